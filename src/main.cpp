@@ -1,0 +1,2 @@
+// The plug-in executable that the host CLI starts once per command.
+int main() { return 0; }
