@@ -1,0 +1,36 @@
+#pragma once
+// Files embedded in the program at build time, gzip-compressed.
+//
+// The build function `orbitra_embed_assets(TARGET t NAME N DIR d PREFIX p)` (cmake/orbitra.cmake)
+// compresses every `*.all.json` in folder d into a table named N, each asset named p followed by the
+// file name, and generates the header "assets/N.h" declaring `const base::AssetTable& N();`.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace base {
+
+struct EmbeddedAsset {
+  std::string_view name;        // e.g. "i18n/resources/en_US.all.json"
+  std::string_view compressed;  // the gzip stream
+};
+
+using AssetTable = std::span<const EmbeddedAsset>;
+
+// Decompresses one gzip stream (members following the first are read too). The error carries the
+// reason only.
+Result<std::string> Gunzip(std::string_view compressed);
+
+// The decompressed content of the asset `name` of `table`. Every "\" in the name is first turned
+// into "/". Errors: "Asset <name> not found" and, for damaged data, "Asset <name> can't read by
+// error: Read <quoted found name>: <reason>" (outer name as passed in).
+Result<std::string> Asset(AssetTable table, std::string_view name);
+
+// The names of all assets of the table, in table order.
+std::vector<std::string> AssetNames(AssetTable table);
+
+}  // namespace base
