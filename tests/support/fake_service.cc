@@ -1,0 +1,247 @@
+#include "tests/support/fake_service.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <stdexcept>
+#include <thread>
+
+#include <httplib.h>
+
+namespace support {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The recorded request keeps the Content-Type as sent; multipart bodies are read raw (see below).
+constexpr const char* kOriginalContentType = "X-Fake-Original-Content-Type";
+
+struct Credentials {
+  X509* cert = nullptr;
+  EVP_PKEY* key = nullptr;
+  std::string pem;
+  ~Credentials() {
+    X509_free(cert);
+    EVP_PKEY_free(key);
+  }
+};
+
+// A self-signed certificate for 127.0.0.1 and localhost, made fresh for each service.
+void MakeSelfSigned(Credentials& c) {
+  c.key = EVP_EC_gen("P-256");
+  if (!c.key) throw std::runtime_error("fake service: cannot make a key");
+  c.cert = X509_new();
+  X509_set_version(c.cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(c.cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(c.cert), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(c.cert), 24 * 3600);
+  X509_set_pubkey(c.cert, c.key);
+  X509_NAME* name = X509_get_subject_name(c.cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                             -1, 0);
+  X509_set_issuer_name(c.cert, name);
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, c.cert, c.cert, nullptr, nullptr, 0);
+  X509_EXTENSION* san =
+      X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+  X509_add_ext(c.cert, san, -1);
+  X509_EXTENSION_free(san);
+  X509_sign(c.cert, c.key, EVP_sha256());
+  BIO* bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(bio, c.cert);
+  char* data = nullptr;
+  long len = BIO_get_mem_data(bio, &data);
+  c.pem.assign(data, static_cast<size_t>(len));
+  BIO_free(bio);
+}
+
+}  // namespace
+
+std::string RecordedRequest::Header(const std::string& name) const {
+  for (const auto& [k, v] : headers) {
+    if (SameName(k, name)) return v;
+  }
+  return "";
+}
+
+bool RecordedRequest::HasHeader(const std::string& name) const {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return SameName(h.first, name); });
+}
+
+std::vector<std::string> RecordedRequest::HeaderNames() const {
+  std::vector<std::string> names;
+  for (const auto& h : headers) names.push_back(h.first);
+  return names;
+}
+
+Reply JsonReply(int status, std::string body) {
+  Reply r;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
+}
+
+Reply TextReply(int status, std::string body, std::string content_type) {
+  Reply r = JsonReply(status, std::move(body));
+  r.content_type = std::move(content_type);
+  return r;
+}
+
+struct FakeService::Impl {
+  struct Rule {
+    std::string method;
+    std::string path;
+    bool prefix = false;
+    Responder responder;
+  };
+
+  Credentials credentials;
+  std::unique_ptr<httplib::Server> server;
+  std::thread thread;
+  int port = 0;
+  bool https = false;
+
+  mutable std::mutex mu;
+  mutable std::condition_variable arrived;
+  std::vector<Rule> rules;
+  std::vector<RecordedRequest> requests;
+
+  const Rule* Find(const RecordedRequest& r) const {
+    for (auto it = rules.rbegin(); it != rules.rend(); ++it) {
+      if (it->method != "*" && it->method != r.method) continue;
+      if (it->prefix ? r.path.rfind(it->path, 0) == 0 : r.path == it->path) return &*it;
+    }
+    return nullptr;
+  }
+
+  void Handle(const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest r;
+    r.method = req.method;
+    r.target = req.target;
+    auto q = r.target.find('?');
+    r.path = r.target.substr(0, q);
+    r.query = q == std::string::npos ? "" : r.target.substr(q + 1);
+    std::string original_type;
+    for (const auto& [k, v] : req.headers) {
+      if (k == kOriginalContentType) original_type = v;
+    }
+    for (const auto& [k, v] : req.headers) {
+      if (k == kOriginalContentType || k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" ||
+          k == "LOCAL_PORT")
+        continue;
+      r.headers.emplace_back(k, !original_type.empty() && SameName(k, "Content-Type") ? original_type : v);
+    }
+    r.body = req.body;
+
+    Responder responder;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      requests.push_back(r);
+      if (const Rule* rule = Find(r)) responder = rule->responder;
+    }
+    arrived.notify_all();
+
+    Reply reply;
+    if (responder) {
+      reply = responder(r);
+    } else {
+      reply.status = 404;
+      reply.content_type = "text/plain";
+      reply.body = "no route for " + r.method + " " + r.path;
+    }
+    if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+    res.status = reply.status;
+    for (const auto& [k, v] : reply.headers) res.set_header(k, v);
+    res.set_content(reply.body, reply.content_type);
+  }
+};
+
+FakeService::FakeService() : FakeService(Options{}) {}
+
+FakeService::FakeService(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->https = options.https;
+  if (options.https) {
+    MakeSelfSigned(impl_->credentials);
+    impl_->server = std::make_unique<httplib::SSLServer>(impl_->credentials.cert, impl_->credentials.key);
+  } else {
+    impl_->server = std::make_unique<httplib::Server>();
+  }
+  auto& server = *impl_->server;
+  // The server would parse a multipart body into parts and drop its bytes; the fake must record
+  // them exactly, so it hides the multipart type from the server and restores it in the record.
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    auto& mutable_req = const_cast<httplib::Request&>(req);
+    auto it = mutable_req.headers.find("Content-Type");
+    if (it != mutable_req.headers.end() && it->second.rfind("multipart/", 0) == 0) {
+      mutable_req.headers.emplace(kOriginalContentType, it->second);
+      it->second = "application/octet-stream";
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Handle(req, res); };
+  const char* any = ".*";
+  server.Get(any, handler);
+  server.Post(any, handler);
+  server.Put(any, handler);
+  server.Patch(any, handler);
+  server.Delete(any, handler);
+  server.Options(any, handler);
+  server.set_keep_alive_max_count(100);
+  impl_->port = server.bind_to_any_port("127.0.0.1");
+  if (impl_->port <= 0) throw std::runtime_error("fake service: cannot bind 127.0.0.1");
+  impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeService::~FakeService() {
+  impl_->server->stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void FakeService::Route(const std::string& method, const std::string& path, Reply reply) {
+  Route(method, path, [reply](const RecordedRequest&) { return reply; });
+}
+
+void FakeService::Route(const std::string& method, const std::string& path, Responder responder) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->rules.push_back({method, path, false, std::move(responder)});
+}
+
+void FakeService::RoutePrefix(const std::string& method, const std::string& prefix, Responder responder) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->rules.push_back({method, prefix, true, std::move(responder)});
+}
+
+std::string FakeService::BaseUrl() const {
+  return std::string(impl_->https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+int FakeService::port() const { return impl_->port; }
+
+std::vector<RecordedRequest> FakeService::Requests() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->requests;
+}
+
+bool FakeService::WaitForRequests(size_t n, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(impl_->mu);
+  return impl_->arrived.wait_for(lock, timeout, [&] { return impl_->requests.size() >= n; });
+}
+
+void FakeService::ClearRequests() {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->requests.clear();
+}
+
+std::string FakeService::CertificatePem() const { return impl_->credentials.pem; }
+
+}  // namespace support

@@ -1,0 +1,42 @@
+#pragma once
+// Runs a program (by default the built plug-in) as a child process with a controlled environment and
+// standard input, and captures its standard output, standard error and exit code separately.
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exit_code = -1;    // the exit status, or 128 + signal when killed by a signal
+  bool timed_out = false;
+};
+
+struct RunOptions {
+  std::string program;  // empty: the built plug-in
+  std::vector<std::string> args;
+  // The child's whole environment. Start from `MinimalEnvironment()` and add what the test needs.
+  std::map<std::string, std::string> env;
+  // Bytes written to standard input, which is then closed; no value: standard input is /dev/null.
+  std::optional<std::string> input;
+  std::string working_directory;  // empty: inherit
+  std::chrono::milliseconds time_limit{std::chrono::seconds(60)};
+};
+
+// PATH, HOME=<home> and LANG/LC_ALL cleared; nothing else from the test's own environment.
+std::map<std::string, std::string> MinimalEnvironment(const std::string& home);
+
+// The path of the built plug-in binary.
+std::string OrbitraBinary();
+
+RunResult RunProcess(const RunOptions& options);
+
+// Runs the built plug-in with the arguments and the whole environment given.
+RunResult RunOrbitra(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                     std::optional<std::string> input = std::nullopt);
+
+}  // namespace support
