@@ -1,0 +1,166 @@
+#pragma once
+// JSON as the system reads and writes it: one parser into nlohmann::ordered_json that keeps
+// integers exact, and one streaming writer whose styles cover every form the Parts give
+// (the compact wire form, the configuration document form, the pretty-printed output).
+//
+// Records are written through the same writer by the record-description facility
+// (base/record.h); free JSON values (nlohmann values) go through `JsonWriter::Value`.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/error.h"
+#include "base/result.h"
+
+namespace base {
+
+// A free JSON value: objects keep the order of the input (the writer sorts them, see
+// JsonStyle::sort_keys), numbers are int64 / uint64 when the literal is an integer in range,
+// double otherwise.
+using Json = nlohmann::ordered_json;
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+// The error of text that is not JSON, with the reader's text, e.g. "unexpected end of JSON
+// input" or "invalid character 'x' looking for beginning of value". `offset` is the byte offset
+// at which reading stopped.
+class JsonSyntaxError : public ErrorValue {
+ public:
+  JsonSyntaxError(std::string message, std::size_t offset)
+      : message_(std::move(message)), offset_(offset) {}
+  std::string Message() const override { return message_; }
+  std::string TypeName() const override { return "*json.SyntaxError"; }
+  std::size_t offset() const { return offset_; }
+
+ private:
+  std::string message_;
+  std::size_t offset_;
+};
+
+// Reads exactly one JSON value; blanks around it are allowed, anything else after it is an
+// error ("invalid character 'x' after top-level value").
+//
+// Reading rules:
+// - integer literals become int64, or uint64 above the int64 range; a literal with a fraction
+//   or an exponent becomes a double; an integer beyond 64 bits, or a number beyond the double
+//   range, is kept as its literal text (a raw number, below);
+// - a key that occurs twice: the later value wins, and the entry moves to the later position;
+// - invalid UTF-8 inside strings, and \u escapes of lone surrogates, read as U+FFFD.
+Result<Json> ParseJson(std::string_view text);
+
+// Reads the first JSON value of `text` and ignores what follows it (a stream decoder's view).
+// `*consumed`, when given, receives the number of bytes used, trailing blanks not included.
+Result<Json> ParseFirstJson(std::string_view text, std::size_t* consumed = nullptr);
+
+// Raw numbers: a number literal that fits neither 64-bit integers nor doubles is kept as its
+// exact text so that writing the value back repeats it digit for digit. nlohmann has no such
+// kind, so it is stored as a binary value with the subtype kRawNumberSubtype; use these helpers
+// rather than is_number() when such literals can occur.
+inline constexpr std::uint8_t kRawNumberSubtype = 0x4e;
+Json MakeRawNumber(std::string_view literal);
+bool IsRawNumber(const Json& value);
+std::string RawNumberText(const Json& value);  // empty when not a raw number
+// True for every JSON number, raw numbers included.
+bool IsJsonNumber(const Json& value);
+// A number as a double (raw numbers converted, possibly to an infinity); 0 for a non-number.
+double JsonNumberValue(const Json& value);
+
+// The JSON kind as the reader's error texts name it: "string", "number", "bool", "array",
+// "object", "null".
+std::string_view JsonKindName(const Json& value);
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+struct JsonStyle {
+  std::string prefix;   // written at the start of every line after the first (indented only)
+  std::string indent;   // one level of indentation; empty means compact
+  bool escape_html = true;  // "<", ">", "&" as \u003c, \u003e, \u0026
+  bool sort_keys = true;    // the members of free JSON objects in ascending byte order
+
+  // The compact wire form: request bodies, the metadata handshake.
+  static JsonStyle Compact() { return JsonStyle{}; }
+  // The configuration document form (Part 1.110): two blanks, HTML escapes.
+  static JsonStyle Document() { return JsonStyle{"", "  ", true, true}; }
+  // PrintPrettyJSON (Part 2.130): two blanks, "<", ">", "&" written as they are.
+  static JsonStyle Pretty() { return JsonStyle{"", "  ", false, true}; }
+};
+
+// A streaming writer. Every style writes:
+// - texts with `"` and `\` escaped, \n \r \t as short escapes, other control characters as
+//   \u00XX, U+2028 and U+2029 as \u2028 and \u2029, every byte that is not valid UTF-8 as
+//   \ufffd, and "<", ">", "&" as \u003c, \u003e, \u0026 when the style asks for it;
+// - doubles in the shortest form that reads back to the same value, plain for 1e-6 <= |x| <
+//   1e21 and for 0 (1e20 is 100000000000000000000), exponent form otherwise (1e+21, 1e-07);
+//   32-bit floats the same way from their shortest 32-bit digits (0.1f is 0.1); NaN and the
+//   infinities cannot be written: the writer records the error "json: unsupported value: NaN"
+//   and writes null in its place;
+// - indented: every member and element on its own line, ": " after a key, an empty object or
+//   list as {} or [], no line feed after the last bracket.
+//
+// The writer keeps the first error it meets (`error()`); the text is complete JSON either way.
+class JsonWriter {
+ public:
+  explicit JsonWriter(JsonStyle style = JsonStyle::Compact());
+
+  JsonWriter& BeginObject();
+  JsonWriter& EndObject();
+  JsonWriter& BeginArray();
+  JsonWriter& EndArray();
+  // The key of the next member; inside an object only.
+  JsonWriter& Key(std::string_view key);
+
+  JsonWriter& String(std::string_view text);
+  JsonWriter& Int(std::int64_t value);
+  JsonWriter& Uint(std::uint64_t value);
+  JsonWriter& Double(double value);
+  JsonWriter& Float32(float value);
+  JsonWriter& Bool(bool value);
+  JsonWriter& Null();
+  // A complete JSON text, written as the value (re-indented in an indented style; in the
+  // compact style copied without its blanks). Text that is not JSON records an error.
+  JsonWriter& Raw(std::string_view json_text);
+  // A free JSON value; objects sorted when the style says so; raw numbers written verbatim.
+  JsonWriter& Value(const Json& value);
+  JsonWriter& Value(const nlohmann::json& value);
+
+  // Records an error (the first one is kept); encoders of values that cannot be written use it.
+  void Fail(Error error);
+  const Error& error() const { return error_; }
+  bool ok() const { return error_.ok(); }
+
+  const JsonStyle& style() const { return style_; }
+  const std::string& text() const { return out_; }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  struct Level {
+    bool object;
+    std::size_t count;
+  };
+  void BeforeValue();
+  void NewLine(std::size_t depth);
+  template <class J>
+  void WriteValue(const J& value);
+
+  JsonStyle style_;
+  std::string out_;
+  std::vector<Level> stack_;
+  bool after_key_ = false;
+  Error error_;
+};
+
+// A free JSON value as text in the given style; the error of a value that cannot be written.
+Result<std::string> WriteJson(const Json& value, const JsonStyle& style = JsonStyle::Compact());
+
+// Pieces of the writer, for code that assembles JSON text by hand.
+std::string QuoteJson(std::string_view text, bool escape_html = true);  // with the quotes
+std::string JsonDoubleText(double value);   // finite values only
+std::string JsonFloat32Text(float value);   // finite values only
+
+}  // namespace base

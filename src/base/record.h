@@ -1,0 +1,713 @@
+#pragma once
+// The record-description facility: a record declares its JSON members once, and one encoder and
+// one decoder walk that declaration (the payload types of Parts 2.113/2.114/2.123/2.124, the
+// configuration records of Parts 1.112/1.120, the metadata records of Part 1.101, ...).
+//
+//   struct TargetPayload {
+//     base::List<std::string> Target;
+//     base::List<std::string> VarFiles;
+//     static const base::Record<TargetPayload>& Describe();
+//   };
+//
+//   const base::Record<TargetPayload>& TargetPayload::Describe() {
+//     static const base::Record<TargetPayload> record("TargetPayload", {
+//         base::WhenSet("target", &TargetPayload::Target),
+//         base::WhenSet("tf_vars", &TargetPayload::VarFiles),
+//     });
+//     return record;
+//   }
+//
+//   base::Result<std::string> body = base::EncodeJson(payload);                     // compact
+//   base::Result<std::string> text = base::EncodeJson(payload, base::JsonStyle::Pretty());
+//   base::Error err = base::DecodeJson(bytes, payload);
+//
+// Writing (any JsonStyle): members in declaration order. `Always` members are written even when
+// empty: an absent optional or a never-set List as null, an empty List as [], "", false, 0.
+// `WhenSet` members are left out when empty: false, 0, "", an absent optional, a List or map
+// that is never set or has no element, a null free JSON value. A present optional is written
+// even when its value is empty. Nested records and times are never empty. Maps are written with
+// their keys in ascending byte order, free JSON objects too (JsonStyle::sort_keys).
+//
+// Reading (Parts 2.113 rule 4, 2.123 rule 5): each key of the input, in input order, fills the
+// member with exactly that key, else the member whose key equals it without regard to case;
+// other keys are ignored; a later duplicate wins. A missing key leaves the member as it is;
+// null leaves a plain member (text, number, bool, record, time) as it is and makes an optional,
+// a List, a StringMap or a free JSON value absent. Integer members take only integral literals
+// within their range (no fraction, no exponent; a 32-bit member nothing beyond 32 bits). A value
+// of the wrong kind does not stop the walk: every other member is still filled and the first
+// failure is returned, naming the member the way the system's JSON reader does:
+//   json: cannot unmarshal string into Go struct field TargetPayload.tf_vars of type []string
+//   json: cannot unmarshal number 1.5 into Go struct field Variable.position of type int32
+// (the record named is the innermost one, the field is the key path from the outermost record).
+//
+// Member kinds: std::string, bool, every integer type, float (float32), double, TextType
+// types, std::optional<X>, List<X>, std::vector<X>, StringMap<X>, std::map<std::string, X>,
+// nested described records, base::Json (free JSON), base::Time, base::UnixTime,
+// std::chrono::nanoseconds (a JSON integer). Further kinds: specialise JsonCodec<T>.
+#include <chrono>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/error.h"
+#include "base/json.h"
+#include "base/result.h"
+#include "base/times.h"
+
+namespace base {
+
+// ---------------------------------------------------------------------------------------------
+// Member value types
+
+// A list that knows whether it was ever set: never set is written as null, set and empty as [].
+template <class T>
+class List {
+ public:
+  using value_type = T;
+  using iterator = typename std::vector<T>::iterator;
+  using const_iterator = typename std::vector<T>::const_iterator;
+
+  List() = default;  // never set
+  List(std::initializer_list<T> items) : items_(items), set_(true) {}
+  List(std::vector<T> items) : items_(std::move(items)), set_(true) {}  // NOLINT: implicit
+  static List Empty() { return List(std::vector<T>{}); }
+
+  bool is_set() const { return set_; }
+  bool empty() const { return items_.empty(); }
+  std::size_t size() const { return items_.size(); }
+  const std::vector<T>& items() const { return items_; }
+  std::vector<T>& mutable_items() {
+    set_ = true;
+    return items_;
+  }
+
+  iterator begin() { return items_.begin(); }
+  iterator end() { return items_.end(); }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+  T& operator[](std::size_t i) { return items_[i]; }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  T& front() { return items_.front(); }
+  const T& front() const { return items_.front(); }
+  T& back() { return items_.back(); }
+  const T& back() const { return items_.back(); }
+
+  void push_back(T item) {
+    set_ = true;
+    items_.push_back(std::move(item));
+  }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    set_ = true;
+    return items_.emplace_back(std::forward<Args>(args)...);
+  }
+  void clear() {  // set, with no element
+    set_ = true;
+    items_.clear();
+  }
+  void reset() {  // never set
+    set_ = false;
+    items_.clear();
+  }
+
+  bool operator==(const List& other) const = default;
+
+ private:
+  std::vector<T> items_;
+  bool set_ = false;
+};
+
+// A map from texts to values that knows whether it was ever set (null when not). Iterates, and
+// is written, in ascending byte order of its keys.
+template <class T>
+class StringMap {
+ public:
+  using map_type = std::map<std::string, T>;
+  using iterator = typename map_type::iterator;
+  using const_iterator = typename map_type::const_iterator;
+
+  StringMap() = default;  // never set
+  StringMap(std::initializer_list<typename map_type::value_type> entries)
+      : entries_(entries), set_(true) {}
+  StringMap(map_type entries) : entries_(std::move(entries)), set_(true) {}  // NOLINT: implicit
+  static StringMap Empty() { return StringMap(map_type{}); }
+
+  bool is_set() const { return set_; }
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  const map_type& entries() const { return entries_; }
+  map_type& mutable_entries() {
+    set_ = true;
+    return entries_;
+  }
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  iterator find(std::string_view key) { return entries_.find(std::string(key)); }
+  const_iterator find(std::string_view key) const { return entries_.find(std::string(key)); }
+  bool contains(std::string_view key) const { return entries_.count(std::string(key)) > 0; }
+  const T& at(std::string_view key) const { return entries_.at(std::string(key)); }
+  T& operator[](std::string key) {
+    set_ = true;
+    return entries_[std::move(key)];
+  }
+  void erase(std::string_view key) { entries_.erase(std::string(key)); }
+  void clear() {
+    set_ = true;
+    entries_.clear();
+  }
+  void reset() {
+    set_ = false;
+    entries_.clear();
+  }
+
+  bool operator==(const StringMap& other) const = default;
+
+ private:
+  map_type entries_;
+  bool set_ = false;
+};
+
+// A text type: a type of its own that holds one text (WorkspaceStatus, ActivityAction, Stage).
+//   struct WorkspaceStatus : base::TextType<WorkspaceStatus> { using TextType::TextType; };
+// An optional `static constexpr const char* kTypeName` names it in decoding errors.
+struct TextTypeTag {};
+template <class Derived>
+struct TextType : TextTypeTag {
+  std::string value;
+
+  TextType() = default;
+  TextType(std::string text) : value(std::move(text)) {}  // NOLINT: implicit
+  TextType(const char* text) : value(text) {}  // NOLINT: implicit
+  const std::string& String() const { return value; }
+  bool empty() const { return value.empty(); }
+  bool operator==(const TextType& other) const = default;
+  bool operator==(std::string_view text) const { return value == text; }
+  auto operator<=>(const TextType& other) const = default;
+};
+
+enum class Written { kAlways, kWhenSet };
+
+// ---------------------------------------------------------------------------------------------
+// Decoding state and errors
+
+// A value of the wrong kind for a member: the system's JSON reader's UnmarshalTypeError.
+class JsonDecodeError : public ErrorValue {
+ public:
+  // `value` is the JSON kind ("string", "number", "bool", "array", "object") or "number " and
+  // the literal; `record`/`field` are empty at the top level.
+  JsonDecodeError(std::string value, std::string record, std::string field, std::string type)
+      : value_(std::move(value)), record_(std::move(record)), field_(std::move(field)),
+        type_(std::move(type)) {}
+  std::string Message() const override;
+  std::string TypeName() const override { return "*json.UnmarshalTypeError"; }
+  const std::string& value() const { return value_; }
+  const std::string& record() const { return record_; }
+  const std::string& field() const { return field_; }
+  const std::string& type() const { return type_; }
+
+ private:
+  std::string value_, record_, field_, type_;
+};
+
+// The state of one decoding walk: where it is (for the error texts) and the first failure.
+class JsonDecoder {
+ public:
+  // `value` is not of a kind that a member of type `type_name` takes.
+  void WrongKind(const Json& value, std::string_view type_name);
+  // `value` is a number that does not fit (fraction, exponent, range): "number <literal>".
+  void WrongNumber(const Json& value, std::string_view type_name);
+  // Any other failure (a time that does not parse, ...). The first failure is kept.
+  void Fail(Error error);
+  const Error& error() const { return error_; }
+
+  // The record walker marks the member it is in.
+  void Enter(std::string_view record, std::string_view key) { path_.push_back({record, key}); }
+  void Leave() { path_.pop_back(); }
+
+ private:
+  struct Step {
+    std::string_view record;
+    std::string_view key;
+  };
+  std::vector<Step> path_;
+  Error error_;
+};
+
+namespace detail {
+// Keys compared without regard to case: ASCII letters folded, other characters by Unicode
+// simple case folding.
+std::string FoldKey(std::string_view key);
+// "number <literal>" of a number value, the literal as nearly as the value keeps it.
+std::string NumberLiteral(const Json& value);
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Codecs: how one kind of member value is written and read.
+//
+//   static std::string TypeName();                                  // for error texts
+//   static void Write(JsonWriter& out, const T& value);
+//   static void Read(const Json& in, T& value, JsonDecoder& d);     // `in` may be null
+//   static bool IsEmpty(const T& value);                            // for WhenSet members
+template <class T>
+struct JsonCodec;  // not defined for kinds without a codec
+
+template <class R>
+class Record;
+
+template <class T>
+concept DescribedRecord = requires {
+  { T::Describe() } -> std::same_as<const Record<T>&>;
+};
+
+template <class T>
+concept JsonEncodable = requires(const T& value, JsonWriter& out) {
+  { JsonCodec<T>::Write(out, value) };
+};
+
+template <>
+struct JsonCodec<std::string> {
+  static std::string TypeName() { return "string"; }
+  static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
+  static void Read(const Json& in, std::string& value, JsonDecoder& d);
+  static bool IsEmpty(const std::string& value) { return value.empty(); }
+};
+
+template <>
+struct JsonCodec<bool> {
+  static std::string TypeName() { return "bool"; }
+  static void Write(JsonWriter& out, bool value) { out.Bool(value); }
+  static void Read(const Json& in, bool& value, JsonDecoder& d);
+  static bool IsEmpty(bool value) { return !value; }
+};
+
+namespace detail {
+std::string IntegerTypeName(std::size_t size, bool is_signed);
+// Reads an integral literal into [min, max]; reports the failure to `d` and returns false.
+bool ReadSigned(const Json& in, std::int64_t min, std::int64_t max, std::int64_t& out,
+                std::string_view type_name, JsonDecoder& d);
+bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::string_view type_name,
+                  JsonDecoder& d);
+}  // namespace detail
+
+template <std::integral I>
+  requires(!std::same_as<I, bool>)
+struct JsonCodec<I> {
+  static std::string TypeName() { return detail::IntegerTypeName(sizeof(I), std::is_signed_v<I>); }
+  static void Write(JsonWriter& out, I value) {
+    if constexpr (std::is_signed_v<I>) {
+      out.Int(static_cast<std::int64_t>(value));
+    } else {
+      out.Uint(static_cast<std::uint64_t>(value));
+    }
+  }
+  static void Read(const Json& in, I& value, JsonDecoder& d) {
+    if (in.is_null()) return;
+    if constexpr (std::is_signed_v<I>) {
+      std::int64_t v = 0;
+      if (detail::ReadSigned(in, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), v,
+                             TypeName(), d)) {
+        value = static_cast<I>(v);
+      }
+    } else {
+      std::uint64_t v = 0;
+      if (detail::ReadUnsigned(in, std::numeric_limits<I>::max(), v, TypeName(), d)) {
+        value = static_cast<I>(v);
+      }
+    }
+  }
+  static bool IsEmpty(I value) { return value == 0; }
+};
+
+template <>
+struct JsonCodec<double> {
+  static std::string TypeName() { return "float64"; }
+  static void Write(JsonWriter& out, double value) { out.Double(value); }
+  static void Read(const Json& in, double& value, JsonDecoder& d);
+  static bool IsEmpty(double value) { return value == 0; }
+};
+
+template <>
+struct JsonCodec<float> {
+  static std::string TypeName() { return "float32"; }
+  static void Write(JsonWriter& out, float value) { out.Float32(value); }
+  static void Read(const Json& in, float& value, JsonDecoder& d);
+  static bool IsEmpty(float value) { return value == 0; }
+};
+
+// Durations as integer counts of nanoseconds (Part 1.110).
+template <>
+struct JsonCodec<std::chrono::nanoseconds> {
+  static std::string TypeName() { return "time.Duration"; }
+  static void Write(JsonWriter& out, std::chrono::nanoseconds value) { out.Int(value.count()); }
+  static void Read(const Json& in, std::chrono::nanoseconds& value, JsonDecoder& d);
+  static bool IsEmpty(std::chrono::nanoseconds value) { return value.count() == 0; }
+};
+
+template <class T>
+  requires std::derived_from<T, TextTypeTag>
+struct JsonCodec<T> {
+  static std::string TypeName() {
+    if constexpr (requires { T::kTypeName; }) {
+      return T::kTypeName;
+    } else {
+      return "string";
+    }
+  }
+  static void Write(JsonWriter& out, const T& value) { out.String(value.value); }
+  static void Read(const Json& in, T& value, JsonDecoder& d) {
+    if (in.is_null()) return;
+    if (!in.is_string()) return d.WrongKind(in, TypeName());
+    value.value = in.template get_ref<const std::string&>();
+  }
+  static bool IsEmpty(const T& value) { return value.value.empty(); }
+};
+
+// A free JSON value (the kind "any JSON value").
+template <>
+struct JsonCodec<Json> {
+  static std::string TypeName() { return "interface {}"; }
+  static void Write(JsonWriter& out, const Json& value) { out.Value(value); }
+  static void Read(const Json& in, Json& value, JsonDecoder& d);
+  static bool IsEmpty(const Json& value) { return value.is_null() || value.is_discarded(); }
+};
+
+// Times as RFC 3339 texts; null leaves the time as it is. A time is never empty.
+template <>
+struct JsonCodec<Time> {
+  static std::string TypeName() { return "time.Time"; }
+  static void Write(JsonWriter& out, const Time& value);
+  static void Read(const Json& in, Time& value, JsonDecoder& d);
+  static bool IsEmpty(const Time&) { return false; }
+};
+
+// Whole seconds since the epoch; null and 0 read as the epoch in the local zone.
+template <>
+struct JsonCodec<UnixTime> {
+  static std::string TypeName() { return "types.UnixTime"; }
+  static void Write(JsonWriter& out, const UnixTime& value);
+  static void Read(const Json& in, UnixTime& value, JsonDecoder& d);
+  static bool IsEmpty(const UnixTime&) { return false; }
+};
+
+template <class T>
+struct JsonCodec<std::optional<T>> {
+  static std::string TypeName() { return "*" + JsonCodec<T>::TypeName(); }
+  static void Write(JsonWriter& out, const std::optional<T>& value) {
+    if (value) {
+      JsonCodec<T>::Write(out, *value);
+    } else {
+      out.Null();
+    }
+  }
+  static void Read(const Json& in, std::optional<T>& value, JsonDecoder& d) {
+    if (in.is_null()) {
+      value.reset();
+      return;
+    }
+    if (!value) value.emplace();
+    JsonCodec<T>::Read(in, *value, d);
+  }
+  static bool IsEmpty(const std::optional<T>& value) { return !value.has_value(); }
+};
+
+namespace detail {
+template <class T>
+void ReadItems(const Json& in, std::vector<T>& items, JsonDecoder& d) {
+  items.clear();
+  items.reserve(in.size());
+  for (const auto& element : in) {
+    T item{};
+    JsonCodec<T>::Read(element, item, d);
+    items.push_back(std::move(item));
+  }
+}
+template <class T>
+void WriteItems(JsonWriter& out, const std::vector<T>& items) {
+  out.BeginArray();
+  for (const auto& item : items) JsonCodec<T>::Write(out, item);
+  out.EndArray();
+}
+template <class T>
+void ReadEntries(const Json& in, std::map<std::string, T>& entries, JsonDecoder& d) {
+  for (auto it = in.begin(); it != in.end(); ++it) {
+    T item{};
+    JsonCodec<T>::Read(it.value(), item, d);
+    entries.insert_or_assign(it.key(), std::move(item));
+  }
+}
+template <class T>
+void WriteEntries(JsonWriter& out, const std::map<std::string, T>& entries) {
+  out.BeginObject();
+  for (const auto& [key, item] : entries) {
+    out.Key(key);
+    JsonCodec<T>::Write(out, item);
+  }
+  out.EndObject();
+}
+}  // namespace detail
+
+template <class T>
+struct JsonCodec<List<T>> {
+  static std::string TypeName() { return "[]" + JsonCodec<T>::TypeName(); }
+  static void Write(JsonWriter& out, const List<T>& value) {
+    if (!value.is_set()) {
+      out.Null();
+    } else {
+      detail::WriteItems(out, value.items());
+    }
+  }
+  static void Read(const Json& in, List<T>& value, JsonDecoder& d) {
+    if (in.is_null()) return value.reset();
+    if (!in.is_array()) return d.WrongKind(in, TypeName());
+    detail::ReadItems(in, value.mutable_items(), d);
+  }
+  static bool IsEmpty(const List<T>& value) { return value.empty(); }
+};
+
+// A plain vector has no "never set" state: it is written as [] when empty.
+template <class T>
+struct JsonCodec<std::vector<T>> {
+  static std::string TypeName() { return "[]" + JsonCodec<T>::TypeName(); }
+  static void Write(JsonWriter& out, const std::vector<T>& value) { detail::WriteItems(out, value); }
+  static void Read(const Json& in, std::vector<T>& value, JsonDecoder& d) {
+    if (in.is_null()) return value.clear();
+    if (!in.is_array()) return d.WrongKind(in, TypeName());
+    detail::ReadItems(in, value, d);
+  }
+  static bool IsEmpty(const std::vector<T>& value) { return value.empty(); }
+};
+
+// Reading an object into a map adds its entries to those already there.
+template <class T>
+struct JsonCodec<StringMap<T>> {
+  static std::string TypeName() { return "map[string]" + JsonCodec<T>::TypeName(); }
+  static void Write(JsonWriter& out, const StringMap<T>& value) {
+    if (!value.is_set()) {
+      out.Null();
+    } else {
+      detail::WriteEntries(out, value.entries());
+    }
+  }
+  static void Read(const Json& in, StringMap<T>& value, JsonDecoder& d) {
+    if (in.is_null()) return value.reset();
+    if (!in.is_object()) return d.WrongKind(in, TypeName());
+    detail::ReadEntries(in, value.mutable_entries(), d);
+  }
+  static bool IsEmpty(const StringMap<T>& value) { return value.empty(); }
+};
+
+// A plain map has no "never set" state: it is written as {} when empty.
+template <class T>
+struct JsonCodec<std::map<std::string, T>> {
+  static std::string TypeName() { return "map[string]" + JsonCodec<T>::TypeName(); }
+  static void Write(JsonWriter& out, const std::map<std::string, T>& value) {
+    detail::WriteEntries(out, value);
+  }
+  static void Read(const Json& in, std::map<std::string, T>& value, JsonDecoder& d) {
+    if (in.is_null()) return value.clear();
+    if (!in.is_object()) return d.WrongKind(in, TypeName());
+    detail::ReadEntries(in, value, d);
+  }
+  static bool IsEmpty(const std::map<std::string, T>& value) { return value.empty(); }
+};
+
+template <DescribedRecord T>
+struct JsonCodec<T> {
+  static std::string TypeName() { return T::Describe().name(); }
+  static void Write(JsonWriter& out, const T& value) { T::Describe().Write(out, value); }
+  static void Read(const Json& in, T& value, JsonDecoder& d) {
+    if (in.is_null()) return;
+    if (!in.is_object()) return d.WrongKind(in, TypeName());
+    T::Describe().Read(in, value, d);
+  }
+  static bool IsEmpty(const T&) { return false; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Record declarations
+
+template <class R>
+class MemberBase {
+ public:
+  MemberBase(std::string key, Written written)
+      : key_(std::move(key)), folded_(detail::FoldKey(key_)), written_(written) {}
+  virtual ~MemberBase() = default;
+
+  const std::string& key() const { return key_; }
+  const std::string& folded_key() const { return folded_; }
+  Written written() const { return written_; }
+
+  virtual void Write(JsonWriter& out, const R& record) const = 0;
+  virtual void Read(const Json& in, R& record, JsonDecoder& d) const = 0;
+  virtual bool IsEmpty(const R& record) const = 0;
+  virtual std::string TypeName() const = 0;
+
+ private:
+  std::string key_;
+  std::string folded_;
+  Written written_;
+};
+
+template <class R, class T, class C>
+class MemberOf final : public MemberBase<R> {
+ public:
+  MemberOf(std::string key, Written written, T C::*member)
+      : MemberBase<R>(std::move(key), written), member_(member) {}
+  void Write(JsonWriter& out, const R& record) const override {
+    JsonCodec<T>::Write(out, record.*member_);
+  }
+  void Read(const Json& in, R& record, JsonDecoder& d) const override {
+    JsonCodec<T>::Read(in, record.*member_, d);
+  }
+  bool IsEmpty(const R& record) const override { return JsonCodec<T>::IsEmpty(record.*member_); }
+  std::string TypeName() const override { return JsonCodec<T>::TypeName(); }
+
+ private:
+  T C::*member_;
+};
+
+// One declared member: made by Always() or WhenSet().
+template <class R>
+class Member {
+ public:
+  explicit Member(std::shared_ptr<const MemberBase<R>> impl) : impl_(std::move(impl)) {}
+  const MemberBase<R>& operator*() const { return *impl_; }
+  const MemberBase<R>* operator->() const { return impl_.get(); }
+
+ private:
+  std::shared_ptr<const MemberBase<R>> impl_;
+};
+
+// A member written even when empty. The record type is deduced from the member pointer; give it
+// explicitly for a member inherited from a base record: base::Always<Derived>("id", &Base::ID).
+template <class R = void, class T, class C>
+auto Always(std::string key, T C::*member) {
+  using Owner = std::conditional_t<std::is_void_v<R>, C, R>;
+  static_assert(JsonEncodable<T>, "no JsonCodec for this member type");
+  return Member<Owner>(
+      std::make_shared<const MemberOf<Owner, T, C>>(std::move(key), Written::kAlways, member));
+}
+
+// A member left out when empty.
+template <class R = void, class T, class C>
+auto WhenSet(std::string key, T C::*member) {
+  using Owner = std::conditional_t<std::is_void_v<R>, C, R>;
+  static_assert(JsonEncodable<T>, "no JsonCodec for this member type");
+  return Member<Owner>(
+      std::make_shared<const MemberOf<Owner, T, C>>(std::move(key), Written::kWhenSet, member));
+}
+
+template <class R, class T, class C>
+Member<R> Declare(std::string key, T C::*member, Written written) {
+  return Member<R>(std::make_shared<const MemberOf<R, T, C>>(std::move(key), written, member));
+}
+
+// The declaration of a record: its name (as decoding errors name it) and its members in order.
+// Build it once (a function-local static) and hand out references.
+template <class R>
+class Record {
+ public:
+  Record(std::string name, std::initializer_list<Member<R>> members)
+      : name_(std::move(name)), members_(members) {}
+
+  const std::string& name() const { return name_; }
+  const std::vector<Member<R>>& members() const { return members_; }
+
+  // The member that an input key fills: exact key, else the first whose key equals it without
+  // regard to case; null when none.
+  const MemberBase<R>* Find(std::string_view key) const {
+    for (const auto& m : members_) {
+      if (m->key() == key) return &*m;
+    }
+    std::string folded = detail::FoldKey(key);
+    for (const auto& m : members_) {
+      if (m->folded_key() == folded) return &*m;
+    }
+    return nullptr;
+  }
+
+  void Write(JsonWriter& out, const R& record) const {
+    out.BeginObject();
+    for (const auto& m : members_) {
+      if (m->written() == Written::kWhenSet && m->IsEmpty(record)) continue;
+      out.Key(m->key());
+      m->Write(out, record);
+    }
+    out.EndObject();
+  }
+
+  // `in` must be an object.
+  void Read(const Json& in, R& record, JsonDecoder& d) const {
+    for (auto it = in.begin(); it != in.end(); ++it) {
+      const MemberBase<R>* m = Find(it.key());
+      if (m == nullptr) continue;
+      d.Enter(name_, m->key());
+      m->Read(it.value(), record, d);
+      d.Leave();
+    }
+  }
+
+ private:
+  std::string name_;
+  std::vector<Member<R>> members_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Entry points: any value with a codec (records, lists of records, maps, free JSON, ...).
+
+template <JsonEncodable T>
+void WriteJsonValue(JsonWriter& out, const T& value) {
+  JsonCodec<T>::Write(out, value);
+}
+
+// The value as JSON text in the given style, or the error of a value that cannot be written
+// (NaN, a time beyond year 9999, ...).
+template <JsonEncodable T>
+Result<std::string> EncodeJson(const T& value, const JsonStyle& style = JsonStyle::Compact()) {
+  JsonWriter out(style);
+  JsonCodec<T>::Write(out, value);
+  if (!out.ok()) return Result<std::string>(out.error());
+  return Result<std::string>(out.Take());
+}
+
+// Fills `value` from parsed JSON by the reading rules; returns the first failure, every other
+// member filled.
+template <JsonEncodable T>
+Error DecodeJsonValue(const Json& in, T& value) {
+  JsonDecoder d;
+  JsonCodec<T>::Read(in, value, d);
+  return d.error();
+}
+
+// Parses `text` (exactly one JSON value) and fills `value`. Text that is not JSON changes
+// nothing and returns the syntax error.
+template <JsonEncodable T>
+Error DecodeJson(std::string_view text, T& value) {
+  Result<Json> parsed = ParseJson(text);
+  if (!parsed.ok()) return parsed.error();
+  return DecodeJsonValue(*parsed, value);
+}
+
+// The value's generic form: what reading its encoding as free JSON gives (members in
+// declaration order; WhenSet members left out; numbers as the reader makes them).
+template <JsonEncodable T>
+Result<Json> ToJsonValue(const T& value) {
+  Result<std::string> text = EncodeJson(value);
+  if (!text.ok()) return Result<Json>(text.error());
+  return ParseJson(*text);
+}
+
+}  // namespace base
