@@ -38,3 +38,42 @@ function(orbitra_library name)
                          PROPERTIES ENVIRONMENT "ORBITRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
 endfunction()
+
+# orbitra_embed_assets(TARGET target NAME table DIR folder PREFIX prefix [PATTERN glob])
+#
+# Embeds every file of the folder that matches the pattern (default *.all.json), gzip-compressed at
+# build time, into the target as the asset table `assets::<table>()`, declared in the generated
+# header "assets/<table>.h". Each asset is named by the prefix followed by the file name.
+function(orbitra_embed_assets)
+  cmake_parse_arguments(ARG "" "TARGET;NAME;DIR;PREFIX;PATTERN" "" ${ARGN})
+  if(NOT ARG_PATTERN)
+    set(ARG_PATTERN "*.all.json")
+  endif()
+  if(NOT TARGET orbitra_embed)
+    add_executable(orbitra_embed ${CMAKE_SOURCE_DIR}/tools/embed/embed.cc)
+    target_link_libraries(orbitra_embed PRIVATE ZLIB::ZLIB)
+  endif()
+  get_filename_component(dir ${ARG_DIR} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/${ARG_PATTERN})
+  list(SORT files)
+  set(out_dir ${CMAKE_BINARY_DIR}/generated/assets)
+  file(CONFIGURE OUTPUT ${out_dir}/${ARG_NAME}.h CONTENT
+"// Generated from ${ARG_DIR}; do not edit.
+#pragma once
+#include \"base/asset.h\"
+
+namespace assets {
+
+// The files of ${ARG_DIR}, named \"${ARG_PREFIX}<file name>\".
+base::AssetTable ${ARG_NAME}();
+
+}  // namespace assets
+")
+  add_custom_command(
+    OUTPUT ${out_dir}/${ARG_NAME}.cc
+    COMMAND orbitra_embed ${out_dir}/${ARG_NAME}.cc ${ARG_NAME} ${ARG_PREFIX} ${files}
+    DEPENDS orbitra_embed ${files}
+    COMMENT "Embedding ${ARG_DIR} as assets::${ARG_NAME}"
+    VERBATIM)
+  target_sources(${ARG_TARGET} PRIVATE ${out_dir}/${ARG_NAME}.cc)
+endfunction()

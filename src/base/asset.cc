@@ -1,0 +1,99 @@
+#include "base/asset.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace base {
+namespace {
+
+// The reason text of a failed inflate: zlib's own message where it gives one.
+std::string InflateReason(const z_stream& stream, int rc) {
+  if (stream.msg != nullptr) return stream.msg;
+  switch (rc) {
+    case Z_MEM_ERROR:
+      return "out of memory";
+    case Z_BUF_ERROR:
+      return "unexpected end of data";
+    default:
+      return "invalid compressed data";
+  }
+}
+
+// A name in double quotes, with quotes, backslashes and control bytes escaped.
+std::string Quoted(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+Result<std::string> Gunzip(std::string_view compressed) {
+  if (compressed.empty()) return Error::New("unexpected end of data");
+  std::string out;
+  z_stream stream{};
+  // 15 window bits plus 16: a gzip wrapper only.
+  if (inflateInit2(&stream, 15 + 16) != Z_OK) return Error::New("cannot start decompression");
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  char buffer[16384];
+  for (;;) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    int rc = inflate(&stream, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - stream.avail_out);
+    if (rc == Z_STREAM_END) {
+      if (stream.avail_in == 0) break;
+      // Another gzip member follows.
+      if (inflateReset(&stream) != Z_OK) rc = Z_STREAM_ERROR;
+      else continue;
+    }
+    if (rc == Z_OK) continue;
+    if (rc == Z_BUF_ERROR && stream.avail_in == 0) rc = Z_BUF_ERROR;
+    std::string reason = InflateReason(stream, rc);
+    inflateEnd(&stream);
+    return Error::New(reason);
+  }
+  inflateEnd(&stream);
+  return out;
+}
+
+Result<std::string> Asset(AssetTable table, std::string_view name) {
+  std::string key(name);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  auto found = std::find_if(table.begin(), table.end(),
+                            [&](const EmbeddedAsset& asset) { return asset.name == key; });
+  if (found == table.end()) return Error::New("Asset " + std::string(name) + " not found");
+  auto content = Gunzip(found->compressed);
+  if (!content.ok()) {
+    std::string inner = "Read " + Quoted(key) + ": " + content.error().Message();
+    return Error::New("Asset " + std::string(name) + " can't read by error: " + inner);
+  }
+  return std::move(content).value();
+}
+
+std::vector<std::string> AssetNames(AssetTable table) {
+  std::vector<std::string> names;
+  for (const auto& asset : table) names.emplace_back(asset.name);
+  return names;
+}
+
+}  // namespace base

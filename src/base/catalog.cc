@@ -1,0 +1,168 @@
+#include "base/catalog.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+namespace base {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view text) {
+  const char* blanks = " \t\n\r\f\v";
+  auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+// The languages that have plural rules (the common language data's plural-rule languages).
+const std::set<std::string, std::less<>>& PluralLanguages() {
+  static const std::set<std::string, std::less<>> languages = {
+      "af",  "ak",  "am",  "ar",  "as",  "asa", "ast", "az",  "be",  "bem", "bez", "bg",  "bh",
+      "bm",  "bn",  "bo",  "br",  "brx", "bs",  "ca",  "ce",  "cgg", "chr", "ckb", "cs",  "cy",
+      "da",  "de",  "dsb", "dv",  "dz",  "ee",  "el",  "en",  "eo",  "es",  "et",  "eu",  "fa",
+      "ff",  "fi",  "fil", "fo",  "fr",  "fur", "fy",  "ga",  "gd",  "gl",  "gsw", "gu",  "guw",
+      "gv",  "ha",  "haw", "he",  "hi",  "hr",  "hsb", "hu",  "hy",  "id",  "ig",  "ii",  "in",
+      "is",  "it",  "iu",  "iw",  "ja",  "jbo", "jgo", "ji",  "jmc", "jv",  "jw",  "ka",  "kab",
+      "kaj", "kcg", "kde", "kea", "kk",  "kkj", "kl",  "km",  "kn",  "ko",  "ks",  "ksb", "ksh",
+      "ku",  "kw",  "ky",  "lag", "lb",  "lg",  "lkt", "ln",  "lo",  "lt",  "lv",  "mas", "mg",
+      "mgo", "mk",  "ml",  "mn",  "mo",  "mr",  "ms",  "mt",  "my",  "nah", "naq", "nb",  "nd",
+      "ne",  "nl",  "nn",  "nnh", "no",  "nqo", "nr",  "nso", "ny",  "nyn", "om",  "or",  "os",
+      "pa",  "pap", "pl",  "prg", "ps",  "pt",  "rm",  "ro",  "rof", "root", "ru", "rwk", "sah",
+      "saq", "sdh", "se",  "seh", "ses", "sg",  "sh",  "shi", "si",  "sk",  "sl",  "sma", "smi",
+      "smj", "smn", "sms", "sn",  "so",  "sq",  "sr",  "ss",  "ssy", "st",  "sv",  "sw",  "syr",
+      "ta",  "te",  "teo", "th",  "ti",  "tig", "tk",  "tl",  "tn",  "to",  "tr",  "ts",  "tzm",
+      "ug",  "uk",  "ur",  "uz",  "ve",  "vi",  "vo",  "vun", "wa",  "wae", "wo",  "xh",  "xog",
+      "yi",  "yo",  "zh",  "zu"};
+  return languages;
+}
+
+constexpr std::string_view kCatalogueSuffix = ".all.json";
+
+}  // namespace
+
+std::string NormalizeLanguageTag(std::string_view tag) {
+  std::string out = Lower(tag);
+  std::replace(out.begin(), out.end(), '_', '-');
+  return out;
+}
+
+std::string CatalogueLanguage(std::string_view file_name) {
+  auto slash = file_name.find_last_of("/\\");
+  std::string_view base = slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+  if (base.size() >= kCatalogueSuffix.size() && base.ends_with(kCatalogueSuffix)) {
+    base.remove_suffix(kCatalogueSuffix.size());
+  }
+  return NormalizeLanguageTag(base);
+}
+
+bool HasPluralRules(std::string_view tag) {
+  std::string language = NormalizeLanguageTag(tag.substr(0, tag.find_first_of("-_")));
+  return PluralLanguages().contains(language);
+}
+
+std::vector<std::string> ParseLanguagePreferences(std::string_view text) {
+  std::vector<std::string> tags;
+  if (text.find_first_of(",;.") == std::string_view::npos) {
+    if (HasPluralRules(text)) tags.push_back(NormalizeLanguageTag(text));
+    return tags;
+  }
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto end = text.find_first_of(",;.", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string tag = NormalizeLanguageTag(Trim(text.substr(start, end - start)));
+    if (HasPluralRules(tag) && std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+      tags.push_back(std::move(tag));
+    }
+    start = end + 1;
+  }
+  return tags;
+}
+
+TranslationStore& TranslationStore::Global() {
+  static TranslationStore store;
+  return store;
+}
+
+Error TranslationStore::Load(std::string_view file_name, std::string_view bytes) {
+  const std::string name(file_name);
+  auto document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) return Error::New(name + ": not valid JSON");
+  if (!document.is_array()) return Error::New(name + ": a catalogue is a JSON array of messages");
+
+  // Parsed first, merged after: a faulty file adds nothing.
+  std::vector<std::pair<std::string, Template>> entries;
+  entries.reserve(document.size());
+  for (std::size_t i = 0; i < document.size(); ++i) {
+    const auto& entry = document[i];
+    auto id = entry.is_object() ? entry.find("id") : entry.end();
+    auto translation = entry.is_object() ? entry.find("translation") : entry.end();
+    if (!entry.is_object() || id == entry.end() || !id->is_string() || translation == entry.end() ||
+        !translation->is_string()) {
+      return Error::New(name + ": message " + std::to_string(i + 1) +
+                        " is not an object with the texts \"id\" and \"translation\"");
+    }
+    auto parsed = Template::Parse(translation->get_ref<const std::string&>());
+    if (!parsed.ok()) {
+      return Error::New(name + ": translation of \"" + id->get_ref<const std::string&>() +
+                        "\": " + parsed.error().Message());
+    }
+    entries.emplace_back(id->get<std::string>(), std::move(parsed).value());
+  }
+
+  std::unique_lock lock(mutex_);
+  auto& messages = languages_[CatalogueLanguage(file_name)];
+  for (auto& [id, text] : entries) {
+    // An empty text never replaces one already held.
+    auto found = messages.find(id);
+    if (found == messages.end()) {
+      messages.emplace(std::move(id), std::move(text));
+    } else if (!text.Source().empty()) {
+      found->second = std::move(text);
+    }
+  }
+  return {};
+}
+
+std::string TranslationStore::Translate(std::string_view language, std::string_view id,
+                                        const TemplateData& data) const {
+  Template text;
+  {
+    std::shared_lock lock(mutex_);
+    auto messages = languages_.find(NormalizeLanguageTag(language));
+    if (messages == languages_.end()) return std::string(id);
+    auto found = messages->second.find(id);
+    if (found == messages->second.end()) return std::string(id);
+    text = found->second;
+  }
+  if (text.Source().empty()) return std::string(id);
+  auto rendered = text.Render(data);
+  return rendered.ok() ? std::move(rendered).value() : text.Source();
+}
+
+bool TranslationStore::Has(std::string_view language, std::string_view id) const {
+  std::shared_lock lock(mutex_);
+  auto messages = languages_.find(NormalizeLanguageTag(language));
+  if (messages == languages_.end()) return false;
+  auto found = messages->second.find(id);
+  return found != messages->second.end() && !found->second.Source().empty();
+}
+
+TranslateFunc TranslationStore::Translator(std::string_view language) const {
+  return [this, tag = NormalizeLanguageTag(language)](std::string_view id, const TemplateData& data) {
+    return Translate(tag, id, data);
+  };
+}
+
+}  // namespace base

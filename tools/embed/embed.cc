@@ -1,0 +1,132 @@
+// Build-time tool: compresses files with gzip and writes a C++ source file that holds them as an
+// asset table.
+//
+//   orbitra_embed <out.cc> <table name> <asset name prefix> <file>...
+//
+// Each asset is named by the prefix followed by the file's base name. The output is the same for
+// the same input (the gzip header carries no time), so an unchanged folder rebuilds nothing.
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return static_cast<bool>(in) || in.eof();
+}
+
+bool Gzip(const std::string& data, std::string& out) {
+  z_stream stream{};
+  // 15 window bits plus 16: a gzip wrapper instead of the zlib one.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return false;
+  }
+  out.resize(deflateBound(&stream, data.size()) + 32);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return rc == Z_STREAM_END;
+}
+
+std::string BaseName(const std::string& path) {
+  auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A C++ string literal of arbitrary bytes, split over lines.
+std::string Literal(const std::string& bytes) {
+  std::string out = "\"";
+  int column = 0;
+  for (unsigned char c : bytes) {
+    char octal[5];
+    std::snprintf(octal, sizeof octal, "\\%03o", c);
+    out += octal;
+    if (++column == 24) {
+      out += "\"\n    \"";
+      column = 0;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: orbitra_embed <out.cc> <table name> <prefix> <file>...\n";
+    return 2;
+  }
+  const std::string out_path = argv[1];
+  const std::string table = argv[2];
+  const std::string prefix = argv[3];
+
+  std::ostringstream cc;
+  cc << "// Generated at build time from embedded files; do not edit.\n"
+     << "#include \"assets/" << table << ".h\"\n\n"
+     << "namespace {\n\n";
+  std::vector<std::string> names;
+  for (int i = 4; i < argc; ++i) {
+    std::string data, compressed;
+    if (!ReadFile(argv[i], data)) {
+      std::cerr << "orbitra_embed: cannot read " << argv[i] << "\n";
+      return 1;
+    }
+    if (!Gzip(data, compressed)) {
+      std::cerr << "orbitra_embed: cannot compress " << argv[i] << "\n";
+      return 1;
+    }
+    cc << "constexpr char kAsset" << names.size() << "[] =\n    " << Literal(compressed) << ";\n\n";
+    names.push_back(prefix + BaseName(argv[i]));
+  }
+  if (!names.empty()) {
+    cc << "constexpr base::EmbeddedAsset kAssets[] = {\n";
+    for (size_t i = 0; i < names.size(); ++i) {
+      cc << "    {\"" << Escaped(names[i]) << "\", std::string_view(kAsset" << i << ", sizeof kAsset" << i
+         << " - 1)},\n";
+    }
+    cc << "};\n\n";
+  }
+  cc << "}  // namespace\n\n"
+     << "namespace assets {\n\n"
+     << "base::AssetTable " << table << "() { return " << (names.empty() ? "{}" : "kAssets") << "; }\n\n"
+     << "}  // namespace assets\n";
+
+  // Written to a side file first so that a failed run leaves no half-written source behind.
+  const std::string temp = out_path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << cc.str();
+    if (!out) {
+      std::cerr << "orbitra_embed: cannot write " << temp << "\n";
+      return 1;
+    }
+  }
+  if (std::rename(temp.c_str(), out_path.c_str()) != 0) {
+    std::cerr << "orbitra_embed: cannot write " << out_path << "\n";
+    return 1;
+  }
+  return 0;
+}
