@@ -1,0 +1,30 @@
+#pragma once
+// File-system helpers shared by the configuration stores. Errors name the operation, the path
+// and the platform's reason, as in "open /home/u/.voreradadozo/config.json: Permission denied".
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "base/result.h"
+
+namespace runtime::common::file_helpers {
+
+// True when the path names an existing file or directory; false on any failure to examine it.
+bool FileExists(const std::string& path);
+
+// "<operation> <path>: <strerror(errnum)>".
+base::Error PathError(std::string_view operation, const std::string& path, int errnum);
+
+// The whole content of a file.
+base::Result<std::string> ReadFile(const std::string& path);
+
+// Creates the directory and every missing ancestor with `mode`; existing ones are left alone.
+base::Error MkdirAll(const std::string& path, unsigned mode);
+
+// Replaces the content of `path` so that a reader, or a crash, never sees a partial file: the bytes
+// go to a temporary file in the directory of the real file (a symbolic link is followed to its
+// target), which takes the existing file's mode (`new_mode` for a new file), is flushed to disk and
+// then renamed over the target.
+base::Error WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned new_mode = 0600);
+
+}  // namespace runtime::common::file_helpers

@@ -1,0 +1,94 @@
+#include "runtime/configuration/config_helpers/config_helpers.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/common/file_helpers/file_helpers.h"
+#include "runtime/env.h"
+
+namespace runtime::configuration::config_helpers {
+namespace {
+
+std::string GetEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string HomeDir() {
+  std::string home = EnvConfigHome.Get();
+  return home.empty() ? UserHomeDir() : home;
+}
+
+}  // namespace
+
+std::string CleanPath(std::string_view path) {
+  if (path.empty()) return ".";
+  const bool rooted = path.front() == '/';
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == ".") {
+    } else if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!rooted) {
+        parts.push_back(part);
+      }
+    } else {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result = rooted ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) result += '/';
+    result += parts[i];
+  }
+  return result.empty() ? "." : result;
+}
+
+std::string JoinPath(std::initializer_list<std::string_view> elements) {
+  std::string joined;
+  for (auto element : elements) {
+    if (element.empty()) continue;
+    if (!joined.empty()) joined += '/';
+    joined += element;
+  }
+  return joined.empty() ? std::string() : CleanPath(joined);
+}
+
+std::string UserHomeDir() {
+  std::string home = GetEnv("HOMEDRIVE") + GetEnv("HOMEPATH");
+  if (!home.empty()) return home;
+  home = GetEnv("USERPROFILE");
+  if (!home.empty()) return home;
+  home = GetEnv("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
+  }
+  return "";
+}
+
+std::string ConfigDir() {
+  std::string dir = EnvConfigDir.Get();
+  if (!dir.empty()) return dir;
+  const std::string home = HomeDir();
+  std::string newer = JoinPath({home, ".voreradadozo"});
+  if (common::file_helpers::FileExists(newer)) return newer;
+  return JoinPath({home, ".skelmar"});
+}
+
+std::string ConfigFilePath() { return JoinPath({ConfigDir(), "config.json"}); }
+std::string CFConfigDir() { return JoinPath({ConfigDir(), ".cf"}); }
+std::string CFConfigFilePath() { return JoinPath({CFConfigDir(), "config.json"}); }
+std::string PluginRepoDir() { return JoinPath({ConfigDir(), "plugins"}); }
+std::string PluginDir(const std::string& plugin_name) { return JoinPath({PluginRepoDir(), plugin_name}); }
+
+}  // namespace runtime::configuration::config_helpers

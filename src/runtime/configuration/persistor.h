@@ -1,0 +1,45 @@
+#pragma once
+// Every configuration store reads and writes its file through a persistor: one JSON document per
+// file, loaded whole and saved whole.
+#include <string>
+
+#include "base/error.h"
+#include "base/result.h"
+
+namespace runtime::configuration {
+
+// What a persistor loads into and saves from.
+class DataInterface {
+ public:
+  virtual ~DataInterface() = default;
+  virtual base::Result<std::string> Marshal() const = 0;
+  virtual base::Error Unmarshal(const std::string& bytes) = 0;
+};
+
+class Persistor {
+ public:
+  virtual ~Persistor() = default;
+  virtual bool Exists() const = 0;
+  virtual base::Error Load(DataInterface& data) = 0;
+  virtual base::Error Save(const DataInterface& data) = 0;
+};
+
+class DiskPersistor : public Persistor {
+ public:
+  explicit DiskPersistor(std::string file_path) : file_path_(std::move(file_path)) {}
+
+  bool Exists() const override;
+  // Creates the file's directory (0700) and, when the file is missing, the file from the data as
+  // it stands. An existing file that cannot be read or decoded is reported and never written.
+  base::Error Load(DataInterface& data) override;
+  // Replaces the file atomically with the data's document; a new file gets mode 0600, an existing
+  // one keeps its mode.
+  base::Error Save(const DataInterface& data) override;
+
+  const std::string& file_path() const { return file_path_; }
+
+ private:
+  std::string file_path_;
+};
+
+}  // namespace runtime::configuration

@@ -1,0 +1,120 @@
+#include "runtime/i18n/i18n.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include "runtime/resources/i18n_resources.h"
+
+namespace runtime::i18n {
+namespace {
+
+constexpr std::string_view kDefaultLocale = "en_US";
+constexpr std::string_view kDefaultLocaleKey = "en-us";
+
+[[noreturn]] void Stop(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+// Decompresses a catalogue and merges it into the process-wide store; a damaged build stops the
+// process.
+void LoadAsset(const std::string& asset_name) {
+  auto bytes = resources::Asset(asset_name);
+  if (!bytes.ok()) Stop("Could not load asset '" + asset_name + "': " + bytes.error().Message());
+  if (auto err = base::TranslationStore::Global().Load(asset_name, *bytes)) {
+    Stop("Could not load translations '" + asset_name + "': " + err.Message());
+  }
+}
+
+struct State {
+  std::once_flag started;
+  base::TranslateFunc translate;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+// The en_US catalogue is loaded, and `T` speaks en_US, from start-up on.
+void EnsureStarted() {
+  State& state = GetState();
+  std::call_once(state.started, [&] {
+    LoadAsset(SupportedLocales().at(std::string(kDefaultLocaleKey)));
+    if (!state.translate) state.translate = base::TranslationStore::Global().Translator(kDefaultLocaleKey);
+  });
+}
+
+[[maybe_unused]] const bool kStarted = (EnsureStarted(), true);
+
+// The matching tags of one tag: its prefixes ending at each "-" and the whole tag, most specific
+// first.
+std::vector<std::string> MatchingTags(std::string tag) {
+  if (tag == "zh-cn" || tag == "zh-sg") tag = "zh-hans";
+  if (tag == "zh-tw" || tag == "zh-hk") tag = "zh-hant";
+  std::vector<std::string> tags;
+  for (size_t i = 0; i < tag.size(); ++i) {
+    if (tag[i] == '-') tags.push_back(tag.substr(0, i));
+  }
+  tags.push_back(tag);
+  std::sort(tags.begin(), tags.end());
+  std::reverse(tags.begin(), tags.end());
+  return tags;
+}
+
+}  // namespace
+
+std::string NormalizeLocale(std::string_view locale) { return base::NormalizeLanguageTag(locale); }
+
+std::map<std::string, std::string> SupportedLocales() {
+  std::map<std::string, std::string> locales;
+  for (const auto& name : resources::AssetNames()) locales[base::CatalogueLanguage(name)] = name;
+  return locales;
+}
+
+// The locale key of the first source that matches a catalogue; none when nothing matches or the
+// search meets exactly "en_US".
+std::optional<std::string> FindLocale(const std::vector<std::string>& sources) {
+  // Examined in key order, so the bare tag "zh" picks zh-hans.
+  const auto supported = SupportedLocales();
+  for (const auto& source : sources) {
+    if (source.empty()) continue;
+    if (source == kDefaultLocale) return std::nullopt;
+    for (const auto& tag : base::ParseLanguagePreferences(source)) {
+      for (const auto& tried : MatchingTags(tag)) {
+        for (const auto& [key, asset] : supported) {
+          if (key.starts_with(tried)) return key;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::string MatchLocale(const std::vector<std::string>& sources) {
+  return FindLocale(sources).value_or(std::string(kDefaultLocaleKey));
+}
+
+base::TranslateFunc Tfunc(const std::vector<std::string>& sources) {
+  EnsureStarted();
+  auto key = FindLocale(sources);
+  if (!key) return base::TranslationStore::Global().Translator(kDefaultLocaleKey);
+  LoadAsset(SupportedLocales().at(*key));
+  return base::TranslationStore::Global().Translator(*key);
+}
+
+void SetT(base::TranslateFunc translate) {
+  EnsureStarted();
+  GetState().translate = std::move(translate);
+}
+
+std::string T(std::string_view id, const base::TemplateData& data) {
+  EnsureStarted();
+  return GetState().translate(id, data);
+}
+
+}  // namespace runtime::i18n

@@ -1,0 +1,30 @@
+#pragma once
+// The start of a plug-in process. With exactly the one argument "SendMetadata" the plug-in answers
+// the host's metadata handshake on standard output; anything else is a normal run: the context is
+// built over the host's configuration files, the runtime's messages switch to the host's locale and
+// the plug-in's `Run` is called.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/plugin/plugin.h"
+
+namespace runtime::plugin {
+
+// Start with the process arguments after the program name.
+void Start(Plugin& plugin, int argc, char** argv);
+void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args);
+
+bool IsMetadataRequest(const std::vector<std::string>& args);
+// Stamps the runtime's own version into SDKVersion.
+PluginMetadata FillMetadata(PluginMetadata metadata);
+
+// The context of a normal run: a repository over the host's files whose failures raise
+// "configuration error: " and the reason, and the plug-in's directory named after `plugin_name`.
+std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name);
+
+// The configuration failure callback: raises `base::Raised` with "configuration error: " and the
+// error's message.
+[[noreturn]] void ConfigurationFailure(const base::Error& error);
+
+}  // namespace runtime::plugin
