@@ -1,0 +1,353 @@
+#include <openssl/rand.h>
+
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "runtime/common/rest/rest.h"
+
+namespace runtime::common::rest {
+namespace {
+
+bool IsTokenByte(unsigned char c) {
+  if (std::isalnum(c)) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool IsUnreserved(unsigned char c) {
+  return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
+}
+
+std::string FormEscape(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (IsUnreserved(c)) {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Form decoding of one query component; false when a percent escape is malformed.
+bool FormUnescape(std::string_view text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%') {
+      if (i + 2 >= text.size()) return false;
+      const int hi = HexValue(text[i + 1]);
+      const int lo = HexValue(text[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return true;
+}
+
+// The query of a URL read as values; pairs that do not decode are left out.
+void ParseQuery(std::string_view query, Values& values) {
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    if (pair.empty() || pair.find(';') != std::string_view::npos) continue;
+    const size_t eq = pair.find('=');
+    std::string name, value;
+    if (!FormUnescape(pair.substr(0, eq), name)) continue;
+    if (eq != std::string_view::npos && !FormUnescape(pair.substr(eq + 1), value)) continue;
+    values[name].push_back(std::move(value));
+  }
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string RandomBoundary() {
+  unsigned char bytes[30];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    // The boundary only has to be unlikely inside the body; fall back to the process's own source.
+    std::random_device device;
+    for (auto& b : bytes) b = static_cast<unsigned char>(device());
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+// JSON as the wire wants it: compact, with "<", ">" and "&" escaped. Those characters occur only
+// inside strings of a serialised document, so escaping them in the text is exact.
+std::string CompactJSON(const nlohmann::ordered_json& value) {
+  const std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  out.reserve(dumped.size());
+  for (char c : dumped) {
+    switch (c) {
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+base::Result<std::string> ReadAll(std::istream& in) {
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return base::Error::New("read error");
+  return buffer.str();
+}
+
+}  // namespace
+
+std::string CanonicalHeaderKey(std::string_view name) {
+  std::string out(name);
+  for (unsigned char c : out) {
+    if (!IsTokenByte(c)) return out;
+  }
+  bool upper = true;
+  for (char& c : out) {
+    c = upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+              : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    upper = c == '-';
+  }
+  return out;
+}
+
+void Header::Add(std::string_view name, std::string value) {
+  entries_[CanonicalHeaderKey(name)].push_back(std::move(value));
+}
+
+void Header::Set(std::string_view name, std::string value) {
+  entries_[CanonicalHeaderKey(name)] = {std::move(value)};
+}
+
+void Header::Del(std::string_view name) { entries_.erase(CanonicalHeaderKey(name)); }
+
+const std::vector<std::string>* Header::Values(std::string_view name) const {
+  auto it = entries_.find(CanonicalHeaderKey(name));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::string Header::Get(std::string_view name) const {
+  const auto* values = Values(name);
+  return values == nullptr || values->empty() ? std::string() : values->front();
+}
+
+std::string EncodeValues(const Values& values) {
+  std::string out;
+  for (const auto& [name, list] : values) {  // std::map: ascending byte order
+    for (const std::string& value : list) {
+      if (!out.empty()) out += '&';
+      out += FormEscape(name);
+      out += '=';
+      out += FormEscape(value);
+    }
+  }
+  return out;
+}
+
+std::string EscapeQuotes(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+Request::Request(std::string raw_url) : raw_url_(std::move(raw_url)) {}
+
+Request NewRequest(std::string raw_url) { return Request(std::move(raw_url)); }
+Request GetRequest(std::string raw_url) { return Request(std::move(raw_url)).Method("GET"); }
+Request PostRequest(std::string raw_url) { return Request(std::move(raw_url)).Method("POST"); }
+
+Request& Request::Method(std::string method) {
+  method_ = std::move(method);
+  return *this;
+}
+Request& Request::Add(std::string_view name, std::string value) {
+  header_.Add(name, std::move(value));
+  return *this;
+}
+Request& Request::Set(std::string_view name, std::string value) {
+  header_.Set(name, std::move(value));
+  return *this;
+}
+Request& Request::Query(const std::string& name, std::string value) {
+  query_params_[name].push_back(std::move(value));
+  return *this;
+}
+Request& Request::Field(const std::string& name, std::string value) {
+  form_params_[name].push_back(std::move(value));
+  return *this;
+}
+Request& Request::File(const std::string& field_name, rest::File file) {
+  files_[field_name].push_back(std::move(file));
+  return *this;
+}
+Request& Request::Body(std::string bytes) {
+  body_ = std::move(bytes);
+  return *this;
+}
+Request& Request::Body(std::shared_ptr<std::istream> stream) {
+  body_ = std::move(stream);
+  return *this;
+}
+Request& Request::Body(nlohmann::ordered_json value) {
+  body_ = std::move(value);
+  return *this;
+}
+Request& Request::Body(std::function<base::Result<nlohmann::ordered_json>()> encode) {
+  body_ = std::move(encode);
+  return *this;
+}
+
+base::Result<std::string> Request::BuildURL() const {
+  if (raw_url_.empty() || query_params_.empty()) return raw_url_;
+  for (unsigned char c : raw_url_) {
+    if (c < 0x20 || c == 0x7f) {
+      return base::Error::New("parse \"" + raw_url_ + "\": invalid control character in URL");
+    }
+  }
+  const size_t hash = raw_url_.find('#');
+  const std::string fragment = hash == std::string::npos ? "" : raw_url_.substr(hash);
+  std::string rest = raw_url_.substr(0, hash);
+  const size_t question = rest.find('?');
+  Values merged;
+  if (question != std::string::npos) {
+    ParseQuery(std::string_view(rest).substr(question + 1), merged);
+    rest.resize(question);
+  }
+  for (const auto& [name, list] : query_params_) {
+    auto& target = merged[name];
+    target.insert(target.end(), list.begin(), list.end());
+  }
+  return rest + "?" + EncodeValues(merged) + fragment;
+}
+
+base::Error Request::BuildFormMultipart(Built& built) const {
+  const std::string boundary = RandomBoundary();
+  std::string body;
+  bool first = true;
+  auto open_part = [&](const std::string& headers) {
+    body += first ? "--" : "\r\n--";
+    first = false;
+    body += boundary;
+    body += "\r\n";
+    body += headers;
+    body += "\r\n";
+  };
+  base::Error failure;
+  for (const auto& [field, files] : files_) {
+    for (const rest::File& file : files) {
+      if (failure) break;
+      if (HasLineBreakOrNul(field) || HasLineBreakOrNul(file.Name)) {
+        failure = base::Error::New("multipart field or file name holds a line break");
+        break;
+      }
+      if (HasLineBreakOrNul(file.Type)) {
+        failure = base::Error::New("multipart content type holds a line break");
+        break;
+      }
+      open_part("Content-Disposition: form-data; name=\"" + EscapeQuotes(field) +
+                "\"; filename=\"" + EscapeQuotes(file.Name) + "\"\r\nContent-Type: " +
+                (file.Type.empty() ? "application/octet-stream" : file.Type) + "\r\n");
+      if (file.Content) {
+        auto content = ReadAll(*file.Content);
+        if (!content.ok()) {
+          failure = content.error();
+          break;
+        }
+        body += *content;
+      }
+    }
+  }
+  for (const auto& [name, values] : form_params_) {
+    for (const std::string& value : values) {
+      if (failure) break;
+      if (HasLineBreakOrNul(name)) {
+        failure = base::Error::New("multipart field name holds a line break");
+        break;
+      }
+      open_part("Content-Disposition: form-data; name=\"" + EscapeQuotes(name) + "\"\r\n");
+      body += value;
+    }
+  }
+  built.header.Set("Content-Type", "multipart/form-data; boundary=" + boundary);
+  body += "\r\n--" + boundary + "--\r\n";
+  // The file contents are the request's to release once the body is assembled.
+  for (const auto& [field, files] : files_) {
+    for (const rest::File& file : files) {
+      if (auto* owned = dynamic_cast<std::ifstream*>(file.Content.get())) owned->close();
+    }
+  }
+  if (failure) return failure;
+  built.body = std::move(body);
+  built.has_body = true;
+  return {};
+}
+
+base::Error Request::BuildBody(Built& built) const {
+  if (!files_.empty()) return BuildFormMultipart(built);
+  if (!form_params_.empty()) {
+    built.header.Set("Content-Type", "application/x-www-form-urlencoded");
+    built.body = EncodeValues(form_params_);
+    built.has_body = true;
+    return {};
+  }
+  if (const auto* bytes = std::get_if<std::string>(&body_)) {
+    built.body = *bytes;
+    built.has_body = true;
+  } else if (const auto* stream = std::get_if<std::shared_ptr<std::istream>>(&body_)) {
+    built.stream = *stream;
+    built.has_body = *stream != nullptr;
+  } else if (const auto* json = std::get_if<nlohmann::ordered_json>(&body_)) {
+    built.body = CompactJSON(*json);
+    built.has_body = true;
+  } else if (const auto* encode =
+                 std::get_if<std::function<base::Result<nlohmann::ordered_json>()>>(&body_)) {
+    auto value = (*encode)();
+    if (!value.ok()) return base::Error::New("Invalid JSON request: " + value.error().Message());
+    built.body = CompactJSON(*value);
+    built.has_body = true;
+  }
+  return {};
+}
+
+base::Result<Request::Built> Request::Build() const {
+  Built built;
+  built.method = method_.empty() ? "GET" : method_;
+  auto url = BuildURL();
+  if (!url.ok()) return url.error();
+  built.url = std::move(*url);
+  built.header = header_;
+  if (base::Error e = BuildBody(built)) return e;
+  return built;
+}
+
+}  // namespace runtime::common::rest

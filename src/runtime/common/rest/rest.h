@@ -1,0 +1,218 @@
+#pragma once
+// A small client for JSON REST services. A caller describes one request with a chained `Request`
+// (method, URL, headers, query values, form values, file parts, body), hands it to a `Client`
+// together with optional destinations for the result and for an error value, and gets back the
+// HTTP response and an error.
+//
+//   rest::Client client = rest::NewClient();
+//   WorkspaceResponse ws;
+//   auto resp = client.Do(rest::GetRequest(url).Set("Authorization", token),
+//                         rest::Destination::JSON([&](const nlohmann::ordered_json& j) {
+//                           return DecodeWorkspace(j, ws); }));
+//
+// Header names are kept and sent in canonical form ("refresh_token" -> "Refresh_token"); every
+// lookup ignores case. Headers whose name or value holds CR, LF or NUL are refused before anything
+// is sent.
+#include <chrono>
+#include <functional>
+#include <istream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/error.h"
+#include "base/result.h"
+
+namespace runtime::common::rest {
+
+// Header names in canonical form to their values, in the order added.
+class Header {
+ public:
+  void Add(std::string_view name, std::string value);
+  void Set(std::string_view name, std::string value);
+  void Del(std::string_view name);
+  // The first value, "" when absent.
+  std::string Get(std::string_view name) const;
+  const std::vector<std::string>* Values(std::string_view name) const;
+  bool Has(std::string_view name) const { return Values(name) != nullptr; }
+  bool empty() const { return entries_.empty(); }
+
+  using Map = std::map<std::string, std::vector<std::string>>;
+  const Map& entries() const { return entries_; }
+
+ private:
+  Map entries_;
+};
+
+// The first letter and every letter after a hyphen in upper case, all others lower; a name that
+// holds a byte not allowed in header names is returned unchanged.
+std::string CanonicalHeaderKey(std::string_view name);
+
+// Names to lists of values, as queries and forms carry them.
+using Values = std::map<std::string, std::vector<std::string>>;
+
+// The form encoding of queries and form bodies: names in ascending byte order, "name=value"
+// pairs joined by "&", a blank as "+", every byte outside letters, digits and "-_.~" as "%XX".
+std::string EncodeValues(const Values& values);
+
+// One file part of a multipart body.
+struct File {
+  std::string Name;                       // the file name written into the part
+  std::shared_ptr<std::istream> Content;  // read once when the request is built
+  std::string Type;                       // the part's content type; "" is application/octet-stream
+};
+
+class Request {
+ public:
+  explicit Request(std::string raw_url);
+
+  Request& Method(std::string method);
+  Request& Add(std::string_view name, std::string value);
+  Request& Set(std::string_view name, std::string value);
+  Request& Query(const std::string& name, std::string value);
+  Request& Field(const std::string& name, std::string value);
+  Request& File(const std::string& field_name, rest::File file);
+  // The body when there are neither files nor form values; a later call replaces it.
+  Request& Body(std::string bytes);                    // sent unchanged
+  Request& Body(std::shared_ptr<std::istream> stream);  // sent as it reads, no declared length
+  Request& Body(nlohmann::ordered_json value);          // sent as compact JSON
+  // A body encoded when the request is built; a failure becomes "Invalid JSON request: ...".
+  Request& Body(std::function<base::Result<nlohmann::ordered_json>()> encode);
+
+  const std::string& method() const { return method_; }
+  const std::string& raw_url() const { return raw_url_; }
+  const rest::Header& header() const { return header_; }
+  rest::Header& header() { return header_; }
+  const Values& query_params() const { return query_params_; }
+  const Values& form_params() const { return form_params_; }
+
+  // The request as it goes on the wire: the URL with the merged query, the body bytes, and the
+  // headers with the content type that a form or multipart body sets.
+  struct Built {
+    std::string method;
+    std::string url;
+    rest::Header header;
+    std::string body;
+    std::shared_ptr<std::istream> stream;  // set instead of `body` for a stream body
+    bool has_body = false;
+  };
+  base::Result<Built> Build() const;
+
+ private:
+  using BodyValue =
+      std::variant<std::monostate, std::string, std::shared_ptr<std::istream>,
+                   nlohmann::ordered_json, std::function<base::Result<nlohmann::ordered_json>()>>;
+
+  base::Result<std::string> BuildURL() const;
+  base::Error BuildBody(Built& built) const;
+  base::Error BuildFormMultipart(Built& built) const;
+
+  std::string method_;
+  std::string raw_url_;
+  rest::Header header_;
+  Values query_params_;
+  Values form_params_;
+  std::map<std::string, std::vector<rest::File>> files_;
+  BodyValue body_;
+};
+
+Request NewRequest(std::string raw_url);
+Request GetRequest(std::string raw_url);
+Request PostRequest(std::string raw_url);
+
+// Where a reply body goes: nowhere, raw into bytes or a stream, or decoded from JSON by the
+// caller's function (which is not called for the JSON literal null: the destination stays as
+// it was).
+class Destination {
+ public:
+  using Decoder = std::function<base::Error(const nlohmann::ordered_json&)>;
+
+  Destination() = default;
+  static Destination Bytes(std::string* out);
+  static Destination Stream(std::ostream* out);
+  static Destination JSON(Decoder decode);
+  // Any type that `nlohmann::ordered_json::get_to` fills (maps, vectors, plain values).
+  template <class T>
+  static Destination Into(T* value) {
+    return JSON([value](const nlohmann::ordered_json& j) -> base::Error {
+      try {
+        j.get_to(*value);
+        return {};
+      } catch (const nlohmann::json::exception& e) {
+        return base::Error::New(e.what());
+      }
+    });
+  }
+
+  bool empty() const { return !bytes_ && !stream_ && !decode_; }
+  bool raw() const { return bytes_ || stream_; }
+  // Takes the body: raw bytes are written, JSON is parsed (first value only) and decoded.
+  base::Error Take(const std::string& body, bool success) const;
+
+ private:
+  std::string* bytes_ = nullptr;
+  std::ostream* stream_ = nullptr;
+  Decoder decode_;
+};
+
+// A failure status whose body the caller's error value could not take.
+class ErrorResponse : public base::ErrorValue {
+ public:
+  ErrorResponse(int status_code, std::string message)
+      : StatusCode(status_code), Body(std::move(message)) {}
+  // "Error response from server. Status code: <code>; message: <body>".
+  std::string Message() const override;
+  std::string TypeName() const override { return "*rest.ErrorResponse"; }
+  // The record form: {"StatusCode": <code>, "Message": <body>}.
+  nlohmann::ordered_json ToJSON() const;
+
+  int StatusCode;
+  std::string Body;  // the whole response body as text, the error's message part
+};
+
+// "empty response body": a 2xx reply without a body for a decoded result.
+const base::Error& ErrEmptyResponseBody();
+
+// What came back: the status and the headers. The body has gone to the destinations.
+struct Response {
+  int StatusCode = 0;
+  rest::Header Header;
+};
+
+// The platform HTTP client: where the REST client sends. It follows up to ten redirects, never
+// from https to http, and drops credentials (Authorization, Refresh_token, X-Github-Token,
+// cookies) on a redirect to another origin.
+struct HTTPClient {
+  // The limit of one whole exchange, redirects and the reply body included; zero is none.
+  std::chrono::milliseconds Timeout{0};
+  // A certificate (PEM) to trust in place of the system's, as test services present; "" for
+  // the system's own.
+  std::string CACertificatePEM;
+};
+
+class Client {
+ public:
+  // Absent: the platform's default client, without an overall time limit.
+  std::shared_ptr<HTTPClient> HTTP;
+  // Added to every request that lacks the header or has it empty.
+  rest::Header DefaultHeader;
+
+  // Sends `r`. The response is absent when building or sending failed. A failure status whose
+  // non-empty body decodes into `errV` returns no error: the caller finds `errV` filled.
+  base::Result<std::optional<Response>> Do(const Request& r, const Destination& respV = {},
+                                           const Destination& errV = {}) const;
+};
+
+Client NewClient();
+
+// Writes every backslash as two and every double quote as backslash and quote.
+std::string EscapeQuotes(std::string_view text);
+
+}  // namespace runtime::common::rest

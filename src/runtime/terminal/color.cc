@@ -1,0 +1,82 @@
+#include "runtime/terminal/color.h"
+
+#include <re2/re2.h>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "runtime/env.h"
+
+namespace runtime::terminal {
+namespace {
+
+bool& Switch() {
+  static bool on = false;
+  return on;
+}
+
+// One SGR or erase-in-line sequence: ESC "[", optionally one or two digits optionally followed
+// by ";" and one or two digits, then "m", "|" or "K".
+const RE2& DecolorizerRegex() {
+  static const RE2 re("\x1B\\[([0-9]{1,2}(;[0-9]{1,2})?)?[m|K]");
+  return re;
+}
+
+// Start-up of the component: the terminal test, then the first colour decision, which only
+// the environment and the terminal can decide since the host's preference is not known yet.
+struct StartUp {
+  StartUp() {
+    TerminalSupportsColors = IsTerminal();
+    InitColorSupport();
+  }
+};
+
+}  // namespace
+
+bool TerminalSupportsColors = false;
+std::string UserAskedForColors;
+
+namespace {
+const StartUp start_up;
+}  // namespace
+
+std::ostream& Output() { return std::cout; }
+std::ostream& ErrOutput() { return std::cerr; }
+
+bool IsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool ColorsEnabled() {
+  const std::string env = EnvColor.Get();
+  const bool user_did_not_disable_color =
+      env != "false" && (UserAskedForColors != "false" || env == "true");
+  const bool user_enabled_colors = UserAskedForColors == "true" || env == "true";
+  return user_did_not_disable_color && (user_enabled_colors || TerminalSupportsColors);
+}
+
+void InitColorSupport() { SetColorSwitch(ColorsEnabled()); }
+void SetColorSwitch(bool on) { Switch() = on; }
+bool ColorSwitch() { return Switch(); }
+
+std::string Colorize(std::string_view message, std::string_view color) {
+  if (!Switch()) return std::string(message);
+  std::string out;
+  out.reserve(message.size() + color.size() + 7);
+  out.append("\x1B[").append(color).append("m").append(message).append("\x1B[0m");
+  return out;
+}
+
+std::string Decolorize(std::string_view message) {
+  std::string out(message);
+  RE2::GlobalReplace(&out, DecolorizerRegex(), "");
+  return out;
+}
+
+std::string HeaderColor(std::string_view message) { return Colorize(message, "1"); }
+std::string CommandColor(std::string_view message) { return Colorize(message, "33;1"); }
+std::string FailureColor(std::string_view message) { return Colorize(message, "31;1"); }
+std::string SuccessColor(std::string_view message) { return Colorize(message, "32;1"); }
+std::string PromptColor(std::string_view message) { return Colorize(message, "36;1"); }
+std::string TableContentHeaderColor(std::string_view message) { return Colorize(message, "36;1"); }
+std::string WarningColor(std::string_view message) { return Colorize(message, "35;1"); }
+
+}  // namespace runtime::terminal

@@ -1,0 +1,17 @@
+#pragma once
+// How many terminal cells a text takes: wide and fullwidth East Asian characters take two,
+// combining, non-printing and unassigned code points none, everything else one. Under an East
+// Asian locale (language ja, ko or zh) ambiguous-width and private-use characters take two.
+#include <string_view>
+
+namespace runtime::terminal {
+
+// The width of `text` as written, colour sequences included; callers decolorize first.
+int StringWidth(std::string_view text);
+int StringWidth(std::string_view text, bool east_asian);
+
+// Whether the operating system's locale (LC_ALL, then LC_MESSAGES, then LANG) names an East
+// Asian language; read once.
+bool EastAsianWidth();
+
+}  // namespace runtime::terminal

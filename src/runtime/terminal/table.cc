@@ -1,0 +1,95 @@
+#include "runtime/terminal/table.h"
+
+#include <algorithm>
+
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/display_width.h"
+
+namespace runtime::terminal {
+namespace {
+
+int DisplayWidth(const std::string& text) { return StringWidth(Decolorize(text)); }
+
+std::vector<std::string> SplitLines(const std::string& cell) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t lf = cell.find('\n', start);
+    if (lf == std::string::npos) {
+      lines.push_back(cell.substr(start));
+      return lines;
+    }
+    lines.push_back(cell.substr(start, lf - start));
+    start = lf + 1;
+  }
+}
+
+}  // namespace
+
+PrintableTable::PrintableTable(std::ostream& writer, std::vector<std::string> headers)
+    : writer_(writer), headers_(std::move(headers)), max_sizes_(headers_.size(), 0) {}
+
+std::unique_ptr<Table> NewTable(std::ostream& w, std::vector<std::string> headers) {
+  return std::make_unique<PrintableTable>(w, std::move(headers));
+}
+
+void PrintableTable::Add(const std::vector<std::string>& cells) {
+  std::vector<std::vector<std::string>> split;
+  size_t n = 0;
+  for (const std::string& cell : cells) {
+    split.push_back(SplitLines(cell));
+    n = std::max(n, split.back().size());
+  }
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<std::string> line;
+    for (const auto& lines : split) line.push_back(i < lines.size() ? lines[i] : std::string());
+    rows_.push_back(std::move(line));
+  }
+}
+
+void PrintableTable::Print() {
+  for (const auto& row : rows_) CalculateMaxSize(row);
+  CalculateMaxSize(headers_);
+  if (!header_printed_) {
+    PrintHeader();
+    header_printed_ = true;
+  }
+  for (const auto& row : rows_) PrintRow(row);
+  rows_.clear();
+}
+
+// Cells beyond the last header have no column width: they are written without filler.
+void PrintableTable::CalculateMaxSize(const std::vector<std::string>& row) {
+  for (size_t j = 0; j < row.size() && j < max_sizes_.size(); ++j) {
+    max_sizes_[j] = std::max(max_sizes_[j], DisplayWidth(row[j]));
+  }
+}
+
+void PrintableTable::PrintHeader() {
+  std::string line;
+  for (size_t j = 0; j < headers_.size(); ++j) line += CellValue(j, HeaderColor(headers_[j]));
+  line += '\n';
+  writer_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  writer_.flush();
+}
+
+void PrintableTable::PrintRow(const std::vector<std::string>& row) {
+  std::string line;
+  for (size_t j = 0; j < row.size(); ++j) {
+    line += CellValue(j, j == 0 ? TableContentHeaderColor(row[j]) : row[j]);
+  }
+  line += '\n';
+  writer_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  writer_.flush();
+}
+
+std::string PrintableTable::CellValue(size_t col, const std::string& value) const {
+  std::string piece = value;
+  if (col + 1 < headers_.size()) {
+    piece.append(static_cast<size_t>(std::max(0, max_sizes_[col] - DisplayWidth(value))), ' ');
+  }
+  piece += "   ";
+  return piece;
+}
+
+}  // namespace runtime::terminal
