@@ -1,0 +1,45 @@
+#include "config/endpoint.h"
+
+// Deployment values, set at build time. The defaults are hosts under the reserved .example domain so
+// that nothing built from the source alone reaches a real service.
+#ifndef ORBITRA_PROD_SERVICE_HOST
+#define ORBITRA_PROD_SERVICE_HOST "orbitra.cloud.example"
+#endif
+#ifndef ORBITRA_STAGE_SERVICE_HOST
+#define ORBITRA_STAGE_SERVICE_HOST "orbitra.test.cloud.example"
+#endif
+#ifndef ORBITRA_STAGE_DOMAIN_FRAGMENT
+#define ORBITRA_STAGE_DOMAIN_FRAGMENT "test.cloud.example"
+#endif
+
+namespace config {
+namespace {
+
+// A geography's host is the global host with the geography's label in front.
+ServerList MakeServerList(const std::string& host) {
+  return {
+      {"us_geo", "https://us." + host},
+      {"eu_geo", "https://eu." + host},
+      {"default", "https://" + host},
+  };
+}
+
+}  // namespace
+
+const ServerList ProdServerList = MakeServerList(ORBITRA_PROD_SERVICE_HOST);
+const ServerList StageServerList = MakeServerList(ORBITRA_STAGE_SERVICE_HOST);
+const std::string_view StageDomainFragment = ORBITRA_STAGE_DOMAIN_FRAGMENT;
+
+std::string_view getGeography(std::string_view region) {
+  if (region == "eu-de" || region == "eu-gb") return "eu_geo";
+  if (region == "us-south" || region == "us-east") return "us_geo";
+  return "default";
+}
+
+std::string OrbitraEndpoint(std::string_view apiEndpoint, std::string_view region) {
+  const ServerList& list =
+      apiEndpoint.find(StageDomainFragment) != std::string_view::npos ? StageServerList : ProdServerList;
+  return list.find(getGeography(region))->second;
+}
+
+}  // namespace config

@@ -1,0 +1,19 @@
+#pragma once
+// The three help templates that the command tree installs in the command-line framework: the
+// application's help, a single command's help and a command group's help. Each is assembled from
+// catalogue texts in the chosen locale and fixed template text, and is parsed as a whole only
+// afterwards, so that a catalogue text may carry template actions of its own (the more-information
+// line carries "{{.Name}}" into the application's help).
+#include <string>
+
+namespace config {
+
+extern std::string HelpTemplate;
+extern std::string CommandHelpTemplate;
+extern std::string SubcommandHelpTemplate;
+
+// Assembles the three templates with the plug-in's `T`. Runs at start-up, after the locale is
+// chosen; calling it again assembles them anew.
+void InitHelpTemplates();
+
+}  // namespace config

@@ -1,0 +1,114 @@
+#include "i18n/i18n.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+
+#include "assets/PluginCatalogues.h"
+#include "i18n/path.h"
+
+namespace i18n {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string WithFirst(std::string_view text, char from, char to) {
+  std::string out(text);
+  if (size_t pos = out.find(from); pos != std::string::npos) out[pos] = to;
+  return out;
+}
+
+// The translate function `T` reads; the en_US one until a locale is chosen.
+base::TranslateFunc& CurrentTranslator() {
+  static base::TranslateFunc translator;
+  return translator;
+}
+
+[[noreturn]] void Stop(const base::Error& error) {
+  std::cerr << error.Message() << "\n";
+  std::cerr.flush();
+  std::exit(2);
+}
+
+}  // namespace
+
+const std::string ResourcePath = OrbitraFilePathJoin("i18n", {"locales"}).value();
+
+std::string LangHeader;
+
+std::string T(std::string_view id, const base::TemplateData& data) {
+  base::TranslateFunc& translator = CurrentTranslator();
+  if (!translator) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      if (base::Error error = loadFromAsset("en_US")) Stop(error);
+    });
+    return base::TranslationStore::Global().Translate("en_US", id, data);
+  }
+  return translator(id, data);
+}
+
+base::TranslateFunc Init(std::string_view configuredLocale, const detection::Detector& detector) {
+  LangHeader = WithFirst(DetermineLocale(configuredLocale, detector), '_', '-');
+  return InitWithLocale(DetermineLocale(configuredLocale, detector));
+}
+
+base::TranslateFunc InitWithLocale(std::string_view locale) {
+  if (base::Error error = loadFromAsset(locale)) Stop(error);
+  base::TranslateFunc translator = base::TranslationStore::Global().Translator(locale);
+  CurrentTranslator() = translator;
+  return translator;
+}
+
+std::string DetermineLocale(std::string_view configuredLocale, const detection::Detector& detector) {
+  if (!configuredLocale.empty()) return std::string(configuredLocale);
+  if (std::string locale = normalize(detector.DetectLocale()); isSupported(locale)) return locale;
+  if (std::string locale = defaultLocaleForLang(detector.DetectLanguage()); !locale.empty()) return locale;
+  return "en_US";
+}
+
+base::Error loadFromAsset(std::string_view locale) {
+  const std::string fileName = std::string(locale) + ".all.json";
+  // A locale that climbs out of the catalogue directory leaves the empty path, which no asset has.
+  const std::string path = OrbitraFilePathJoin(ResourcePath, {fileName}).value();
+  base::Result<std::string> bytes = Asset(path);
+  if (!bytes.ok()) return bytes.error();
+  return base::TranslationStore::Global().Load(fileName, *bytes);
+}
+
+std::string normalize(std::string_view locale) {
+  const std::string lowered = Lower(WithFirst(locale, '-', '_'));
+  for (std::string_view supported : SupportedLocales) {
+    if (Lower(supported) == lowered) return std::string(supported);
+  }
+  if (lowered == "zh_cn" || lowered == "zh_sg") return "zh_Hans";
+  if (lowered == "zh_hk" || lowered == "zh_tw") return "zh_Hant";
+  return lowered;
+}
+
+bool isSupported(std::string_view locale) {
+  const std::string lowered = Lower(locale);
+  for (std::string_view supported : SupportedLocales) {
+    if (Lower(supported) == lowered) return true;
+  }
+  return false;
+}
+
+std::string defaultLocaleForLang(std::string_view language) {
+  if (language.empty()) return "";
+  const std::string lowered = Lower(language);
+  for (std::string_view supported : SupportedLocales) {
+    if (supported.substr(0, 2) == lowered) return std::string(supported);
+  }
+  return "";
+}
+
+base::Result<std::string> Asset(std::string_view name) { return base::Asset(assets::PluginCatalogues(), name); }
+
+}  // namespace i18n

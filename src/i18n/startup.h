@@ -1,0 +1,10 @@
+#pragma once
+// The catalogue's start-up, run once before anything else of the plug-in: the host's configured
+// locale is read through a fresh repository over the host's configuration files (a missing core
+// file is created; a file that cannot be read simply gives no locale), the operating system is
+// asked when the host names none, and `T` and `LangHeader` are fixed for the process.
+namespace i18n {
+
+void StartUp();
+
+}  // namespace i18n

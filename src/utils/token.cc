@@ -1,0 +1,91 @@
+#include "utils/token.h"
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+#include <re2/re2.h>
+
+namespace utils {
+namespace {
+
+// base64url, with or without padding.
+std::optional<std::string> DecodeSegment(std::string_view segment) {
+  while (!segment.empty() && segment.back() == '=') segment.remove_suffix(1);
+  std::string out;
+  unsigned buffer = 0;
+  int bits = 0;
+  for (char c : segment) {
+    int value;
+    if (c >= 'A' && c <= 'Z') value = c - 'A';
+    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') value = c - '0' + 52;
+    else if (c == '-') value = 62;
+    else if (c == '_') value = 63;
+    else return std::nullopt;
+    buffer = (buffer << 6) | static_cast<unsigned>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((buffer >> bits) & 0xFF);
+    }
+  }
+  if (segment.size() % 4 == 1) return std::nullopt;
+  return out;
+}
+
+// The claims object of an unverified JWT; nothing when the text is not one.
+std::optional<nlohmann::json> UnverifiedClaims(std::string_view token) {
+  const size_t first = token.find('.');
+  if (first == std::string_view::npos) return std::nullopt;
+  const size_t second = token.find('.', first + 1);
+  if (second == std::string_view::npos || token.find('.', second + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::optional<std::string> header = DecodeSegment(token.substr(0, first));
+  std::optional<std::string> claims = DecodeSegment(token.substr(first + 1, second - first - 1));
+  if (!header || !claims) return std::nullopt;
+  nlohmann::json headerValue = nlohmann::json::parse(*header, nullptr, false);
+  if (headerValue.is_discarded() || !headerValue.is_object()) return std::nullopt;
+  nlohmann::json claimsValue = nlohmann::json::parse(*claims, nullptr, false);
+  if (claimsValue.is_discarded()) return std::nullopt;
+  return claimsValue;
+}
+
+}  // namespace
+
+bool IsTokenExpiredAt(std::string_view token, std::int64_t now) {
+  std::optional<nlohmann::json> claims = UnverifiedClaims(TrimBearer(token));
+  if (!claims || !claims->is_object()) return true;
+  auto exp = claims->find("exp");
+  if (exp == claims->end() || !exp->is_number()) return true;
+  const std::int64_t limit = now + 600;
+  if (exp->is_number_float()) {
+    const double value = std::trunc(exp->get<double>());
+    if (value == 0 || std::isnan(value)) return true;
+    return value < static_cast<double>(limit);
+  }
+  if (exp->is_number_unsigned()) {
+    const std::uint64_t value = exp->get<std::uint64_t>();
+    if (value == 0) return true;
+    return limit > 0 && value < static_cast<std::uint64_t>(limit);
+  }
+  const std::int64_t value = exp->get<std::int64_t>();
+  return value == 0 || value < limit;
+}
+
+bool IsTokenExpired(std::string_view token) {
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return IsTokenExpiredAt(token, now.count());
+}
+
+std::string TrimBearer(std::string_view token) {
+  static const RE2 kBearer("(?i).*bearer ");
+  std::string out(token);
+  RE2::GlobalReplace(&out, kBearer, "");
+  return out;
+}
+
+}  // namespace utils
