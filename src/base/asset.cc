@@ -67,7 +67,6 @@ Result<std::string> Gunzip(std::string_view compressed) {
       else continue;
     }
     if (rc == Z_OK) continue;
-    if (rc == Z_BUF_ERROR && stream.avail_in == 0) rc = Z_BUF_ERROR;
     std::string reason = InflateReason(stream, rc);
     inflateEnd(&stream);
     return Error::New(reason);
