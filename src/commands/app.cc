@@ -1,0 +1,76 @@
+#include "commands/app.h"
+
+#include <string>
+
+#include "base/template.h"
+#include "cli/help.h"
+#include "commands/action_command.h"
+#include "commands/activity_commands.h"
+#include "commands/orbitra_action_commands.h"
+#include "commands/orbitra_inventory_commands.h"
+#include "commands/orbitra_job_commands.h"
+#include "commands/orbitra_resource_query_commands.h"
+#include "commands/resource_command.h"
+#include "commands/settings_commands.h"
+#include "commands/shared_data_set_commands.h"
+#include "commands/version_command.h"
+#include "commands/workspace_commands.h"
+#include "config/constants.h"
+#include "config/help_templates.h"
+#include "i18n/i18n.h"
+#include "runtime/terminal/ui.h"
+
+namespace commands {
+namespace {
+
+// Stores the word under "Command" in the shared help data and says the translated message.
+void CommandNotFound(runtime::terminal::UI* ui, const std::string& name) {
+  config::Help["Command"] = name;
+  base::TemplateData::Map data;
+  for (const auto& [key, value] : config::Help) data[key] = value;
+  ui->Say(i18n::T("command_not_found", data));
+}
+
+}  // namespace
+
+cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* context,
+                orbitra::API* api) {
+  cli::SetHelpTemplates(
+      {config::HelpTemplate, config::CommandHelpTemplate, config::SubcommandHelpTemplate});
+  cli::App app;
+  app.Name = "voreradadozo " + std::string(config::PluginName);
+  app.Usage = i18n::T("plugin_usage");
+  app.Version = config::PluginVersion;
+  app.Commands = LoadGlobalCommands(ui, context, api);
+  if (ui != nullptr) {
+    app.Writer = &ui->Writer();
+    app.ErrWriter = &ui->Writer();
+  }
+  app.CommandNotFound = [ui](cli::Context&, const std::string& name) { CommandNotFound(ui, name); };
+  return app;
+}
+
+std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
+                                             runtime::plugin::PluginContext* context,
+                                             orbitra::API* api) {
+  const CommandFamily refs{ui, context, api};
+  return {
+      WorkspaceCommands{refs}.GetMetadata(),
+      OrbitraActionCommands{refs}.GetMetadata(),
+      OrbitraJobCommands{refs}.GetMetadata(),
+      ActionCommand{refs, "plan"}.GetMetadata(),
+      ActionCommand{refs, "apply"}.GetMetadata(),
+      ActionCommand{refs, "refresh"}.GetMetadata(),
+      ActionCommand{refs, "destroy"}.GetMetadata(),
+      ActionCommand{refs, "output"}.GetMetadata(),
+      VersionCommand{refs}.GetMetadata(),
+      ActivityCommands{refs}.GetMetadata(),
+      ResourceCommand{refs, "state"}.GetMetadata(),
+      SharedDataSetCommands{refs}.GetMetadata(),
+      SettingsCommands{refs}.GetMetadata(),
+      OrbitraInventoryCommands{refs}.GetMetadata(),
+      OrbitraResourceQueryCommands{refs}.GetMetadata(),
+  };
+}
+
+}  // namespace commands

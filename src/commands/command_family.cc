@@ -1,0 +1,117 @@
+#include "commands/command_family.h"
+
+#include <utility>
+
+#include "cli/exit_error.h"
+#include "config/constants.h"
+#include "i18n/i18n.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
+
+namespace commands {
+
+base::Error CommandFamily::Run(cli::Context& context) const {
+  return OnUsageError(context, cli::NewExitError("", 1), true);
+}
+
+base::Error CommandFamily::OnUsageError(cli::Context& context, const base::Error&,
+                                        bool isSubcommand) const {
+  ui->Say(i18n::T("incorrect_usage"));
+  if (isSubcommand) {
+    return context.ShowCommandHelp(context.command() != nullptr ? context.command()->Name : "");
+  }
+  if (context.Args().empty()) return context.ShowCommandHelp("");
+  return context.ShowCommandHelp(context.Args().front());
+}
+
+bool CommandFamily::RequireOptions(cli::Context& context,
+                                   std::initializer_list<std::string_view> names,
+                                   base::Error* outcome) const {
+  for (std::string_view name : names) {
+    if (!context.IsSet(name)) {
+      *outcome = OnUsageError(context, base::Error(), true);
+      return false;
+    }
+  }
+  return true;
+}
+
+CommandFamily::OutputForm CommandFamily::SelectOutput(cli::Context& context) const {
+  if (context.IsSet("json")) return OutputForm::kJSON;
+  if (context.IsSet("output")) {
+    if (context.String("output") == "json") return OutputForm::kJSON;
+    ui->Warn(i18n::T(
+        "Could not read the response. Please verify that your requested format is correct. If the "
+        "problem persists, contact Torvane Cloud support"));
+  }
+  return OutputForm::kTable;
+}
+
+void CommandFamily::WarnUnreadableResponse() const {
+  ui->Warn(i18n::T(
+      "Could not read the response. Please verify that your request is correct. If the problem "
+      "persists, contact Torvane Cloud support"));
+}
+
+base::Error CommandFamily::PrintOutput(cli::Context& context,
+                                       const std::function<base::Error()>& print_json,
+                                       const std::function<base::Error()>& print_table) const {
+  if (SelectOutput(context) == OutputForm::kJSON) {
+    if (print_json()) WarnUnreadableResponse();
+    return {};
+  }
+  if (base::Error err = print_table()) return err;
+  ui->Ok();
+  return {};
+}
+
+base::Result<bool> CommandFamily::Confirm(cli::Context& context,
+                                          const std::string& question) const {
+  if (context.Bool("force")) return true;
+  bool yes = false;
+  runtime::terminal::Prompt prompt = ui->Prompt(question);
+  if (base::Error err = prompt.Resolve(&yes)) return err;
+  if (!yes) {
+    ui->Warn(i18n::T("abort"));
+    return false;
+  }
+  return true;
+}
+
+void CommandFamily::SayDeleted(std::string_view message_key) const {
+  ui->Say("%s", {runtime::terminal::PromptColor(i18n::T(message_key))});
+  ui->Ok();
+}
+
+std::string UsageLine(std::initializer_list<std::string_view> pieces) {
+  std::string line = "tc ";
+  line += config::PluginName;
+  for (std::string_view piece : pieces) line += piece;
+  return line;
+}
+
+std::string AutomationUsageLine(std::initializer_list<std::string_view> pieces) {
+  std::string line = "tc  ";
+  line += config::PluginName;
+  for (std::string_view piece : pieces) {
+    line += ' ';
+    line += piece;
+  }
+  return line;
+}
+
+cli::Command NewCommand(std::string name, std::string usage, std::string description) {
+  cli::Command command;
+  command.Name = std::move(name);
+  command.Usage = std::move(usage);
+  command.Description = std::move(description);
+  return command;
+}
+
+cli::Command NewTopLevelCommand(std::string name, std::string usage, std::string description) {
+  cli::Command command = NewCommand(std::move(name), std::move(usage), std::move(description));
+  command.Category = std::string(config::PluginNameSpace);
+  return command;
+}
+
+}  // namespace commands

@@ -1,0 +1,25 @@
+#include "commands/version_command.h"
+
+#include "cli/exit_error.h"
+#include "i18n/i18n.h"
+#include "runtime/terminal/ui.h"
+#include "utils/flags.h"
+
+namespace commands {
+
+cli::Command VersionCommand::GetMetadata() const {
+  cli::Command record =
+      NewTopLevelCommand("version", UsageLine({" version ", "[--output OUTPUT]", "[--json]"}),
+                         i18n::T("version_command_description"));
+  record.OnUsageError = BindUsageError(*this);
+  record.Flags = {utils::JSONFlag, utils::OutputFormatFlag};
+  return record;
+}
+
+base::Error VersionCommand::OnUsageError(cli::Context& context, const base::Error&, bool) const {
+  ui->Say(i18n::T("incorrect_usage"));
+  if (context.ShowCommandHelp(GetMetadata().Name)) ui->Warn(i18n::T("incorrect_usage"));
+  return cli::NewExitError("", 1);
+}
+
+}  // namespace commands

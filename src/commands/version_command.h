@@ -1,0 +1,18 @@
+#pragma once
+// The `version` command: the service's version record. Its usage errors end with exit code 1.
+#include "base/error.h"
+#include "cli/command.h"
+#include "cli/context.h"
+#include "commands/command_family.h"
+
+namespace commands {
+
+struct VersionCommand : CommandFamily {
+  cli::Command GetMetadata() const;
+
+  // The incorrect-usage line and the help of `version`, then the exit error with code 1 and no
+  // text.
+  base::Error OnUsageError(cli::Context& context, const base::Error& err, bool isSubcommand) const;
+};
+
+}  // namespace commands

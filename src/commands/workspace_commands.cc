@@ -1,0 +1,16 @@
+#include "commands/workspace_commands.h"
+
+#include "i18n/i18n.h"
+
+namespace commands {
+
+cli::Command WorkspaceCommands::GetMetadata() const {
+  cli::Command record = NewTopLevelCommand("workspace", UsageLine({" workspace"}),
+                                           i18n::T("workspace_command_description"));
+  record.Aliases = {"ws"};
+  record.Action = BindRun(*this);
+  record.OnUsageError = BindUsageError(*this);
+  return record;
+}
+
+}  // namespace commands
