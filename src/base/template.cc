@@ -10,9 +10,20 @@ namespace base {
 // Values
 
 namespace {
-const std::string kEmptyText;
-const TemplateData::List kEmptyList;
-const TemplateData::Map kEmptyMap;
+// Function-local, so that start-up code of other files may render before this file's globals
+// would exist.
+const std::string& EmptyText() {
+  static const std::string text;
+  return text;
+}
+const TemplateData::List& EmptyList() {
+  static const TemplateData::List list;
+  return list;
+}
+const TemplateData::Map& EmptyMap() {
+  static const TemplateData::Map map;
+  return map;
+}
 
 // A number in its shortest round-trip form; an exponent is used below 1e-4 and from 1e6 on.
 std::string PrintNumber(double number) {
@@ -35,7 +46,7 @@ std::string PrintNested(const TemplateData& value) {
 
 const std::string& TemplateData::text() const {
   auto* p = std::get_if<std::string>(&value_);
-  return p ? *p : kEmptyText;
+  return p ? *p : EmptyText();
 }
 std::int64_t TemplateData::integer() const {
   auto* p = std::get_if<std::int64_t>(&value_);
@@ -51,11 +62,11 @@ bool TemplateData::flag() const {
 }
 const TemplateData::List& TemplateData::list() const {
   auto* p = std::get_if<List>(&value_);
-  return p ? *p : kEmptyList;
+  return p ? *p : EmptyList();
 }
 const TemplateData::Map& TemplateData::map() const {
   auto* p = std::get_if<Map>(&value_);
-  return p ? *p : kEmptyMap;
+  return p ? *p : EmptyMap();
 }
 
 bool TemplateData::Truthy() const {
@@ -406,7 +417,10 @@ Error ExecError(int line, const std::string& what) {
   return Error::New("template: " + std::to_string(line) + ": " + what);
 }
 
-const TemplateData kAbsent;
+const TemplateData& Absent() {
+  static const TemplateData absent;
+  return absent;
+}
 
 // Evaluates an operand against dot. The result points into `dot` or `literal_holder`.
 Result<const TemplateData*> Evaluate(const Operand& operand, const TemplateData& dot, int line,
@@ -424,7 +438,7 @@ Result<const TemplateData*> Evaluate(const Operand& operand, const TemplateData&
       case TemplateData::Kind::kMap: {
         const auto& map = value->map();
         auto found = map.find(field);
-        value = found == map.end() ? &kAbsent : &found->second;
+        value = found == map.end() ? &Absent() : &found->second;
         break;
       }
       default:
