@@ -3,6 +3,8 @@
 // core file are the member names.
 #include <string>
 
+#include "base/record.h"
+
 namespace runtime::models {
 
 struct Account {
@@ -10,6 +12,7 @@ struct Account {
   std::string Name;
   std::string Owner;
   bool operator==(const Account&) const = default;
+  static const base::Record<Account>& Describe();
 };
 
 struct ResourceGroup {
@@ -19,6 +22,7 @@ struct ResourceGroup {
   bool Default = false;
   std::string QuotaID;
   bool operator==(const ResourceGroup&) const = default;
+  static const base::Record<ResourceGroup>& Describe();
 };
 
 // Not stored as such: the core file keeps the name under "Region" and the identifier under
@@ -33,6 +37,7 @@ struct PluginRepo {
   std::string Name;
   std::string URL;
   bool operator==(const PluginRepo&) const = default;
+  static const base::Record<PluginRepo>& Describe();
 };
 
 }  // namespace runtime::models

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/record.h"
 #include "base/result.h"
 #include "runtime/plugin/plugin_context.h"
 
@@ -19,6 +20,7 @@ struct VersionType {
   int64_t Build = 0;
   std::string String() const;
   bool operator==(const VersionType&) const = default;
+  static const base::Record<VersionType>& Describe();
 };
 
 // A release stage; empty for none.
@@ -26,14 +28,14 @@ using Stage = std::string;
 
 // Lists in the metadata distinguish a list that was never filled (written as null) from an empty
 // one (written as []).
-template <class T>
-using List = std::optional<std::vector<T>>;
+using base::List;
 
 struct Flag {
   std::string Name;  // long and short name joined, e.g. "id, i"
   std::string Description;
   bool HasValue = false;
   bool Hidden = false;
+  static const base::Record<Flag>& Describe();
 };
 
 struct Command {
@@ -49,6 +51,7 @@ struct Command {
 
   // Name and Aliases; with no Aliases but an Alias, Name and that Alias.
   std::vector<std::string> NameAndAliases() const;
+  static const base::Record<Command>& Describe();
 };
 
 struct Namespace {
@@ -59,6 +62,7 @@ struct Namespace {
   plugin::Stage Stage;
 
   std::vector<std::string> NameAndAliases() const;
+  static const base::Record<Namespace>& Describe();
 };
 
 struct PluginMetadata {
@@ -72,6 +76,7 @@ struct PluginMetadata {
   bool DelegateBashCompletion = false;
 
   std::vector<std::string> NameAndAliases() const;
+  static const base::Record<PluginMetadata>& Describe();
 };
 
 class Plugin {

@@ -3,6 +3,7 @@
 // plug-in's directory, loaded lazily and rewritten whole (keys sorted) after every change. Typed
 // getters convert by fixed rules and report a `PluginConfigInvalidTypeError` when they cannot.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/error.h"
+#include "base/json.h"
 #include "base/result.h"
 #include "runtime/configuration/persistor.h"
 
 namespace runtime::plugin {
 
-// A setting's value. Numbers read from the file keep their digits; every kind converts as a number.
-using Value = nlohmann::json;
+// A setting's value: free JSON. Numbers read from the file keep their digits.
+using Value = base::Json;
 
 class PluginConfigInvalidTypeError : public base::ErrorValue {
  public:
@@ -105,6 +105,7 @@ class PluginConfigStore : public PluginConfig {
 
   std::shared_ptr<configuration::Persistor> persistor_;
   PluginSettingsDocument doc_;
+  base::Error load_failure_;
   std::once_flag loaded_;
   std::shared_mutex mutex_;
 };

@@ -96,8 +96,10 @@ struct RefreshedToken {
 // The token services the context refreshes through. `iam` gets the identity endpoint and the
 // refresh token, `uaa` the UAA endpoint and the refresh token.
 struct TokenRefreshers {
-  std::function<base::Result<RefreshedToken>(const std::string& endpoint, const std::string& refresh_token)> iam;
-  std::function<base::Result<RefreshedToken>(const std::string& endpoint, const std::string& refresh_token)> uaa;
+  using Refresh = std::function<base::Result<RefreshedToken>(const std::string& endpoint,
+                                                              const std::string& refresh_token)>;
+  Refresh iam;
+  Refresh uaa;
 };
 
 // The refreshers over the runtime's identity and UAA clients.

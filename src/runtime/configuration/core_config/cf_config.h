@@ -6,9 +6,7 @@
 // replaced by a version-3 document at the next save.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +26,7 @@ struct QuotaFields {
   bool NonBasicServicesAllowed = false;
   int64_t AppInstanceLimit = 0;
   bool operator==(const QuotaFields&) const = default;
+  static const base::Record<QuotaFields>& Describe();
 };
 
 struct OrganizationFields {
@@ -35,6 +34,7 @@ struct OrganizationFields {
   std::string Name;
   QuotaFields QuotaDefinition;
   bool operator==(const OrganizationFields&) const = default;
+  static const base::Record<OrganizationFields>& Describe();
 };
 
 struct SpaceFields {
@@ -42,6 +42,7 @@ struct SpaceFields {
   std::string Name;
   bool AllowSSH = false;
   bool operator==(const SpaceFields&) const = default;
+  static const base::Record<SpaceFields>& Describe();
 };
 
 inline constexpr int64_t kCFConfigVersion = 3;
@@ -67,9 +68,11 @@ struct CFConfigData {
   std::string Trace;
   std::string ColorEnabled;
   std::string Locale;
-  std::optional<std::vector<models::PluginRepo>> PluginRepos;  // null when the record holds no list
+  base::List<models::PluginRepo> PluginRepos;  // null when the record holds no list
   std::string MinCLIVersion;
   std::string MinRecommendedCLIVersion;
+
+  static const base::Record<CFConfigData>& Describe();
 };
 
 // The address given to a new store whose file does not exist yet (a deployment value).
@@ -80,9 +83,13 @@ class CFConfigDocument : public DataInterface {
   CFConfigData data;
   RawMap raw = RawMap::object();
 
-  // Stamps version 3 into the record and writes it.
+  // Writes the record with version 3.
   base::Result<std::string> Marshal() const override;
+  // A document of another version, or without one, resets the record to zero values.
   base::Error Unmarshal(const std::string& bytes) override;
+
+  void PrepareRecordSave();
+  void AfterFailedLoad();
 };
 
 // The record's document in generic form (version 3, quota under its snake-case keys).
@@ -136,6 +143,7 @@ class CFConfig {
 class CFConfigStore : public CFConfig {
  public:
   CFConfigStore(std::shared_ptr<Persistor> persistor, ErrorHandler handler);
+  ~CFConfigStore() override;
 
   std::string APIEndpoint() override;
   std::string APIVersion() override;
@@ -185,18 +193,7 @@ class CFConfigStore : public CFConfig {
   void SetLocale(const std::string& value);
 
  private:
-  template <class F>
-  auto Read(F&& read);
-  template <class F>
-  void Change(F&& change);
-  void ChangeRaw(const char* key, const std::string& value, std::string CFConfigData::*member);
-  void LoadOnce();
-
-  std::shared_ptr<Persistor> persistor_;
-  ErrorHandler handler_;
-  CFConfigDocument doc_;
-  std::once_flag loaded_;
-  std::shared_mutex mutex_;
+  std::unique_ptr<ConfigStore<CFConfigDocument>> store_;
 };
 
 std::unique_ptr<CFConfigStore> CreateCFConfigFromPersistor(std::shared_ptr<Persistor> persistor,

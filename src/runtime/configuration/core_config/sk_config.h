@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "base/json.h"
+#include "base/record.h"
 #include "runtime/configuration/persistor.h"
 #include "runtime/models/models.h"
 
@@ -21,8 +19,9 @@ namespace runtime::configuration::core_config {
 
 using ErrorHandler = std::function<void(const base::Error&)>;
 using Duration = std::chrono::nanoseconds;
-// Free JSON as held in memory: keys sorted, integers kept exactly.
-using RawMap = nlohmann::json;
+// Free JSON as held in memory: integers and long literals kept exactly; written with the keys
+// sorted at every level.
+using RawMap = base::Json;
 
 // The record of the core file; its members are the document's keys, written in this order.
 struct SKConfigData {
@@ -39,7 +38,7 @@ struct SKConfigData {
   models::ResourceGroup ResourceGroup;
   bool ZenvoTargeted = false;
   std::string ZenvoEnvID;
-  std::optional<std::vector<models::PluginRepo>> PluginRepos;  // null until set
+  base::List<models::PluginRepo> PluginRepos;  // null until set
   bool SSLDisabled = false;
   std::string Locale;
   std::string Trace;
@@ -52,6 +51,8 @@ struct SKConfigData {
   Duration UpdateCheckInterval{0};
   Duration UpdateRetryCheckInterval{0};
   Duration UpdateNotificationInterval{0};
+
+  static const base::Record<SKConfigData>& Describe();
 };
 
 // The record with its raw map (the document as last loaded or saved, unknown keys included) as a
@@ -66,6 +67,10 @@ class SKConfigDocument : public DataInterface {
   // Fills the members whose names match (exactly, else ignoring case); keeps the rest. On success
   // the raw map becomes the whole document.
   base::Error Unmarshal(const std::string& bytes) override;
+
+  // Stamps the runtime version and makes the raw map the record's generic form.
+  void PrepareRecordSave();
+  void AfterFailedLoad() {}
 };
 
 // The raw map as a document: keys sorted at every level.
@@ -82,9 +87,13 @@ class RawDocument : public DataInterface {
 // The record's generic form: one entry per member, nested records as maps.
 RawMap SKConfigGenericForm(const SKConfigData& data);
 
+template <class Document>
+class ConfigStore;
+
 class SKConfig {
  public:
   SKConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler);
+  ~SKConfig();
 
   std::string APIEndpoint();
   bool HasAPIEndpoint();
@@ -153,19 +162,7 @@ class SKConfig {
   void SetIAMRefreshToken(const std::string& value);
 
  private:
-  template <class F>
-  auto Read(F&& read);
-  template <class F>
-  void Change(F&& change);
-  template <class F>
-  void ChangeRaw(const char* key, F&& change);
-  void LoadOnce();
-
-  std::shared_ptr<Persistor> persistor_;
-  ErrorHandler handler_;
-  SKConfigDocument doc_;
-  std::once_flag loaded_;
-  std::shared_mutex mutex_;
+  std::unique_ptr<ConfigStore<SKConfigDocument>> store_;
 };
 
 }  // namespace runtime::configuration::core_config

@@ -1,106 +1,61 @@
 #include "runtime/configuration/core_config/token_info.h"
 
-#include <nlohmann/json.hpp>
-#include <strings.h>
-
-#include <optional>
-#include <variant>
+#include <cstdint>
 #include <vector>
 
 namespace runtime::configuration::core_config {
+
+const base::Record<AccountsInfo>& AccountsInfo::Describe() {
+  static const base::Record<AccountsInfo> record("AccountsInfo", {
+      base::Always("bss", &AccountsInfo::AccountID),
+      base::Always("krelton", &AccountsInfo::KreltonAccountID),
+      base::Always("valid", &AccountsInfo::Valid),
+  });
+  return record;
+}
+
+const base::Record<IAMTokenInfo>& IAMTokenInfo::Describe() {
+  static const base::Record<IAMTokenInfo> record("IAMTokenInfo", {
+      base::Always("iam_id", &IAMTokenInfo::IAMID),
+      base::Always("id", &IAMTokenInfo::ID),
+      base::Always("realmid", &IAMTokenInfo::RealmID),
+      base::Always("identifier", &IAMTokenInfo::Identifier),
+      base::Always("given_name", &IAMTokenInfo::Firstname),
+      base::Always("family_name", &IAMTokenInfo::Lastname),
+      base::Always("name", &IAMTokenInfo::Fullname),
+      base::Always("email", &IAMTokenInfo::UserEmail),
+      base::Always("account", &IAMTokenInfo::Accounts),
+      base::Always("sub", &IAMTokenInfo::Subject),
+      base::Always("sub_type", &IAMTokenInfo::SubjectType),
+      base::Always("iss", &IAMTokenInfo::Issuer),
+      base::Always("grant_type", &IAMTokenInfo::GrantType),
+      base::Always("scope", &IAMTokenInfo::Scope),
+      base::Always("exp", &IAMTokenInfo::Expiry),
+      base::Always("iat", &IAMTokenInfo::IssueAt),
+  });
+  return record;
+}
+
+const base::Record<UAATokenInfo>& UAATokenInfo::Describe() {
+  static const base::Record<UAATokenInfo> record("UAATokenInfo", {
+      base::Always("user_name", &UAATokenInfo::Username),
+      base::Always("email", &UAATokenInfo::Email),
+      base::Always("user_id", &UAATokenInfo::UserGUID),
+      base::Always("exp", &UAATokenInfo::Expiry),
+  });
+  return record;
+}
+
 namespace {
 
-using Json = nlohmann::ordered_json;
-using common::types::UnixTime;
-
-// One claim: its key and where it goes. A claim of the wrong type fails the whole decoding.
-template <class Record>
-struct Claim {
-  const char* key;
-  std::variant<std::string Record::*, bool Record::*, UnixTime Record::*, AccountsInfo Record::*> member;
-};
-
-template <class Record>
-bool DecodeInto(const Json& object, Record& record, const std::vector<Claim<Record>>& claims);
-
-bool DecodeValue(const Json& value, std::string& out) {
-  if (value.is_null()) return true;
-  if (!value.is_string()) return false;
-  out = value.get<std::string>();
-  return true;
-}
-
-bool DecodeValue(const Json& value, bool& out) {
-  if (value.is_null()) return true;
-  if (!value.is_boolean()) return false;
-  out = value.get<bool>();
-  return true;
-}
-
-bool DecodeValue(const Json& value, UnixTime& out) {
-  if (value.is_null()) {
-    out = UnixTime();
-    return true;
-  }
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
-    out = UnixTime::FromSeconds(value.get<int64_t>());
-    return true;
-  }
-  return false;
-}
-
-const std::vector<Claim<AccountsInfo>>& AccountClaims() {
-  static const std::vector<Claim<AccountsInfo>> claims = {
-      {"bss", &AccountsInfo::AccountID},
-      {"krelton", &AccountsInfo::KreltonAccountID},
-      {"valid", &AccountsInfo::Valid},
-  };
-  return claims;
-}
-
-bool DecodeValue(const Json& value, AccountsInfo& out) {
-  if (value.is_null()) return true;
-  if (!value.is_object()) return false;
-  return DecodeInto(value, out, AccountClaims());
-}
-
-// Keys match a claim exactly or, failing that, without regard to letter case; other keys are
-// ignored.
-template <class Record>
-bool DecodeInto(const Json& object, Record& record, const std::vector<Claim<Record>>& claims) {
-  for (const auto& [key, value] : object.items()) {
-    const Claim<Record>* match = nullptr;
-    for (const auto& claim : claims) {
-      if (key == claim.key) {
-        match = &claim;
-        break;
-      }
-    }
-    if (match == nullptr) {
-      for (const auto& claim : claims) {
-        if (::strcasecmp(key.c_str(), claim.key) == 0) {
-          match = &claim;
-          break;
-        }
-      }
-    }
-    if (match == nullptr) continue;
-    bool ok = std::visit([&](auto member) { return DecodeValue(value, record.*member); }, match->member);
-    if (!ok) return false;
-  }
-  return true;
-}
-
-template <class Record>
-Record DecodeClaims(std::string_view token, const std::vector<Claim<Record>>& claims) {
+// Any failure, a claim of the wrong type included, gives the empty record: no partial result.
+template <class Info>
+Info DecodeClaims(std::string_view token) {
   auto payload = DecodeAccessToken(token);
-  if (!payload.ok()) return Record{};
-  Json object = Json::parse(*payload, nullptr, /*allow_exceptions=*/false);
-  if (!object.is_object()) return Record{};
-  Record record;
-  if (!DecodeInto(object, record, claims)) return Record{};
-  return record;
+  if (!payload.ok()) return Info{};
+  Info info;
+  if (base::DecodeJson(*payload, info)) return Info{};
+  return info;
 }
 
 int Base64UrlValue(char c) {
@@ -159,36 +114,8 @@ base::Result<std::string> DecodeAccessToken(std::string_view token) {
   return Base64Decode(pieces[1]);
 }
 
-IAMTokenInfo NewIAMTokenInfo(std::string_view token) {
-  static const std::vector<Claim<IAMTokenInfo>> claims = {
-      {"iam_id", &IAMTokenInfo::IAMID},
-      {"id", &IAMTokenInfo::ID},
-      {"realmid", &IAMTokenInfo::RealmID},
-      {"identifier", &IAMTokenInfo::Identifier},
-      {"given_name", &IAMTokenInfo::Firstname},
-      {"family_name", &IAMTokenInfo::Lastname},
-      {"name", &IAMTokenInfo::Fullname},
-      {"email", &IAMTokenInfo::UserEmail},
-      {"account", &IAMTokenInfo::Accounts},
-      {"sub", &IAMTokenInfo::Subject},
-      {"sub_type", &IAMTokenInfo::SubjectType},
-      {"iss", &IAMTokenInfo::Issuer},
-      {"grant_type", &IAMTokenInfo::GrantType},
-      {"scope", &IAMTokenInfo::Scope},
-      {"exp", &IAMTokenInfo::Expiry},
-      {"iat", &IAMTokenInfo::IssueAt},
-  };
-  return DecodeClaims(token, claims);
-}
+IAMTokenInfo NewIAMTokenInfo(std::string_view token) { return DecodeClaims<IAMTokenInfo>(token); }
 
-UAATokenInfo NewUAATokenInfo(std::string_view token) {
-  static const std::vector<Claim<UAATokenInfo>> claims = {
-      {"user_name", &UAATokenInfo::Username},
-      {"email", &UAATokenInfo::Email},
-      {"user_id", &UAATokenInfo::UserGUID},
-      {"exp", &UAATokenInfo::Expiry},
-  };
-  return DecodeClaims(token, claims);
-}
+UAATokenInfo NewUAATokenInfo(std::string_view token) { return DecodeClaims<UAATokenInfo>(token); }
 
 }  // namespace runtime::configuration::core_config

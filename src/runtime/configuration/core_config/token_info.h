@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/record.h"
 #include "base/result.h"
 #include "runtime/common/types/unix_time.h"
 
@@ -15,6 +16,7 @@ struct AccountsInfo {
   std::string KreltonAccountID;  // "krelton"
   bool Valid = false;            // "valid"
   bool operator==(const AccountsInfo&) const = default;
+  static const base::Record<AccountsInfo>& Describe();
 };
 
 struct IAMTokenInfo {
@@ -35,6 +37,7 @@ struct IAMTokenInfo {
   common::types::UnixTime Expiry;   // "exp"
   common::types::UnixTime IssueAt;  // "iat"
   bool operator==(const IAMTokenInfo&) const = default;
+  static const base::Record<IAMTokenInfo>& Describe();
 };
 
 struct UAATokenInfo {
@@ -43,6 +46,7 @@ struct UAATokenInfo {
   std::string UserGUID;  // "user_id"
   common::types::UnixTime Expiry;  // "exp"
   bool operator==(const UAATokenInfo&) const = default;
+  static const base::Record<UAATokenInfo>& Describe();
 };
 
 IAMTokenInfo NewIAMTokenInfo(std::string_view token);

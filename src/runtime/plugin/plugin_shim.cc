@@ -1,0 +1,77 @@
+#include "runtime/plugin/plugin_shim.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/configuration/config_helpers/config_helpers.h"
+#include "runtime/i18n/i18n.h"
+#include "runtime/version.h"
+
+namespace runtime::plugin {
+namespace {
+
+[[noreturn]] void Stop(const std::string& text) {
+  std::string line = text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  std::fflush(stdout);
+  std::_Exit(2);
+}
+
+// One write; a failed write is not reported.
+void WriteOut(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+bool IsMetadataRequest(const std::vector<std::string>& args) {
+  return args.size() == 1 && args[0] == "SendMetadata";
+}
+
+PluginMetadata FillMetadata(PluginMetadata metadata) {
+  metadata.SDKVersion = VersionType{Version.Major, Version.Minor, Version.Build};
+  return metadata;
+}
+
+void ConfigurationFailure(const base::Error& error) {
+  throw base::Raised("configuration error: " + error.Message());
+}
+
+std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
+  std::shared_ptr<core_config::ReadWriter> repository = core_config::NewCoreConfig(ConfigurationFailure);
+  return CreatePluginContext(configuration::config_helpers::PluginDir(plugin_name), std::move(repository));
+}
+
+void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
+  if (IsMetadataRequest(args)) {
+    auto encoded = EncodeMetadata(FillMetadata(plugin.GetMetadata()));
+    if (!encoded.ok()) Stop(encoded.error().Message());
+    WriteOut(*encoded);
+    return;
+  }
+  std::unique_ptr<PluginContext> context;
+  try {
+    context = InitPluginContext(plugin.GetMetadata().Name);
+    i18n::SetT(i18n::Tfunc({context->Locale()}));
+  } catch (const base::Raised& failure) {
+    // Before `Run`, a configuration failure ends the process here.
+    Stop(failure.what());
+  }
+  plugin.Run(*context, args);
+}
+
+void Start(Plugin& plugin, int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  StartWithArgs(plugin, args);
+}
+
+}  // namespace runtime::plugin
