@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/error.h"
+#include "base/json.h"
 #include "base/result.h"
 #include "orbitra/payloads_action.h"
 #include "orbitra/payloads_job.h"
@@ -102,7 +101,7 @@ class API {
                                                   const std::string& githubToken) = 0;
   virtual base::Result<ActionResult> Plan(const std::string& id, const Strings& varfiles) = 0;
   // The state as one JSON object, numbers with their exact digits.
-  virtual base::Result<nlohmann::json> PullStateResources(const std::string& workspaceID,
+  virtual base::Result<base::Json> PullStateResources(const std::string& workspaceID,
                                                           const std::string& templateID) = 0;
   virtual base::Result<ActionResult> Refresh(const std::string& id) = 0;
   virtual base::Result<ResourceQueryResponseRecord> RunResourceQuery(const std::string& id) = 0;

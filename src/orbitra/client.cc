@@ -1,0 +1,570 @@
+#include "orbitra/client.h"
+
+#include <fcntl.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+
+#include "config/constants.h"
+#include "i18n/i18n.h"
+#include "orbitra/errors.h"
+#include "base/json.h"
+#include "base/record.h"
+#include "runtime/configuration/config_helpers/config_helpers.h"
+
+namespace orbitra {
+namespace rest = runtime::common::rest;
+namespace {
+
+using Json = base::Json;
+
+bool IsSuccess(int status) { return status >= 200 && status <= 299; }
+
+// The error value of every operation but the deletes: a JSON object body becomes a `GenericError`.
+// Anything else is refused, so the REST client reports the status and the body text instead.
+rest::Destination GenericErrorInto(std::optional<Json>* out) {
+  return rest::Destination::JSON([out](const Json& body) -> base::Error {
+    if (!body.is_object()) return base::Error::New("not a JSON object");
+    *out = body;
+    return {};
+  });
+}
+
+// The state of a workspace: one JSON object, kept as the service wrote it.
+rest::Destination ObjectInto(base::Json* out) {
+  return rest::Destination::JSON([out](const Json& body) -> base::Error {
+    if (!body.is_object()) {
+      return base::Error::New("json: cannot unmarshal " + std::string(base::JsonKindName(body)) +
+                              " into Go value of type map[string]interface {}");
+    }
+    *out = body;
+    return {};
+  });
+}
+
+void AddPaging(rest::Request& r, int64_t limit, int64_t offset) {
+  if (limit >= 0) r.Query("limit", std::to_string(limit));
+  if (offset >= 0) r.Query("offset", std::to_string(offset));
+}
+
+void AddProfile(rest::Request& r, const std::string& profile, const char* wanted) {
+  if (profile == wanted) r.Query("profile", wanted);
+}
+
+// The file to upload, read whole from its cleaned path: the request declares its length. The
+// opening failure names the path.
+struct UploadFile {
+  std::string name;  // the last element of the cleaned path
+  std::shared_ptr<std::istream> content;
+};
+
+base::Result<UploadFile> OpenUploadFile(const std::string& uploadfilepath) {
+  const std::string path = runtime::configuration::config_helpers::CleanPath(uploadfilepath);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return base::Error::New("open " + path + ": " + std::strerror(errno));
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int cause = errno;
+      ::close(fd);
+      return base::Error::New("read " + path + ": " + std::strerror(cause));
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  const size_t slash = path.rfind('/');
+  return UploadFile{slash == std::string::npos ? path : path.substr(slash + 1),
+                    std::make_shared<std::istringstream>(std::move(bytes))};
+}
+
+}  // namespace
+
+std::string NewRequestID() {
+  unsigned char b[16];
+  if (RAND_bytes(b, sizeof b) != 1) {
+    std::random_device device;
+    for (auto& x : b) x = static_cast<unsigned char>(device());
+  }
+  b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
+  b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+    out += kHex[b[i] >> 4];
+    out += kHex[b[i] & 15];
+  }
+  return out;
+}
+
+std::string PathSegment(const std::string& id) {
+  if (id == ".") return "%2E";
+  if (id == "..") return "%2E%2E";
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : id) {
+    if (c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '%') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
+                               const std::string& iamRefreshToken) {
+  return std::make_shared<Client>(url, token, iamRefreshToken);
+}
+
+Client::Client(std::string url, std::string token, std::string refreshToken,
+               std::chrono::milliseconds timeLimit)
+    : token_(std::move(token)),
+      refreshToken_(std::move(refreshToken)),
+      serverURL_(std::move(url)),
+      reqID_(NewRequestID()),
+      origin_("CLI") {
+  client_.HTTP = std::make_shared<rest::HTTPClient>();
+  client_.HTTP->Timeout = timeLimit;
+}
+
+rest::Request Client::NewRequest(const std::string& method, const std::string& path,
+                                 bool authorized) const {
+  rest::Request r(serverURL_ + path);
+  r.Method(method);
+  r.Set("Accept-Language", i18n::LangHeader);
+  r.Set(config::RequestOriginHeader, origin_);
+  r.Set(config::RequestIDHeader, reqID_);
+  if (authorized) r.Set("Authorization", token_);
+  return r;
+}
+
+base::Error Client::Send(const rest::Request& r, const rest::Destination& respV) const {
+  std::optional<Json> generic;
+  auto sent = client_.Do(r, respV, GenericErrorInto(&generic));
+  if (!sent.ok()) return NewErrorResponse(sent.error());
+  if (generic) return base::Error::Make<GenericError>(std::move(*generic));
+  // A failure status whose body was the JSON literal null: nothing was decoded.
+  if (sent.value() && !IsSuccess(sent.value()->StatusCode)) {
+    return base::Error::Make<ErrorResponse>("null", sent.value()->StatusCode);
+  }
+  return {};
+}
+
+base::Error Client::SendDelete(const std::string& path) const {
+  auto sent = client_.Do(NewRequest("DELETE", path));
+  return sent.ok() ? base::Error() : NewErrorResponse(sent.error());
+}
+
+template <class T>
+base::Result<T> Client::SendFor(const rest::Request& r) const {
+  T out{};
+  base::Error err = Send(r, rest::Destination::Into(&out));
+  return {std::move(out), std::move(err)};
+}
+
+// ---- workspaces ----
+
+base::Result<WorkspaceResponse> Client::CreateWorkspace(const WorkspaceCreateRequest& payload,
+                                                        const std::string& githubToken) {
+  auto r = NewRequest("POST", "/v1/workspaces");
+  r.Set("X-Github-Token", githubToken);
+  return SendFor<WorkspaceResponse>(r.JSONBody(payload));
+}
+
+base::Result<WorkspaceResponse> Client::UpdateWorkspace(const std::string& id,
+                                                        const WorkspaceUpdateRequest& payload,
+                                                        const std::string& githubToken) {
+  auto r = NewRequest("PUT", "/v1/workspaces/" + PathSegment(id));
+  r.Set("X-Github-Token", githubToken);
+  return SendFor<WorkspaceResponse>(r.JSONBody(payload));
+}
+
+base::Result<WorkspaceResponse> Client::ListWorkspace(const std::string& id) {
+  return SendFor<WorkspaceResponse>(NewRequest("GET", "/v1/workspaces/" + PathSegment(id)));
+}
+
+base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int64_t offset,
+                                                              const std::string& region) {
+  auto r = NewRequest("GET", "/v1/workspaces");
+  AddPaging(r, limit, offset);
+  if (!region.empty()) r.Query("region", region);
+  return SendFor<WorkspaceResponseList>(r);
+}
+
+base::Error Client::DeleteWorkspace(const std::string& id) {
+  return SendDelete("/v1/workspaces/" + PathSegment(id));
+}
+
+base::Result<ActionResult> Client::Run(const std::string& id, const std::string& runName,
+                                       const ActionPayload& payload) {
+  auto r = NewRequest(runName == "plan" ? "POST" : "PUT",
+                      "/v1/workspaces/" + PathSegment(id) + "/" + runName);
+  r.Set("Accept", "application/json")
+      .Set("refresh_token", refreshToken_);
+  return SendFor<ActionResult>(r.JSONBody(payload));
+}
+
+base::Result<ActionResult> Client::Plan(const std::string& id, const Strings& varfiles) {
+  ActionPayload payload;
+  payload.ActionOptions.VarFiles = varfiles;
+  return Run(id, "plan", payload);
+}
+
+base::Result<ActionResult> Client::Apply(const std::string& id, const Strings& target,
+                                         const Strings& varfiles) {
+  ActionPayload payload;
+  payload.ActionOptions.Target = target;
+  payload.ActionOptions.VarFiles = varfiles;
+  return Run(id, "apply", payload);
+}
+
+base::Result<ActionResult> Client::Refresh(const std::string& id) {
+  return Run(id, "refresh", ActionPayload{});
+}
+
+base::Result<ActionResult> Client::Destroy(const std::string& id, const Strings& target) {
+  ActionPayload payload;
+  payload.ActionOptions.Target = target;
+  return Run(id, "destroy", payload);
+}
+
+base::Result<WorkspaceAction> Client::GetAction(const std::string& workspaceID,
+                                                const std::string& actionID) {
+  return SendFor<WorkspaceAction>(NewRequest(
+      "GET", "/v1/workspaces/" + PathSegment(workspaceID) + "/actions/" + PathSegment(actionID)));
+}
+
+base::Result<WorkspaceActions> Client::ListActions(const std::string& workspaceID) {
+  return SendFor<WorkspaceActions>(
+      NewRequest("GET", "/v1/workspaces/" + PathSegment(workspaceID) + "/actions"));
+}
+
+// The logs live under the workspace's first template: one read of the workspace, then the logs.
+base::Result<std::string> Client::LogsOf(const std::string& workspaceID,
+                                         const std::string& suffix) {
+  auto workspace = ListWorkspace(workspaceID);
+  if (!workspace.ok()) return {std::string(), workspace.error()};
+  const auto& templates = workspace->TemplateData;
+  if (templates.empty()) {
+    return base::Error::New("workspace " + workspaceID + " has no template data");
+  }
+  std::string text;
+  base::Error err = Send(NewRequest("GET", "/v1/workspaces/" + PathSegment(workspaceID) +
+                                               "/runtime_data/" + PathSegment(templates.front().ID) +
+                                               "/log_store" + suffix),
+                         rest::Destination::Bytes(&text));
+  return {std::move(text), std::move(err)};
+}
+
+base::Result<std::string> Client::GetLogStore(const std::string& workspaceID) {
+  return LogsOf(workspaceID, "");
+}
+
+base::Result<std::string> Client::GetActionLogs(const std::string& workspaceID,
+                                                const std::string& actionID) {
+  return LogsOf(workspaceID, "/actions/" + PathSegment(actionID));
+}
+
+base::Result<std::vector<TemplateResources>> Client::ListStateResources(
+    const std::string& workspaceID) {
+  return SendFor<std::vector<TemplateResources>>(
+      NewRequest("GET", "/v1/workspaces/" + PathSegment(workspaceID) + "/resources"));
+}
+
+base::Result<base::Json> Client::PullStateResources(const std::string& workspaceID,
+                                                        const std::string& templateID) {
+  base::Json state = base::Json::object();
+  base::Error err = Send(NewRequest("GET", "/v1/workspaces/" + PathSegment(workspaceID) +
+                                               "/runtime_data/" + PathSegment(templateID) +
+                                               "/state_store"),
+                         ObjectInto(&state));
+  return {std::move(state), std::move(err)};
+}
+
+base::Result<std::string> Client::ListStateFile(const std::string& id) {
+  std::string text;
+  base::Error err = Send(NewRequest("GET", "/v1/workspaces/" + PathSegment(id) + "/statefile"),
+                         rest::Destination::Bytes(&text));
+  return {std::move(text), std::move(err)};
+}
+
+base::Result<std::vector<orbitra::OutputValues>> Client::OutputValues(const std::string& id) {
+  return SendFor<std::vector<orbitra::OutputValues>>(
+      NewRequest("GET", "/v1/workspaces/" + PathSegment(id) + "/output_values"));
+}
+
+base::Result<TerraformCommandsResponse> Client::RunTerraformCommands(
+    const std::string& id, const TerraformCommands& payload) {
+  auto r = NewRequest("PUT", "/v1/workspaces/" + PathSegment(id) + "/commands");
+  r.Set("refresh_token", refreshToken_);
+  return SendFor<TerraformCommandsResponse>(r.JSONBody(payload));
+}
+
+base::Result<VersionResponse> Client::Version() {
+  return SendFor<VersionResponse>(NewRequest("GET", "/v1/version", /*authorized=*/false));
+}
+
+// ---- template uploads ----
+
+base::Result<payloads::TemplateRepoTarUploadResponse> Client::UploadTarToWorkspace(
+    const std::string& workspaceID, const std::string& templateID,
+    const std::string& uploadfilepath) {
+  const std::string path = "/v1/workspaces/" + PathSegment(workspaceID) + "/template_data/" +
+                           PathSegment(templateID) + "/template_repo_upload";
+  auto file = OpenUploadFile(uploadfilepath);
+  if (!file.ok()) return file.error();
+  auto r = NewRequest("PUT", path);
+  const char* feature = std::getenv("X_FEATURE_UPLOAD_TAR");
+  r.Set("X-feature-upload-tar-workspace", feature ? feature : "");
+  r.File("file", rest::File{file->name, file->content, ""});
+  // Its own client without a time limit, so a large archive on a slow line is not cut off; and
+  // sent as built: this request carries no Accept.
+  rest::HTTPClient unlimited;
+  auto sent = rest::SendAsBuilt(r, &unlimited);
+  if (!sent.ok()) return sent.error();
+  payloads::TemplateRepoTarUploadResponse out;
+  if (!IsSuccess(sent->StatusCode)) {
+    auto body = base::ParseFirstJson(sent->Body);
+    if (body.ok() && body->is_object()) {
+      return {out, base::Error::Make<GenericError>(std::move(*body))};
+    }
+    return {out, base::Error::Make<ErrorResponse>(sent->Body, sent->StatusCode)};
+  }
+  base::Error err = rest::Destination::Into(&out).Take(sent->Body, true);
+  return {std::move(out), std::move(err)};
+}
+
+base::Result<v2::TemplateRepoTarUploadResponse> Client::UploadTarToAction(
+    const std::string& id, const std::string& uploadfilepath) {
+  const std::string path = "/v2/actions/" + PathSegment(id) + "/template_repo_upload";
+  auto file = OpenUploadFile(uploadfilepath);
+  if (!file.ok()) return file.error();
+  auto r = NewRequest("PUT", path);
+  r.Set("Accept", "application/json");
+  r.File("file", rest::File{file->name, file->content, ""});
+  return SendFor<v2::TemplateRepoTarUploadResponse>(r);
+}
+
+// ---- actions ----
+
+base::Result<Action> Client::CreateOrbitraAction(const Action& payload,
+                                                 const std::string& githubToken) {
+  auto r = NewRequest("POST", "/v2/actions");
+  r.Set("X-Github-Token", githubToken);
+  return SendFor<Action>(r.JSONBody(payload));
+}
+
+base::Result<ActionLite> Client::GetOrbitraActionSummary(const std::string& id) {
+  return SendFor<ActionLite>(NewRequest("GET", "/v2/actions/" + PathSegment(id)));
+}
+
+base::Result<Action> Client::GetOrbitraActionDetailed(const std::string& id) {
+  auto r = NewRequest("GET", "/v2/actions/" + PathSegment(id));
+  r.Query("profile", "detailed");
+  return SendFor<Action>(r);
+}
+
+base::Result<ActionList> Client::ListOrbitraActions(int64_t limit, int64_t offset,
+                                                    const std::string& profile) {
+  auto r = NewRequest("GET", "/v2/actions");
+  AddProfile(r, profile, "ids");
+  AddPaging(r, limit, offset);
+  return SendFor<ActionList>(r);
+}
+
+base::Error Client::DeleteOrbitraAction(const std::string& id) {
+  return SendDelete("/v2/actions/" + PathSegment(id));
+}
+
+base::Result<Action> Client::PatchOrbitraAction(const std::string& id, const Action& payload,
+                                                const std::string& githubToken) {
+  auto r = NewRequest("PATCH", "/v2/actions/" + PathSegment(id));
+  r.Set("X-Github-Token", githubToken);
+  return SendFor<Action>(r.JSONBody(payload));
+}
+
+// ---- jobs ----
+
+base::Result<Job> Client::CreateOrbitraJob(const Job& payload) {
+  auto r = NewRequest("POST", "/v2/jobs");
+  r.Set("refresh_token", refreshToken_);
+  return SendFor<Job>(r.JSONBody(payload));
+}
+
+base::Result<JobLite> Client::GetOrbitraJobSummary(const std::string& id) {
+  return SendFor<JobLite>(NewRequest("GET", "/v2/jobs/" + PathSegment(id)));
+}
+
+base::Result<Job> Client::GetOrbitraJobDetailed(const std::string& id) {
+  auto r = NewRequest("GET", "/v2/jobs/" + PathSegment(id));
+  r.Query("profile", "detailed");
+  return SendFor<Job>(r);
+}
+
+base::Result<JobList> Client::ListOrbitraJobs(const ListJobReqPayload& listReq) {
+  auto r = NewRequest("GET", "/v2/jobs");
+  r.Query("resource", listReq.ResourceType);
+  r.Query("action_id", listReq.ResourceID);
+  AddProfile(r, listReq.Profile, "ids");
+  if (listReq.IsAll) r.Query("list", "all");
+  AddPaging(r, listReq.Limit, listReq.Offset);
+  return SendFor<JobList>(r);
+}
+
+base::Error Client::DeleteOrbitraJob(const std::string& id) {
+  return SendDelete("/v2/jobs/" + PathSegment(id));
+}
+
+base::Result<Job> Client::UpdateOrbitraJob(const std::string& id) {
+  auto r = NewRequest("PUT", "/v2/jobs/" + PathSegment(id));
+  r.Set("refresh_token", refreshToken_);
+  return SendFor<Job>(r);
+}
+
+base::Result<std::string> Client::GetOrbitraJobLogs(const std::string& jobID, bool logPrefix,
+                                                    bool logHeader) {
+  auto r = NewRequest("GET", "/v2/jobs/" + PathSegment(jobID) + "/logs");
+  if (!logPrefix) r.Query("log_prefix", "false");
+  if (!logHeader) r.Query("log_cmd", "false");
+  std::string text;
+  base::Error err = Send(r, rest::Destination::Bytes(&text));
+  return {std::move(text), std::move(err)};
+}
+
+// ---- shared datasets ----
+
+base::Result<SharedDataSetResponse> Client::ListSharedData(const std::string& id) {
+  return SendFor<SharedDataSetResponse>(
+      NewRequest("GET", "/v2/shared_datasets/" + PathSegment(id)));
+}
+
+base::Result<SharedDataSetResponse> Client::CreateSharedData(
+    const SharedDataCreateRequest& payload) {
+  auto r = NewRequest("POST", "/v2/shared_datasets");
+  return SendFor<SharedDataSetResponse>(r.JSONBody(payload));
+}
+
+base::Result<SharedDataSetResponse> Client::UpdateSharedData(
+    const std::string& id, const SharedDataCreateRequest& payload) {
+  auto r = NewRequest("PUT", "/v2/shared_datasets/" + PathSegment(id));
+  return SendFor<SharedDataSetResponse>(r.JSONBody(payload));
+}
+
+base::Result<SharedDataSetResponseList> Client::ListAllSharedDatas(const std::string& region) {
+  auto r = NewRequest("GET", "/v2/shared_datasets");
+  if (!region.empty()) r.Query("region", region);
+  return SendFor<SharedDataSetResponseList>(r);
+}
+
+base::Error Client::DeleteSharedData(const std::string& id) {
+  return SendDelete("/v2/shared_datasets/" + PathSegment(id));
+}
+
+// ---- inventories ----
+
+base::Result<InventoryResourceRecord> Client::CreateInventory(
+    const InventoryResourceDefinition& payload) {
+  auto r = NewRequest("POST", "/v2/inventories");
+  return SendFor<InventoryResourceRecord>(r.JSONBody(payload));
+}
+
+base::Result<InventoryResourceRecord> Client::UpdateInventory(
+    const std::string& id, const InventoryResourceDefinition& payload) {
+  auto r = NewRequest("PUT", "/v2/inventories/" + PathSegment(id));
+  return SendFor<InventoryResourceRecord>(r.JSONBody(payload));
+}
+
+base::Result<InventoryResourceRecordList> Client::ListInventories(int64_t limit, int64_t offset,
+                                                                  const std::string& profile) {
+  auto r = NewRequest("GET", "/v2/inventories");
+  AddProfile(r, profile, "ids");
+  AddPaging(r, limit, offset);
+  return SendFor<InventoryResourceRecordList>(r);
+}
+
+base::Error Client::DeleteInventory(const std::string& id) {
+  return SendDelete("/v2/inventories/" + PathSegment(id));
+}
+
+base::Result<InventoryResourceRecord> Client::GetInventory(const std::string& id,
+                                                           const std::string& profile) {
+  auto r = NewRequest("GET", "/v2/inventories/" + PathSegment(id));
+  AddProfile(r, profile, "detailed");
+  return SendFor<InventoryResourceRecord>(r);
+}
+
+// ---- resource queries ----
+
+base::Result<ResourceQueryRecord> Client::CreateResourceQuery(
+    const ResourceQueryDefinition& payload) {
+  auto r = NewRequest("POST", "/v2/resources_query");
+  return SendFor<ResourceQueryRecord>(r.JSONBody(payload));
+}
+
+base::Result<ResourceQueryRecord> Client::UpdateResourceQuery(
+    const std::string& id, const ResourceQueryDefinition& payload) {
+  auto r = NewRequest("PUT", "/v2/resources_query/" + PathSegment(id));
+  return SendFor<ResourceQueryRecord>(r.JSONBody(payload));
+}
+
+base::Result<ResourceQueryRecordList> Client::ListResourceQuery(int64_t limit, int64_t offset,
+                                                                const std::string& profile) {
+  auto r = NewRequest("GET", "/v2/resources_query");
+  AddProfile(r, profile, "ids");
+  AddPaging(r, limit, offset);
+  return SendFor<ResourceQueryRecordList>(r);
+}
+
+base::Error Client::DeleteResourceQuery(const std::string& id) {
+  return SendDelete("/v2/resources_query/" + PathSegment(id));
+}
+
+base::Result<ResourceQueryRecord> Client::GetResourceQuery(const std::string& id,
+                                                           const std::string& profile) {
+  auto r = NewRequest("GET", "/v2/resources_query/" + PathSegment(id));
+  AddProfile(r, profile, "detailed");
+  return SendFor<ResourceQueryRecord>(r);
+}
+
+base::Result<ResourceQueryResponseRecord> Client::RunResourceQuery(const std::string& id) {
+  return SendFor<ResourceQueryResponseRecord>(
+      NewRequest("POST", "/v2/resources_query/" + PathSegment(id)));
+}
+
+// ---- key management ----
+// These go through the typed service client, which this build does not hold yet.
+
+namespace {
+base::Error KeyManagementNotAvailable() {
+  return base::Error::New("key management is not available in this build");
+}
+}  // namespace
+
+base::Result<std::shared_ptr<orbitraserviceapiv1::KMSSettings>> Client::GetKMSInfo(
+    const std::string&) {
+  return KeyManagementNotAvailable();
+}
+
+base::Result<std::shared_ptr<orbitraserviceapiv1::KMSSettings>> Client::EnableKMS(
+    const KMSSettingsMap&) {
+  return KeyManagementNotAvailable();
+}
+
+base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> Client::ListInstances(
+    const std::string&, const std::string&) {
+  return KeyManagementNotAvailable();
+}
+
+}  // namespace orbitra
