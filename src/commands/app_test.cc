@@ -1,0 +1,264 @@
+#include "commands/app.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/help.h"
+#include "commands/command_family.h"
+#include "config/constants.h"
+#include "config/help_templates.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
+#include "utils/flags.h"
+
+namespace commands {
+namespace {
+
+struct TopLevelRecord {
+  std::string name;
+  std::vector<std::string> aliases;
+  std::string usage;
+  std::string description;
+  std::vector<std::string> flags;  // name texts, in order
+};
+
+const std::vector<TopLevelRecord>& ExpectedRecords() {
+  static const std::vector<TopLevelRecord> records = {
+      {"workspace", {"ws"}, "tc orbitra workspace",
+       "Create and manage workspaces. workspaces let you define the source control repository "
+       "that contains your Terraform configuration and pass workspace-specific variables.",
+       {}},
+      {"action", {"ac"}, "tc  orbitra action",
+       "Create and manage Orbitra actions. Action let you define the source control repository "
+       "that contains your playbook yamls etc. and pass environment-specific variables.",
+       {}},
+      {"job", {"j"}, "tc orbitra job",
+       "Create and manage Orbitra jobs. Job let you manage all the jobs like "
+       "creating/deleting/updating/retrieving.",
+       {}},
+      {"plan", {}, "tc orbitra plan --id WORKSPACE_ID[--output OUTPUT][--json]",
+       "Create a plan for an workspace. Plans show how resources would change if you applied the "
+       "latest version of your workspace configuration.",
+       {"id, i", "json, j", "output, o"}},
+      {"apply", {},
+       "tc orbitra apply --id WORKSPACE_ID[--target RESOURCE1] [--target RESOURCE2] [--var-file "
+       "PATH_TO_VARIABLES_FILE] [--var-file PATH_TO_VARIABLES_FILE] [--force] [--output "
+       "OUTPUT][--json] ",
+       "Apply a plan to an workspace to deploy the latest version of your configuration.",
+       {"id, i", "target, t", "json, j", "force, f", "var-file, vf", "output, o"}},
+      {"refresh", {}, "tc orbitra refresh --id WORKSPACE_ID [--output OUTPUT] [--json]",
+       "Refresh the workspace with latest version of your workspace configuration.",
+       {"id, i", "output, o", "json, j"}},
+      {"destroy", {},
+       "tc orbitra destroy --id WORKSPACE_ID[--target RESOURCE1] [--target RESOURCE2] [--force] "
+       "[--output OUTPUT][--json]",
+       "Destroy resources in an existing workspace. This action cannot be reversed.",
+       {"id, i", "target, t", "json, j", "force, f", "output, o"}},
+      {"output", {}, "tc orbitra output --id WORKSPACE_ID[--output OUTPUT][--json]",
+       "Get all the output values from your workspace;\u00a0(ex. result of terraform output "
+       "command",
+       {"id, i", "json, j", "output, o"}},
+      {"version", {}, "tc orbitra version [--output OUTPUT][--json]",
+       "Report version information about the Torvane Cloud Orbitra CLI.", {"json, j", "output, o"}},
+      {"logs", {}, "tc orbitra logs --id WORKSPACE_ID [--act-id ACTION_ID] ",
+       "Show details about actions that ran against an workspace.", {"id, i", "act-id, a"}},
+      {"state", {}, "tc orbitra state ", "Advanced state management", {}},
+      {"shareddataset", {"pre"}, "tc orbitra shareddataset",
+       "Create and manage shared datas. Shared datas let you define the source control pre "
+       "defined variables values for Terraform configuration and pass workspace-specific "
+       "variables.",
+       {}},
+      {"kms", {}, "tc orbitra kms",
+       "listing and enabling voreradadozo orbitra kms instances and root keys .", {}},
+      {"inventory", {"iv"}, "tc  orbitra inventory",
+       "Create and manage Orbitra Inventories. Inventory let you define host group that can "
+       "contain INI or Resource Query id's",
+       {}},
+      {"resource-query", {"rq"}, "tc  orbitra resource-query",
+       "Create and manage Orbitra Resource Query. Resource query let you define conditions to "
+       "fetch host group that can be used to perform actions",
+       {}},
+  };
+  return records;
+}
+
+// Start-up as the plug-in does it: option usages and help templates from the catalogue.
+class CommandTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    utils::InitFlags();
+    config::InitHelpTemplates();
+    runtime::terminal::SetColorSwitch(false);
+  }
+};
+
+TEST_F(CommandTreeTest, BuildingWithoutReferencesPrintsNothingAndYieldsTheFifteenRecords) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const std::vector<cli::Command> records = LoadGlobalCommands(nullptr, nullptr, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(records.size(), ExpectedRecords().size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const cli::Command& record = records[i];
+    const TopLevelRecord& expected = ExpectedRecords()[i];
+    SCOPED_TRACE(expected.name);
+    EXPECT_EQ(record.Name, expected.name);
+    EXPECT_EQ(record.Aliases, expected.aliases);
+    EXPECT_EQ(record.ShortName, "");
+    EXPECT_EQ(record.Usage, expected.usage);
+    EXPECT_EQ(record.Description, expected.description);
+    EXPECT_EQ(record.Category, "orbitra");
+    std::vector<std::string> flags;
+    for (const cli::Flag& flag : record.Flags) flags.push_back(flag.Name);
+    EXPECT_EQ(flags, expected.flags);
+    EXPECT_TRUE(record.OnUsageError);
+    for (const cli::Command& sub : record.Subcommands) EXPECT_EQ(sub.Category, "") << sub.Name;
+  }
+}
+
+const char kAppHelp[] =
+    "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
+    "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
+    "COMMANDS:\n"
+    "   workspace\t Create and manage workspaces. workspaces let you define the source control "
+    "repository that contains your Terraform configuration and pass workspace-specific variables.\n"
+    "   action\t Create and manage Orbitra actions. Action let you define the source control "
+    "repository that contains your playbook yamls etc. and pass environment-specific variables.\n"
+    "   job\t Create and manage Orbitra jobs. Job let you manage all the jobs like "
+    "creating/deleting/updating/retrieving.\n"
+    "   plan\t Create a plan for an workspace. Plans show how resources would change if you "
+    "applied the latest version of your workspace configuration.\n"
+    "   apply\t Apply a plan to an workspace to deploy the latest version of your configuration.\n"
+    "   refresh\t Refresh the workspace with latest version of your workspace configuration.\n"
+    "   destroy\t Destroy resources in an existing workspace. This action cannot be reversed.\n"
+    "   output\t Get all the output values from your workspace;\u00a0(ex. result of terraform "
+    "output command\n"
+    "   version\t Report version information about the Torvane Cloud Orbitra CLI.\n"
+    "   logs\t Show details about actions that ran against an workspace.\n"
+    "   state\t Advanced state management\n"
+    "   shareddataset\t Create and manage shared datas. Shared datas let you define the source "
+    "control pre defined variables values for Terraform configuration and pass "
+    "workspace-specific variables.\n"
+    "   kms\t listing and enabling voreradadozo orbitra kms instances and root keys .\n"
+    "   inventory\t Create and manage Orbitra Inventories. Inventory let you define host group "
+    "that can contain INI or Resource Query id's\n"
+    "   resource-query\t Create and manage Orbitra Resource Query. Resource query let you define "
+    "conditions to fetch host group that can be used to perform actions\n"
+    "   \n"
+    "Enter 'voreradadozo orbitra help [command]' for more information about a command.\n\n";
+
+const char kPlanHelp[] =
+    "NAME:\n   plan - Create a plan for an workspace. Plans show how resources would change if you "
+    "applied the latest version of your workspace configuration.\n\n"
+    "USAGE:\n   tc orbitra plan --id WORKSPACE_ID[--output OUTPUT][--json]\n\n"
+    "OPTIONS:\n"
+    "   --id value, -i value\tID of the workspace that you want to run an action against.\n"
+    "   --json, -j\t[Deprecated] Prints the output as JSON. Use --output JSON instead\n"
+    "   --output value, -o value\tSpecify output format, only 'JSON' is supported\n\n";
+
+const char kVersionHelp[] =
+    "NAME:\n   version - Report version information about the Torvane Cloud Orbitra CLI.\n\n"
+    "USAGE:\n   tc orbitra version [--output OUTPUT][--json]\n\n"
+    "OPTIONS:\n"
+    "   --json, -j\t[Deprecated] Prints the output as JSON. Use --output JSON instead\n"
+    "   --output value, -o value\tSpecify output format, only 'JSON' is supported\n\n";
+
+const char kStateGroupHelp[] =
+    "NAME:\n   voreradadozo orbitra state - Advanced state management\n\n"
+    "USAGE:\n   voreradadozo orbitra state command [arguments...] [options...]\n\n"
+    "COMMANDS:\n   list\t List resources in the state\n   \n";
+
+const std::string kIncorrectUsage =
+    "Incorrect usage. Check the command syntax and retry your request.\n";
+
+// The application as the plug-in's run builds it, over a UI on string streams.
+class ApplicationTest : public CommandTreeTest {
+ protected:
+  void SetUp() override {
+    CommandTreeTest::SetUp();
+    ui_ = runtime::terminal::NewUI(in_, out_, err_);
+    app_ = GetApp(ui_.get(), nullptr, nullptr);
+    app_.Stderr = &err_;
+    app_.Exit = [this](int code) { exits_.push_back(code); };
+  }
+
+  base::Error Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "orbitra");
+    return app_.Run(args);
+  }
+
+  std::istringstream in_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+  std::unique_ptr<runtime::terminal::UI> ui_;
+  cli::App app_;
+  std::vector<int> exits_;
+};
+
+struct AppCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string out;
+  std::vector<int> exits = {};
+  std::string returned = "";
+};
+
+class ApplicationRunTest : public ApplicationTest,
+                           public ::testing::WithParamInterface<AppCase> {};
+
+TEST_P(ApplicationRunTest, WritesHelpAndUsageTextsOnStandardOutput) {
+  const AppCase& c = GetParam();
+  EXPECT_EQ(Run(c.args).Message(), c.returned);
+  EXPECT_EQ(out_.str(), c.out);
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(exits_, c.exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplicationRunTest,
+    ::testing::Values(
+        AppCase{"NoArguments", {}, kAppHelp},
+        AppCase{"HelpCommand", {"help"}, kAppHelp},
+        AppCase{"Version", {"-v"}, "voreradadozo orbitra version 1.5.5\n"},
+        AppCase{"UnknownCommand", {"deploy"},
+                "'deploy' is not a registered command. See 'sk orbitra help'.\n"},
+        AppCase{"UnknownOptionAheadOfTheCommand", {"--nosuch"},
+                std::string("Incorrect Usage. unknown option: --nosuch\n\n") + kAppHelp, {},
+                "unknown option: --nosuch"},
+        AppCase{"CommandHelp", {"plan", "--help"}, kPlanHelp},
+        AppCase{"HelpCommandForACommand", {"help", "plan"}, kPlanHelp},
+        AppCase{"UnknownOptionOfATopLevelCommand", {"logs", "--verbose"},
+                kIncorrectUsage + kAppHelp},
+        AppCase{"UnknownOptionFollowedByAnotherOption", {"logs", "--verbose", "--id", "X"},
+                kIncorrectUsage + "'--id' is not a registered command. See 'sk orbitra help'.\n"},
+        AppCase{"UnknownOptionFollowedByACommandName", {"apply", "-x", "version"},
+                kIncorrectUsage + kVersionHelp},
+        AppCase{"VersionUsageErrorExitsOne", {"version", "--output"}, kIncorrectUsage + kVersionHelp,
+                {1}}),
+    [](const ::testing::TestParamInfo<AppCase>& info) { return info.param.name; });
+
+TEST_F(ApplicationTest, GroupHelpListsTheSubcommandsUnderTheGroupsFullName) {
+  for (cli::Command& record : app_.Commands) {
+    if (record.Name == "state") {
+      record.Subcommands = {
+          NewCommand("list", "tc orbitra state list --id WORKSPACE_ID ", "List resources in the state")};
+    }
+  }
+  Run({"state", "--help"});
+  Run({"state"});
+  Run({"state", "deploy"});
+  EXPECT_EQ(out_.str(), std::string(kStateGroupHelp) + kIncorrectUsage + kStateGroupHelp +
+                            kIncorrectUsage + kStateGroupHelp);
+  EXPECT_EQ(exits_, std::vector<int>{});
+}
+
+TEST_F(ApplicationTest, NotFoundHookKeepsTheWordInTheSharedHelpData) {
+  Run({"deploy"});
+  EXPECT_EQ(config::Help["Command"], "deploy");
+  EXPECT_EQ(config::Help["PluginName"], "orbitra");
+}
+
+}  // namespace
+}  // namespace commands
