@@ -122,8 +122,9 @@ class JsonWriter {
   JsonWriter& Float32(float value);
   JsonWriter& Bool(bool value);
   JsonWriter& Null();
-  // A complete JSON text, written as the value (re-indented in an indented style; in the
-  // compact style copied without its blanks). Text that is not JSON records an error.
+  // A complete JSON text, written as the value: read, then written in this writer's style with
+  // its keys in their order (numbers as the reader keeps them). Text that is not JSON records
+  // an error and writes null.
   JsonWriter& Raw(std::string_view json_text);
   // A free JSON value; objects sorted when the style says so; raw numbers written verbatim.
   JsonWriter& Value(const Json& value);
@@ -144,6 +145,7 @@ class JsonWriter {
     std::size_t count;
   };
   void BeforeValue();
+  JsonWriter& Close(char bracket);
   void NewLine(std::size_t depth);
   template <class J>
   void WriteValue(const J& value);

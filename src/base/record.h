@@ -42,7 +42,7 @@
 //
 // Member kinds: std::string, bool, every integer type, float (float32), double, TextType
 // types, std::optional<X>, List<X>, std::vector<X>, StringMap<X>, std::map<std::string, X>,
-// nested described records, base::Json (free JSON), base::Time, base::UnixTime,
+// nested described records, base::Json and nlohmann::json (free JSON), base::Time, base::UnixTime,
 // std::chrono::nanoseconds (a JSON integer). Further kinds: specialise JsonCodec<T>.
 #include <chrono>
 #include <concepts>
@@ -194,7 +194,11 @@ struct TextType : TextTypeTag {
   const std::string& String() const { return value; }
   bool empty() const { return value.empty(); }
   bool operator==(const TextType& other) const = default;
-  bool operator==(std::string_view text) const { return value == text; }
+  template <class S>
+    requires(std::convertible_to<const S&, std::string_view> && !std::derived_from<S, TextTypeTag>)
+  bool operator==(const S& text) const {
+    return value == std::string_view(text);
+  }
   auto operator<=>(const TextType& other) const = default;
 };
 
@@ -382,6 +386,15 @@ struct JsonCodec<Json> {
   static void Write(JsonWriter& out, const Json& value) { out.Value(value); }
   static void Read(const Json& in, Json& value, JsonDecoder& d);
   static bool IsEmpty(const Json& value) { return value.is_null() || value.is_discarded(); }
+};
+
+// The same for values held in nlohmann::json (keys sorted by the map itself).
+template <>
+struct JsonCodec<nlohmann::json> {
+  static std::string TypeName() { return "interface {}"; }
+  static void Write(JsonWriter& out, const nlohmann::json& value) { out.Value(value); }
+  static void Read(const Json& in, nlohmann::json& value, JsonDecoder&) { value = nlohmann::json(in); }
+  static bool IsEmpty(const nlohmann::json& value) { return value.is_null() || value.is_discarded(); }
 };
 
 // Times as RFC 3339 texts; null leaves the time as it is. A time is never empty.

@@ -65,6 +65,8 @@ class Time {
   std::string String() const;
 
  private:
+  friend Result<Time> ParseRFC3339(std::string_view text);
+
   std::int64_t seconds_ = 0;  // seconds since 0001-01-01T00:00:00Z
   int nanos_ = 0;
   int offset_ = 0;

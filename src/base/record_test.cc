@@ -1,0 +1,425 @@
+#include "base/record.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace base {
+namespace {
+
+struct Status : TextType<Status> {
+  using TextType::TextType;
+  static constexpr const char* kTypeName = "lib.Status";
+};
+
+struct Repo {
+  std::string URL;
+  std::string Branch;
+
+  static const Record<Repo>& Describe() {
+    static const Record<Repo> record("Repo", {
+        Always("url", &Repo::URL),
+        WhenSet("branch", &Repo::Branch),
+    });
+    return record;
+  }
+};
+
+// A record with every kind of member.
+struct Sample {
+  std::string Name;
+  std::string Note;
+  bool Frozen = false;
+  bool Locked = false;
+  std::int32_t Position = 0;
+  std::int64_t Count = 0;
+  std::uint64_t Size = 0;
+  float Ratio = 0;
+  double Score = 0;
+  std::optional<std::string> Description;
+  std::optional<std::string> Location;
+  List<std::string> Tags;
+  List<std::string> Types;
+  List<std::string> Extra;
+  std::vector<std::string> Plain;
+  StringMap<std::string> Labels;
+  std::map<std::string, int> Counts;
+  Json Any;
+  Json Missing;
+  Time Created;
+  Time Updated;
+  UnixTime Expiry;
+  std::chrono::nanoseconds Interval{0};
+  Status State;
+  Repo Repository;
+  std::optional<Repo> Mirror;
+  List<Repo> History;
+  std::optional<List<std::string>> Override;
+
+  static const Record<Sample>& Describe() {
+    static const Record<Sample> record("Sample", {
+        Always("name", &Sample::Name),
+        WhenSet("note", &Sample::Note),
+        Always("frozen", &Sample::Frozen),
+        WhenSet("locked", &Sample::Locked),
+        WhenSet("position", &Sample::Position),
+        Always("count", &Sample::Count),
+        WhenSet("size", &Sample::Size),
+        WhenSet("ratio", &Sample::Ratio),
+        Always("score", &Sample::Score),
+        WhenSet("description", &Sample::Description),
+        Always("location", &Sample::Location),
+        Always("tags", &Sample::Tags),
+        Always("type", &Sample::Types),
+        WhenSet("extra", &Sample::Extra),
+        Always("plain", &Sample::Plain),
+        WhenSet("labels", &Sample::Labels),
+        Always("counts", &Sample::Counts),
+        Always("any", &Sample::Any),
+        WhenSet("missing", &Sample::Missing),
+        Always("created_at", &Sample::Created),
+        WhenSet("updated_at", &Sample::Updated),
+        Always("exp", &Sample::Expiry),
+        Always("interval", &Sample::Interval),
+        Always("state", &Sample::State),
+        Always("repo", &Sample::Repository),
+        WhenSet("mirror", &Sample::Mirror),
+        WhenSet("history", &Sample::History),
+        WhenSet("override", &Sample::Override),
+    });
+    return record;
+  }
+};
+
+class UtcZone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+};
+
+using RecordEncoding = UtcZone;
+using RecordDecoding = UtcZone;
+
+TEST_F(RecordEncoding, EmptyRecordWritesAlwaysMembersOnly) {
+  Sample s;
+  EXPECT_EQ(*EncodeJson(s),
+            R"({"name":"","frozen":false,"count":0,"score":0,"location":null,"tags":null,"type":null,)"
+            R"("plain":[],"counts":{},"any":null,"created_at":"0001-01-01T00:00:00Z",)"
+            R"("updated_at":"0001-01-01T00:00:00Z","exp":-62135596800,"interval":0,"state":"",)"
+            R"("repo":{"url":""}})");
+}
+
+TEST_F(RecordEncoding, FilledRecordInDeclarationOrder) {
+  Sample s;
+  s.Name = "a<b&c";
+  s.Note = "n";
+  s.Frozen = true;
+  s.Locked = true;
+  s.Position = -3;
+  s.Count = 9007199254740993;
+  s.Size = 18446744073709551615u;
+  s.Ratio = 0.1f;
+  s.Score = 1e21;
+  s.Description = "";
+  s.Location = "eu";
+  s.Tags = List<std::string>::Empty();
+  s.Types = {"terraform_v1.5"};
+  s.Extra = {"x"};
+  s.Plain = {"p"};
+  s.Labels = StringMap<std::string>{{"z", "1"}, {"a", "2"}};
+  s.Counts = {{"b", 2}, {"a", 1}};
+  s.Any = *ParseJson(R"({"y":[1,2.5,"\u2028"],"x":123456789012345678901234567890})");
+  s.Missing = Json("present");
+  s.Created = *ParseRFC3339("2021-03-04T05:06:07.25+01:00");
+  s.Updated = Time::Unix(1600000000);
+  s.Expiry.value = Time::Unix(1700000000, 999);
+  s.Interval = std::chrono::hours(24);
+  s.State = "ACTIVE";
+  s.Repository = {"https://example.test/r", "main"};
+  s.Mirror = Repo{};
+  s.History = {Repo{"u1", ""}, Repo{"u2", "b"}};
+  s.Override = List<std::string>::Empty();
+  EXPECT_EQ(*EncodeJson(s),
+            R"({"name":"a\u003cb\u0026c","note":"n","frozen":true,"locked":true,"position":-3,)"
+            R"("count":9007199254740993,"size":18446744073709551615,"ratio":0.1,"score":1e+21,)"
+            R"("description":"","location":"eu","tags":[],"type":["terraform_v1.5"],"extra":["x"],)"
+            R"("plain":["p"],"labels":{"a":"2","z":"1"},"counts":{"a":1,"b":2},)"
+            R"("any":{"x":123456789012345678901234567890,"y":[1,2.5,"\u2028"]},"missing":"present",)"
+            R"("created_at":"2021-03-04T05:06:07.25+01:00","updated_at":"2020-09-13T12:26:40Z",)"
+            R"("exp":1700000000,"interval":86400000000000,"state":"ACTIVE",)"
+            R"("repo":{"url":"https://example.test/r","branch":"main"},"mirror":{"url":""},)"
+            R"("history":[{"url":"u1"},{"url":"u2","branch":"b"}],"override":[]})");
+}
+
+TEST_F(RecordEncoding, IndentedWithoutHtmlEscapes) {
+  Repo r{"a<b", "&"};
+  EXPECT_EQ(*EncodeJson(r, JsonStyle::Pretty()),
+            "{\n"
+            "  \"url\": \"a<b\",\n"
+            "  \"branch\": \"&\"\n"
+            "}");
+  EXPECT_EQ(*EncodeJson(r, JsonStyle::Document()),
+            "{\n"
+            "  \"url\": \"a\\u003cb\",\n"
+            "  \"branch\": \"\\u0026\"\n"
+            "}");
+  std::vector<Repo> list{r};
+  EXPECT_EQ(*EncodeJson(list), R"([{"url":"a\u003cb","branch":"\u0026"}])");
+  EXPECT_EQ(*EncodeJson(std::vector<Repo>{}, JsonStyle::Pretty()), "[]");
+}
+
+TEST_F(RecordEncoding, ValuesThatCannotBeWrittenFail) {
+  Sample s;
+  s.Score = std::nan("");
+  Result<std::string> r = EncodeJson(s);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().Message(), "json: unsupported value: NaN");
+  Sample far;
+  far.Created = Time::Date(10000, 1, 1, 0, 0, 0);
+  EXPECT_EQ(EncodeJson(far).error().Message(),
+            "json: error calling MarshalJSON for type time.Time: Time.MarshalJSON: year outside of "
+            "range [0,9999]");
+}
+
+TEST_F(RecordEncoding, GenericFormKeepsDeclarationOrder) {
+  Repo r{"u", ""};
+  Json j = *ToJsonValue(r);
+  EXPECT_EQ(j.dump(), R"({"url":"u"})");
+  Sample s;
+  s.Count = 5;
+  Json g = *ToJsonValue(s);
+  EXPECT_EQ(g.begin().key(), "name");
+  EXPECT_EQ(g["count"].get<std::int64_t>(), 5);
+  EXPECT_TRUE(g["tags"].is_null());
+}
+
+TEST_F(RecordDecoding, RoundTripKeepsEveryMember) {
+  const std::string text =
+      R"({"name":"n","note":"x","frozen":true,"locked":true,"position":7,"count":-9007199254740993,)"
+      R"("size":18446744073709551615,"ratio":0.1,"score":2.5,"description":"","location":"eu",)"
+      R"("tags":[],"type":["a","b"],"extra":["e"],"plain":["p"],"labels":{"a":"1"},"counts":{"c":3},)"
+      R"("any":{"k":[1,{"z":null}]},"missing":false,"created_at":"2021-03-04T05:06:07.123456789-07:00",)"
+      R"("updated_at":"2020-09-13T12:26:40Z","exp":1700000000,"interval":1500,"state":"done",)"
+      R"("repo":{"url":"u","branch":"b"},"mirror":{"url":"m"},"history":[{"url":"h"}],"override":["o"]})";
+  Sample s;
+  Error err = DecodeJson(text, s);
+  ASSERT_TRUE(err.ok()) << err.Message();
+  EXPECT_EQ(s.Position, 7);
+  EXPECT_EQ(s.Count, -9007199254740993);
+  EXPECT_EQ(s.Size, 18446744073709551615u);
+  EXPECT_EQ(s.Ratio, 0.1f);
+  EXPECT_TRUE(s.Tags.is_set());
+  EXPECT_TRUE(s.Tags.empty());
+  EXPECT_EQ(s.Created.OffsetSeconds(), -7 * 3600);
+  EXPECT_EQ(s.Expiry.Time().UnixSeconds(), 1700000000);
+  EXPECT_EQ(s.Interval, std::chrono::nanoseconds(1500));
+  EXPECT_EQ(s.State, "done");
+  ASSERT_TRUE(s.Mirror.has_value());
+  EXPECT_EQ(s.Mirror->URL, "m");
+  EXPECT_EQ(*EncodeJson(s), text);
+}
+
+TEST_F(RecordDecoding, AbsentAndEmptyListsStayApart) {
+  Sample s;
+  ASSERT_TRUE(DecodeJson(R"({"tags":[],"type":null})", s).ok());
+  EXPECT_TRUE(s.Tags.is_set());
+  EXPECT_FALSE(s.Types.is_set());
+  std::string out = *EncodeJson(s);
+  EXPECT_NE(out.find(R"("tags":[],"type":null)"), std::string::npos) << out;
+  // A WhenSet list is left out both when never set and when empty.
+  s.Extra = List<std::string>::Empty();
+  EXPECT_EQ(EncodeJson(s)->find("extra"), std::string::npos);
+}
+
+TEST_F(RecordDecoding, NullLeavesPlainMembersAndClearsOptionalOnes) {
+  Sample s;
+  s.Name = "kept";
+  s.Count = 4;
+  s.Frozen = true;
+  s.Created = Time::Unix(5);
+  s.Repository.URL = "kept";
+  s.Description = "gone";
+  s.Tags = {"gone"};
+  s.Any = Json(1);
+  ASSERT_TRUE(DecodeJson(R"({"name":null,"count":null,"frozen":null,"created_at":null,"repo":null,)"
+                         R"("description":null,"tags":null,"any":null})",
+                         s)
+                  .ok());
+  EXPECT_EQ(s.Name, "kept");
+  EXPECT_EQ(s.Count, 4);
+  EXPECT_TRUE(s.Frozen);
+  EXPECT_EQ(s.Created.UnixSeconds(), 5);
+  EXPECT_EQ(s.Repository.URL, "kept");
+  EXPECT_FALSE(s.Description.has_value());
+  EXPECT_FALSE(s.Tags.is_set());
+  EXPECT_TRUE(s.Any.is_null());
+}
+
+TEST_F(RecordDecoding, KeysMatchExactlyElseWithoutRegardToCase) {
+  Sample s;
+  ASSERT_TRUE(DecodeJson(R"({"NAME":"upper","Created_At":"2021-01-01T00:00:00Z","REPO":{"URL":"u"},)"
+                         R"("unknown":1,"k":2})",
+                         s)
+                  .ok());
+  EXPECT_EQ(s.Name, "upper");
+  EXPECT_EQ(FormatRFC3339(s.Created), "2021-01-01T00:00:00Z");
+  EXPECT_EQ(s.Repository.URL, "u");
+}
+
+struct TwoCases {
+  std::string Lower;
+  std::string Upper;
+  static const Record<TwoCases>& Describe() {
+    static const Record<TwoCases> record("TwoCases", {
+        Always("resourcequeries", &TwoCases::Lower),
+        Always("ResourceQueries", &TwoCases::Upper),
+    });
+    return record;
+  }
+};
+
+TEST_F(RecordDecoding, AnExactKeyWinsOverACaseInsensitiveOne) {
+  TwoCases t;
+  ASSERT_TRUE(DecodeJson(R"({"ResourceQueries":"u","RESOURCEQUERIES":"folded"})", t).ok());
+  EXPECT_EQ(t.Upper, "u");
+  EXPECT_EQ(t.Lower, "folded");  // the first member whose key folds the same
+}
+
+TEST_F(RecordDecoding, ALaterDuplicateKeyWins) {
+  Sample s;
+  ASSERT_TRUE(DecodeJson(R"({"name":"first","count":1,"name":"second","NAME":"third"})", s).ok());
+  EXPECT_EQ(s.Name, "third");
+  ASSERT_TRUE(DecodeJson(R"({"NAME":"third","name":"fourth"})", s).ok());
+  EXPECT_EQ(s.Name, "fourth");
+  EXPECT_EQ(s.Count, 1);
+}
+
+struct ErrorCase {
+  std::string input;
+  std::string message;
+};
+
+TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
+  Sample s;
+  Error err = DecodeJson(
+      R"({"name":5,"count":7,"tags":"x","repo":{"url":true,"branch":"b"},"score":1.5})", s);
+  ASSERT_FALSE(err.ok());
+  EXPECT_EQ(err.Message(), "json: cannot unmarshal number into Go struct field Sample.name of type string");
+  ASSERT_NE(err.As<JsonDecodeError>(), nullptr);
+  EXPECT_EQ(err.As<JsonDecodeError>()->field(), "name");
+  EXPECT_EQ(s.Count, 7);
+  EXPECT_EQ(s.Repository.Branch, "b");
+  EXPECT_EQ(s.Score, 1.5);
+
+  const ErrorCase cases[] = {
+      {R"({"tags":"x"})", "json: cannot unmarshal string into Go struct field Sample.tags of type []string"},
+      {R"({"repo":{"url":true}})", "json: cannot unmarshal bool into Go struct field Repo.repo.url of type string"},
+      {R"({"history":[{"url":1}]})", "json: cannot unmarshal number into Go struct field Repo.history.url of type string"},
+      {R"({"repo":"x"})", "json: cannot unmarshal string into Go struct field Sample.repo of type Repo"},
+      {R"({"labels":{"a":1}})", "json: cannot unmarshal number into Go struct field Sample.labels of type string"},
+      {R"({"state":[]})", "json: cannot unmarshal array into Go struct field Sample.state of type lib.Status"},
+      {R"({"frozen":"true"})", "json: cannot unmarshal string into Go struct field Sample.frozen of type bool"},
+      {R"({"mirror":[]})", "json: cannot unmarshal array into Go struct field Sample.mirror of type Repo"},
+      {R"({"override":{}})", "json: cannot unmarshal object into Go struct field Sample.override of type []string"},
+      {R"({"created_at":""})",
+       R"(parsing time "" as "2006-01-02T15:04:05Z07:00": cannot parse "" as "2006")"},
+      {R"({"created_at":5})", "Time.UnmarshalJSON: input is not a JSON string"},
+      {R"({"exp":"soon"})", "json: cannot unmarshal string into Go value of type int64"},
+      {R"({"exp":1.5})", "json: cannot unmarshal number 1.5 into Go value of type int64"},
+      {R"({"score":"1"})", "json: cannot unmarshal string into Go struct field Sample.score of type float64"},
+      {R"({"score":1e400})", "json: cannot unmarshal number 1e400 into Go struct field Sample.score of type float64"},
+      {R"({"ratio":1e39})", "json: cannot unmarshal number 1e+39 into Go struct field Sample.ratio of type float32"},
+  };
+  for (const auto& c : cases) {
+    Sample t;
+    Error e = DecodeJson(c.input, t);
+    ASSERT_FALSE(e.ok()) << c.input;
+    EXPECT_EQ(e.Message(), c.message) << c.input;
+  }
+}
+
+TEST_F(RecordDecoding, IntegersComeOnlyFromIntegralLiteralsInRange) {
+  const ErrorCase cases[] = {
+      {R"({"position":1.5})", "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32"},
+      {R"({"position":1e2})", "json: cannot unmarshal number 100 into Go struct field Sample.position of type int32"},
+      {R"({"position":2147483648})", "json: cannot unmarshal number 2147483648 into Go struct field Sample.position of type int32"},
+      {R"({"position":-2147483649})", "json: cannot unmarshal number -2147483649 into Go struct field Sample.position of type int32"},
+      {R"({"count":9223372036854775808})", "json: cannot unmarshal number 9223372036854775808 into Go struct field Sample.count of type int64"},
+      {R"({"size":-1})", "json: cannot unmarshal number -1 into Go struct field Sample.size of type uint64"},
+      {R"({"size":18446744073709551616})", "json: cannot unmarshal number 18446744073709551616 into Go struct field Sample.size of type uint64"},
+      {R"({"count":"5"})", "json: cannot unmarshal string into Go struct field Sample.count of type int64"},
+      {R"({"interval":0.5})", "json: cannot unmarshal number 0.5 into Go struct field Sample.interval of type time.Duration"},
+  };
+  for (const auto& c : cases) {
+    Sample t;
+    t.Position = 11;
+    Error e = DecodeJson(c.input, t);
+    ASSERT_FALSE(e.ok()) << c.input;
+    EXPECT_EQ(e.Message(), c.message) << c.input;
+    EXPECT_EQ(t.Position, 11) << c.input;
+  }
+  Sample ok;
+  ASSERT_TRUE(DecodeJson(R"({"position":2147483647,"count":-9223372036854775808,"size":0})", ok).ok());
+  EXPECT_EQ(ok.Position, 2147483647);
+  EXPECT_EQ(ok.Count, std::numeric_limits<std::int64_t>::min());
+}
+
+TEST_F(RecordDecoding, FirstFailureIsTheOneReported) {
+  Sample s;
+  Error e = DecodeJson(R"({"position":1.5,"name":1})", s);
+  EXPECT_EQ(e.Message(), "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32");
+}
+
+TEST_F(RecordDecoding, TextThatIsNotJsonChangesNothing) {
+  Sample s;
+  s.Name = "before";
+  Error e = DecodeJson(R"({"name":"after",)", s);
+  EXPECT_EQ(e.Message(), "unexpected end of JSON input");
+  EXPECT_EQ(s.Name, "before");
+}
+
+TEST_F(RecordDecoding, TopLevelKindMismatchNamesTheType) {
+  Sample s;
+  EXPECT_EQ(DecodeJson("[]", s).Message(), "json: cannot unmarshal array into Go value of type Sample");
+  EXPECT_TRUE(DecodeJson("null", s).ok());
+  std::vector<Repo> repos;
+  EXPECT_EQ(DecodeJson("{}", repos).Message(), "json: cannot unmarshal object into Go value of type []Repo");
+  ASSERT_TRUE(DecodeJson(R"([{"url":"a"},{"URL":"b"}])", repos).ok());
+  ASSERT_EQ(repos.size(), 2u);
+  EXPECT_EQ(repos[1].URL, "b");
+}
+
+TEST_F(RecordDecoding, UnixTimeReadsNullAndZeroAsTheEpoch) {
+  Sample s;
+  ASSERT_TRUE(DecodeJson(R"({"exp":null})", s).ok());
+  EXPECT_EQ(s.Expiry.Time().UnixSeconds(), 0);
+  EXPECT_EQ(s.Expiry.Time().String(), "1970-01-01 00:00:00 +0000 UTC");
+  ASSERT_TRUE(DecodeJson(R"({"exp":0})", s).ok());
+  EXPECT_EQ(s.Expiry.Time().UnixSeconds(), 0);
+}
+
+TEST_F(RecordDecoding, MapsAddToTheirEntriesAndFreeJsonKeepsExactNumbers) {
+  Sample s;
+  s.Counts = {{"old", 1}};
+  ASSERT_TRUE(DecodeJson(R"({"counts":{"new":2},"any":{"n":12345678901234567890123,"i":9007199254740993}})", s).ok());
+  EXPECT_EQ(s.Counts.size(), 2u);
+  EXPECT_EQ(*WriteJson(s.Any), R"({"i":9007199254740993,"n":12345678901234567890123})");
+}
+
+TEST(RecordFold, CaseFoldingCoversUnicodeOrbits) {
+  EXPECT_EQ(detail::FoldKey("ABC_def"), "abc_def");
+  EXPECT_EQ(detail::FoldKey("\xe2\x84\xaa"), "k");       // Kelvin sign
+  EXPECT_EQ(detail::FoldKey("\xc5\xbf"), "s");           // long s
+  EXPECT_EQ(detail::FoldKey("\xc3\x84"), detail::FoldKey("\xc3\xa4"));
+}
+
+}  // namespace
+}  // namespace base

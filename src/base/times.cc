@@ -1,0 +1,363 @@
+#include "base/times.h"
+
+#include <ctime>
+#include <string>
+#include <utility>
+
+namespace base {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+// Seconds from 0001-01-01T00:00:00Z to 1970-01-01T00:00:00Z.
+constexpr std::int64_t kUnixToInternal = 62135596800;
+constexpr const char* kRFC3339Layout = "2006-01-02T15:04:05Z07:00";
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const std::int64_t era = FloorDiv(y, 400);
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t mp = (m + 9) % 12;
+  const std::int64_t doy = (153 * mp + 2) / 5 + d - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
+  z += 719468;
+  const std::int64_t era = FloorDiv(z, 146097);
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+bool IsLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysIn(int month, std::int64_t year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && IsLeap(year)) return 29;
+  return kDays[month - 1];
+}
+
+void AppendPadded(std::string& out, std::int64_t value, int width) {
+  if (value < 0) {
+    out += '-';
+    value = -value;
+  }
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  out += digits;
+}
+
+// The fraction ".25" of nanoseconds, trailing zeros dropped; empty for 0.
+void AppendFraction(std::string& out, int nanos) {
+  if (nanos == 0) return;
+  std::string digits = std::to_string(nanos);
+  digits.insert(0, 9 - digits.size(), '0');
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  out += '.';
+  out += digits;
+}
+
+// The local zone's offset and abbreviation at a Unix instant.
+bool LocalZone(std::int64_t unix_seconds, int& offset, std::string& zone) {
+  std::time_t t = static_cast<std::time_t>(unix_seconds);
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr) return false;
+  offset = static_cast<int>(tm.tm_gmtoff);
+  zone = tm.tm_zone != nullptr ? tm.tm_zone : "";
+  return true;
+}
+
+// The time parser's quoting: bytes outside printable ASCII as \x.., `"` and `\` escaped.
+std::string QuoteForTime(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c >= 0x80 || c < ' ') {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      if (c == '"' || c == '\\') out += '\\';
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+  return out;
+}
+
+Error ParseFailure(std::string_view value, std::string_view value_elem, std::string_view layout_elem) {
+  return Error::New("parsing time " + QuoteForTime(value) + " as " + QuoteForTime(kRFC3339Layout) +
+                    ": cannot parse " + QuoteForTime(value_elem) + " as " + QuoteForTime(layout_elem));
+}
+
+Error ParseMessage(std::string_view value, std::string_view message) {
+  return Error::New("parsing time " + QuoteForTime(value) + std::string(message));
+}
+
+bool IsDigitAt(std::string_view s, std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+
+// A number of exactly `width` digits (fixed) or one or two digits (not fixed) at the start.
+bool GetNumber(std::string_view& s, bool fixed, int& value) {
+  if (!IsDigitAt(s, 0)) return false;
+  if (!IsDigitAt(s, 1)) {
+    if (fixed) return false;
+    value = s[0] - '0';
+    s.remove_prefix(1);
+    return true;
+  }
+  value = (s[0] - '0') * 10 + (s[1] - '0');
+  s.remove_prefix(2);
+  return true;
+}
+
+const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+}  // namespace
+
+Time Time::Unix(std::int64_t seconds, std::int64_t nanoseconds) {
+  Time t;
+  seconds += FloorDiv(nanoseconds, 1000000000);
+  nanoseconds -= FloorDiv(nanoseconds, 1000000000) * 1000000000;
+  t.seconds_ = seconds + kUnixToInternal;
+  t.nanos_ = static_cast<int>(nanoseconds);
+  return t;
+}
+
+Time Time::Date(std::int64_t year, int month, int day, int hour, int minute, int second,
+                int nanosecond, int offset_seconds, std::string zone) {
+  // Normalise the month first; days, hours and smaller units add up linearly.
+  std::int64_t m = static_cast<std::int64_t>(month) - 1;
+  year += FloorDiv(m, 12);
+  m -= FloorDiv(m, 12) * 12;
+  std::int64_t days = DaysFromCivil(year, static_cast<int>(m + 1), 1) + (static_cast<std::int64_t>(day) - 1);
+  std::int64_t seconds = days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 +
+                         static_cast<std::int64_t>(minute) * 60 + second - offset_seconds;
+  Time t = Unix(seconds, nanosecond);
+  t.offset_ = offset_seconds;
+  t.zone_ = zone.empty() && offset_seconds == 0 ? "UTC" : std::move(zone);
+  return t;
+}
+
+Time Time::Now() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  return Unix(0, ns);
+}
+
+Time Time::In(int offset_seconds, std::string zone) const {
+  Time t = *this;
+  t.offset_ = offset_seconds;
+  t.zone_ = zone.empty() && offset_seconds == 0 ? "UTC" : std::move(zone);
+  return t;
+}
+
+Time Time::UTC() const { return In(0, "UTC"); }
+
+Time Time::Local() const {
+  int offset = 0;
+  std::string zone = "UTC";
+  if (!LocalZone(UnixSeconds(), offset, zone)) return UTC();
+  Time t = *this;
+  t.offset_ = offset;
+  t.zone_ = std::move(zone);
+  return t;
+}
+
+std::int64_t Time::UnixSeconds() const { return seconds_ - kUnixToInternal; }
+
+bool Time::Before(const Time& other) const {
+  return seconds_ < other.seconds_ || (seconds_ == other.seconds_ && nanos_ < other.nanos_);
+}
+
+CivilTime Time::Civil() const {
+  CivilTime c;
+  std::int64_t local = UnixSeconds() + offset_;
+  std::int64_t days = FloorDiv(local, kSecondsPerDay);
+  std::int64_t rest = local - days * kSecondsPerDay;
+  CivilFromDays(days, c.year, c.month, c.day);
+  c.hour = static_cast<int>(rest / 3600);
+  c.minute = static_cast<int>(rest % 3600 / 60);
+  c.second = static_cast<int>(rest % 60);
+  c.nanosecond = nanos_;
+  c.weekday = static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+  c.yearday = static_cast<int>(days - DaysFromCivil(c.year, 1, 1) + 1);
+  return c;
+}
+
+namespace {
+
+void AppendDateTime(std::string& out, const CivilTime& c, char separator) {
+  AppendPadded(out, c.year, 4);
+  out += '-';
+  AppendPadded(out, c.month, 2);
+  out += '-';
+  AppendPadded(out, c.day, 2);
+  out += separator;
+  AppendPadded(out, c.hour, 2);
+  out += ':';
+  AppendPadded(out, c.minute, 2);
+  out += ':';
+  AppendPadded(out, c.second, 2);
+}
+
+}  // namespace
+
+std::string Time::String() const {
+  CivilTime c = Civil();
+  std::string out;
+  AppendDateTime(out, c, ' ');
+  AppendFraction(out, c.nanosecond);
+  int minutes = offset_ / 60;
+  std::string offset;
+  offset += minutes < 0 ? '-' : '+';
+  if (minutes < 0) minutes = -minutes;
+  AppendPadded(offset, minutes / 60, 2);
+  AppendPadded(offset, minutes % 60, 2);
+  out += ' ';
+  out += offset;
+  out += ' ';
+  out += zone_.empty() ? offset : zone_;
+  return out;
+}
+
+std::string FormatRFC3339(const Time& time) {
+  CivilTime c = time.Civil();
+  std::string out;
+  AppendDateTime(out, c, 'T');
+  AppendFraction(out, c.nanosecond);
+  int minutes = time.OffsetSeconds() / 60;
+  if (minutes == 0) {
+    out += 'Z';
+  } else {
+    out += minutes < 0 ? '-' : '+';
+    if (minutes < 0) minutes = -minutes;
+    AppendPadded(out, minutes / 60, 2);
+    out += ':';
+    AppendPadded(out, minutes % 60, 2);
+  }
+  return out;
+}
+
+std::string FormatTableTime(const Time& time) {
+  CivilTime c = time.Civil();
+  std::string out = std::string(kWeekdays[c.weekday]).substr(0, 3);
+  out += ' ';
+  out += std::string(kMonths[c.month - 1]).substr(0, 3);
+  out += ' ';
+  out += std::to_string(c.day);
+  out += ' ';
+  AppendPadded(out, c.hour, 2);
+  out += ':';
+  AppendPadded(out, c.minute, 2);
+  out += ':';
+  AppendPadded(out, c.second, 2);
+  return out;
+}
+
+std::string FormatTimeText(const Time& time) { return time.String(); }
+
+Result<Time> ParseRFC3339(std::string_view text) {
+  // Walks the layout element by element the way the system's time parser does, so that its
+  // error texts come out the same.
+  std::string_view s = text;
+  auto fail = [&](std::string_view layout_elem) {
+    return Result<Time>(ParseFailure(text, s, layout_elem));
+  };
+  auto literal = [&](char c) {
+    if (s.empty() || s[0] != c) return false;
+    s.remove_prefix(1);
+    return true;
+  };
+
+  // Year: four digits.
+  if (s.size() < 4 || !IsDigitAt(s, 0) || !IsDigitAt(s, 1) || !IsDigitAt(s, 2) || !IsDigitAt(s, 3)) {
+    return fail("2006");
+  }
+  std::int64_t year = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
+  s.remove_prefix(4);
+  if (!literal('-')) return fail("-");
+  int month = 0;
+  if (!GetNumber(s, true, month)) return fail("01");
+  if (month < 1 || month > 12) return Result<Time>(ParseMessage(text, ": month out of range"));
+  if (!literal('-')) return fail("-");
+  int day = 0;
+  if (!GetNumber(s, true, day)) return fail("02");
+  if (day < 1 || day > 31) return Result<Time>(ParseMessage(text, ": day out of range"));
+  if (!literal('T')) return fail("T");
+  int hour = 0;
+  if (!GetNumber(s, false, hour)) return fail("15");
+  if (hour > 23) return Result<Time>(ParseMessage(text, ": hour out of range"));
+  if (!literal(':')) return fail(":");
+  int minute = 0;
+  if (!GetNumber(s, true, minute)) return fail("04");
+  if (minute > 59) return Result<Time>(ParseMessage(text, ": minute out of range"));
+  if (!literal(':')) return fail(":");
+  int second = 0;
+  if (!GetNumber(s, true, second)) return fail("05");
+  if (second > 59) return Result<Time>(ParseMessage(text, ": second out of range"));
+
+  // A fraction of seconds may follow the seconds although the layout has none.
+  int nanos = 0;
+  if (s.size() >= 2 && (s[0] == '.' || s[0] == ',') && IsDigitAt(s, 1)) {
+    std::size_t n = 1;
+    while (IsDigitAt(s, n)) ++n;
+    std::int64_t scaled = 0;
+    for (std::size_t k = 1; k < 10; ++k) {
+      scaled = scaled * 10 + (k < n ? s[k] - '0' : 0);
+    }
+    nanos = static_cast<int>(scaled);
+    s.remove_prefix(n);
+  }
+
+  // Zone: "Z" or ±hh:mm.
+  bool utc = false;
+  int offset = 0;
+  if (!s.empty() && s[0] == 'Z') {
+    s.remove_prefix(1);
+    utc = true;
+  } else {
+    if (s.size() < 6 || s[3] != ':' || (s[0] != '+' && s[0] != '-')) return fail("Z07:00");
+    std::string_view hh = s.substr(1, 2);
+    std::string_view mm = s.substr(4, 2);
+    int zh = 0;
+    int zm = 0;
+    if (!GetNumber(hh, true, zh) || !GetNumber(mm, true, zm)) return fail("Z07:00");
+    if (zh > 24) return Result<Time>(ParseMessage(text, ": time zone offset hour out of range"));
+    if (zm > 60) return Result<Time>(ParseMessage(text, ": time zone offset minute out of range"));
+    offset = (zh * 60 + zm) * 60;
+    if (s[0] == '-') offset = -offset;
+    s.remove_prefix(6);
+  }
+  if (!s.empty()) return Result<Time>(ParseMessage(text, ": extra text: " + QuoteForTime(s)));
+  if (day > DaysIn(month, year)) return Result<Time>(ParseMessage(text, ": day out of range"));
+
+  if (utc) return Result<Time>(Time::Date(year, month, day, hour, minute, second, nanos, 0, "UTC"));
+  Time t = Time::Date(year, month, day, hour, minute, second, nanos, offset, "");
+  // An offset that the local zone has at that instant reads as the local zone; any other
+  // offset as a zone without a name (also offset 0, which then prints as "+0000 +0000").
+  int local_offset = 0;
+  std::string local_zone;
+  if (LocalZone(t.UnixSeconds(), local_offset, local_zone) && local_offset == offset) {
+    t.zone_ = std::move(local_zone);
+  } else {
+    t.zone_.clear();
+  }
+  return Result<Time>(std::move(t));
+}
+
+}  // namespace base

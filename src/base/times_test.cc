@@ -1,0 +1,157 @@
+#include "base/times.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace base {
+namespace {
+
+// Runs a test body with the process's local zone set to `tz`.
+class LocalZone {
+ public:
+  explicit LocalZone(const char* tz) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~LocalZone() {
+    if (had_) {
+      setenv("TZ", old_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(Time, ZeroTimeIsYearOneInUTC) {
+  Time zero;
+  EXPECT_TRUE(zero.IsZero());
+  EXPECT_EQ(FormatRFC3339(zero), "0001-01-01T00:00:00Z");
+  EXPECT_EQ(FormatTableTime(zero), "Mon Jan 1 00:00:00");
+  EXPECT_EQ(zero.String(), "0001-01-01 00:00:00 +0000 UTC");
+  EXPECT_EQ(zero.UnixSeconds(), -62135596800);
+  CivilTime c = zero.Civil();
+  EXPECT_EQ(c.year, 1);
+  EXPECT_EQ(c.weekday, 1);
+  EXPECT_FALSE(Time::Unix(0).IsZero());
+}
+
+struct ParseCase {
+  std::string input;
+  std::string rfc3339;  // written back
+  std::string text;     // full time text
+  std::string table;    // table time
+};
+
+TEST(Time, ParsesAndWritesRFC3339KeepingTheOffset) {
+  LocalZone zone("UTC");
+  const ParseCase cases[] = {
+      {"2021-03-04T05:06:07Z", "2021-03-04T05:06:07Z", "2021-03-04 05:06:07 +0000 UTC",
+       "Thu Mar 4 05:06:07"},
+      {"2021-03-04T05:06:07.25Z", "2021-03-04T05:06:07.25Z", "2021-03-04 05:06:07.25 +0000 UTC",
+       "Thu Mar 4 05:06:07"},
+      {"2020-03-03T09:05:07.123456789+01:00", "2020-03-03T09:05:07.123456789+01:00",
+       "2020-03-03 09:05:07.123456789 +0100 +0100", "Tue Mar 3 09:05:07"},
+      {"2019-12-31T23:59:59.100-05:30", "2019-12-31T23:59:59.1-05:30",
+       "2019-12-31 23:59:59.1 -0530 -0530", "Tue Dec 31 23:59:59"},
+      {"2021-01-02T03:04:05.0000000001Z", "2021-01-02T03:04:05Z", "2021-01-02 03:04:05 +0000 UTC",
+       "Sat Jan 2 03:04:05"},
+      // An offset of zero is the local zone here (UTC), and written as Z.
+      {"2021-06-01T00:00:00+00:00", "2021-06-01T00:00:00Z", "2021-06-01 00:00:00 +0000 UTC",
+       "Tue Jun 1 00:00:00"},
+      {"2024-02-29T12:00:00Z", "2024-02-29T12:00:00Z", "2024-02-29 12:00:00 +0000 UTC",
+       "Thu Feb 29 12:00:00"},
+      {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z", "0001-01-01 00:00:00 +0000 UTC",
+       "Mon Jan 1 00:00:00"},
+  };
+  for (const auto& c : cases) {
+    Result<Time> t = ParseRFC3339(c.input);
+    ASSERT_TRUE(t.ok()) << c.input << ": " << t.error().Message();
+    EXPECT_EQ(FormatRFC3339(*t), c.rfc3339) << c.input;
+    EXPECT_EQ(t->String(), c.text) << c.input;
+    EXPECT_EQ(FormatTimeText(*t), c.text) << c.input;
+    EXPECT_EQ(FormatTableTime(*t), c.table) << c.input;
+  }
+  EXPECT_TRUE(ParseRFC3339("0001-01-01T00:00:00Z")->IsZero());
+}
+
+TEST(Time, AnOffsetOfTheLocalZoneReadsAsThatZone) {
+  LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  Time winter = *ParseRFC3339("2021-01-10T10:00:00+01:00");
+  EXPECT_EQ(winter.Zone(), "CET");
+  EXPECT_EQ(winter.String(), "2021-01-10 10:00:00 +0100 CET");
+  Time summer = *ParseRFC3339("2021-07-10T10:00:00+02:00");
+  EXPECT_EQ(summer.String(), "2021-07-10 10:00:00 +0200 CEST");
+  Time other = *ParseRFC3339("2021-07-10T10:00:00+00:00");
+  EXPECT_EQ(other.Zone(), "");
+  EXPECT_EQ(other.String(), "2021-07-10 10:00:00 +0000 +0000");
+  EXPECT_EQ(FormatRFC3339(other), "2021-07-10T10:00:00Z");
+  Time local = Time::Unix(0).Local();
+  EXPECT_EQ(local.String(), "1970-01-01 01:00:00 +0100 CET");
+  EXPECT_EQ(local.UnixSeconds(), 0);
+}
+
+struct BadCase {
+  std::string input;
+  std::string message;
+};
+
+TEST(Time, ParseErrorsReadLikeTheSystemsTimeParser) {
+  const std::string layout = R"( as "2006-01-02T15:04:05Z07:00": cannot parse )";
+  const BadCase cases[] = {
+      {"", "parsing time \"\"" + layout + "\"\" as \"2006\""},
+      {"x", "parsing time \"x\"" + layout + "\"x\" as \"2006\""},
+      {"2021/01/01", "parsing time \"2021/01/01\"" + layout + "\"/01/01\" as \"-\""},
+      {"2021-1-01T00:00:00Z", "parsing time \"2021-1-01T00:00:00Z\"" + layout + "\"1-01T00:00:00Z\" as \"01\""},
+      {"2021-01-01 00:00:00Z", "parsing time \"2021-01-01 00:00:00Z\"" + layout + "\" 00:00:00Z\" as \"T\""},
+      {"2021-01-01T00:00:00", "parsing time \"2021-01-01T00:00:00\"" + layout + "\"\" as \"Z07:00\""},
+      {"2021-01-01T00:00:00+0100", "parsing time \"2021-01-01T00:00:00+0100\"" + layout + "\"+0100\" as \"Z07:00\""},
+      {"2021-13-01T00:00:00Z", "parsing time \"2021-13-01T00:00:00Z\": month out of range"},
+      {"2021-02-30T00:00:00Z", "parsing time \"2021-02-30T00:00:00Z\": day out of range"},
+      {"2021-01-01T24:00:00Z", "parsing time \"2021-01-01T24:00:00Z\": hour out of range"},
+      {"2021-01-01T00:00:60Z", "parsing time \"2021-01-01T00:00:60Z\": second out of range"},
+      {"2021-01-01T00:00:00Zjunk", "parsing time \"2021-01-01T00:00:00Zjunk\": extra text: \"junk\""},
+      {"2021-01-01T00:00:00\xff", "parsing time \"2021-01-01T00:00:00\\xff\"" + layout + "\"\\xff\" as \"Z07:00\""},
+  };
+  for (const auto& c : cases) {
+    Result<Time> t = ParseRFC3339(c.input);
+    ASSERT_FALSE(t.ok()) << c.input;
+    EXPECT_EQ(t.error().Message(), c.message) << c.input;
+  }
+}
+
+TEST(Time, CalendarFieldsAndArithmetic) {
+  Time t = Time::Date(2021, 3, 4, 5, 6, 7, 250000000, 3600);
+  CivilTime c = t.Civil();
+  EXPECT_EQ(c.year, 2021);
+  EXPECT_EQ(c.month, 3);
+  EXPECT_EQ(c.day, 4);
+  EXPECT_EQ(c.hour, 5);
+  EXPECT_EQ(c.minute, 6);
+  EXPECT_EQ(c.second, 7);
+  EXPECT_EQ(c.nanosecond, 250000000);
+  EXPECT_EQ(c.weekday, 4);
+  EXPECT_EQ(c.yearday, 63);
+  EXPECT_EQ(t.OffsetSeconds(), 3600);
+  EXPECT_EQ(t.UnixSeconds(), 1614830767);
+  EXPECT_EQ(FormatRFC3339(t.UTC()), "2021-03-04T04:06:07.25Z");
+  EXPECT_TRUE(t.Equal(t.UTC()));
+  EXPECT_FALSE(t == t.UTC());
+  EXPECT_TRUE(Time::Unix(1).After(Time::Unix(0, 999999999)));
+  // Fields out of range are carried over.
+  EXPECT_EQ(FormatRFC3339(Time::Date(2020, 13, 32, 0, 0, 0)), "2021-02-01T00:00:00Z");
+  EXPECT_EQ(FormatRFC3339(Time::Unix(-1, 500000000)), "1969-12-31T23:59:59.5Z");
+}
+
+}  // namespace
+}  // namespace base
