@@ -115,6 +115,8 @@ struct RunCase {
   std::string returned = "";
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class AppRunTest : public AppTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(AppRunTest, PrintsAndEndsAsTheCommandLineAsks) {

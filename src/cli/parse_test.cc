@@ -29,6 +29,8 @@ struct ParseCase {
   std::vector<std::string> rest;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseFlagsTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseFlagsTest, ReadsOptionsAsTheCommandLineGivesThem) {

@@ -205,6 +205,8 @@ struct AppCase {
   std::string returned = "";
 };
 
+void PrintTo(const AppCase& c, std::ostream* os) { *os << c.name; }
+
 class ApplicationRunTest : public ApplicationTest,
                            public ::testing::WithParamInterface<AppCase> {};
 

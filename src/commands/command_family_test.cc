@@ -1,0 +1,159 @@
+#include "commands/command_family.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "config/help_templates.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
+
+namespace commands {
+namespace {
+
+// A family with the handler steps every real family takes.
+struct ThingCommands : CommandFamily {
+  bool json_fails = false;
+  bool table_fails = false;
+
+  cli::Command GetMetadata() const {
+    cli::Command show = NewCommand("show", "tc orbitra thing show --id ID --file FILE", "Show a thing.");
+    show.Flags = {cli::StringFlag("id, i", "ID."), cli::StringFlag("file, f", "File."),
+                  cli::BoolFlag("json, j", "JSON."), cli::StringFlag("output, o", "Format.")};
+    show.Action = Bind(*this, &ThingCommands::Show);
+    show.OnUsageError = BindUsageError(*this);
+    cli::Command remove = NewCommand("delete", "tc orbitra thing delete", "Delete a thing.");
+    remove.Flags = {cli::BoolFlag("force, f", "Force.")};
+    remove.Action = Bind(*this, &ThingCommands::Delete);
+    remove.OnUsageError = BindUsageError(*this);
+    cli::Command group = NewTopLevelCommand("thing", "tc orbitra thing", "Manage things.");
+    group.Action = BindRun(*this);
+    group.OnUsageError = BindUsageError(*this);
+    group.Subcommands = {show, remove};
+    return group;
+  }
+
+  base::Error Show(cli::Context& context) const {
+    base::Error outcome;
+    if (!RequireOptions(context, {"id", "file"}, &outcome)) return outcome;
+    return PrintOutput(
+        context,
+        [this] {
+          if (json_fails) return base::Error::New("cannot encode");
+          ui->Say("JSON");
+          return base::Error();
+        },
+        [this] {
+          if (table_fails) return base::Error::New("cannot decode items");
+          ui->Say("TABLE");
+          return base::Error();
+        });
+  }
+
+  base::Error Delete(cli::Context& context) const {
+    base::Result<bool> go = Confirm(context, "Delete the thing?");
+    if (!go.ok()) return go.error();
+    if (!*go) return {};
+    SayDeleted("workspace_deleted");
+    return {};
+  }
+};
+
+const char kShowHelp[] =
+    "NAME:\n   show - Show a thing.\n\n"
+    "USAGE:\n   tc orbitra thing show --id ID --file FILE\n\n"
+    "OPTIONS:\n   --id value, -i value\tID.\n   --file value, -f value\tFile.\n"
+    "   --json, -j\tJSON.\n   --output value, -o value\tFormat.\n\n";
+const std::string kIncorrectUsage =
+    "Incorrect usage. Check the command syntax and retry your request.\n";
+const std::string kFormatWarning =
+    "Could not read the response. Please verify that your requested format is correct. If the "
+    "problem persists, contact Torvane Cloud support\n";
+const std::string kQuestion = "Delete the thing? [y/N]> ";
+
+struct HandlerCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err = "";
+  std::vector<int> exits = {};
+  bool json_fails = false;
+  bool table_fails = false;
+};
+
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
+
+// A non-terminal input is echoed after the question.
+class CommandFamilyTest : public ::testing::TestWithParam<HandlerCase> {
+ protected:
+  void SetUp() override {
+    config::InitHelpTemplates();
+    runtime::terminal::SetColorSwitch(false);
+  }
+};
+
+TEST_P(CommandFamilyTest, HandlerStepsPrintWhatThePatternAsks) {
+  const HandlerCase& c = GetParam();
+  std::istringstream in(c.input);
+  std::ostringstream out;
+  std::ostringstream err;
+  std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewUI(in, out, err);
+  ThingCommands family;
+  family.ui = ui.get();
+  family.json_fails = c.json_fails;
+  family.table_fails = c.table_fails;
+  cli::App app;
+  app.Name = "voreradadozo orbitra";
+  app.Writer = &ui->Writer();
+  app.Stderr = &err;
+  std::vector<int> exits;
+  app.Exit = [&exits](int code) { exits.push_back(code); };
+  app.Commands = {family.GetMetadata()};
+  std::vector<std::string> args = {"orbitra", "thing"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  app.Run(args);
+  EXPECT_EQ(out.str(), c.out);
+  EXPECT_EQ(err.str().substr(0, c.err.size()), c.err);
+  EXPECT_EQ(err.str().empty(), c.err.empty());
+  EXPECT_EQ(exits, c.exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandFamilyTest,
+    ::testing::Values(
+        HandlerCase{"TableThenOk", {"show", "--id", "a", "--file", "f"}, "", "TABLE\nOK\n"},
+        HandlerCase{"JsonOption", {"show", "-i", "a", "-f", "f", "--json"}, "", "JSON\n"},
+        HandlerCase{"OutputExactlyJson", {"show", "-i", "a", "-f", "f", "--output", "json"}, "",
+                    "JSON\n"},
+        HandlerCase{"OutputInCapitalsWarnsThenPrintsTheTable",
+                    {"show", "-i", "a", "-f", "f", "--output", "JSON"}, "",
+                    kFormatWarning + "TABLE\nOK\n"},
+        HandlerCase{"JsonWinsOverOutput", {"show", "-i", "a", "-f", "f", "-j", "-o", "yaml"}, "",
+                    "JSON\n"},
+        HandlerCase{"JsonThatCannotBeEncodedOnlyWarns", {"show", "-i", "a", "-f", "f", "-j"}, "",
+                    "Could not read the response. Please verify that your request is correct. If "
+                    "the problem persists, contact Torvane Cloud support\n",
+                    "", {}, true},
+        HandlerCase{"TablePrinterErrorEndsTheCommandWithoutOk", {"show", "-i", "a", "-f", "f"}, "",
+                    "", "cannot decode items\n", {1}, false, true},
+        HandlerCase{"FirstRequiredOptionMissing", {"show", "--file", "f"}, "",
+                    kIncorrectUsage + kShowHelp},
+        HandlerCase{"SecondRequiredOptionMissing", {"show", "--id", "a"}, "",
+                    kIncorrectUsage + kShowHelp},
+        HandlerCase{"EmptyValuePassesTheRequiredCheck", {"show", "--id=", "--file", ""}, "",
+                    "TABLE\nOK\n"},
+        HandlerCase{"ConfirmedDelete", {"delete"}, "yes\n",
+                    kQuestion + "yes\nSuccessfully deleted the workspace.\nOK\n"},
+        HandlerCase{"DeclinedDelete", {"delete"}, "n\n", kQuestion + "n\nABORT\n"},
+        HandlerCase{"EmptyAnswerDeclines", {"delete"}, "\n", kQuestion + "\nABORT\n"},
+        HandlerCase{"UnreadableAnswer", {"delete"}, "", kQuestion + "\n", "Could not read from input: ",
+                    {1}},
+        HandlerCase{"ForceSkipsTheQuestion", {"delete", "--force"}, "",
+                    "Successfully deleted the workspace.\nOK\n"},
+        HandlerCase{"ForceFalseAsks", {"delete", "--force=false"}, "y\n",
+                    kQuestion + "y\nSuccessfully deleted the workspace.\nOK\n"}),
+    [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace commands
