@@ -1,5 +1,6 @@
 #include "commands/action_command.h"
 
+#include <utility>
 #include <vector>
 
 #include "i18n/i18n.h"
@@ -50,10 +51,10 @@ std::vector<RunRecord> RunRecords() {
 cli::Command ActionCommand::GetMetadata() const {
   for (const RunRecord& run : RunRecords()) {
     if (actionType != run.name) continue;
-    cli::Command record = NewTopLevelCommand(run.name, run.usage, i18n::T(run.description_key));
-    record.OnUsageError = BindUsageError(*this);
-    for (const cli::Flag* flag : run.flags) record.Flags.push_back(*flag);
-    return record;
+    std::vector<cli::Flag> flags;
+    for (const cli::Flag* flag : run.flags) flags.push_back(*flag);
+    return TopLevel(NewLeaf(*this, run.name, run.usage, i18n::T(run.description_key), nullptr,
+                            std::move(flags)));
   }
   return {};
 }

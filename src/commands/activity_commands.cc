@@ -6,12 +6,10 @@
 namespace commands {
 
 cli::Command ActivityCommands::GetMetadata() const {
-  cli::Command record =
-      NewTopLevelCommand("logs", UsageLine({" logs ", "--id WORKSPACE_ID ", "[--act-id ACTION_ID] "}),
-                         i18n::T("activity_command_description"));
-  record.OnUsageError = BindUsageError(*this);
-  record.Flags = {utils::WorkspaceIDFlagForLogs, utils::ActionIDFlagForLogs};
-  return record;
+  return TopLevel(NewLeaf(*this, "logs",
+                          UsageLine({" logs ", "--id WORKSPACE_ID ", "[--act-id ACTION_ID] "}),
+                          i18n::T("activity_command_description"), nullptr,
+                          {utils::WorkspaceIDFlagForLogs, utils::ActionIDFlagForLogs}));
 }
 
 }  // namespace commands

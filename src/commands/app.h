@@ -4,16 +4,7 @@
 
 #include "cli/app.h"
 #include "cli/command.h"
-
-namespace runtime::terminal {
-class UI;
-}
-namespace runtime::plugin {
-class PluginContext;
-}
-namespace orbitra {
-class API;
-}
+#include "commands/command_family.h"
 
 namespace commands {
 

@@ -108,10 +108,9 @@ cli::Command NewCommand(std::string name, std::string usage, std::string descrip
   return command;
 }
 
-cli::Command NewTopLevelCommand(std::string name, std::string usage, std::string description) {
-  cli::Command command = NewCommand(std::move(name), std::move(usage), std::move(description));
-  command.Category = std::string(config::PluginNameSpace);
-  return command;
+cli::Command TopLevel(cli::Command record) {
+  record.Category = std::string(config::PluginNameSpace);
+  return record;
 }
 
 }  // namespace commands

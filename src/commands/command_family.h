@@ -5,28 +5,32 @@
 //
 // A family is a struct deriving from `CommandFamily`, made as a plain value from the three
 // references (any of them absent while the tree is only described for the host), whose
-// `GetMetadata()` builds its record and binds its handlers to a copy of itself:
+// `GetMetadata()` builds its record with handlers and hooks bound to a copy of itself:
 //
 //   struct WorkspaceCommands : CommandFamily {
 //     cli::Command GetMetadata() const;
 //     base::Error Get(cli::Context& context) const;
 //   };
-//   cli::Command get = Subcommand("get", UsageLine({" workspace ", "get ", "--id WORKSPACE_ID "}),
-//                                 i18n::T("env_get_command_description"));
-//   get.Action = Bind(*this, &WorkspaceCommands::Get);
-//   get.OnUsageError = BindUsageError(*this);
+//   cli::Command record = TopLevel(NewGroup(*this, "workspace", UsageLine({" workspace"}),
+//                                           i18n::T("workspace_command_description")));
+//   record.Subcommands.push_back(NewLeaf(*this, "get", UsageLine({...}),
+//       i18n::T("env_get_command_description"), &WorkspaceCommands::Get,
+//       {utils::WorkspaceIDFlagForGet, utils::JSONFlag, utils::OutputFormatFlag}));
 //
 // Building records calls no operation of the references.
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
 #include "base/result.h"
 #include "cli/app.h"
 
+// The three references, declared here for every family and the application.
 namespace runtime::terminal {
 class UI;
 }
@@ -90,8 +94,8 @@ std::string AutomationUsageLine(std::initializer_list<std::string_view> pieces);
 
 // A record with the fields every family sets.
 cli::Command NewCommand(std::string name, std::string usage, std::string description);
-// A top-level record: as `NewCommand`, with the plug-in's namespace as its category.
-cli::Command NewTopLevelCommand(std::string name, std::string usage, std::string description);
+// The record made a top-level one: the plug-in's namespace as its category.
+cli::Command TopLevel(cli::Command record);
 
 // A handler of `family`, bound to a copy of it.
 template <class Family>
@@ -109,6 +113,29 @@ cli::OnUsageErrorFunc BindUsageError(const Family& family) {
 template <class Family>
 cli::ActionFunc BindRun(const Family& family) {
   return [family](cli::Context& context) { return family.Run(context); };
+}
+
+// A group record of `family`: its group action and usage-error hook bound to a copy of it.
+template <class Family>
+cli::Command NewGroup(const Family& family, std::string name, std::string usage,
+                      std::string description) {
+  cli::Command record = NewCommand(std::move(name), std::move(usage), std::move(description));
+  record.Action = BindRun(family);
+  record.OnUsageError = BindUsageError(family);
+  return record;
+}
+// A command record of `family` with its handler (none until the family has one) and usage-error
+// hook bound to a copy of it and its options in help order.
+template <class Family>
+cli::Command NewLeaf(const Family& family, std::string name, std::string usage,
+                     std::string description,
+                     std::type_identity_t<base::Error (Family::*)(cli::Context&) const> handler,
+                     std::vector<cli::Flag> flags = {}) {
+  cli::Command record = NewCommand(std::move(name), std::move(usage), std::move(description));
+  if (handler != nullptr) record.Action = Bind(family, handler);
+  record.OnUsageError = BindUsageError(family);
+  record.Flags = std::move(flags);
+  return record;
 }
 
 }  // namespace commands

@@ -17,19 +17,15 @@ struct ThingCommands : CommandFamily {
   bool table_fails = false;
 
   cli::Command GetMetadata() const {
-    cli::Command show = NewCommand("show", "tc orbitra thing show --id ID --file FILE", "Show a thing.");
-    show.Flags = {cli::StringFlag("id, i", "ID."), cli::StringFlag("file, f", "File."),
-                  cli::BoolFlag("json, j", "JSON."), cli::StringFlag("output, o", "Format.")};
-    show.Action = Bind(*this, &ThingCommands::Show);
-    show.OnUsageError = BindUsageError(*this);
-    cli::Command remove = NewCommand("delete", "tc orbitra thing delete", "Delete a thing.");
-    remove.Flags = {cli::BoolFlag("force, f", "Force.")};
-    remove.Action = Bind(*this, &ThingCommands::Delete);
-    remove.OnUsageError = BindUsageError(*this);
-    cli::Command group = NewTopLevelCommand("thing", "tc orbitra thing", "Manage things.");
-    group.Action = BindRun(*this);
-    group.OnUsageError = BindUsageError(*this);
-    group.Subcommands = {show, remove};
+    cli::Command group = TopLevel(NewGroup(*this, "thing", "tc orbitra thing", "Manage things."));
+    group.Subcommands = {
+        NewLeaf(*this, "show", "tc orbitra thing show --id ID --file FILE", "Show a thing.",
+                &ThingCommands::Show,
+                {cli::StringFlag("id, i", "ID."), cli::StringFlag("file, f", "File."),
+                 cli::BoolFlag("json, j", "JSON."), cli::StringFlag("output, o", "Format.")}),
+        NewLeaf(*this, "delete", "tc orbitra thing delete", "Delete a thing.",
+                &ThingCommands::Delete, {cli::BoolFlag("force, f", "Force.")}),
+    };
     return group;
   }
 

@@ -5,11 +5,9 @@
 namespace commands {
 
 cli::Command OrbitraActionCommands::GetMetadata() const {
-  cli::Command record = NewTopLevelCommand("action", AutomationUsageLine({"action"}),
-                                           i18n::T("orbitra_action_command_description"));
+  cli::Command record = TopLevel(NewGroup(*this, "action", AutomationUsageLine({"action"}),
+                                          i18n::T("orbitra_action_command_description")));
   record.Aliases = {"ac"};
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
   return record;
 }
 

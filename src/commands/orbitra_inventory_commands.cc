@@ -5,13 +5,11 @@
 namespace commands {
 
 cli::Command OrbitraInventoryCommands::GetMetadata() const {
-  cli::Command record = NewTopLevelCommand(
-      "inventory", AutomationUsageLine({"inventory"}),
+  cli::Command record = TopLevel(NewGroup(
+      *this, "inventory", AutomationUsageLine({"inventory"}),
       i18n::T("Create and manage Orbitra Inventories. Inventory let you define host group that can "
-              "contain INI or Resource Query id's"));
+              "contain INI or Resource Query id's")));
   record.Aliases = {"iv"};
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
   return record;
 }
 

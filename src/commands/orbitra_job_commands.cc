@@ -6,11 +6,9 @@ namespace commands {
 
 cli::Command OrbitraJobCommands::GetMetadata() const {
   // Unlike its subcommands' lines, the group's own line has one blank after "tc".
-  cli::Command record = NewTopLevelCommand("job", UsageLine({" job"}),
-                                           i18n::T("orbitra_job_command_description"));
+  cli::Command record = TopLevel(
+      NewGroup(*this, "job", UsageLine({" job"}), i18n::T("orbitra_job_command_description")));
   record.Aliases = {"j"};
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
   return record;
 }
 

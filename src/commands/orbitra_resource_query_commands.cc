@@ -5,13 +5,11 @@
 namespace commands {
 
 cli::Command OrbitraResourceQueryCommands::GetMetadata() const {
-  cli::Command record = NewTopLevelCommand(
-      "resource-query", AutomationUsageLine({"resource-query"}),
+  cli::Command record = TopLevel(NewGroup(
+      *this, "resource-query", AutomationUsageLine({"resource-query"}),
       i18n::T("Create and manage Orbitra Resource Query. Resource query let you define conditions "
-              "to fetch host group that can be used to perform actions"));
+              "to fetch host group that can be used to perform actions")));
   record.Aliases = {"rq"};
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
   return record;
 }
 

@@ -6,11 +6,8 @@ namespace commands {
 
 cli::Command ResourceCommand::GetMetadata() const {
   if (commandType != "state") return {};
-  cli::Command record = NewTopLevelCommand("state", UsageLine({" state "}),
-                                           i18n::T("resource_state_command_description"));
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
-  return record;
+  return TopLevel(NewGroup(*this, "state", UsageLine({" state "}),
+                           i18n::T("resource_state_command_description")));
 }
 
 }  // namespace commands

@@ -5,11 +5,7 @@
 namespace commands {
 
 cli::Command SettingsCommands::GetMetadata() const {
-  cli::Command record =
-      NewTopLevelCommand("kms", UsageLine({" kms"}), i18n::T("kms_command_description"));
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
-  return record;
+  return TopLevel(NewGroup(*this, "kms", UsageLine({" kms"}), i18n::T("kms_command_description")));
 }
 
 }  // namespace commands

@@ -5,11 +5,9 @@
 namespace commands {
 
 cli::Command SharedDataSetCommands::GetMetadata() const {
-  cli::Command record = NewTopLevelCommand("shareddataset", UsageLine({" shareddataset"}),
-                                           i18n::T("shared_dataset_command_description"));
+  cli::Command record = TopLevel(NewGroup(*this, "shareddataset", UsageLine({" shareddataset"}),
+                                          i18n::T("shared_dataset_command_description")));
   record.Aliases = {"pre"};
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
   return record;
 }
 

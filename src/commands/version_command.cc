@@ -8,12 +8,10 @@
 namespace commands {
 
 cli::Command VersionCommand::GetMetadata() const {
-  cli::Command record =
-      NewTopLevelCommand("version", UsageLine({" version ", "[--output OUTPUT]", "[--json]"}),
-                         i18n::T("version_command_description"));
-  record.OnUsageError = BindUsageError(*this);
-  record.Flags = {utils::JSONFlag, utils::OutputFormatFlag};
-  return record;
+  return TopLevel(NewLeaf(*this, "version",
+                          UsageLine({" version ", "[--output OUTPUT]", "[--json]"}),
+                          i18n::T("version_command_description"), nullptr,
+                          {utils::JSONFlag, utils::OutputFormatFlag}));
 }
 
 base::Error VersionCommand::OnUsageError(cli::Context& context, const base::Error&, bool) const {

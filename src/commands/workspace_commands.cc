@@ -5,11 +5,9 @@
 namespace commands {
 
 cli::Command WorkspaceCommands::GetMetadata() const {
-  cli::Command record = NewTopLevelCommand("workspace", UsageLine({" workspace"}),
-                                           i18n::T("workspace_command_description"));
+  cli::Command record = TopLevel(NewGroup(*this, "workspace", UsageLine({" workspace"}),
+                                          i18n::T("workspace_command_description")));
   record.Aliases = {"ws"};
-  record.Action = BindRun(*this);
-  record.OnUsageError = BindUsageError(*this);
   return record;
 }
 
