@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "cli/help.h"
 #include "commands/command_family.h"
+#include "commands/command_line_runner.h"
 #include "config/constants.h"
-#include "config/help_templates.h"
-#include "runtime/terminal/color.h"
-#include "runtime/terminal/ui.h"
-#include "utils/flags.h"
 
 namespace commands {
 namespace {
@@ -83,17 +77,8 @@ const std::vector<TopLevelRecord>& ExpectedRecords() {
   return records;
 }
 
-// Start-up as the plug-in does it: option usages and help templates from the catalogue.
-class CommandTreeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    utils::InitFlags();
-    config::InitHelpTemplates();
-    runtime::terminal::SetColorSwitch(false);
-  }
-};
-
-TEST_F(CommandTreeTest, BuildingWithoutReferencesPrintsNothingAndYieldsTheFifteenRecords) {
+TEST(CommandTreeTest, BuildingWithoutReferencesPrintsNothingAndYieldsTheFifteenRecords) {
+  InitCommandTreeForTests();
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   const std::vector<cli::Command> records = LoadGlobalCommands(nullptr, nullptr, nullptr);
@@ -173,30 +158,6 @@ const char kStateGroupHelp[] =
 const std::string kIncorrectUsage =
     "Incorrect usage. Check the command syntax and retry your request.\n";
 
-// The application as the plug-in's run builds it, over a UI on string streams.
-class ApplicationTest : public CommandTreeTest {
- protected:
-  void SetUp() override {
-    CommandTreeTest::SetUp();
-    ui_ = runtime::terminal::NewUI(in_, out_, err_);
-    app_ = GetApp(ui_.get(), nullptr, nullptr);
-    app_.Stderr = &err_;
-    app_.Exit = [this](int code) { exits_.push_back(code); };
-  }
-
-  base::Error Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "orbitra");
-    return app_.Run(args);
-  }
-
-  std::istringstream in_;
-  std::ostringstream out_;
-  std::ostringstream err_;
-  std::unique_ptr<runtime::terminal::UI> ui_;
-  cli::App app_;
-  std::vector<int> exits_;
-};
-
 struct AppCase {
   const char* name;
   std::vector<std::string> args;
@@ -207,15 +168,15 @@ struct AppCase {
 
 void PrintTo(const AppCase& c, std::ostream* os) { *os << c.name; }
 
-class ApplicationRunTest : public ApplicationTest,
-                           public ::testing::WithParamInterface<AppCase> {};
+class ApplicationRunTest : public ::testing::TestWithParam<AppCase> {};
 
 TEST_P(ApplicationRunTest, WritesHelpAndUsageTextsOnStandardOutput) {
   const AppCase& c = GetParam();
-  EXPECT_EQ(Run(c.args).Message(), c.returned);
-  EXPECT_EQ(out_.str(), c.out);
-  EXPECT_EQ(err_.str(), "");
-  EXPECT_EQ(exits_, c.exits);
+  CommandLineRun run = RunCommandLine(c.args);
+  EXPECT_EQ(run.returned.Message(), c.returned);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exits, c.exits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,23 +202,28 @@ INSTANTIATE_TEST_SUITE_P(
                 {1}}),
     [](const ::testing::TestParamInfo<AppCase>& info) { return info.param.name; });
 
-TEST_F(ApplicationTest, GroupHelpListsTheSubcommandsUnderTheGroupsFullName) {
-  for (cli::Command& record : app_.Commands) {
-    if (record.Name == "state") {
-      record.Subcommands = {
-          NewCommand("list", "tc orbitra state list --id WORKSPACE_ID ", "List resources in the state")};
+TEST(ApplicationTest, GroupHelpListsTheSubcommandsUnderTheGroupsFullName) {
+  auto with_state_list = [](cli::App& app, const CommandFamily&) {
+    for (cli::Command& record : app.Commands) {
+      if (record.Name != "state") continue;
+      record.Subcommands = {NewCommand("list", "tc orbitra state list --id WORKSPACE_ID ",
+                                       "List resources in the state")};
     }
+  };
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"state", "--help"}, {"state", "help"}}) {
+    EXPECT_EQ(RunCommandLine(args, nullptr, "", with_state_list).out, kStateGroupHelp);
   }
-  Run({"state", "--help"});
-  Run({"state"});
-  Run({"state", "deploy"});
-  EXPECT_EQ(out_.str(), std::string(kStateGroupHelp) + kIncorrectUsage + kStateGroupHelp +
-                            kIncorrectUsage + kStateGroupHelp);
-  EXPECT_EQ(exits_, std::vector<int>{});
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"state"}, {"state", "deploy"}}) {
+    CommandLineRun run = RunCommandLine(args, nullptr, "", with_state_list);
+    EXPECT_EQ(run.out, kIncorrectUsage + kStateGroupHelp);
+    EXPECT_EQ(run.exits, std::vector<int>{});
+  }
 }
 
-TEST_F(ApplicationTest, NotFoundHookKeepsTheWordInTheSharedHelpData) {
-  Run({"deploy"});
+TEST(ApplicationTest, NotFoundHookKeepsTheWordInTheSharedHelpData) {
+  RunCommandLine({"deploy"});
   EXPECT_EQ(config::Help["Command"], "deploy");
   EXPECT_EQ(config::Help["PluginName"], "orbitra");
 }

@@ -4,9 +4,7 @@
 
 #include <sstream>
 
-#include "config/help_templates.h"
-#include "runtime/terminal/color.h"
-#include "runtime/terminal/ui.h"
+#include "commands/command_line_runner.h"
 
 namespace commands {
 namespace {
@@ -81,38 +79,22 @@ struct HandlerCase {
 void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
 
 // A non-terminal input is echoed after the question.
-class CommandFamilyTest : public ::testing::TestWithParam<HandlerCase> {
- protected:
-  void SetUp() override {
-    config::InitHelpTemplates();
-    runtime::terminal::SetColorSwitch(false);
-  }
-};
+class CommandFamilyTest : public ::testing::TestWithParam<HandlerCase> {};
 
 TEST_P(CommandFamilyTest, HandlerStepsPrintWhatThePatternAsks) {
   const HandlerCase& c = GetParam();
-  std::istringstream in(c.input);
-  std::ostringstream out;
-  std::ostringstream err;
-  std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewUI(in, out, err);
-  ThingCommands family;
-  family.ui = ui.get();
-  family.json_fails = c.json_fails;
-  family.table_fails = c.table_fails;
-  cli::App app;
-  app.Name = "voreradadozo orbitra";
-  app.Writer = &ui->Writer();
-  app.Stderr = &err;
-  std::vector<int> exits;
-  app.Exit = [&exits](int code) { exits.push_back(code); };
-  app.Commands = {family.GetMetadata()};
-  std::vector<std::string> args = {"orbitra", "thing"};
+  std::vector<std::string> args = {"thing"};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  app.Run(args);
-  EXPECT_EQ(out.str(), c.out);
-  EXPECT_EQ(err.str().substr(0, c.err.size()), c.err);
-  EXPECT_EQ(err.str().empty(), c.err.empty());
-  EXPECT_EQ(exits, c.exits);
+  CommandLineRun run = RunCommandLine(args, nullptr, c.input, [&c](cli::App& app, const CommandFamily& refs) {
+    ThingCommands family{refs};
+    family.json_fails = c.json_fails;
+    family.table_fails = c.table_fails;
+    app.Commands = {family.GetMetadata()};
+  });
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+  EXPECT_EQ(run.err.empty(), c.err.empty());
+  EXPECT_EQ(run.exits, c.exits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

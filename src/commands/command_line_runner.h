@@ -1,0 +1,67 @@
+#pragma once
+// For tests of the command families: runs one command line through the plug-in's application, as
+// the plug-in's run does, over a UI on string streams and with the process exit recorded instead
+// of taken.
+//
+//   FakeAPI api;  // any orbitra::API
+//   CommandLineRun run = RunCommandLine({"workspace", "get", "--id", "x"}, &api);
+//   EXPECT_EQ(run.out, "...");
+//   EXPECT_EQ(run.exits, std::vector<int>{});
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/app.h"
+#include "commands/app.h"
+#include "commands/command_family.h"
+#include "config/help_templates.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
+#include "utils/flags.h"
+
+namespace commands {
+
+struct CommandLineRun {
+  std::string out;          // standard output: the UI's output, help and usage texts
+  std::string err;          // standard error: FAILED blocks and the text of a returned error
+  std::vector<int> exits;   // the codes the process would have ended with
+  base::Error returned;     // what the application run returned
+};
+
+// The start-up steps the command tree relies on: option usages and help templates in the
+// chosen locale, colours off.
+inline void InitCommandTreeForTests() {
+  utils::InitFlags();
+  config::InitHelpTemplates();
+  runtime::terminal::SetColorSwitch(false);
+}
+
+// Changes the application before it runs (for example its commands); `refs` are the references
+// the tree was built with, for building further families.
+using AdjustApp = std::function<void(cli::App& app, const CommandFamily& refs)>;
+
+// Runs `args` (the words after the plug-in's name) with `input` as standard input.
+inline CommandLineRun RunCommandLine(const std::vector<std::string>& args,
+                                     orbitra::API* api = nullptr, const std::string& input = "",
+                                     const AdjustApp& adjust = {}) {
+  InitCommandTreeForTests();
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewUI(in, out, err);
+  CommandLineRun run;
+  cli::App app = GetApp(ui.get(), nullptr, api);
+  app.Stderr = &err;
+  app.Exit = [&run](int code) { run.exits.push_back(code); };
+  if (adjust) adjust(app, CommandFamily{ui.get(), nullptr, api});
+  std::vector<std::string> line = {"orbitra"};
+  line.insert(line.end(), args.begin(), args.end());
+  run.returned = app.Run(line);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+}  // namespace commands
