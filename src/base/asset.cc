@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/format.h"
+
 namespace base {
 namespace {
 
@@ -18,30 +20,6 @@ std::string InflateReason(const z_stream& stream, int rc) {
     default:
       return "invalid compressed data";
   }
-}
-
-// A name in double quotes, with quotes, backslashes and control bytes escaped.
-std::string Quoted(std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          out += "\\x";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -83,7 +61,7 @@ Result<std::string> Asset(AssetTable table, std::string_view name) {
   if (found == table.end()) return Error::New("Asset " + std::string(name) + " not found");
   auto content = Gunzip(found->compressed);
   if (!content.ok()) {
-    std::string inner = "Read " + Quoted(key) + ": " + content.error().Message();
+    std::string inner = "Read " + QuoteText(key) + ": " + content.error().Message();
     return Error::New("Asset " + std::string(name) + " can't read by error: " + inner);
   }
   return std::move(content).value();

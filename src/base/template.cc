@@ -1,8 +1,6 @@
 #include "base/template.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "base/format.h"
 
 namespace base {
 
@@ -23,20 +21,6 @@ const TemplateData::List& EmptyList() {
 const TemplateData::Map& EmptyMap() {
   static const TemplateData::Map map;
   return map;
-}
-
-// A number in its shortest round-trip form; an exponent is used below 1e-4 and from 1e6 on.
-std::string PrintNumber(double number) {
-  if (std::isnan(number)) return "NaN";
-  if (std::isinf(number)) return number > 0 ? "+Inf" : "-Inf";
-  char buffer[64];
-  auto sci = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
-  std::string text(buffer, sci.ptr);
-  auto e = text.find('e');
-  int exponent = std::atoi(text.c_str() + e + 1);
-  if (exponent < -4 || exponent >= 6) return text;
-  auto fixed = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
-  return std::string(buffer, fixed.ptr);
 }
 
 std::string PrintNested(const TemplateData& value) {
@@ -87,7 +71,7 @@ std::string TemplateData::Print() const {
     case Kind::kAbsent: return "<no value>";
     case Kind::kText: return text();
     case Kind::kInteger: return std::to_string(integer());
-    case Kind::kNumber: return PrintNumber(number());
+    case Kind::kNumber: return FloatText(number());
     case Kind::kBool: return flag() ? "true" : "false";
     case Kind::kList: {
       std::string out = "[";
