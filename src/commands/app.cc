@@ -18,6 +18,7 @@
 #include "config/constants.h"
 #include "config/help_templates.h"
 #include "i18n/i18n.h"
+#include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 
 namespace commands {
@@ -46,6 +47,8 @@ cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* conte
     app.Writer = &ui->Writer();
     app.ErrWriter = &ui->Writer();
   }
+  // A command's error text goes to the process's standard error, where `Failed` writes too.
+  app.Stderr = &runtime::terminal::ErrOutput();
   app.CommandNotFound = [ui](cli::Context&, const std::string& name) { CommandNotFound(ui, name); };
   return app;
 }
