@@ -6,8 +6,10 @@
 //   base::Sprintf("%s has %d items: %v", name, 3, list)
 //
 // Verbs: %v (default text form), %+v (the same for our values), %s, %d, %q, %T, %%, and for the
-// few formats that need them %x %X %o %b %c %f %e %g %t %p. Flags "-", "+", "#", " ", "0", a
-// width and a precision work as in the dialect ("%-10s", "%5d", "%02X", "%.2f").
+// few formats that need them %x %X %o %O %b %c %U %f %F %e %E %g %G %t. Flags "-", "+", "#",
+// " ", "0", a width and a precision (also "*") and argument indexes ("%[2]s") work as in the
+// dialect ("%-10s", "%5d", "%02X", "%.2f"). There are no pointers here, so %p always reports a
+// wrong argument.
 //
 // Default text forms (%v): a text unchanged; integers in decimal; floating-point numbers in
 // the shortest form that reads back to the same value, in exponent form when the decimal
@@ -46,6 +48,27 @@ concept HasStringForm = requires(const T& t) {
   { t.String() } -> std::convertible_to<std::string>;
 };
 
+namespace format_detail {
+template <class T>
+concept JsonValue = std::same_as<T, nlohmann::ordered_json> || std::same_as<T, nlohmann::json>;
+// A map from texts to values: std::map<std::string, X>, base::StringMap<X>, ...
+template <class T>
+concept TextKeyedMap = requires(const T& m) {
+  typename T::mapped_type;
+  requires std::same_as<typename T::key_type, std::string>;
+  m.begin();
+  m.end();
+} && !JsonValue<T>;
+// A sequence of values: std::vector<X>, base::List<X>, ...
+template <class T>
+concept ValueList = requires(const T& l) {
+  typename T::value_type;
+  l.begin();
+  l.end();
+  l.size();
+} && !TextKeyedMap<T> && !JsonValue<T> && !std::convertible_to<const T&, std::string_view>;
+}  // namespace format_detail
+
 // One argument of Sprintf: a value of the dialect's small type system. Arguments are copied in,
 // so a FormatArg never refers to the caller's storage.
 class FormatArg {
@@ -75,30 +98,35 @@ class FormatArg {
   FormatArg(const Error& error);  // NOLINT: an empty Error is the absent value
   FormatArg(const nlohmann::ordered_json& value);  // NOLINT
   FormatArg(const nlohmann::json& value);  // NOLINT
-  template <class T>
-  FormatArg(const std::vector<T>& items) : kind_(Kind::kList) {  // NOLINT
+  template <format_detail::ValueList L>
+  FormatArg(const L& items) : kind_(Kind::kList) {  // NOLINT
     auto list = std::make_shared<std::vector<FormatArg>>();
     list->reserve(items.size());
     for (const auto& item : items) list->emplace_back(item);
     list_ = std::move(list);
-    type_ = "[]" + ElementTypeName<T>();
+    type_ = "[]" + ElementTypeName<typename L::value_type>();
   }
-  template <class T>
-  FormatArg(const std::map<std::string, T>& entries) : kind_(Kind::kMap) {  // NOLINT
+  template <format_detail::TextKeyedMap M>
+  FormatArg(const M& entries) : kind_(Kind::kMap) {  // NOLINT
     auto map = std::make_shared<std::vector<std::pair<std::string, FormatArg>>>();
-    map->reserve(entries.size());
     for (const auto& [key, value] : entries) map->emplace_back(key, FormatArg(value));
     map_ = std::move(map);
-    type_ = "map[string]" + ElementTypeName<T>();
+    type_ = "map[string]" + ElementTypeName<typename M::mapped_type>();
   }
   // An optional value prints as its value, or as <nil> when absent.
   template <class T>
   FormatArg(const std::optional<T>& value) : FormatArg(value ? FormatArg(*value) : FormatArg()) {}  // NOLINT
+  // A value with a String method (a text type's optional kTypeName names it for %T).
   template <class T>
     requires(HasStringForm<T> && !std::convertible_to<const T&, std::string_view> &&
-             !std::same_as<T, nlohmann::ordered_json> && !std::same_as<T, nlohmann::json>)
+             !format_detail::JsonValue<T> && !format_detail::ValueList<T> &&
+             !format_detail::TextKeyedMap<T>)
   FormatArg(const T& value) : FormatArg(std::string(value.String())) {  // NOLINT
-    type_ = "stringer";
+    if constexpr (requires { T::kTypeName; }) {
+      type_ = T::kTypeName;
+    } else {
+      type_ = "stringer";
+    }
   }
 
   // A list or map built from arguments; the keys of a map are sorted when printed.
@@ -129,9 +157,7 @@ class FormatArg {
   static std::string IntegerTypeName(std::size_t size, bool is_signed);
   template <class T>
   static std::string ElementTypeName() {
-    if constexpr (std::same_as<T, FormatArg>) {
-      return "interface {}";
-    } else if constexpr (std::same_as<T, nlohmann::ordered_json> || std::same_as<T, nlohmann::json>) {
+    if constexpr (std::same_as<T, FormatArg> || format_detail::JsonValue<T>) {
       return "interface {}";
     } else {
       // Build a sample only to read its type name; cheap for the kinds that appear in lists.

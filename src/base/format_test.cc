@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/record.h"
 #include "base/times.h"
 
 namespace base {
@@ -85,6 +86,18 @@ TEST(Sprintf, ListsMapsAbsentAndErrors) {
   EXPECT_EQ(Sprintf("%v", Version{}), "1.5.5");
   EXPECT_EQ(Sprintf("%v", Time::Date(2021, 3, 4, 5, 6, 7, 250000000)),
             "2021-03-04 05:06:07.25 +0000 UTC");
+}
+
+struct Stage : TextType<Stage> {
+  using TextType::TextType;
+  static constexpr const char* kTypeName = "plugin.Stage";
+};
+
+TEST(Sprintf, RecordMemberKindsPrintDirectly) {
+  EXPECT_EQ(Sprintf("%v %v", List<std::string>{"a", "b"}, List<std::string>()), "[a b] []");
+  EXPECT_EQ(Sprintf("%v", StringMap<int>{{"b", 1}, {"a", 2}}), "map[a:2 b:1]");
+  EXPECT_EQ(Sprintf("%v %T", Stage("beta"), Stage("beta")), "beta plugin.Stage");
+  EXPECT_EQ(Sprintf("%T", List<std::string>()), "[]string");
 }
 
 TEST(Sprintf, FreeJsonValuesInTheirDefaultTextForm) {

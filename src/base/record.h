@@ -133,6 +133,9 @@ template <class T>
 class StringMap {
  public:
   using map_type = std::map<std::string, T>;
+  using key_type = std::string;
+  using mapped_type = T;
+  using value_type = typename map_type::value_type;
   using iterator = typename map_type::iterator;
   using const_iterator = typename map_type::const_iterator;
 
