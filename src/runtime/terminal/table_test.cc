@@ -1,0 +1,131 @@
+#include "runtime/terminal/table.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/display_width.h"
+
+namespace runtime::terminal {
+namespace {
+
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = ColorSwitch();
+    SetColorSwitch(false);
+  }
+  void TearDown() override { SetColorSwitch(saved_); }
+  std::ostringstream out_;
+  bool saved_ = false;
+};
+
+TEST_F(TableTest, EveryCellIsFollowedByThreeBlanksAndTheLastColumnHasNoFiller) {
+  auto table = NewTable(out_, {"Name", "ID"});
+  table->Add({"workspace-one", "abcdefg"});
+  table->Print();
+  EXPECT_EQ(out_.str(),
+            "Name            ID   \n"
+            "workspace-one   abcdefg   \n");
+}
+
+TEST_F(TableTest, LinesAreLaidOutFromDisplayWidth) {
+  struct Case {
+    const char* cell;
+    const char* header_line;  // the header "H" padded to the cell's width
+  };
+  const Case cases[] = {
+      {"日本", "H      x   \n"},              // wide characters count two cells each
+      {"e\xCC\x81te", "H     x   \n"},          // a combining accent counts none
+      {"\x1B[31;1mred\x1B[0m", "H     x   \n"},  // colour sequences count none
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    auto table = NewTable(out, {"H", "x"});
+    table->Add({c.cell, "y"});
+    table->Print();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), c.header_line) << c.cell;
+  }
+}
+
+TEST_F(TableTest, MultiLineCellsSplitIntoLinesWithEmptyCellsBeside) {
+  auto table = NewTable(out_, {"A", "B", "C"});
+  table->Add({"x", "a\nb", "c\n"});
+  table->Add({});
+  table->Print();
+  EXPECT_EQ(out_.str(),
+            "A   B   C   \n"
+            "x   a   c   \n"
+            "    b      \n");
+}
+
+TEST_F(TableTest, ColouredFirstCellsAndHeadersKeepTheirAlignment) {
+  SetColorSwitch(true);
+  auto table = NewTable(out_, {"ID", "V"});
+  table->Add({"long-id", "1"});
+  table->Add({"", "2\n3"});
+  table->Print();
+  EXPECT_EQ(out_.str(),
+            "\x1B[1mID\x1B[0m        \x1B[1mV\x1B[0m   \n"
+            "\x1B[36;1mlong-id\x1B[0m   1   \n"
+            "\x1B[36;1m\x1B[0m          2   \n"
+            "\x1B[36;1m\x1B[0m          3   \n");
+}
+
+TEST_F(TableTest, HeaderIsWrittenOnceAndLaterRowsMayWidenTheirColumn) {
+  auto table = NewTable(out_, {"K", "V"});
+  table->Print();
+  EXPECT_EQ(out_.str(), "K   V   \n");
+  table->Print();
+  EXPECT_EQ(out_.str(), "K   V   \n");
+  table->Add({"a", "1"});
+  table->Print();
+  table->Add({"wider", "2"});
+  table->Print();
+  EXPECT_EQ(out_.str(),
+            "K   V   \n"
+            "a   1   \n"
+            "wider   2   \n");
+}
+
+TEST_F(TableTest, ShortAndLongRows) {
+  auto table = NewTable(out_, {"A", "B", "C"});
+  table->Add({"aaaa"});                 // fewer cells: its own cells only, filler kept
+  table->Add({"a", "b", "c", "extra"});  // more cells: the surplus gets no filler
+  table->Print();
+  EXPECT_EQ(out_.str(),
+            "A      B   C   \n"
+            "aaaa   \n"
+            "a      b   c   extra   \n");
+}
+
+TEST_F(TableTest, NoHeadersGiveAnEmptyHeaderLine) {
+  auto table = NewTable(out_, {});
+  table->Print();
+  EXPECT_EQ(out_.str(), "\n");
+}
+
+TEST(StringWidth, EastAsianSettingWidensAmbiguousAndPrivateUseCharacters) {
+  struct Case {
+    const char* text;
+    int western;
+    int east_asian;
+  };
+  const Case cases[] = {
+      {"abc", 3, 3},
+      {"한국어", 6, 6},
+      {"\xC2\xA7", 1, 2},      // section sign, ambiguous
+      {"\xCE\xB1", 1, 2},      // Greek alpha, ambiguous
+      {"\xEE\x80\x80", 1, 2},  // private use
+      {"\x07", 0, 0},          // control
+      {"\xFF", 1, 1},          // a stray byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StringWidth(c.text, false), c.western) << c.text;
+    EXPECT_EQ(StringWidth(c.text, true), c.east_asian) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace runtime::terminal
