@@ -1,0 +1,85 @@
+#include "runtime/configuration/config_helpers/config_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "tests/support/host_config.h"
+
+namespace runtime::configuration::config_helpers {
+namespace {
+
+const char* const kVariables[] = {"VORERADADOZO_CONFIG_HOME", "VORERADADOZO_HOME", "SKELMAR_HOME", "HOMEDRIVE",
+                                  "HOMEPATH", "USERPROFILE", "HOME"};
+
+// Runs with exactly the given variables (paths may use "@" for the temporary directory).
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const std::map<std::string, std::string>& values, const std::string& root) {
+    for (const char* name : kVariables) {
+      if (const char* old = std::getenv(name)) saved_[name] = old;
+      ::unsetenv(name);
+    }
+    for (const auto& [name, value] : values) {
+      std::string expanded = value;
+      if (auto at = expanded.find('@'); at != std::string::npos) expanded.replace(at, 1, root);
+      ::setenv(name.c_str(), expanded.c_str(), 1);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const char* name : kVariables) ::unsetenv(name);
+    for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
+ private:
+  std::map<std::string, std::string> saved_;
+};
+
+struct DirCase {
+  const char* name;
+  std::map<std::string, std::string> env;
+  std::vector<std::string> existing;  // directories created under the temporary directory first
+  std::string expected;               // "@" stands for the temporary directory
+};
+
+class ConfigDirRules : public ::testing::TestWithParam<DirCase> {};
+
+TEST_P(ConfigDirRules, PickTheDirectory) {
+  support::TempDir root;
+  for (const auto& dir : GetParam().existing) support::WriteFile(root.Join(dir) + "/keep", "");
+  ScopedEnvironment env(GetParam().env, root.path());
+  std::string expected = GetParam().expected;
+  if (auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, root.path());
+  EXPECT_EQ(ConfigDir(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigDirRules,
+    ::testing::Values(
+        DirCase{"ConfigHomeVerbatim", {{"VORERADADOZO_CONFIG_HOME", "@/x//y"}, {"VORERADADOZO_HOME", "@"}}, {}, "@/x//y"},
+        DirCase{"OlderNameWhenNewerMissing", {{"VORERADADOZO_HOME", "@"}}, {}, "@/.skelmar"},
+        DirCase{"NewerNameOnceItExists", {{"VORERADADOZO_HOME", "@"}}, {".voreradadozo"}, "@/.voreradadozo"},
+        DirCase{"OlderHomeVariable", {{"VORERADADOZO_HOME", ""}, {"SKELMAR_HOME", "@/h"}}, {}, "@/h/.skelmar"},
+        DirCase{"DriveAndPath", {{"HOMEDRIVE", "@"}, {"HOMEPATH", "/p"}, {"HOME", "/ignored"}}, {}, "@/p/.skelmar"},
+        DirCase{"DriveAlone", {{"HOMEDRIVE", "@"}, {"HOMEPATH", ""}}, {}, "@/.skelmar"},
+        DirCase{"UserProfile", {{"USERPROFILE", "@/u"}, {"HOME", "/ignored"}}, {}, "@/u/.skelmar"},
+        DirCase{"LinuxHome", {{"HOME", "@/home"}}, {}, "@/home/.skelmar"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfigPaths, FilesSitInTheConfigDirectory) {
+  support::TempDir root;
+  ScopedEnvironment env({{"VORERADADOZO_CONFIG_HOME", "@/c/"}}, root.path());
+  EXPECT_EQ(ConfigFilePath(), root.path() + "/c/config.json");
+  EXPECT_EQ(CFConfigFilePath(), root.path() + "/c/.cf/config.json");
+  EXPECT_EQ(PluginDir("orbitra"), root.path() + "/c/plugins/orbitra");
+}
+
+TEST(CleanPath, CollapsesDotsAndSeparators) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "."}, {"a//b/./c", "a/b/c"}, {"/a/../../b", "/b"}, {"a/../..", ".."}, {"/", "/"}, {".skelmar", ".skelmar"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(CleanPath(in), out) << in;
+}
+
+}  // namespace
+}  // namespace runtime::configuration::config_helpers
