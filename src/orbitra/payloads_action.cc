@@ -181,4 +181,121 @@ const base::Record<ResourceQueryResponseRecord>& ResourceQueryResponseRecord::De
   return record;
 }
 
+const base::Record<v2::TemplateRepoTarUploadResponse>& v2::TemplateRepoTarUploadResponse::Describe() {
+  static const base::Record<v2::TemplateRepoTarUploadResponse> record("TemplateRepoTarUploadResponse", {
+      base::WhenSet("file_value", &v2::TemplateRepoTarUploadResponse::FileValue),
+      base::WhenSet("has_received_file", &v2::TemplateRepoTarUploadResponse::HasReceivedFile),
+      base::WhenSet("id", &v2::TemplateRepoTarUploadResponse::Id),
+  });
+  return record;
+}
+
+const base::Record<InventoryResourceDefinition>& InventoryResourceDefinition::Describe() {
+  static const base::Record<InventoryResourceDefinition> record("InventoryResourceDefinition", {
+      base::WhenSet("name", &InventoryResourceDefinition::Name),
+      base::WhenSet("description", &InventoryResourceDefinition::Description),
+      base::WhenSet("location", &InventoryResourceDefinition::Location),
+      base::WhenSet("resource_group", &InventoryResourceDefinition::ResourceGroup),
+      base::WhenSet("inventories_ini", &InventoryResourceDefinition::InventoriesIni),
+      base::WhenSet("resource_queries", &InventoryResourceDefinition::ResourceQueries),
+  });
+  return record;
+}
+
+const base::Record<InventoryResourceRecord>& InventoryResourceRecord::Describe() {
+  static const base::Record<InventoryResourceRecord> record("InventoryResourceRecord", {
+      base::WhenSet("name", &InventoryResourceRecord::Name),
+      base::WhenSet("id", &InventoryResourceRecord::Id),
+      base::WhenSet("description", &InventoryResourceRecord::Description),
+      base::WhenSet("location", &InventoryResourceRecord::Location),
+      base::WhenSet("resource_group", &InventoryResourceRecord::ResourceGroup),
+      base::Always("created_at", &InventoryResourceRecord::CreatedAt),
+      base::WhenSet("created_by", &InventoryResourceRecord::CreatedBy),
+      base::Always("updated_at", &InventoryResourceRecord::UpdatedAt),
+      base::WhenSet("updated_by", &InventoryResourceRecord::UpdatedBy),
+      base::WhenSet("inventories_ini", &InventoryResourceRecord::InventoriesIni),
+      base::WhenSet("resource_queries", &InventoryResourceRecord::ResourceQueries),
+  });
+  return record;
+}
+
+const base::Record<InventoryResourceRecordList>& InventoryResourceRecordList::Describe() {
+  static const base::Record<InventoryResourceRecordList> record("InventoryResourceRecordList", {
+      base::WhenSet("total_count", &InventoryResourceRecordList::TotalCount),
+      base::Always("limit", &InventoryResourceRecordList::Limit),
+      base::Always("offset", &InventoryResourceRecordList::Offset),
+      base::WhenSet("inventories", &InventoryResourceRecordList::Inventories),
+  });
+  return record;
+}
+
+const base::Record<ResourceQueryParam>& ResourceQueryParam::Describe() {
+  static const base::Record<ResourceQueryParam> record("ResourceQueryParam", {
+      base::WhenSet("name", &ResourceQueryParam::Name),
+      base::WhenSet("value", &ResourceQueryParam::Value),
+      base::WhenSet("description", &ResourceQueryParam::Description),
+  });
+  return record;
+}
+
+const base::Record<ResourceQuery>& ResourceQuery::Describe() {
+  static const base::Record<ResourceQuery> record("ResourceQuery", {
+      base::WhenSet("query_type", &ResourceQuery::QueryType),
+      base::WhenSet("query_condition", &ResourceQuery::QueryCondition),
+      base::WhenSet("query_select", &ResourceQuery::QuerySelect),
+  });
+  return record;
+}
+
+const base::Record<ResourceQueryDefinition>& ResourceQueryDefinition::Describe() {
+  static const base::Record<ResourceQueryDefinition> record("ResourceQueryDefinition", {
+      base::WhenSet("type", &ResourceQueryDefinition::Type),
+      base::WhenSet("name", &ResourceQueryDefinition::Name),
+      base::WhenSet("queries", &ResourceQueryDefinition::Queries),
+  });
+  return record;
+}
+
+const base::Record<ResourceQueryRecord>& ResourceQueryRecord::Describe() {
+  static const base::Record<ResourceQueryRecord> record("ResourceQueryRecord", {
+      base::WhenSet("type", &ResourceQueryRecord::Type),
+      base::WhenSet("name", &ResourceQueryRecord::Name),
+      base::WhenSet("id", &ResourceQueryRecord::Id),
+      base::Always("created_at", &ResourceQueryRecord::CreatedAt),
+      base::WhenSet("created_by", &ResourceQueryRecord::CreatedBy),
+      base::Always("updated_at", &ResourceQueryRecord::UpdatedAt),
+      base::WhenSet("updated_by", &ResourceQueryRecord::UpdatedBy),
+      base::WhenSet("queries", &ResourceQueryRecord::Queries),
+  });
+  return record;
+}
+
+const base::Record<ResourceQueryRecordList>& ResourceQueryRecordList::Describe() {
+  static const base::Record<ResourceQueryRecordList> record("ResourceQueryRecordList", {
+      base::WhenSet("total_count", &ResourceQueryRecordList::TotalCount),
+      base::Always("limit", &ResourceQueryRecordList::Limit),
+      base::Always("offset", &ResourceQueryRecordList::Offset),
+      base::WhenSet("ResourceQueries", &ResourceQueryRecordList::ResourceQueries),
+  });
+  return record;
+}
+
+const base::Record<ResourceQueryResponseRecordQueryOutput>& ResourceQueryResponseRecordQueryOutput::Describe() {
+  static const base::Record<ResourceQueryResponseRecordQueryOutput> record("ResourceQueryResponseRecordQueryOutput", {
+      base::WhenSet("name", &ResourceQueryResponseRecordQueryOutput::Name),
+      base::WhenSet("value", &ResourceQueryResponseRecordQueryOutput::Value),
+  });
+  return record;
+}
+
+const base::Record<ResourceQueryResponseRecordResponse>& ResourceQueryResponseRecordResponse::Describe() {
+  static const base::Record<ResourceQueryResponseRecordResponse> record("ResourceQueryResponseRecordResponse", {
+      base::WhenSet("query_type", &ResourceQueryResponseRecordResponse::QueryType),
+      base::WhenSet("query_condition", &ResourceQueryResponseRecordResponse::QueryCondition),
+      base::WhenSet("query_select", &ResourceQueryResponseRecordResponse::QuerySelect),
+      base::WhenSet("query_output", &ResourceQueryResponseRecordResponse::QueryOutput),
+  });
+  return record;
+}
+
 }  // namespace orbitra

@@ -318,4 +318,5 @@ const base::Record<JobID>& JobID::Describe() {
   return record;
 }
 
+
 }  // namespace orbitra

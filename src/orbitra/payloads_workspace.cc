@@ -475,4 +475,90 @@ const base::Record<SharedDataSetResponseList>& SharedDataSetResponseList::Descri
   return record;
 }
 
+const base::Record<payloads::TemplateRepoTarUploadResponse>& payloads::TemplateRepoTarUploadResponse::Describe() {
+  static const base::Record<payloads::TemplateRepoTarUploadResponse> record("TemplateRepoTarUploadResponse", {
+      base::Always("id", &payloads::TemplateRepoTarUploadResponse::ID),
+      base::Always("file_value", &payloads::TemplateRepoTarUploadResponse::FileValue),
+      base::Always("has_received_file", &payloads::TemplateRepoTarUploadResponse::HasReceivedFile),
+  });
+  return record;
+}
+
+const base::Record<VersionResponse>& VersionResponse::Describe() {
+  static const base::Record<VersionResponse> record("VersionResponse", {
+      base::Always("commitsha", &VersionResponse::CommitSHA),
+      base::Always("builddate", &VersionResponse::BuildDate),
+      base::Always("buildno", &VersionResponse::BuildNo),
+      base::Always("terraform_version", &VersionResponse::TerraformVersion),
+      base::Always("terraform_provider_version", &VersionResponse::TerraformProviderVersion),
+      base::Always("helm_version", &VersionResponse::HelmVersion),
+      base::Always("helm_provider_version", &VersionResponse::HelmProviderVersion),
+      base::Always("supported_template_types", &VersionResponse::SupportedTemplateTypes),
+  });
+  return record;
+}
+
+const base::Record<SharedDataSetData>& SharedDataSetData::Describe() {
+  static const base::Record<SharedDataSetData> record("SharedDataSetData", {
+      base::Always("var_name", &SharedDataSetData::VarName),
+      base::Always("var_type", &SharedDataSetData::VarType),
+      base::Always("update_flag", &SharedDataSetData::UpdateFlag),
+      base::WhenSet("default_value", &SharedDataSetData::DefaultValue),
+      base::WhenSet("pre_override_value", &SharedDataSetData::PrevOverrideValue),
+      base::WhenSet("override_value", &SharedDataSetData::OverrideValue),
+      base::WhenSet("var_aliases", &SharedDataSetData::VarAliases),
+      base::WhenSet("var_ref", &SharedDataSetData::VarRef),
+      base::WhenSet("options", &SharedDataSetData::Options),
+      base::WhenSet("matches", &SharedDataSetData::Matches),
+      base::Always("secure", &SharedDataSetData::Secure),
+      base::Always("hidden", &SharedDataSetData::Hidden),
+      base::Always("immutable", &SharedDataSetData::Immutable),
+      base::Always("min_value", &SharedDataSetData::MinValue),
+      base::Always("max_value", &SharedDataSetData::MaxValue),
+      base::Always("min_value_len", &SharedDataSetData::MinValueLen),
+      base::Always("max_value_len", &SharedDataSetData::MaxValueLen),
+      base::WhenSet("description", &SharedDataSetData::Description),
+  });
+  return record;
+}
+
+const base::Record<SharedDataCreateRequest>& SharedDataCreateRequest::Describe() {
+  static const base::Record<SharedDataCreateRequest> record("SharedDataCreateRequest", {
+      base::Always("shared_dataset_name", &SharedDataCreateRequest::SharedDataName),
+      base::Always("version", &SharedDataCreateRequest::Version),
+      base::Always("shared_dataset_type", &SharedDataCreateRequest::SharedDataType),
+      base::Always("description", &SharedDataCreateRequest::Description),
+      base::Always("tags", &SharedDataCreateRequest::Tags),
+      base::Always("location", &SharedDataCreateRequest::Location),
+      base::Always("resource_group", &SharedDataCreateRequest::ResourceGroup),
+      base::WhenSet("effected_workspace_ids", &SharedDataCreateRequest::EffectedWorkspaceIDs),
+      base::WhenSet("shared_dataset_data", &SharedDataCreateRequest::VariableData),
+      base::WhenSet("shared_dataset_source_name", &SharedDataCreateRequest::SharedDataSourceName),
+      base::WhenSet("auto_propagate_change", &SharedDataCreateRequest::AutoPropagatechange),
+  });
+  return record;
+}
+
+const base::Record<SharedDataSetResponse>& SharedDataSetResponse::Describe() {
+  static const base::Record<SharedDataSetResponse> record("SharedDataSetResponse", {
+      base::Always("shared_dataset_id", &SharedDataSetResponse::SharedDataID),
+      base::Always("version", &SharedDataSetResponse::Version),
+      base::Always("update_flag", &SharedDataSetResponse::UpdateFlag),
+      base::Always("shared_dataset_name", &SharedDataSetResponse::SharedDataName),
+      base::Always("shared_dataset_type", &SharedDataSetResponse::SharedDataType),
+      base::Always("description", &SharedDataSetResponse::Description),
+      base::Always("tags", &SharedDataSetResponse::Tags),
+      base::Always("resource_group", &SharedDataSetResponse::ResourceGroup),
+      base::Always("created_by", &SharedDataSetResponse::CreatedBy),
+      base::Always("created_at", &SharedDataSetResponse::CreationAt),
+      base::WhenSet("updated_by", &SharedDataSetResponse::UpdatedBy),
+      base::Always("updated_at", &SharedDataSetResponse::UpdatedAt),
+      base::Always("state", &SharedDataSetResponse::State),
+      base::WhenSet("effected_workspace_ids", &SharedDataSetResponse::EffectedWorkspaceIDs),
+      base::WhenSet("shared_dataset_data", &SharedDataSetResponse::VariableData),
+      base::WhenSet("account", &SharedDataSetResponse::Account),
+  });
+  return record;
+}
+
 }  // namespace orbitra
