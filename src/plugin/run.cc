@@ -1,0 +1,112 @@
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+
+#include "cli/app.h"
+#include "commands/app.h"
+#include "config/constants.h"
+#include "config/endpoint.h"
+#include "config/help_templates.h"
+#include "i18n/i18n.h"
+#include "i18n/startup.h"
+#include "orbitra/api.h"
+#include "plugin/plugin.h"
+#include "runtime/env.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
+#include "runtime/trace/trace.h"
+#include "utils/flags.h"
+#include "utils/token.h"
+
+namespace plugin {
+namespace {
+
+void CloseTraceLogger() {
+  if (auto closer = std::dynamic_pointer_cast<runtime::trace::Closer>(runtime::trace::Logger())) closer->Close();
+}
+
+}  // namespace
+
+void StartUp() {
+  i18n::StartUp();
+  config::InitHelpTemplates();
+  utils::InitFlags();
+}
+
+bool ParseExitCodeText(const std::string& text, long long* code) {
+  size_t digits = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  if (digits == text.size()) return false;
+  for (size_t i = digits; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno == ERANGE) return false;
+  *code = value;
+  return true;
+}
+
+void HandleFailure(const std::string& text) {
+  long long code = 0;
+  if (ParseExitCodeText(text, &code)) {
+    // Exit codes are 8 bits wide; a non-zero multiple of 256 still ends with a failure.
+    cli::ExitProcess(code != 0 && code % 256 == 0 ? 1 : static_cast<int>(code % 256));
+  }
+  runtime::terminal::WriteAll(runtime::terminal::Output(), text + "\n");
+  cli::ExitProcess(1);
+}
+
+void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std::string>& args) {
+  // Everything below is covered by the last-resort handler; the trace logger is closed only on a
+  // normal return.
+  try {
+    std::string trace = runtime::EnvTrace.Get();
+    if (trace.empty()) trace = context.Trace();
+    runtime::trace::SetLogger(runtime::trace::NewLogger(trace));
+
+    std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewStdUI();
+
+    runtime::terminal::UserAskedForColors = context.ColorEnabled();
+    runtime::terminal::InitColorSupport();
+
+    const std::string login = runtime::terminal::CommandColor("voreradadozo login");
+    if (!context.IsLoggedIn()) {
+      ui->Say(i18n::T("use_sk_login_first"), {login});
+      exit_code_ = 1;
+      CloseTraceLogger();
+      return;
+    }
+
+    if (utils::IsTokenExpired(context.IAMToken())) {
+      if (!context.RefreshIAMToken().ok()) {
+        ui->Failed(i18n::T("invalid_refresh_token"), {login});
+        exit_code_ = 1;
+        CloseTraceLogger();
+        return;
+      }
+    }
+
+    const char* serverURL = std::getenv(config::Const("SERVER_URL").EnvVar().c_str());
+    if (serverURL != nullptr && *serverURL != '\0') {
+      config::APIServer = serverURL;
+    } else {
+      config::APIServer = config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
+    }
+
+    // The token is read again, so that a refreshed one is the one used.
+    std::shared_ptr<orbitra::API> client =
+        orbitra::NewClient(config::APIServer, utils::TrimBearer(context.IAMToken()), context.IAMRefreshToken());
+
+    cli::App app = commands::GetApp(ui.get(), &context, client.get());
+
+    std::vector<std::string> line{std::string(config::PluginName)};
+    line.insert(line.end(), args.begin(), args.end());
+    if (base::Error error = app.Run(line)) HandleFailure(error.Message());
+  } catch (const std::exception& failure) {
+    HandleFailure(failure.what());
+  }
+  CloseTraceLogger();
+}
+
+}  // namespace plugin
