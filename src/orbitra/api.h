@@ -127,9 +127,9 @@ class API {
   virtual base::Result<VersionResponse> Version() = 0;
 };
 
-// A client over the service endpoint `url` (scheme and host, no trailing "/"), the bare access token
-// (no "Bearer " prefix) and the refresh token. Every request of the client carries one request id,
-// a version-4 UUID made here. Cannot fail.
+// A client over the service endpoint `url` (scheme and host, no trailing "/"), the bare access
+// token (no "Bearer " prefix) and the refresh token. Every request of the client carries one
+// request id, a version-4 UUID made here. Cannot fail.
 std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
                                const std::string& iamRefreshToken);
 

@@ -260,11 +260,10 @@ base::Result<std::string> Client::LogsOf(const std::string& workspaceID,
   if (templates.empty()) {
     return base::Error::New("workspace " + workspaceID + " has no template data");
   }
+  const std::string path = "/v1/workspaces/" + PathSegment(workspaceID) + "/runtime_data/" +
+                           PathSegment(templates.front().ID) + "/log_store" + suffix;
   std::string text;
-  base::Error err = Send(NewRequest("GET", "/v1/workspaces/" + PathSegment(workspaceID) +
-                                               "/runtime_data/" + PathSegment(templates.front().ID) +
-                                               "/log_store" + suffix),
-                         rest::Destination::Bytes(&text));
+  base::Error err = Send(NewRequest("GET", path), rest::Destination::Bytes(&text));
   return {std::move(text), std::move(err)};
 }
 

@@ -162,8 +162,9 @@ TEST_F(ClientTest, EveryOperationSendsItsMethodPathQueryBodyAndHeaders) {
       {"ListStateFile", CALL(ListStateFile("ws1")), "GET", "/v1/workspaces/ws1/statefile", "", {}},
       {"OutputValues", CALL(OutputValues("ws1")), "GET", "/v1/workspaces/ws1/output_values", "",
        {}},
-      {"RunTerraformCommands", [&](Client& c) { return c.RunTerraformCommands("ws1", commands).error(); },
-       "PUT", "/v1/workspaces/ws1/commands",
+      {"RunTerraformCommands",
+       [&](Client& c) { return c.RunTerraformCommands("ws1", commands).error(); }, "PUT",
+       "/v1/workspaces/ws1/commands",
        R"({"operation_name":"taint operation","commands":null})", rt},
       {"CreateOrbitraAction", [](Client& c) { return c.CreateOrbitraAction({}, "gh").error(); },
        "POST", "/v2/actions", base::EncodeJson(Action{}).value(), gh},
@@ -187,14 +188,15 @@ TEST_F(ClientTest, EveryOperationSendsItsMethodPathQueryBodyAndHeaders) {
        "/v2/jobs/j1?profile=detailed", "", {}},
       {"ListOrbitraJobsAll", [&](Client& c) { return c.ListOrbitraJobs(jobsAll).error(); }, "GET",
        "/v2/jobs?action_id=a1&limit=200&list=all&offset=0&profile=ids&resource=action", "", {}},
-      {"ListOrbitraJobsEmptyResource", [&](Client& c) { return c.ListOrbitraJobs(jobsNone).error(); },
-       "GET", "/v2/jobs?action_id=&resource=", "", {}},
+      {"ListOrbitraJobsEmptyResource",
+       [&](Client& c) { return c.ListOrbitraJobs(jobsNone).error(); }, "GET",
+       "/v2/jobs?action_id=&resource=", "", {}},
       {"DeleteOrbitraJob", CALL(DeleteOrbitraJob("j1")), "DELETE", "/v2/jobs/j1", "", {}},
       {"UpdateOrbitraJob", CALL(UpdateOrbitraJob("j1")), "PUT", "/v2/jobs/j1", "", rt},
       {"GetOrbitraJobLogsPlain", CALL(GetOrbitraJobLogs("j1", false, false)), "GET",
        "/v2/jobs/j1/logs?log_cmd=false&log_prefix=false", "", {}},
-      {"GetOrbitraJobLogsBoth", CALL(GetOrbitraJobLogs("j1", true, true)), "GET", "/v2/jobs/j1/logs",
-       "", {}},
+      {"GetOrbitraJobLogsBoth", CALL(GetOrbitraJobLogs("j1", true, true)), "GET",
+       "/v2/jobs/j1/logs", "", {}},
       {"ListSharedData", CALL(ListSharedData("sd1")), "GET", "/v2/shared_datasets/sd1", "", {}},
       {"CreateSharedData", [&](Client& c) { return c.CreateSharedData(shared).error(); }, "POST",
        "/v2/shared_datasets", kSharedBody, {}},
@@ -282,6 +284,15 @@ TEST_F(ClientTest, RequestIdIsOneVersion4UuidPerClient) {
   EXPECT_NE(NewTestClient()->ReqID(), id);
 }
 
+TEST_F(ClientTest, HeadersWithLineBreaksAreRefusedBeforeSending) {
+  Client broken(service_.BaseUrl(), "TOKEN\r\nX-Injected: 1", "REFRESH");
+  auto client = NewTestClient();
+  EXPECT_FALSE(broken.ListWorkspace("ws1").ok());
+  EXPECT_FALSE(broken.UploadTarToWorkspace("ws1", "t1", "/dev/null").ok());
+  EXPECT_FALSE(client->CreateOrbitraAction({}, "gh\n").ok());
+  EXPECT_TRUE(service_.Requests().empty());
+}
+
 TEST_F(ClientTest, LogsOfAWorkspaceWithoutTemplatesFailAfterOneRequest) {
   service_.Route("GET", "/v1/workspaces/bare", Answer(200, R"({"template_data":[]})"));
   auto client = NewTestClient();
@@ -326,7 +337,8 @@ TEST_F(ClientTest, FailedCallsBecomeGenericErrorOrErrorResponse) {
     SCOPED_TRACE(c.name);
     service_.Route("*", "/v2/inventories/i1", Answer(c.status, c.body, c.content_type));
     auto client = NewTestClient();
-    base::Error err = c.del ? client->DeleteInventory("i1") : client->GetInventory("i1", "").error();
+    base::Error err =
+        c.del ? client->DeleteInventory("i1") : client->GetInventory("i1", "").error();
     ASSERT_FALSE(err.ok());
     EXPECT_EQ(err.Message(), c.text);
     EXPECT_EQ(err.As<GenericError>() != nullptr, c.generic);

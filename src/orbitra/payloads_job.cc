@@ -5,315 +5,341 @@
 namespace orbitra {
 
 const base::Record<JobStatusFlow>& JobStatusFlow::Describe() {
-  static const base::Record<JobStatusFlow> record("JobStatusFlow", {
-      base::WhenSet("flow_id", &JobStatusFlow::FlowId),
-      base::WhenSet("flow_name", &JobStatusFlow::FlowName),
-      base::WhenSet("status_code", &JobStatusFlow::StatusCode),
-      base::WhenSet("status_message", &JobStatusFlow::StatusMessage),
-      base::Always("updated_at", &JobStatusFlow::UpdatedAt),
+  using R = JobStatusFlow;
+  static const base::Record<R> record("JobStatusFlow", {
+      base::WhenSet("flow_id", &R::FlowId),
+      base::WhenSet("flow_name", &R::FlowName),
+      base::WhenSet("status_code", &R::StatusCode),
+      base::WhenSet("status_message", &R::StatusMessage),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobStatusTemplate>& JobStatusTemplate::Describe() {
-  static const base::Record<JobStatusTemplate> record("JobStatusTemplate", {
-      base::WhenSet("template_id", &JobStatusTemplate::TemplateId),
-      base::WhenSet("template_name", &JobStatusTemplate::TemplateName),
-      base::WhenSet("flow_index", &JobStatusTemplate::FlowIndex),
-      base::WhenSet("status_code", &JobStatusTemplate::StatusCode),
-      base::WhenSet("status_message", &JobStatusTemplate::StatusMessage),
-      base::Always("updated_at", &JobStatusTemplate::UpdatedAt),
+  using R = JobStatusTemplate;
+  static const base::Record<R> record("JobStatusTemplate", {
+      base::WhenSet("template_id", &R::TemplateId),
+      base::WhenSet("template_name", &R::TemplateName),
+      base::WhenSet("flow_index", &R::FlowIndex),
+      base::WhenSet("status_code", &R::StatusCode),
+      base::WhenSet("status_message", &R::StatusMessage),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobStatusWorkspace>& JobStatusWorkspace::Describe() {
-  static const base::Record<JobStatusWorkspace> record("JobStatusWorkspace", {
-      base::WhenSet("workspace_name", &JobStatusWorkspace::WorkspaceName),
-      base::WhenSet("status_code", &JobStatusWorkspace::StatusCode),
-      base::WhenSet("status_message", &JobStatusWorkspace::StatusMessage),
-      base::Always("flow_status", &JobStatusWorkspace::FlowStatus),
-      base::WhenSet("template_status", &JobStatusWorkspace::TemplateStatus),
-      base::Always("updated_at", &JobStatusWorkspace::UpdatedAt),
+  using R = JobStatusWorkspace;
+  static const base::Record<R> record("JobStatusWorkspace", {
+      base::WhenSet("workspace_name", &R::WorkspaceName),
+      base::WhenSet("status_code", &R::StatusCode),
+      base::WhenSet("status_message", &R::StatusMessage),
+      base::Always("flow_status", &R::FlowStatus),
+      base::WhenSet("template_status", &R::TemplateStatus),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobStatusAction>& JobStatusAction::Describe() {
-  static const base::Record<JobStatusAction> record("JobStatusAction", {
-      base::WhenSet("action_name", &JobStatusAction::ActionName),
-      base::WhenSet("status_code", &JobStatusAction::StatusCode),
-      base::WhenSet("status_message", &JobStatusAction::StatusMessage),
-      base::WhenSet("bastion_status_code", &JobStatusAction::BastionStatusCode),
-      base::WhenSet("bastion_status_message", &JobStatusAction::BastionStatusMessage),
-      base::WhenSet("targets_status_code", &JobStatusAction::TargetsStatusCode),
-      base::WhenSet("targets_status_message", &JobStatusAction::TargetsStatusMessage),
-      base::Always("updated_at", &JobStatusAction::UpdatedAt),
+  using R = JobStatusAction;
+  static const base::Record<R> record("JobStatusAction", {
+      base::WhenSet("action_name", &R::ActionName),
+      base::WhenSet("status_code", &R::StatusCode),
+      base::WhenSet("status_message", &R::StatusMessage),
+      base::WhenSet("bastion_status_code", &R::BastionStatusCode),
+      base::WhenSet("bastion_status_message", &R::BastionStatusMessage),
+      base::WhenSet("targets_status_code", &R::TargetsStatusCode),
+      base::WhenSet("targets_status_message", &R::TargetsStatusMessage),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobStatusOrbitraResources>& JobStatusOrbitraResources::Describe() {
-  static const base::Record<JobStatusOrbitraResources> record("JobStatusOrbitraResources", {
-      base::WhenSet("status_code", &JobStatusOrbitraResources::StatusCode),
-      base::WhenSet("status_message", &JobStatusOrbitraResources::StatusMessage),
-      base::WhenSet("orbitra_resource_id", &JobStatusOrbitraResources::OrbitraResourceId),
-      base::Always("updated_at", &JobStatusOrbitraResources::UpdatedAt),
+  using R = JobStatusOrbitraResources;
+  static const base::Record<R> record("JobStatusOrbitraResources", {
+      base::WhenSet("status_code", &R::StatusCode),
+      base::WhenSet("status_message", &R::StatusMessage),
+      base::WhenSet("orbitra_resource_id", &R::OrbitraResourceId),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobStatusSystem>& JobStatusSystem::Describe() {
-  static const base::Record<JobStatusSystem> record("JobStatusSystem", {
-      base::WhenSet("system_status_message", &JobStatusSystem::SystemStatusMessage),
-      base::WhenSet("system_status_code", &JobStatusSystem::SystemStatusCode),
-      base::WhenSet("orbitra_resource_status", &JobStatusSystem::OrbitraResourceStatus),
-      base::Always("updated_at", &JobStatusSystem::UpdatedAt),
+  using R = JobStatusSystem;
+  static const base::Record<R> record("JobStatusSystem", {
+      base::WhenSet("system_status_message", &R::SystemStatusMessage),
+      base::WhenSet("system_status_code", &R::SystemStatusCode),
+      base::WhenSet("orbitra_resource_status", &R::OrbitraResourceStatus),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobStatus>& JobStatus::Describe() {
-  static const base::Record<JobStatus> record("JobStatus", {
-      base::Always("workspace_job_status", &JobStatus::WorkspaceJobStatus),
-      base::Always("action_job_status", &JobStatus::ActionJobStatus),
-      base::Always("system_job_status", &JobStatus::SystemJobStatus),
+  using R = JobStatus;
+  static const base::Record<R> record("JobStatus", {
+      base::Always("workspace_job_status", &R::WorkspaceJobStatus),
+      base::Always("action_job_status", &R::ActionJobStatus),
+      base::Always("system_job_status", &R::SystemJobStatus),
   });
   return record;
 }
 
 const base::Record<JobDataTemplate>& JobDataTemplate::Describe() {
-  static const base::Record<JobDataTemplate> record("JobDataTemplate", {
-      base::WhenSet("template_id", &JobDataTemplate::TemplateId),
-      base::WhenSet("template_name", &JobDataTemplate::TemplateName),
-      base::WhenSet("flow_index", &JobDataTemplate::FlowIndex),
-      base::WhenSet("inputs", &JobDataTemplate::Inputs),
-      base::WhenSet("outputs", &JobDataTemplate::Outputs),
-      base::WhenSet("settings", &JobDataTemplate::Settings),
-      base::Always("updated_at", &JobDataTemplate::UpdatedAt),
+  using R = JobDataTemplate;
+  static const base::Record<R> record("JobDataTemplate", {
+      base::WhenSet("template_id", &R::TemplateId),
+      base::WhenSet("template_name", &R::TemplateName),
+      base::WhenSet("flow_index", &R::FlowIndex),
+      base::WhenSet("inputs", &R::Inputs),
+      base::WhenSet("outputs", &R::Outputs),
+      base::WhenSet("settings", &R::Settings),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobDataWorkspace>& JobDataWorkspace::Describe() {
-  static const base::Record<JobDataWorkspace> record("JobDataWorkspace", {
-      base::WhenSet("workspace_name", &JobDataWorkspace::WorkspaceName),
-      base::WhenSet("flow_id", &JobDataWorkspace::FlowId),
-      base::WhenSet("flow_name", &JobDataWorkspace::FlowName),
-      base::WhenSet("inputs", &JobDataWorkspace::Inputs),
-      base::WhenSet("outputs", &JobDataWorkspace::Outputs),
-      base::WhenSet("settings", &JobDataWorkspace::Settings),
-      base::WhenSet("template_data", &JobDataWorkspace::TemplateData),
-      base::Always("updated_at", &JobDataWorkspace::UpdatedAt),
+  using R = JobDataWorkspace;
+  static const base::Record<R> record("JobDataWorkspace", {
+      base::WhenSet("workspace_name", &R::WorkspaceName),
+      base::WhenSet("flow_id", &R::FlowId),
+      base::WhenSet("flow_name", &R::FlowName),
+      base::WhenSet("inputs", &R::Inputs),
+      base::WhenSet("outputs", &R::Outputs),
+      base::WhenSet("settings", &R::Settings),
+      base::WhenSet("template_data", &R::TemplateData),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobDataAction>& JobDataAction::Describe() {
-  static const base::Record<JobDataAction> record("JobDataAction", {
-      base::WhenSet("action_name", &JobDataAction::ActionName),
-      base::WhenSet("inputs", &JobDataAction::Inputs),
-      base::WhenSet("outputs", &JobDataAction::Outputs),
-      base::WhenSet("settings", &JobDataAction::Settings),
-      base::Always("updated_at", &JobDataAction::UpdatedAt),
-      base::Always("inventory_record", &JobDataAction::InventoryRecord),
-      base::WhenSet("materialized_inventory", &JobDataAction::MaterializedInventory),
+  using R = JobDataAction;
+  static const base::Record<R> record("JobDataAction", {
+      base::WhenSet("action_name", &R::ActionName),
+      base::WhenSet("inputs", &R::Inputs),
+      base::WhenSet("outputs", &R::Outputs),
+      base::WhenSet("settings", &R::Settings),
+      base::Always("updated_at", &R::UpdatedAt),
+      base::Always("inventory_record", &R::InventoryRecord),
+      base::WhenSet("materialized_inventory", &R::MaterializedInventory),
   });
   return record;
 }
 
 const base::Record<JobDataSystem>& JobDataSystem::Describe() {
-  static const base::Record<JobDataSystem> record("JobDataSystem", {
-      base::WhenSet("key_id", &JobDataSystem::KeyId),
-      base::WhenSet("orbitra_resource_id", &JobDataSystem::OrbitraResourceId),
-      base::Always("updated_at", &JobDataSystem::UpdatedAt),
+  using R = JobDataSystem;
+  static const base::Record<R> record("JobDataSystem", {
+      base::WhenSet("key_id", &R::KeyId),
+      base::WhenSet("orbitra_resource_id", &R::OrbitraResourceId),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobData>& JobData::Describe() {
-  static const base::Record<JobData> record("JobData", {
-      base::Always("job_type", &JobData::JobType),
-      base::Always("workspace_job_data", &JobData::WorkspaceJobData),
-      base::Always("action_job_data", &JobData::ActionJobData),
-      base::Always("system_job_data", &JobData::SystemJobData),
+  using R = JobData;
+  static const base::Record<R> record("JobData", {
+      base::Always("job_type", &R::JobType),
+      base::Always("workspace_job_data", &R::WorkspaceJobData),
+      base::Always("action_job_data", &R::ActionJobData),
+      base::Always("system_job_data", &R::SystemJobData),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryLogErrors>& JobLogSummaryLogErrors::Describe() {
-  static const base::Record<JobLogSummaryLogErrors> record("JobLogSummaryLogErrors", {
-      base::WhenSet("error_code", &JobLogSummaryLogErrors::ErrorCode),
-      base::WhenSet("error_msg", &JobLogSummaryLogErrors::ErrorMsg),
-      base::WhenSet("error_count", &JobLogSummaryLogErrors::ErrorCount),
+  using R = JobLogSummaryLogErrors;
+  static const base::Record<R> record("JobLogSummaryLogErrors", {
+      base::WhenSet("error_code", &R::ErrorCode),
+      base::WhenSet("error_msg", &R::ErrorMsg),
+      base::WhenSet("error_count", &R::ErrorCount),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryRepoDownloadJob>& JobLogSummaryRepoDownloadJob::Describe() {
-  static const base::Record<JobLogSummaryRepoDownloadJob> record("JobLogSummaryRepoDownloadJob", {
-      base::WhenSet("scanned_file_count", &JobLogSummaryRepoDownloadJob::ScannedFileCount),
-      base::WhenSet("quarantined_file_count", &JobLogSummaryRepoDownloadJob::QuarantinedFileCount),
-      base::WhenSet("detected_filetype", &JobLogSummaryRepoDownloadJob::DetectedFiletype),
-      base::WhenSet("inputs_count", &JobLogSummaryRepoDownloadJob::InputsCount),
-      base::WhenSet("outputs_count", &JobLogSummaryRepoDownloadJob::OutputsCount),
+  using R = JobLogSummaryRepoDownloadJob;
+  static const base::Record<R> record("JobLogSummaryRepoDownloadJob", {
+      base::WhenSet("scanned_file_count", &R::ScannedFileCount),
+      base::WhenSet("quarantined_file_count", &R::QuarantinedFileCount),
+      base::WhenSet("detected_filetype", &R::DetectedFiletype),
+      base::WhenSet("inputs_count", &R::InputsCount),
+      base::WhenSet("outputs_count", &R::OutputsCount),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryWorkspaceJob>& JobLogSummaryWorkspaceJob::Describe() {
-  static const base::Record<JobLogSummaryWorkspaceJob> record("JobLogSummaryWorkspaceJob", {
-      base::WhenSet("resources_add", &JobLogSummaryWorkspaceJob::ResourcesAdd),
-      base::WhenSet("resources_modify", &JobLogSummaryWorkspaceJob::ResourcesModify),
-      base::WhenSet("resources_destroy", &JobLogSummaryWorkspaceJob::ResourcesDestroy),
+  using R = JobLogSummaryWorkspaceJob;
+  static const base::Record<R> record("JobLogSummaryWorkspaceJob", {
+      base::WhenSet("resources_add", &R::ResourcesAdd),
+      base::WhenSet("resources_modify", &R::ResourcesModify),
+      base::WhenSet("resources_destroy", &R::ResourcesDestroy),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryFlowJob>& JobLogSummaryFlowJob::Describe() {
-  static const base::Record<JobLogSummaryFlowJob> record("JobLogSummaryFlowJob", {
-      base::WhenSet("resources_add", &JobLogSummaryFlowJob::ResourcesAdd),
-      base::WhenSet("resources_modify", &JobLogSummaryFlowJob::ResourcesModify),
-      base::WhenSet("resources_destroy", &JobLogSummaryFlowJob::ResourcesDestroy),
+  using R = JobLogSummaryFlowJob;
+  static const base::Record<R> record("JobLogSummaryFlowJob", {
+      base::WhenSet("resources_add", &R::ResourcesAdd),
+      base::WhenSet("resources_modify", &R::ResourcesModify),
+      base::WhenSet("resources_destroy", &R::ResourcesDestroy),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryActionJobRecap>& JobLogSummaryActionJobRecap::Describe() {
-  static const base::Record<JobLogSummaryActionJobRecap> record("JobLogSummaryActionJobRecap", {
-      base::WhenSet("target", &JobLogSummaryActionJobRecap::Target),
-      base::WhenSet("ok", &JobLogSummaryActionJobRecap::Ok),
-      base::WhenSet("changed", &JobLogSummaryActionJobRecap::Changed),
-      base::WhenSet("failed", &JobLogSummaryActionJobRecap::Failed),
-      base::WhenSet("skipped", &JobLogSummaryActionJobRecap::Skipped),
-      base::WhenSet("unreachable", &JobLogSummaryActionJobRecap::Unreachable),
+  using R = JobLogSummaryActionJobRecap;
+  static const base::Record<R> record("JobLogSummaryActionJobRecap", {
+      base::WhenSet("target", &R::Target),
+      base::WhenSet("ok", &R::Ok),
+      base::WhenSet("changed", &R::Changed),
+      base::WhenSet("failed", &R::Failed),
+      base::WhenSet("skipped", &R::Skipped),
+      base::WhenSet("unreachable", &R::Unreachable),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryActionJob>& JobLogSummaryActionJob::Describe() {
-  static const base::Record<JobLogSummaryActionJob> record("JobLogSummaryActionJob", {
-      base::WhenSet("target_count", &JobLogSummaryActionJob::TargetCount),
-      base::WhenSet("task_count", &JobLogSummaryActionJob::TaskCount),
-      base::WhenSet("play_count", &JobLogSummaryActionJob::PlayCount),
-      base::Always("recap", &JobLogSummaryActionJob::Recap),
+  using R = JobLogSummaryActionJob;
+  static const base::Record<R> record("JobLogSummaryActionJob", {
+      base::WhenSet("target_count", &R::TargetCount),
+      base::WhenSet("task_count", &R::TaskCount),
+      base::WhenSet("play_count", &R::PlayCount),
+      base::Always("recap", &R::Recap),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryControlsJob>& JobLogSummaryControlsJob::Describe() {
-  static const base::Record<JobLogSummaryControlsJob> record("JobLogSummaryControlsJob", {
-      base::WhenSet("target_count", &JobLogSummaryControlsJob::TargetCount),
-      base::WhenSet("capsule_pass_count", &JobLogSummaryControlsJob::CapsulePassCount),
-      base::WhenSet("capsule_failed_count", &JobLogSummaryControlsJob::CapsuleFailedCount),
+  using R = JobLogSummaryControlsJob;
+  static const base::Record<R> record("JobLogSummaryControlsJob", {
+      base::WhenSet("target_count", &R::TargetCount),
+      base::WhenSet("capsule_pass_count", &R::CapsulePassCount),
+      base::WhenSet("capsule_failed_count", &R::CapsuleFailedCount),
   });
   return record;
 }
 
 const base::Record<JobLogSummaryCapsuleJob>& JobLogSummaryCapsuleJob::Describe() {
-  static const base::Record<JobLogSummaryCapsuleJob> record("JobLogSummaryCapsuleJob", {
-      base::WhenSet("target_count", &JobLogSummaryCapsuleJob::TargetCount),
+  using R = JobLogSummaryCapsuleJob;
+  static const base::Record<R> record("JobLogSummaryCapsuleJob", {
+      base::WhenSet("target_count", &R::TargetCount),
   });
   return record;
 }
 
 const base::Record<JobLogSummarySystemJob>& JobLogSummarySystemJob::Describe() {
-  static const base::Record<JobLogSummarySystemJob> record("JobLogSummarySystemJob", {
-      base::WhenSet("target_count", &JobLogSummarySystemJob::TargetCount),
-      base::WhenSet("success", &JobLogSummarySystemJob::Success),
-      base::WhenSet("failed", &JobLogSummarySystemJob::Failed),
+  using R = JobLogSummarySystemJob;
+  static const base::Record<R> record("JobLogSummarySystemJob", {
+      base::WhenSet("target_count", &R::TargetCount),
+      base::WhenSet("success", &R::Success),
+      base::WhenSet("failed", &R::Failed),
   });
   return record;
 }
 
 const base::Record<JobLogSummary>& JobLogSummary::Describe() {
-  static const base::Record<JobLogSummary> record("JobLogSummary", {
-      base::WhenSet("job_id", &JobLogSummary::JobId),
-      base::WhenSet("job_type", &JobLogSummary::JobType),
-      base::Always("log_start_at", &JobLogSummary::LogStartAt),
-      base::Always("log_analyzed_till", &JobLogSummary::LogAnalyzedTill),
-      base::WhenSet("elapsed_time", &JobLogSummary::ElapsedTime),
-      base::WhenSet("log_errors", &JobLogSummary::LogErrors),
-      base::Always("repo_download_job", &JobLogSummary::RepoDownloadJob),
-      base::Always("workspace_job", &JobLogSummary::WorkspaceJob),
-      base::Always("flow_job", &JobLogSummary::FlowJob),
-      base::Always("action_job", &JobLogSummary::ActionJob),
-      base::Always("controls_job", &JobLogSummary::ControlsJob),
-      base::Always("capsule_job", &JobLogSummary::CapsuleJob),
-      base::Always("system_job", &JobLogSummary::SystemJob),
+  using R = JobLogSummary;
+  static const base::Record<R> record("JobLogSummary", {
+      base::WhenSet("job_id", &R::JobId),
+      base::WhenSet("job_type", &R::JobType),
+      base::Always("log_start_at", &R::LogStartAt),
+      base::Always("log_analyzed_till", &R::LogAnalyzedTill),
+      base::WhenSet("elapsed_time", &R::ElapsedTime),
+      base::WhenSet("log_errors", &R::LogErrors),
+      base::Always("repo_download_job", &R::RepoDownloadJob),
+      base::Always("workspace_job", &R::WorkspaceJob),
+      base::Always("flow_job", &R::FlowJob),
+      base::Always("action_job", &R::ActionJob),
+      base::Always("controls_job", &R::ControlsJob),
+      base::Always("capsule_job", &R::CapsuleJob),
+      base::Always("system_job", &R::SystemJob),
   });
   return record;
 }
 
 const base::Record<Job>& Job::Describe() {
-  static const base::Record<Job> record("Job", {
-      base::WhenSet("command_object", &Job::CommandObject),
-      base::WhenSet("command_object_id", &Job::CommandObjectId),
-      base::WhenSet("command_name", &Job::CommandName),
-      base::WhenSet("command_parameter", &Job::CommandParameter),
-      base::WhenSet("command_options", &Job::CommandOptions),
-      base::WhenSet("inputs", &Job::Inputs),
-      base::WhenSet("settings", &Job::Settings),
-      base::WhenSet("tags", &Job::Tags),
-      base::WhenSet("id", &Job::Id),
-      base::WhenSet("name", &Job::Name),
-      base::WhenSet("description", &Job::Description),
-      base::WhenSet("location", &Job::Location),
-      base::WhenSet("resource_group", &Job::ResourceGroup),
-      base::Always("submitted_at", &Job::SubmittedAt),
-      base::WhenSet("submitted_by", &Job::SubmittedBy),
-      base::Always("start_at", &Job::StartAt),
-      base::Always("end_at", &Job::EndAt),
-      base::WhenSet("duration", &Job::Duration),
-      base::Always("status", &Job::Status),
-      base::Always("data", &Job::Data),
-      base::Always("bastion", &Job::Bastion),
-      base::Always("log_summary", &Job::LogSummary),
-      base::WhenSet("log_store_url", &Job::LogStoreUrl),
-      base::WhenSet("state_store_url", &Job::StateStoreUrl),
-      base::WhenSet("results_url", &Job::ResultsUrl),
-      base::Always("updated_at", &Job::UpdatedAt),
+  using R = Job;
+  static const base::Record<R> record("Job", {
+      base::WhenSet("command_object", &R::CommandObject),
+      base::WhenSet("command_object_id", &R::CommandObjectId),
+      base::WhenSet("command_name", &R::CommandName),
+      base::WhenSet("command_parameter", &R::CommandParameter),
+      base::WhenSet("command_options", &R::CommandOptions),
+      base::WhenSet("inputs", &R::Inputs),
+      base::WhenSet("settings", &R::Settings),
+      base::WhenSet("tags", &R::Tags),
+      base::WhenSet("id", &R::Id),
+      base::WhenSet("name", &R::Name),
+      base::WhenSet("description", &R::Description),
+      base::WhenSet("location", &R::Location),
+      base::WhenSet("resource_group", &R::ResourceGroup),
+      base::Always("submitted_at", &R::SubmittedAt),
+      base::WhenSet("submitted_by", &R::SubmittedBy),
+      base::Always("start_at", &R::StartAt),
+      base::Always("end_at", &R::EndAt),
+      base::WhenSet("duration", &R::Duration),
+      base::Always("status", &R::Status),
+      base::Always("data", &R::Data),
+      base::Always("bastion", &R::Bastion),
+      base::Always("log_summary", &R::LogSummary),
+      base::WhenSet("log_store_url", &R::LogStoreUrl),
+      base::WhenSet("state_store_url", &R::StateStoreUrl),
+      base::WhenSet("results_url", &R::ResultsUrl),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobLite>& JobLite::Describe() {
-  static const base::Record<JobLite> record("JobLite", {
-      base::WhenSet("id", &JobLite::Id),
-      base::WhenSet("name", &JobLite::Name),
-      base::WhenSet("description", &JobLite::Description),
-      base::WhenSet("command_object", &JobLite::CommandObject),
-      base::WhenSet("command_object_id", &JobLite::CommandObjectId),
-      base::WhenSet("command_name", &JobLite::CommandName),
-      base::WhenSet("tags", &JobLite::Tags),
-      base::WhenSet("location", &JobLite::Location),
-      base::WhenSet("resource_group", &JobLite::ResourceGroup),
-      base::Always("submitted_at", &JobLite::SubmittedAt),
-      base::WhenSet("submitted_by", &JobLite::SubmittedBy),
-      base::WhenSet("duration", &JobLite::Duration),
-      base::Always("start_at", &JobLite::StartAt),
-      base::Always("end_at", &JobLite::EndAt),
-      base::Always("status", &JobLite::Status),
-      base::Always("log_summary", &JobLite::LogSummary),
-      base::Always("updated_at", &JobLite::UpdatedAt),
+  using R = JobLite;
+  static const base::Record<R> record("JobLite", {
+      base::WhenSet("id", &R::Id),
+      base::WhenSet("name", &R::Name),
+      base::WhenSet("description", &R::Description),
+      base::WhenSet("command_object", &R::CommandObject),
+      base::WhenSet("command_object_id", &R::CommandObjectId),
+      base::WhenSet("command_name", &R::CommandName),
+      base::WhenSet("tags", &R::Tags),
+      base::WhenSet("location", &R::Location),
+      base::WhenSet("resource_group", &R::ResourceGroup),
+      base::Always("submitted_at", &R::SubmittedAt),
+      base::WhenSet("submitted_by", &R::SubmittedBy),
+      base::WhenSet("duration", &R::Duration),
+      base::Always("start_at", &R::StartAt),
+      base::Always("end_at", &R::EndAt),
+      base::Always("status", &R::Status),
+      base::Always("log_summary", &R::LogSummary),
+      base::Always("updated_at", &R::UpdatedAt),
   });
   return record;
 }
 
 const base::Record<JobList>& JobList::Describe() {
-  static const base::Record<JobList> record("JobList", {
-      base::WhenSet("total_count", &JobList::TotalCount),
-      base::Always("limit", &JobList::Limit),
-      base::Always("offset", &JobList::Offset),
-      base::WhenSet("jobs", &JobList::Jobs),
+  using R = JobList;
+  static const base::Record<R> record("JobList", {
+      base::WhenSet("total_count", &R::TotalCount),
+      base::Always("limit", &R::Limit),
+      base::Always("offset", &R::Offset),
+      base::WhenSet("jobs", &R::Jobs),
   });
   return record;
 }
 
 const base::Record<JobID>& JobID::Describe() {
-  static const base::Record<JobID> record("JobID", {
-      base::WhenSet("version", &JobID::Version),
-      base::WhenSet("id", &JobID::Id),
+  using R = JobID;
+  static const base::Record<R> record("JobID", {
+      base::WhenSet("version", &R::Version),
+      base::WhenSet("id", &R::Id),
   });
   return record;
 }
