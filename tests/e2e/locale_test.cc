@@ -1,0 +1,119 @@
+// The host's configured locale as users meet it: help headings, usage errors and the login message
+// in German and Japanese, and the English sentence ids that stay English there.
+#include <gtest/gtest.h>
+
+#include "tests/support/host_config.h"
+#include "tests/support/process_runner.h"
+
+namespace support {
+namespace {
+
+class LocaleTest : public ::testing::Test {
+ protected:
+  RunResult Run(const std::string& locale, const std::vector<std::string>& args,
+                HostConfig config = SignedIn()) {
+    config.locale = locale;
+    WriteHostConfig(home_.path(), config);
+    auto env = MinimalEnvironment(home_.path());
+    env["VORERADADOZO_CONFIG_HOME"] = home_.path();
+    env["ORBITRA_SERVER_URL"] = "http://127.0.0.1:9";  // never reached by these commands
+    return RunOrbitra(args, env);
+  }
+
+  TempDir home_;
+};
+
+TEST_F(LocaleTest, ApplicationHelpHeadingsFollowTheLocale) {
+  const std::string commands = "   workspace\t ";
+  struct Case {
+    std::string locale;
+    std::string start;
+    std::string more_information;
+  };
+  const Case cases[] = {
+      {"de_DE",
+       "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra-Plug-in\n\n"
+       "VERWENDUNG:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
+       "BEFEHLE:\n" + commands + "Arbeitsbereiche erstellen und verwalten.",
+       "Geben Sie 'voreradadozo orbitra help [command]' ein, um weitere Informationen zu einem "
+       "Befehl zu erhalten.\n\n"},
+      {"ja_JP",
+       "名前:\n   voreradadozo orbitra - Torvane Cloud Orbitra プラグイン\n\n"
+       "使用法:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
+       "コマンド:\n" + commands + "ワークスペースを作成および管理します。",
+       "コマンドについて詳しくは、'voreradadozo orbitra help [command]' と入力してください。\n\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.locale, {});
+    EXPECT_EQ(r.out.compare(0, c.start.size(), c.start), 0) << c.locale << "\n" << r.out;
+    ASSERT_GE(r.out.size(), c.more_information.size()) << c.locale;
+    EXPECT_EQ(r.out.substr(r.out.size() - c.more_information.size()), c.more_information)
+        << c.locale << "\n" << r.out;
+    EXPECT_EQ(r.err, "") << c.locale;
+    EXPECT_EQ(r.exit_code, 0) << c.locale;
+  }
+}
+
+TEST_F(LocaleTest, UsageErrorAndCommandHelpFollowTheLocale) {
+  struct Case {
+    std::string locale;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"de_DE",
+       "Falsche Verwendung. Überprüfen Sie die Befehlssyntax und wiederholen Sie die Anforderung.\n"
+       "NAME:\n   version - Versionsinformationen zur Torvane Cloud Orbitra-CLI anzeigen.\n\n"
+       "VERWENDUNG:\n   tc orbitra version [--output OUTPUT][--json]\n\n"
+       "OPTIONEN:\n"
+       "   --json, -j\t[Veraltet] Gibt die Ausgabe als JSON aus. Verwenden Sie stattdessen "
+       "--output JSON\n"
+       "   --output value, -o value\tAusgabeformat angeben; nur 'JSON' wird unterstützt\n\n"},
+      {"ja_JP",
+       "使用法が正しくありません。コマンドの構文を確認して、要求を再試行してください。\n"
+       "名前:\n   version - Torvane Cloud Orbitra CLI のバージョン情報を表示します。\n\n"
+       "使用法:\n   tc orbitra version [--output OUTPUT][--json]\n\n"
+       "オプション:\n"
+       "   --json, -j\t[非推奨] 出力を JSON として表示します。代わりに --output JSON を使用してください\n"
+       "   --output value, -o value\t出力形式を指定します。'JSON' のみサポートされます\n\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.locale, {"version", "--nosuch"});
+    EXPECT_EQ(r.out, c.out) << c.locale;
+    EXPECT_EQ(r.err, "") << c.locale;
+    EXPECT_EQ(r.exit_code, 1) << c.locale;
+  }
+}
+
+TEST_F(LocaleTest, NotLoggedInMessageFollowsTheLocale) {
+  HostConfig logged_out = SignedIn();
+  logged_out.iam_token.clear();
+  logged_out.iam_refresh_token.clear();
+  struct Case {
+    std::string locale;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"de_DE",
+       "Sie sind nicht angemeldet. Verwenden Sie `voreradadozo login`, um sich beim Cloud-Server "
+       "anzumelden.\n"},
+      {"ja_JP", "ログインしていません。`voreradadozo login` を使用して Cloud サーバーにログインしてください。\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.locale, {"workspace", "list"}, logged_out);
+    EXPECT_EQ(r.out, c.out) << c.locale;
+    EXPECT_EQ(r.exit_code, 1) << c.locale;
+  }
+}
+
+TEST_F(LocaleTest, EnglishSentenceIdsStayEnglishInTranslatedLocales) {
+  // The inventory description is an English-sentence id that only en_US holds.
+  const RunResult r = Run("de_DE", {});
+  EXPECT_NE(r.out.find("   inventory\t Create and manage Orbitra Inventories. Inventory let you "
+                       "define host group that can contain INI or Resource Query id's\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+}  // namespace
+}  // namespace support
