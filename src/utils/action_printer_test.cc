@@ -100,6 +100,12 @@ TEST_F(ActionPrinterTest, UndecodableItemPrintsOnlyTheMessageAndReturnsTheFailur
   EXPECT_EQ(Out(), "Error while converting json string to struct.\n\n");
 }
 
+TEST_F(ActionPrinterTest, FailureMessageIsInThePromptColour) {
+  runtime::terminal::SetColorSwitch(true);
+  EXPECT_TRUE(PrintActionListTable(Decode<orbitra::ActionList>(R"({"actions": [{"id": 1}]})"), ui()));
+  EXPECT_EQ(Out(), "\x1B[36;1mError while converting json string to struct.\x1B[0m\n\n");
+}
+
 TEST_F(ActionPrinterTest, ItemWithATimeThatIsNotRFC3339FailsToRead) {
   auto list = Decode<orbitra::ActionList>(R"({"actions": [{"id": "a", "created_at": "yesterday"}]})");
   EXPECT_TRUE(PrintActionListTable(list, ui()));

@@ -49,5 +49,18 @@ TEST_F(KMSPrinterTest, MissingValuesPrintAsEmptyCells) {
   }));
 }
 
+TEST_F(KMSPrinterTest, ColoursTheHeaderLineAndTheTypeCells) {
+  runtime::terminal::SetColorSwitch(true);
+  PrintKMSettingsTable(Decode<orbitraserviceapiv1::KMSSettings>(
+                           R"({"encryption_scheme": "kyok", "primary_crk": {"kms_name": "hp"}})"),
+                       ui());
+  EXPECT_EQ(Out(), Lines({
+      "\x1B[1mType\x1B[0m      \x1B[1mEncryption Scheme\x1B[0m   \x1B[1mKMS Name\x1B[0m   "
+      "\x1B[1mKMS Private Endpoint\x1B[0m   \x1B[1mKey CRN\x1B[0m   ",
+      "\x1B[36;1mprimary\x1B[0m   kyok                hp                                   ",
+      "\x1B[36;1m\x1B[0m          ",
+  }));
+}
+
 }  // namespace
 }  // namespace utils
