@@ -142,6 +142,30 @@ TEST_F(TokenRefreshTest, RefusedRefreshPrintsTheFailureBlockAndLeavesTheHostFile
   }
 }
 
+TEST_F(PluginStartTest, TraceSettingFromTheEnvironmentWinsOverTheHostsSetting) {
+  struct Case {
+    std::string env, stored, created, absent;
+  } cases[] = {
+      {"env.log", "stored.log", "env.log", "stored.log"},
+      {"", "stored.log", "stored.log", "env.log"},
+  };
+  for (const Case& c : cases) {
+    TempDir logs;
+    HostConfig config = SignedIn();
+    config.trace = c.stored.empty() ? "" : logs.Join(c.stored);
+    WriteHostConfig(home_.path(), config);
+    if (c.env.empty()) {
+      env_.erase("VORERADADOZO_TRACE");
+    } else {
+      env_["VORERADADOZO_TRACE"] = logs.Join(c.env);
+    }
+    const RunResult r = Run({"-v"});
+    EXPECT_EQ(r.out, kVersionLine);
+    EXPECT_TRUE(FileExists(logs.Join(c.created))) << c.created;
+    EXPECT_FALSE(FileExists(logs.Join(c.absent))) << c.absent;
+  }
+}
+
 TEST_F(PluginStartTest, UnsupportedHostLocaleStopsEveryStart) {
   for (const std::string locale : {"de-DE", "de_de", "xx_YY"}) {
     HostConfig config = SignedIn();
