@@ -133,6 +133,8 @@ base::Result<RawResponse> SendOnce(const Hop& hop, const HTTPClient* http, long 
     }
   }
   list = curl_slist_append(list, "Expect:");
+  // A request without an Accept of its own goes without one, not with the transport's default.
+  if (!hop.header.Has("Accept")) list = curl_slist_append(list, "Accept:");
   std::unique_ptr<curl_slist, CurlDeleter> headers(list);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
@@ -275,16 +277,13 @@ base::Error Destination::Take(const std::string& body, bool success) const {
     return {};
   }
   if (!decode_) return {};
-  if (IsBlank(body)) return success ? ErrEmptyResponseBody() : base::Error::New("unexpected end of JSON input");
-  nlohmann::ordered_json value;
-  try {
-    std::istringstream in(body);
-    in >> value;  // the first JSON value; what follows it is not read
-  } catch (const nlohmann::json::exception& e) {
-    return base::Error::New(e.what());
+  if (IsBlank(body)) {
+    return success ? ErrEmptyResponseBody() : base::Error::New("unexpected end of JSON input");
   }
-  if (value.is_null()) return {};
-  return decode_(value);
+  auto value = base::ParseFirstJson(body);  // what follows the first value is not read
+  if (!value.ok()) return value.error();
+  if (value->is_null()) return {};
+  return decode_(*value);
 }
 
 std::string ErrorResponse::Message() const {
@@ -292,7 +291,7 @@ std::string ErrorResponse::Message() const {
          "; message: " + Body;
 }
 
-nlohmann::ordered_json ErrorResponse::ToJSON() const {
+base::Json ErrorResponse::ToJSON() const {
   return {{"StatusCode", StatusCode}, {"Message", Body}};
 }
 
@@ -337,6 +336,24 @@ base::Result<std::optional<Response>> Client::Do(const Request& r, const Destina
   }
   if (respV.empty()) return {response, {}};
   return {response, respV.Take(raw->body, true)};
+}
+
+base::Result<RawReply> SendAsBuilt(const Request& r, const HTTPClient* http) {
+  auto built = r.Build();
+  if (!built.ok()) return built.error();
+  if (base::Error e = CheckHeaders(built->header)) return e;
+  Hop hop;
+  hop.method = built->method;
+  hop.url = built->url;
+  hop.header = built->header;
+  if (built->stream) {
+    hop.stream = built->stream.get();
+  } else if (built->has_body) {
+    hop.body = &built->body;
+  }
+  auto raw = Send(std::move(hop), http);
+  if (!raw.ok()) return raw.error();
+  return RawReply{raw->status, raw->header, std::move(raw->body)};
 }
 
 }  // namespace runtime::common::rest

@@ -98,23 +98,6 @@ std::string RandomBoundary() {
   return out;
 }
 
-// JSON as the wire wants it: compact, with "<", ">" and "&" escaped. Those characters occur only
-// inside strings of a serialised document, so escaping them in the text is exact.
-std::string CompactJSON(const nlohmann::ordered_json& value) {
-  const std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string out;
-  out.reserve(dumped.size());
-  for (char c : dumped) {
-    switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 base::Result<std::string> ReadAll(std::istream& in) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
@@ -218,11 +201,7 @@ Request& Request::Body(std::shared_ptr<std::istream> stream) {
   body_ = std::move(stream);
   return *this;
 }
-Request& Request::Body(nlohmann::ordered_json value) {
-  body_ = std::move(value);
-  return *this;
-}
-Request& Request::Body(std::function<base::Result<nlohmann::ordered_json>()> encode) {
+Request& Request::EncodedBody(std::function<base::Result<std::string>()> encode) {
   body_ = std::move(encode);
   return *this;
 }
@@ -326,14 +305,10 @@ base::Error Request::BuildBody(Built& built) const {
   } else if (const auto* stream = std::get_if<std::shared_ptr<std::istream>>(&body_)) {
     built.stream = *stream;
     built.has_body = *stream != nullptr;
-  } else if (const auto* json = std::get_if<nlohmann::ordered_json>(&body_)) {
-    built.body = CompactJSON(*json);
-    built.has_body = true;
-  } else if (const auto* encode =
-                 std::get_if<std::function<base::Result<nlohmann::ordered_json>()>>(&body_)) {
-    auto value = (*encode)();
-    if (!value.ok()) return base::Error::New("Invalid JSON request: " + value.error().Message());
-    built.body = CompactJSON(*value);
+  } else if (const auto* encode = std::get_if<std::function<base::Result<std::string>()>>(&body_)) {
+    auto text = (*encode)();
+    if (!text.ok()) return base::Error::New("Invalid JSON request: " + text.error().Message());
+    built.body = std::move(*text);
     built.has_body = true;
   }
   return {};

@@ -7,8 +7,7 @@
 //   rest::Client client = rest::NewClient();
 //   WorkspaceResponse ws;
 //   auto resp = client.Do(rest::GetRequest(url).Set("Authorization", token),
-//                         rest::Destination::JSON([&](const nlohmann::ordered_json& j) {
-//                           return DecodeWorkspace(j, ws); }));
+//                         rest::Destination::Into(&ws));
 //
 // Header names are kept and sent in canonical form ("refresh_token" -> "Refresh_token"); every
 // lookup ignores case. Headers whose name or value holds CR, LF or NUL are refused before anything
@@ -28,6 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/error.h"
+#include "base/json.h"
+#include "base/record.h"
 #include "base/result.h"
 
 namespace runtime::common::rest {
@@ -82,9 +83,14 @@ class Request {
   // The body when there are neither files nor form values; a later call replaces it.
   Request& Body(std::string bytes);                    // sent unchanged
   Request& Body(std::shared_ptr<std::istream> stream);  // sent as it reads, no declared length
-  Request& Body(nlohmann::ordered_json value);          // sent as compact JSON
-  // A body encoded when the request is built; a failure becomes "Invalid JSON request: ...".
-  Request& Body(std::function<base::Result<nlohmann::ordered_json>()> encode);
+  // Any value the record facility encodes (records, lists, maps, free JSON), sent as compact
+  // JSON with "<", ">" and "&" escaped; a failure becomes "Invalid JSON request: ...".
+  template <base::JsonEncodable T>
+  Request& JSONBody(T value) {
+    return EncodedBody([value = std::move(value)] { return base::EncodeJson(value); });
+  }
+  // A body encoded when the request is built.
+  Request& EncodedBody(std::function<base::Result<std::string>()> encode);
 
   const std::string& method() const { return method_; }
   const std::string& raw_url() const { return raw_url_; }
@@ -108,7 +114,7 @@ class Request {
  private:
   using BodyValue =
       std::variant<std::monostate, std::string, std::shared_ptr<std::istream>,
-                   nlohmann::ordered_json, std::function<base::Result<nlohmann::ordered_json>()>>;
+                   std::function<base::Result<std::string>()>>;
 
   base::Result<std::string> BuildURL() const;
   base::Error BuildBody(Built& built) const;
@@ -132,23 +138,16 @@ Request PostRequest(std::string raw_url);
 // it was).
 class Destination {
  public:
-  using Decoder = std::function<base::Error(const nlohmann::ordered_json&)>;
+  using Decoder = std::function<base::Error(const base::Json&)>;
 
   Destination() = default;
   static Destination Bytes(std::string* out);
   static Destination Stream(std::ostream* out);
   static Destination JSON(Decoder decode);
-  // Any type that `nlohmann::ordered_json::get_to` fills (maps, vectors, plain values).
-  template <class T>
+  // Any value the record facility decodes (records, lists, maps, free JSON).
+  template <base::JsonEncodable T>
   static Destination Into(T* value) {
-    return JSON([value](const nlohmann::ordered_json& j) -> base::Error {
-      try {
-        j.get_to(*value);
-        return {};
-      } catch (const nlohmann::json::exception& e) {
-        return base::Error::New(e.what());
-      }
-    });
+    return JSON([value](const base::Json& j) { return base::DecodeJsonValue(j, *value); });
   }
 
   bool empty() const { return !bytes_ && !stream_ && !decode_; }
@@ -171,7 +170,7 @@ class ErrorResponse : public base::ErrorValue {
   std::string Message() const override;
   std::string TypeName() const override { return "*rest.ErrorResponse"; }
   // The record form: {"StatusCode": <code>, "Message": <body>}.
-  nlohmann::ordered_json ToJSON() const;
+  base::Json ToJSON() const;
 
   int StatusCode;
   std::string Body;  // the whole response body as text, the error's message part
@@ -211,6 +210,18 @@ class Client {
 };
 
 Client NewClient();
+
+// A reply as it came: status, headers and the whole body.
+struct RawReply {
+  int StatusCode = 0;
+  rest::Header Header;
+  std::string Body;
+};
+
+// Sends `r` exactly as built, with neither default headers nor decoding, through `http` (absent:
+// no time limit). For the one request that must not carry an Accept (the workspace template
+// upload). Header refusal and the redirect rule are those of `Client::Do`.
+base::Result<RawReply> SendAsBuilt(const Request& r, const HTTPClient* http);
 
 // Writes every backslash as two and every double quote as backslash and quote.
 std::string EscapeQuotes(std::string_view text);
