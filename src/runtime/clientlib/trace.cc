@@ -1,0 +1,33 @@
+#include "runtime/clientlib/trace.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+namespace runtime::clientlib {
+
+std::shared_ptr<trace::PrinterCloser> NewFileLogger(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) return std::make_shared<trace::LoggerImpl>(fd);
+  const std::string reason = "open " + path + ": " + std::strerror(errno);
+  auto logger = std::make_shared<trace::LoggerImpl>(std::cerr);
+  logger->Printf("An error occurred when creating log file '%s':\n%v\n\n", {path, reason});
+  return logger;
+}
+
+std::shared_ptr<trace::Printer> NewLogger(const std::string& setting) {
+  std::string lower = setting;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.empty() || lower == "false") return std::make_shared<trace::NullLogger>();
+  if (lower == "true") return std::make_shared<trace::LoggerImpl>(std::cerr);
+  return NewFileLogger(setting);
+}
+
+std::shared_ptr<trace::Printer> Logger() {
+  static const std::shared_ptr<trace::Printer> logger = NewLogger("");
+  return logger;
+}
+
+}  // namespace runtime::clientlib
