@@ -43,7 +43,7 @@ base::Error PrintActionListTable(const orbitra::ActionList& list, UI& ui) {
       ui, list.Actions,
       {"table_col_name", "table_col_id", "table_col_description", "table_col_location",
        "Resource Group"},
-      [](const orbitra::ActionLite& a) -> std::vector<std::string> {
+      [](const orbitra::ActionLite& a) -> Row {
         return {a.Name, a.Id, CutDescription(a.Description), a.Location, a.ResourceGroup};
       });
 }
@@ -51,7 +51,7 @@ base::Error PrintActionListTable(const orbitra::ActionList& list, UI& ui) {
 base::Error PrintActionIDListTable(const orbitra::ActionList& list, UI& ui) {
   return PrintGenericListTable<orbitra::ActionIdsResponse>(
       ui, list.Actions, {"table_col_id"},
-      [](const orbitra::ActionIdsResponse& a) -> std::vector<std::string> { return {a.ID}; });
+      [](const orbitra::ActionIdsResponse& a) -> Row { return {a.ID}; });
 }
 
 }  // namespace utils

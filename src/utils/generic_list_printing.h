@@ -21,21 +21,21 @@ namespace utils {
 template <class Item>
 base::Error PrintGenericListTable(UI& ui, const std::vector<base::Json>& items,
                                   const std::vector<std::string_view>& header_ids,
-                                  const std::function<std::vector<std::string>(const Item&)>& row) {
+                                  const std::function<Row(const Item&)>& row) {
   if (items.empty()) {
-    SayEmptyList(ui, "no_action_found");
+    SayListMessage(ui, "no_action_found");
     return {};
   }
-  std::vector<std::vector<std::string>> rows;
+  std::vector<Row> rows;
   for (const base::Json& item : items) {
     base::Result<std::string> text = base::WriteJson(item);
     if (!text.ok()) {
-      SayEmptyList(ui, "marshal_error");
+      SayListMessage(ui, "marshal_error");
       return text.error();
     }
     Item record{};
     if (base::Error err = base::DecodeJson(*text, record)) {
-      SayEmptyList(ui, "unmarshal_error");
+      SayListMessage(ui, "unmarshal_error");
       return err;
     }
     rows.push_back(row(record));

@@ -16,16 +16,14 @@ void PrintInventoryTable(const orbitra::InventoryResourceRecord& inventory, UI& 
 }
 
 void PrintInventoryListTable(const orbitra::InventoryResourceRecordList& list, UI& ui) {
-  if (list.Inventories.empty()) return SayEmptyList(ui, "No Inventory found");
-  std::vector<std::vector<std::string>> rows;
-  for (const orbitra::InventoryResourceRecord& inv : list.Inventories) {
-    rows.push_back({inv.Name, inv.Id, CutDescription(inv.Description), TableTime(inv.CreatedAt),
-                    inv.Location, inv.ResourceGroup});
-  }
+  if (list.Inventories.empty()) return SayListMessage(ui, "No Inventory found");
   PrintListTable(ui,
                  {"table_col_name", "table_col_id", "table_col_description",
                   "table_col_creation_time", "table_col_location", "Resource Group"},
-                 rows);
+                 list.Inventories, [](const orbitra::InventoryResourceRecord& inv) -> Row {
+                   return {inv.Name, inv.Id, CutDescription(inv.Description),
+                           TableTime(inv.CreatedAt), inv.Location, inv.ResourceGroup};
+                 });
 }
 
 }  // namespace utils

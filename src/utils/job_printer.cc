@@ -35,7 +35,7 @@ base::Error PrintJobListTable(const orbitra::JobList& list, UI& ui) {
       ui, list.Jobs,
       {"table_col_id", "table_col_name", "table_col_description", "Command Object",
        "Command Object ID", "Command Name", "table_col_location"},
-      [](const orbitra::JobLite& j) -> std::vector<std::string> {
+      [](const orbitra::JobLite& j) -> Row {
         return {j.Id, j.Name, j.Description, j.CommandObject, j.CommandObjectId, j.CommandName,
                 j.Location};
       });
@@ -44,7 +44,7 @@ base::Error PrintJobListTable(const orbitra::JobList& list, UI& ui) {
 base::Error PrintJobIDListTable(const orbitra::JobList& list, UI& ui) {
   return PrintGenericListTable<orbitra::JobID>(
       ui, list.Jobs, {"table_col_id"},
-      [](const orbitra::JobID& j) -> std::vector<std::string> { return {j.Id}; });
+      [](const orbitra::JobID& j) -> Row { return {j.Id}; });
 }
 
 }  // namespace utils

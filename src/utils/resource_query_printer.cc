@@ -15,11 +15,10 @@ void AddQueryRows(runtime::terminal::Table& table, std::size_t index, const std:
 
 void PrintConditions(UI& ui, const std::vector<orbitra::ResourceQueryParam>& conditions) {
   if (conditions.empty()) return;
-  std::vector<std::vector<std::string>> rows;
-  for (const orbitra::ResourceQueryParam& c : conditions) {
-    rows.push_back({c.Name, c.Value, c.Description});
-  }
-  PrintListTable(ui, {"table_col_name", "Value", "table_col_description"}, rows);
+  PrintListTable(ui, {"table_col_name", "Value", "table_col_description"}, conditions,
+                 [](const orbitra::ResourceQueryParam& c) -> Row {
+                   return {c.Name, c.Value, c.Description};
+                 });
 }
 
 }  // namespace
@@ -51,24 +50,21 @@ void PrintRunResourceQueryTable(const orbitra::ResourceQueryResponseRecord& resu
     table->Print();
     PrintConditions(ui, response.QueryCondition);
     if (response.QueryOutput.empty()) continue;
-    std::vector<std::vector<std::string>> rows;
-    for (const orbitra::ResourceQueryResponseRecordQueryOutput& o : response.QueryOutput) {
-      rows.push_back({o.Name, o.Value});
-    }
-    PrintListTable(ui, {"table_col_name", "Value"}, rows);
+    PrintListTable(ui, {"table_col_name", "Value"}, response.QueryOutput,
+                   [](const orbitra::ResourceQueryResponseRecordQueryOutput& o) -> Row {
+                     return {o.Name, o.Value};
+                   });
   }
 }
 
 void PrintResourceQueryListTable(const orbitra::ResourceQueryRecordList& list, UI& ui) {
-  if (list.ResourceQueries.empty()) return SayEmptyList(ui, "No Resource Query found");
-  std::vector<std::vector<std::string>> rows;
-  for (const orbitra::ResourceQueryRecord& q : list.ResourceQueries) {
-    rows.push_back({q.Name, q.Id, q.Type, q.CreatedBy, TableTime(q.CreatedAt)});
-  }
+  if (list.ResourceQueries.empty()) return SayListMessage(ui, "No Resource Query found");
   PrintListTable(ui,
                  {"table_col_name", "table_col_id", "Type", "Created By",
                   "table_col_creation_time"},
-                 rows);
+                 list.ResourceQueries, [](const orbitra::ResourceQueryRecord& q) -> Row {
+                   return {q.Name, q.Id, q.Type, q.CreatedBy, TableTime(q.CreatedAt)};
+                 });
 }
 
 }  // namespace utils

@@ -14,12 +14,11 @@ void PrintSharedDataTable(const orbitra::SharedDataSetResponse& dataset, UI& ui)
 }
 
 void PrintSharedDataListTable(const orbitra::SharedDataSetResponseList& list, UI& ui) {
-  if (list.Resources.empty()) return SayEmptyList(ui, "no_shared_dataset_found");
-  std::vector<std::vector<std::string>> rows;
-  for (const orbitra::SharedDataSetResponse& d : list.Resources) {
-    rows.push_back({d.SharedDataID, d.SharedDataName, d.Description});
-  }
-  PrintListTable(ui, {"table_col_id", "table_col_name", "table_col_description"}, rows);
+  if (list.Resources.empty()) return SayListMessage(ui, "no_shared_dataset_found");
+  PrintListTable(ui, {"table_col_id", "table_col_name", "table_col_description"}, list.Resources,
+                 [](const orbitra::SharedDataSetResponse& d) -> Row {
+                   return {d.SharedDataID, d.SharedDataName, d.Description};
+                 });
 }
 
 }  // namespace utils

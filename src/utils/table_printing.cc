@@ -34,7 +34,7 @@ void PrintNameValueTable(UI& ui, const std::vector<Field>& fields, int closing_c
 }
 
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
-                    const std::vector<std::vector<std::string>>& rows) {
+                    const std::vector<Row>& rows) {
   std::vector<std::string> headers;
   headers.reserve(header_ids.size());
   for (std::string_view id : header_ids) headers.push_back(i18n::T(id));
@@ -44,7 +44,7 @@ void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
   table->Print();
 }
 
-void SayEmptyList(UI& ui, std::string_view message_id) {
+void SayListMessage(UI& ui, std::string_view message_id) {
   ui.Say("%s\n", {runtime::terminal::PromptColor(i18n::T(message_id))});
 }
 

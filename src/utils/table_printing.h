@@ -24,13 +24,25 @@ struct Field {
 // label, a closing row of `closing_cells` empty cells, printed once.
 void PrintNameValueTable(UI& ui, const std::vector<Field>& fields, int closing_cells);
 
+using Row = std::vector<std::string>;
+
 // A table with the translated headers, the rows in order, a closing row of one empty cell,
 // printed once.
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
-                    const std::vector<std::vector<std::string>>& rows);
+                    const std::vector<Row>& rows);
 
-// The empty-list message: the translated text in the prompt colour, then an empty line.
-void SayEmptyList(UI& ui, std::string_view message_id);
+// The same with one row per item, made by `row_of`.
+template <class Items, class RowOf>
+void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids, const Items& items,
+                    RowOf row_of) {
+  std::vector<Row> rows;
+  for (const auto& item : items) rows.push_back(row_of(item));
+  PrintListTable(ui, header_ids, rows);
+}
+
+// A message of the list printers (an empty list, an item that cannot be read): the translated
+// text in the prompt colour, then an empty line.
+void SayListMessage(UI& ui, std::string_view message_id);
 
 // "Tue Mar 3 09:05:07": the clock of the time's own offset, neither year nor zone.
 std::string TableTime(const base::Time& time);

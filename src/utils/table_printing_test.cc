@@ -92,7 +92,7 @@ TEST_F(TablePrintingTest, ColoursTheHeaderLineTheFirstCellsAndTheEmptyListMessag
   runtime::terminal::SetColorSwitch(true);
   PrintNameValueTable(ui(), {{"table_col_id", "ws-1"}}, 1);
   PrintListTable(ui(), {"table_col_id"}, {{"ws-1"}});
-  SayEmptyList(ui(), "no_workspaces_found");
+  SayListMessage(ui(), "no_workspaces_found");
   EXPECT_EQ(Out(), Lines({
                        "\x1B[1m\x1B[0m     \x1B[1m\x1B[0m   ",
                        "\x1B[36;1mID\x1B[0m   ws-1   ",

@@ -14,16 +14,14 @@ void ActivityIdTable(const std::string& activity_id, UI& ui) {
 }  // namespace
 
 void PrintWorkspaceListTable(const orbitra::WorkspaceResponseList& list, UI& ui) {
-  if (list.Resources.empty()) return SayEmptyList(ui, "no_workspaces_found");
-  std::vector<std::vector<std::string>> rows;
-  for (const orbitra::WorkspaceResponse& w : list.Resources) {
-    rows.push_back({w.Name, w.ID, CutDescription(w.Description), TitleCase(w.Status),
-                    TitleCase(BoolText(w.WorkspaceStatus.Frozen))});
-  }
+  if (list.Resources.empty()) return SayListMessage(ui, "no_workspaces_found");
   PrintListTable(ui,
                  {"table_col_name", "table_col_id", "table_col_description", "table_col_status",
                   "table_col_frozen"},
-                 rows);
+                 list.Resources, [](const orbitra::WorkspaceResponse& w) -> Row {
+                   return {w.Name, w.ID, CutDescription(w.Description), TitleCase(w.Status),
+                           TitleCase(BoolText(w.WorkspaceStatus.Frozen))};
+                 });
 }
 
 void PrintWorkspaceTable(const orbitra::WorkspaceResponse& workspace, UI& ui) {
@@ -50,11 +48,10 @@ void PrintWorkspaceTable(const orbitra::WorkspaceResponse& workspace, UI& ui) {
   for (const orbitra::TemplateSourceDataResponse& t : workspace.TemplateData) {
     if (t.VariableStore.empty()) continue;
     runtime::terminal::WriteAll(ui.Writer(), base::Sprintf("Template Variables for: %v\n", t.ID));
-    std::vector<std::vector<std::string>> rows;
-    for (const orbitra::WorkspaceVariableResponse& v : t.VariableStore) {
-      rows.push_back({v.Name, v.Value});
-    }
-    PrintListTable(ui, {"table_col_name", "Value"}, rows);
+    PrintListTable(ui, {"table_col_name", "Value"}, t.VariableStore,
+                   [](const orbitra::WorkspaceVariableResponse& v) -> Row {
+                     return {v.Name, v.Value};
+                   });
   }
 }
 
@@ -78,14 +75,12 @@ void PrintTerraformCommandResultTable(const orbitra::TerraformCommandsResponse& 
 
 void PrintAllActions(const orbitra::WorkspaceActions& actions, UI& ui) {
   if (actions.Actions.empty()) return;
-  std::vector<std::vector<std::string>> rows;
-  for (const orbitra::WorkspaceAction& a : actions.Actions) {
-    rows.push_back({a.ActionID, a.Name, a.Status, a.PerformedBy, FullTime(a.PerformedAt)});
-  }
   PrintListTable(ui,
                  {"Action ID", "table_col_name", "table_col_status", "Performed By",
                   "Performed At"},
-                 rows);
+                 actions.Actions, [](const orbitra::WorkspaceAction& a) -> Row {
+                   return {a.ActionID, a.Name, a.Status, a.PerformedBy, FullTime(a.PerformedAt)};
+                 });
 }
 
 void PrintAction(const orbitra::WorkspaceAction& action, UI& ui) {
@@ -99,15 +94,13 @@ void PrintAction(const orbitra::WorkspaceAction& action, UI& ui) {
                       1);
   if (action.Templates.empty()) return;
   runtime::terminal::WriteAll(ui.Writer(), "Templates:\n");
-  std::vector<std::vector<std::string>> rows;
-  for (const orbitra::WorkspaceActionTemplate& t : action.Templates) {
-    rows.push_back({t.TemplateID, t.TemplateType, FullTime(t.StartTime), FullTime(t.EndTime),
-                    t.Status, t.Message});
-  }
   PrintListTable(ui,
                  {"Template ID", "Template Type", "table_col_start_time", "table_col_end_time",
                   "table_col_status", "Message"},
-                 rows);
+                 action.Templates, [](const orbitra::WorkspaceActionTemplate& t) -> Row {
+                   return {t.TemplateID, t.TemplateType, FullTime(t.StartTime),
+                           FullTime(t.EndTime), t.Status, t.Message};
+                 });
 }
 
 }  // namespace utils
