@@ -59,8 +59,8 @@ struct CommandFamily {
   // The error argument is not used.
   base::Error OnUsageError(cli::Context& context, const base::Error& err, bool isSubcommand) const;
 
-  // The given-test for each option in order. At the first one not given: the usage error; its
-  // outcome is stored in `*outcome` and false is returned.
+  // The given-test for each option in order. At the first one not given: the usage error (the
+  // pattern's `OnUsageError` above); its outcome is stored in `*outcome` and false is returned.
   bool RequireOptions(cli::Context& context, std::initializer_list<std::string_view> names,
                       base::Error* outcome) const;
 
