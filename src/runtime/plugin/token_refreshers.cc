@@ -1,24 +1,9 @@
-#include "runtime/plugin/plugin_context.h"
-
-// The identity and UAA clients land in their own change; until then a refresh reports that it is
-// not available.
-#if __has_include("runtime/authentication/iam/iam.h") && __has_include("runtime/authentication/uaa/uaa.h")
-#define ORBITRA_HAS_TOKEN_CLIENTS 1
 #include "runtime/authentication/iam/iam.h"
 #include "runtime/authentication/uaa/uaa.h"
 #include "runtime/common/rest/rest.h"
-#endif
+#include "runtime/plugin/plugin_context.h"
 
 namespace runtime::plugin {
-
-#ifndef ORBITRA_HAS_TOKEN_CLIENTS
-TokenRefreshers DefaultTokenRefreshers() {
-  auto unavailable = [](const std::string&, const std::string&) -> base::Result<RefreshedToken> {
-    return base::Error::New("token refresh is not available");
-  };
-  return TokenRefreshers{unavailable, unavailable};
-}
-#else
 
 // Both refreshes post the refresh token over a REST client on the platform's default HTTP client
 // with no default headers.
@@ -38,6 +23,5 @@ TokenRefreshers DefaultTokenRefreshers() {
   };
   return refreshers;
 }
-#endif
 
 }  // namespace runtime::plugin
