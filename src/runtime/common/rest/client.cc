@@ -223,10 +223,6 @@ base::Result<RawResponse> Send(Hop hop, const HTTPClient* http) {
   }
 }
 
-bool HasLineBreakOrNul(std::string_view text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
 base::Error CheckHeaders(const rest::Header& header) {
   for (const auto& [name, values] : header.entries()) {
     if (name.empty() || HasLineBreakOrNul(name)) {

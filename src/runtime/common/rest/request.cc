@@ -78,10 +78,6 @@ void ParseQuery(std::string_view query, Values& values) {
   }
 }
 
-bool HasLineBreakOrNul(std::string_view text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
 std::string RandomBoundary() {
   unsigned char bytes[30];
   if (RAND_bytes(bytes, sizeof bytes) != 1) {
@@ -106,6 +102,10 @@ base::Result<std::string> ReadAll(std::istream& in) {
 }
 
 }  // namespace
+
+bool HasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 std::string CanonicalHeaderKey(std::string_view name) {
   std::string out(name);

@@ -56,6 +56,9 @@ class Header {
 // holds a byte not allowed in header names is returned unchanged.
 std::string CanonicalHeaderKey(std::string_view name);
 
+// Whether a header or part name or value holds CR, LF or NUL, which are never sent.
+bool HasLineBreakOrNul(std::string_view text);
+
 // Names to lists of values, as queries and forms carry them.
 using Values = std::map<std::string, std::vector<std::string>>;
 
