@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/support/host_config.h"
 
 namespace runtime::configuration::core_config {
@@ -125,6 +127,29 @@ TEST_F(CoreStore, ClearSessionAndUnsetAPIKeepWhatTheyDoNotOwn) {
   EXPECT_EQ(Store().IAMToken(), "");
   EXPECT_EQ(Store().CurrentAccount(), models::Account{});
   EXPECT_EQ(Store().APIEndpoint(), "https://api.example");
+}
+
+TEST_F(CoreStore, ConcurrentFirstOperationsLoadOnceAndEverySaveIsWhole) {
+  WriteFile(R"({"Locale":"it_IT"})");
+  SKConfig& store = Store();  // built, not loaded
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&store, i] {
+      for (int j = 0; j < 20; ++j) {
+        if (i % 2 == 0) {
+          EXPECT_EQ(store.Locale(), "it_IT");
+        } else {
+          store.SetTrace(std::to_string(i * 100 + j));
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_TRUE(errors_.empty());
+  SKConfigDocument reread;
+  EXPECT_TRUE(reread.Unmarshal(File()).ok());
+  EXPECT_EQ(reread.data.Locale, "it_IT");
+  EXPECT_EQ(reread.data.Trace, Store().Trace());
 }
 
 }  // namespace
