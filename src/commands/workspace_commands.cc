@@ -1,14 +1,334 @@
 #include "commands/workspace_commands.h"
 
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "base/format.h"
+#include "cli/exit_error.h"
 #include "i18n/i18n.h"
+#include "orbitra/api.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
+#include "utils/flags.h"
+#include "utils/json_printer.h"
+#include "utils/readers.h"
+#include "utils/workspace_printer.h"
 
 namespace commands {
+namespace {
+
+constexpr int64_t kMaxPageSize = 200;
+
+constexpr char kCouldNotReadFile[] = "Could not read the file";
+constexpr char kCouldNotReadJSON[] =
+    "Could not read the JSON. Check that the information you entered is complete and formatted "
+    "correctly in JSON";
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) {
+    return std::numeric_limits<int64_t>::max();
+  }
+  if (b < 0 && a < std::numeric_limits<int64_t>::min() - b) {
+    return std::numeric_limits<int64_t>::min();
+  }
+  return a + b;
+}
+
+int64_t NotNegative(int64_t value) { return value < 0 ? 0 : value; }
+
+}  // namespace
 
 cli::Command WorkspaceCommands::GetMetadata() const {
+  using namespace utils;
   cli::Command record = TopLevel(NewGroup(*this, "workspace", UsageLine({" workspace"}),
                                           i18n::T("workspace_command_description")));
   record.Aliases = {"ws"};
+  record.Subcommands = {
+      NewLeaf(*this, "new",
+              UsageLine({" workspace ", "new ", "--file FILE_NAME ", "--state STATE_FILE_PATH ",
+                         "[--github-token GITHUB_TOKEN]", "[--output OUTPUT]", "[--json]"}),
+              i18n::T("env_create_command_description"), &WorkspaceCommands::Create,
+              {FileFlagForCreate, StateFlagForCreate, GitTokenFlag, JSONFlag, OutputFormatFlag}),
+      NewLeaf(*this, "update",
+              UsageLine({" workspace ", "update ", "--id WORKSPACE_ID ", "--file FILE_NAME ",
+                         "[--github-token GITHUB_TOKEN]", "[--output OUTPUT]", "[--json]"}),
+              i18n::T("env_update_command_description"), &WorkspaceCommands::Update,
+              {WorkspaceIDFlagForUpdate, FileFlagForUpdate, GitTokenFlag, JSONFlag,
+               OutputFormatFlag}),
+      NewLeaf(*this, "list",
+              UsageLine({" workspace ", "list ", "[--limit LIMIT] ", "[--offset OFFSET] ",
+                         "[--output] ", "[--region] ", "[--json]"}),
+              i18n::T("env_list_command_description"), &WorkspaceCommands::List,
+              {LimitFlag, OffsetFlag, JSONFlag, OutputFormatFlag, RegionFlag}),
+      NewLeaf(*this, "get",
+              UsageLine({" workspace ", "get ", "--id WORKSPACE_ID ", "[--output OUTPUT]",
+                         "[--json]"}),
+              i18n::T("env_get_command_description"), &WorkspaceCommands::Get,
+              {WorkspaceIDFlagForGet, JSONFlag, OutputFormatFlag}),
+      NewLeaf(*this, "action",
+              UsageLine({" workspace ", "action ", "--id WORKSPACE_ID ", "[--act-id ACTION_ID] ",
+                         "[--output OUTPUT]", "[--json]"}),
+              i18n::T("List all or a particular action performed on Workspace"),
+              &WorkspaceCommands::Actions,
+              {WorkspaceIDFlagForGetAction, ActionIDFlagForGet, JSONFlag, OutputFormatFlag}),
+      NewLeaf(*this, "delete",
+              UsageLine({" workspace ", "delete ", "--id WORKSPACE_ID ", "[--force]"}),
+              i18n::T("env_delete_command_description"), &WorkspaceCommands::Delete,
+              {WorkspaceIDFlagForDelete, ForceFlagForDelete}),
+      NewLeaf(*this, "upload",
+              UsageLine({" workspace ", "upload ", "--file FILE_NAME ", "--id WORKSPACE_ID ",
+                         "--template TEMPLATE_ID ", "[--output OUTPUT]", "[--json]"}),
+              i18n::T("env_upload_command_description"), &WorkspaceCommands::Upload,
+              {WorkspaceIDFlagForUpload, TemplateIDFlag, UploadFileFlag, OutputFormatFlag,
+               JSONFlag}),
+      GetTFCommandMetadata(),
+      GetTaintMetadata(),
+      GetUntaintMetadata(),
+      GetStateMetadata(),
+      GetOutputMetadata(),
+      GetImportMetadata(),
+  };
   return record;
+}
+
+base::Error WorkspaceCommands::Create(cli::Context& context) const {
+  base::Error usage;
+  if (!RequireOptions(context, {"file"}, &usage)) return usage;
+
+  base::Result<std::string> file = utils::FileReader(context.String("file"));
+  if (!file.ok()) {
+    ui->Failed(i18n::T(kCouldNotReadFile));
+    return file.error();
+  }
+  // The state file is read before the workspace file is decoded; a state file that cannot be
+  // read is a read failure like any other, so nothing is sent without the state asked for.
+  std::string state;
+  if (context.IsSet("state")) {
+    base::Result<std::string> content = utils::FileReader(context.String("state"));
+    if (!content.ok()) {
+      ui->Failed(i18n::T(kCouldNotReadFile));
+      return content.error();
+    }
+    state = std::move(*content);
+  }
+
+  orbitra::WorkspaceCreateRequest request;
+  if (base::Error err = utils::UnmarshalReader(*file, request)) {
+    ui->Failed(i18n::T(kCouldNotReadJSON));
+    return err;
+  }
+  // An unsupported Terraform version is refused before anything is sent; the command did not
+  // run, so it ends with a failure code.
+  const auto refuse_type = [this] {
+    ui->Failed(i18n::T("invalid_payload_type"));
+    return cli::NewExitError("", 1);
+  };
+  for (const std::string& type : request.Type) {
+    if (!utils::IsValidOrbitraType(type)) return refuse_type();
+  }
+  if (request.TemplateData.has_value()) {
+    for (const orbitra::TemplateSourceDataRequest& entry : *request.TemplateData) {
+      if (!utils::IsValidOrbitraType(entry.Type)) return refuse_type();
+    }
+    if (!request.TemplateData->empty()) request.TemplateData->front().InitStateFile = state;
+  }
+
+  base::Result<orbitra::WorkspaceResponse> created =
+      orb->CreateWorkspace(request, context.String("github-token"));
+  if (!created.ok()) {
+    ui->Failed(i18n::T("failed_creating_workspace"));
+    return created.error();
+  }
+  return PrintOutput(
+      context, [&] { return utils::PrintPrettyJSON(*created, *ui); },
+      [&] {
+        utils::PrintWorkspaceTable(*created, *ui);
+        return base::Error();
+      });
+}
+
+base::Error WorkspaceCommands::Update(cli::Context& context) const {
+  base::Error usage;
+  if (!RequireOptions(context, {"id", "file"}, &usage)) return usage;
+
+  base::Result<std::string> file = utils::FileReader(context.String("file"));
+  if (!file.ok()) {
+    ui->Failed(i18n::T(kCouldNotReadFile));
+    return file.error();
+  }
+  orbitra::WorkspaceUpdateRequest request;
+  if (base::Error err = utils::UnmarshalReader(*file, request)) {
+    ui->Failed(i18n::T(kCouldNotReadJSON));
+    return err;
+  }
+  base::Result<orbitra::WorkspaceResponse> updated =
+      orb->UpdateWorkspace(context.String("id"), request, context.String("github-token"));
+  if (!updated.ok()) {
+    ui->Failed(i18n::T("failed_updating_workspace"));
+    return updated.error();
+  }
+  return PrintOutput(
+      context, [&] { return utils::PrintPrettyJSON(*updated, *ui); },
+      [&] {
+        utils::PrintWorkspaceTable(*updated, *ui);
+        return base::Error();
+      });
+}
+
+base::Error WorkspaceCommands::List(cli::Context& context) const {
+  const int64_t offset = context.Int("offset");
+  int64_t limit = context.Int("limit");
+  const std::string region = context.String("region");
+
+  if (limit > kMaxPageSize) return OnUsageError(context, base::Error(), true);
+
+  orbitra::WorkspaceResponseList list;
+  int64_t hint_offset = NotNegative(offset);
+  if (limit == 0) {
+    // Nothing is asked for: an empty list, and no request.
+  } else if (limit > 0) {
+    base::Result<orbitra::WorkspaceResponseList> page =
+        orb->ListAllWorkspaces(limit, offset, region);
+    if (!page.ok()) {
+      ui->Failed(i18n::T("failed_getting_all_workspaces"));
+      return page.error();
+    }
+    list = std::move(*page);
+  } else {
+    // Everything, page by page. A page that brings no workspace not already gathered ends the
+    // loop too, so a service that ignores the offset cannot keep it going for ever.
+    limit = kMaxPageSize;
+    int64_t position = offset;
+    std::set<std::string> seen;
+    base::List<orbitra::WorkspaceResponse> gathered;
+    for (;;) {
+      base::Result<orbitra::WorkspaceResponseList> page =
+          orb->ListAllWorkspaces(kMaxPageSize, position, region);
+      if (!page.ok()) {
+        ui->Failed(i18n::T("failed_getting_all_workspaces"));
+        return page.error();
+      }
+      list.Offset = page->Offset;
+      list.Limit = page->Limit;
+      list.Count = page->Count;
+      if (page->Resources.empty()) break;
+      bool brought_new = false;
+      for (orbitra::WorkspaceResponse& workspace : page->Resources) {
+        if (seen.insert(workspace.ID).second) brought_new = true;
+      }
+      if (!brought_new) break;
+      for (orbitra::WorkspaceResponse& workspace : page->Resources) {
+        gathered.push_back(std::move(workspace));
+      }
+      const int64_t next = SaturatingAdd(NotNegative(position), kMaxPageSize);
+      if (next == position) break;  // the position cannot advance any further
+      position = next;
+      if (page->Count < position) break;
+    }
+    list.Resources = std::move(gathered);
+    hint_offset = NotNegative(position);
+  }
+
+  if (base::Error err = PrintOutput(
+          context, [&] { return utils::PrintPrettyJSON(list, *ui); },
+          [&] {
+            utils::PrintWorkspaceListTable(list, *ui);
+            return base::Error();
+          })) {
+    return err;
+  }
+
+  const int64_t next = SaturatingAdd(limit, hint_offset);
+  if (next < list.Count) {
+    const std::string text =
+        base::Sprintf(i18n::T("listing_view_next"), SaturatingAdd(hint_offset, 1), next,
+                      list.Count, base::Sprintf("--offset=%d", next));
+    ui->Say(runtime::terminal::HeaderColor(text));
+  }
+  return {};
+}
+
+base::Error WorkspaceCommands::Get(cli::Context& context) const {
+  base::Error usage;
+  if (!RequireOptions(context, {"id"}, &usage)) return usage;
+  base::Result<orbitra::WorkspaceResponse> workspace = orb->ListWorkspace(context.String("id"));
+  if (!workspace.ok()) {
+    ui->Failed(i18n::T("failed_getting_workspace"));
+    return workspace.error();
+  }
+  return PrintOutput(
+      context, [&] { return utils::PrintPrettyJSON(*workspace, *ui); },
+      [&] {
+        utils::PrintWorkspaceTable(*workspace, *ui);
+        return base::Error();
+      });
+}
+
+base::Error WorkspaceCommands::Delete(cli::Context& context) const {
+  base::Error usage;
+  if (!RequireOptions(context, {"id"}, &usage)) return usage;
+  const std::string id = context.String("id");
+  base::Result<bool> confirmed = Confirm(
+      context, base::Sprintf(i18n::T("confirm_delete_workspace"), runtime::terminal::PromptColor(id)));
+  if (!confirmed.ok()) return confirmed.error();
+  if (!*confirmed) return {};
+  if (base::Error err = orb->DeleteWorkspace(id)) {
+    ui->Failed(i18n::T("failed_deleting_workspace"));
+    return err;
+  }
+  SayDeleted("workspace_deleted");
+  return {};
+}
+
+base::Error WorkspaceCommands::Upload(cli::Context& context) const {
+  base::Error usage;
+  if (!RequireOptions(context, {"id", "file", "template"}, &usage)) return usage;
+  base::Result<orbitra::payloads::TemplateRepoTarUploadResponse> uploaded =
+      orb->UploadTarToWorkspace(context.String("id"), context.String("template"),
+                                context.String("file"));
+  if (!uploaded.ok()) {
+    ui->Failed(i18n::T("failed_uploading_workspace"));
+    return uploaded.error();
+  }
+  return PrintOutput(
+      context, [&] { return utils::PrintPrettyJSON(*uploaded, *ui); },
+      [&] {
+        utils::PrintUploadTarWorkspaceTable(*uploaded, *ui);
+        return base::Error();
+      });
+}
+
+base::Error WorkspaceCommands::Actions(cli::Context& context) const {
+  base::Error usage;
+  if (!RequireOptions(context, {"id"}, &usage)) return usage;
+  const std::string id = context.String("id");
+  if (context.IsSet("act-id")) {
+    base::Result<orbitra::WorkspaceAction> action = orb->GetAction(id, context.String("act-id"));
+    if (!action.ok()) {
+      ui->Failed(i18n::T("failed_getting_workspace"));
+      return action.error();
+    }
+    return PrintOutput(
+        context, [&] { return utils::PrintPrettyJSON(*action, *ui); },
+        [&] {
+          utils::PrintAction(*action, *ui);
+          return base::Error();
+        });
+  }
+  base::Result<orbitra::WorkspaceActions> actions = orb->ListActions(id);
+  if (!actions.ok()) {
+    ui->Failed(i18n::T("failed_getting_workspace"));
+    return actions.error();
+  }
+  return PrintOutput(
+      context, [&] { return utils::PrintPrettyJSON(*actions, *ui); },
+      [&] {
+        utils::PrintAllActions(*actions, *ui);
+        return base::Error();
+      });
 }
 
 }  // namespace commands

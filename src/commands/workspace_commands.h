@@ -1,12 +1,41 @@
 #pragma once
-// The `workspace` group (alias `ws`): the service's Terraform workspaces.
+// The `workspace` group (alias `ws`): the service's Terraform workspaces, their activities and
+// the Terraform commands handed through to the service.
+#include "base/error.h"
 #include "cli/command.h"
+#include "cli/context.h"
 #include "commands/command_family.h"
 
 namespace commands {
 
 struct WorkspaceCommands : CommandFamily {
   cli::Command GetMetadata() const;
+
+  base::Error Create(cli::Context& context) const;
+  base::Error Update(cli::Context& context) const;
+  base::Error List(cli::Context& context) const;
+  base::Error Get(cli::Context& context) const;
+  base::Error Delete(cli::Context& context) const;
+  base::Error Upload(cli::Context& context) const;
+  base::Error Actions(cli::Context& context) const;
+
+  // The Terraform pass-through subcommands (terraform_command.cc).
+  cli::Command GetTFCommandMetadata() const;
+  cli::Command GetTaintMetadata() const;
+  cli::Command GetUntaintMetadata() const;
+  cli::Command GetStateMetadata() const;
+  cli::Command GetOutputMetadata() const;
+  cli::Command GetImportMetadata() const;
+
+  base::Error TFCommandAction(cli::Context& context) const;
+  base::Error TaintAction(cli::Context& context) const;
+  base::Error UntaintAction(cli::Context& context) const;
+  base::Error StateShowAction(cli::Context& context) const;
+  base::Error StateRmAction(cli::Context& context) const;
+  base::Error StateMvAction(cli::Context& context) const;
+  base::Error StateListAction(cli::Context& context) const;
+  base::Error OutputAction(cli::Context& context) const;
+  base::Error ImportAction(cli::Context& context) const;
 };
 
 }  // namespace commands
