@@ -1,18 +1,27 @@
 #include "commands/action_command.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "i18n/i18n.h"
+#include "orbitra/api.h"
+#include "runtime/terminal/ui.h"
 #include "utils/flags.h"
+#include "utils/json_printer.h"
+#include "utils/tfvars.h"
+#include "utils/workspace_printer.h"
 
 namespace commands {
 namespace {
+
+using Handler = base::Error (ActionCommand::*)(cli::Context&) const;
 
 struct RunRecord {
   const char* name;
   std::string usage;
   const char* description_key;
+  Handler handler;
   std::vector<const cli::Flag*> flags;  // in help order
 };
 
@@ -21,28 +30,28 @@ std::vector<RunRecord> RunRecords() {
   using namespace utils;
   return {
       {"plan", UsageLine({" plan ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
-       "action_plan_command_description",
+       "action_plan_command_description", &ActionCommand::Plan,
        {&WorkspaceIDFlagForAction, &JSONFlag, &OutputFormatFlag}},
       {"apply",
        UsageLine({" apply ", "--id WORKSPACE_ID", "[--target RESOURCE1] ", "[--target RESOURCE2] ",
                   "[--var-file PATH_TO_VARIABLES_FILE] ", "[--var-file PATH_TO_VARIABLES_FILE] ",
                   "[--force] ", "[--output OUTPUT]", "[--json] "}),
-       "action_apply_command_description",
+       "action_apply_command_description", &ActionCommand::Apply,
        {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &VarfileFlag,
         &OutputFormatFlag}},
       {"refresh", UsageLine({" refresh ", "--id WORKSPACE_ID ", "[--output OUTPUT] ", "[--json]"}),
-       "action_refresh_command_description",
+       "action_refresh_command_description", &ActionCommand::Refresh,
        {&WorkspaceIDFlagForAction, &OutputFormatFlag, &JSONFlag}},
       {"destroy",
        UsageLine({" destroy ", "--id WORKSPACE_ID", "[--target RESOURCE1] ", "[--target RESOURCE2] ",
                   "[--force] ", "[--output OUTPUT]", "[--json]"}),
-       "action_destroy_command_description",
+       "action_destroy_command_description", &ActionCommand::Destroy,
        {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &OutputFormatFlag}},
       // The key is its own English text: a no-break space follows the semicolon and the
       // parenthesis stays open.
       {"output", UsageLine({" output ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
        "Get all the output values from your workspace;\u00a0(ex. result of terraform output command",
-       {&WorkspaceIDFlagForGet, &JSONFlag, &OutputFormatFlag}},
+       &ActionCommand::OutputValues, {&WorkspaceIDFlagForGet, &JSONFlag, &OutputFormatFlag}},
   };
 }
 
@@ -53,9 +62,84 @@ cli::Command ActionCommand::GetMetadata() const {
     if (actionType != run.name) continue;
     std::vector<cli::Flag> flags;
     for (const cli::Flag* flag : run.flags) flags.push_back(*flag);
-    return TopLevel(NewLeaf(*this, run.name, run.usage, i18n::T(run.description_key), nullptr,
+    return TopLevel(NewLeaf(*this, run.name, run.usage, i18n::T(run.description_key), run.handler,
                             std::move(flags)));
   }
+  return {};
+}
+
+base::Error ActionCommand::Plan(cli::Context& context) const { return workspaceAction(context); }
+base::Error ActionCommand::Apply(cli::Context& context) const { return workspaceAction(context); }
+base::Error ActionCommand::Refresh(cli::Context& context) const {
+  return workspaceAction(context);
+}
+base::Error ActionCommand::Destroy(cli::Context& context) const {
+  return workspaceAction(context);
+}
+
+base::Error ActionCommand::workspaceAction(cli::Context& context) const {
+  base::Error outcome;
+  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+
+  // The targets are the option's values as given, each one whole. An empty one would leave the
+  // service nothing to limit the run to, so it is refused before anything is read or asked.
+  const bool destructive = actionType == "apply" || actionType == "destroy";
+  std::vector<std::string> targets;
+  if (destructive && context.IsSet("target")) targets = context.StringSlice("target");
+  for (const std::string& target : targets) {
+    if (target.empty()) return OnUsageError(context, base::Error(), true);
+  }
+
+  base::Result<std::vector<std::string>> variables = utils::GetVarFiles(context, *ui);
+  if (!variables.ok()) return variables.error();
+
+  if (destructive) {
+    base::Result<bool> confirmed = Confirm(context, i18n::T("confirm_action_execution"));
+    if (!confirmed.ok()) return confirmed.error();
+    if (!*confirmed) return {};
+  }
+
+  const std::string id = context.String("id");
+  base::Result<orbitra::ActionResult> result;
+  if (actionType == "plan") {
+    result = orb->Plan(id, *variables);
+  } else if (actionType == "apply") {
+    result = orb->Apply(id, targets, *variables);
+  } else if (actionType == "destroy") {
+    result = orb->Destroy(id, targets);
+  } else {
+    result = orb->Refresh(id);
+  }
+  if (!result.ok()) {
+    ui->Failed(i18n::T("failed_executing_action"));
+    return result.error();
+  }
+  return PrintOutput(
+      context, [&] { return utils::PrintPrettyJSON(*result, *ui); },
+      [&] {
+        utils::PrintActionResultTable(*result, *ui);
+        return base::Error();
+      });
+}
+
+base::Error ActionCommand::OutputValues(cli::Context& context) const {
+  base::Error outcome;
+  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+  base::Result<std::vector<orbitra::OutputValues>> values = orb->OutputValues(context.String("id"));
+  if (!values.ok()) {
+    ui->Failed(i18n::T("failed_getting_workspace"));
+    return values.error();
+  }
+  if (context.IsSet("json")) {
+    if (utils::PrintPrettyJSON(*values, *ui)) WarnUnreadableResponse();
+    return {};
+  }
+  if (context.IsSet("output") && context.String("output") == "json") {
+    if (utils::PrintPrettyJSON(*values, *ui)) ui->Warn(i18n::T("env_output_only_json"));
+    return {};
+  }
+  ui->Warn(i18n::T("env_output_only_json"));
+  if (context.IsSet("output")) ui->Ok();
   return {};
 }
 

@@ -1,6 +1,11 @@
 #include "commands/activity_commands.h"
 
+#include <string>
+
 #include "i18n/i18n.h"
+#include "orbitra/api.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
 #include "utils/flags.h"
 
 namespace commands {
@@ -8,8 +13,21 @@ namespace commands {
 cli::Command ActivityCommands::GetMetadata() const {
   return TopLevel(NewLeaf(*this, "logs",
                           UsageLine({" logs ", "--id WORKSPACE_ID ", "[--act-id ACTION_ID] "}),
-                          i18n::T("activity_command_description"), nullptr,
+                          i18n::T("activity_command_description"), &ActivityCommands::Logs,
                           {utils::WorkspaceIDFlagForLogs, utils::ActionIDFlagForLogs}));
+}
+
+base::Error ActivityCommands::Logs(cli::Context& context) const {
+  base::Error outcome;
+  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+  const std::string id = context.String("id");
+  base::Result<std::string> log = context.IsSet("act-id")
+                                      ? orb->GetActionLogs(id, context.String("act-id"))
+                                      : orb->GetLogStore(id);
+  if (!log.ok()) throw base::Raised(log.error().Message());
+  runtime::terminal::WriteAll(runtime::terminal::Output(), *log + "\n");
+  ui->Ok();
+  return {};
 }
 
 }  // namespace commands

@@ -1,13 +1,83 @@
 #include "commands/resource_command.h"
 
+#include <string>
+#include <vector>
+
+#include "base/json.h"
 #include "i18n/i18n.h"
+#include "orbitra/api.h"
+#include "runtime/terminal/color.h"
+#include "runtime/terminal/ui.h"
+#include "utils/flags.h"
+#include "utils/json_printer.h"
 
 namespace commands {
+namespace {
+
+// The line of one resource element: its "resource_name" text, "<nil>" when absent or null, any
+// other value in its compact JSON form.
+std::string ResourceNameLine(const base::Json& element) {
+  if (!element.is_object()) {
+    throw base::Raised("malformed resource in the state: expected an object, got " +
+                       std::string(base::JsonKindName(element)));
+  }
+  auto name = element.find("resource_name");
+  if (name == element.end() || name->is_null()) return "<nil>\n";
+  if (name->is_string()) return name->get<std::string>() + "\n";
+  base::Result<std::string> text = base::WriteJson(*name);
+  return (text.ok() ? *text : std::string()) + "\n";
+}
+
+}  // namespace
 
 cli::Command ResourceCommand::GetMetadata() const {
   if (commandType != "state") return {};
-  return TopLevel(NewGroup(*this, "state", UsageLine({" state "}),
-                           i18n::T("resource_state_command_description")));
+  cli::Command record = TopLevel(NewGroup(*this, "state", UsageLine({" state "}),
+                                          i18n::T("resource_state_command_description")));
+  record.Subcommands.push_back(NewLeaf(*this, "list",
+                                       UsageLine({" state list ", "--id WORKSPACE_ID "}),
+                                       i18n::T("resource_state_list_command_description"),
+                                       &ResourceCommand::StateList,
+                                       {utils::WorkspaceIDFlagForAction}));
+  record.Subcommands.push_back(
+      NewLeaf(*this, "pull",
+              UsageLine({" state pull ", "--id WORKSPACE_ID ", "--template TEMPLATE_ID "}),
+              i18n::T("resource_state_pull_command_description"), &ResourceCommand::StatePull,
+              {utils::WorkspaceIDFlagForAction, utils::TemplateIDFlag}));
+  return record;
+}
+
+base::Error ResourceCommand::StateList(cli::Context& context) const {
+  base::Error outcome;
+  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+  base::Result<std::vector<orbitra::TemplateResources>> templates =
+      orb->ListStateResources(context.String("id"));
+  if (!templates.ok()) {
+    ui->Failed(i18n::T("failed_list_resources"));
+    return templates.error();
+  }
+  for (const orbitra::TemplateResources& resources : *templates) {
+    for (const base::List<base::Json>* list : {&resources.NullResources, &resources.Resources}) {
+      for (const base::Json& element : *list) {
+        runtime::terminal::WriteAll(runtime::terminal::Output(), ResourceNameLine(element));
+      }
+    }
+  }
+  ui->Ok();
+  return {};
+}
+
+base::Error ResourceCommand::StatePull(cli::Context& context) const {
+  base::Error outcome;
+  if (!RequireOptions(context, {"id", "template"}, &outcome)) return outcome;
+  base::Result<base::Json> state =
+      orb->PullStateResources(context.String("id"), context.String("template"));
+  if (!state.ok()) {
+    ui->Failed(i18n::T("failed_pull_state"));
+    return state.error();
+  }
+  if (utils::PrintPrettyJSON(*state, *ui)) WarnUnreadableResponse();
+  return {};
 }
 
 }  // namespace commands

@@ -3,15 +3,33 @@
 #include "cli/exit_error.h"
 #include "i18n/i18n.h"
 #include "runtime/terminal/ui.h"
+#include "orbitra/api.h"
 #include "utils/flags.h"
+#include "utils/json_printer.h"
+#include "utils/version_printer.h"
 
 namespace commands {
 
 cli::Command VersionCommand::GetMetadata() const {
   return TopLevel(NewLeaf(*this, "version",
                           UsageLine({" version ", "[--output OUTPUT]", "[--json]"}),
-                          i18n::T("version_command_description"), nullptr,
+                          i18n::T("version_command_description"), &VersionCommand::Run,
                           {utils::JSONFlag, utils::OutputFormatFlag}));
+}
+
+base::Error VersionCommand::Run(cli::Context& context) const {
+  base::Result<orbitra::VersionResponse> version = orb->Version();
+  if (!version.ok()) {
+    // The catalogue holds no text for this key, so the key itself is the message.
+    ui->Failed(i18n::T("failed_fetching_version"));
+    return version.error();
+  }
+  return PrintOutput(
+      context, [&] { return utils::PrintPrettyJSON(*version, *ui); },
+      [&] {
+        utils::PrintVersionTable(*version, *ui);
+        return base::Error();
+      });
 }
 
 base::Error VersionCommand::OnUsageError(cli::Context& context, const base::Error&, bool) const {
