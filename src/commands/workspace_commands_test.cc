@@ -1,0 +1,109 @@
+#include "commands/workspace_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/command_line_runner.h"
+
+namespace commands {
+namespace {
+
+// The record under `path` (words below the group), or null.
+const cli::Command* Find(const cli::Command& group, const std::vector<std::string>& path) {
+  const cli::Command* at = &group;
+  for (const std::string& word : path) {
+    const cli::Command* next = nullptr;
+    for (const cli::Command& sub : at->Subcommands) {
+      if (sub.Name == word) next = &sub;
+    }
+    if (next == nullptr) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+TEST(WorkspaceCommandsTest, SubcommandsComeInTheirOrderWithTheirUsageLinesAndOptions) {
+  InitCommandTreeForTests();
+  const cli::Command group = WorkspaceCommands{}.GetMetadata();
+  std::vector<std::string> names;
+  for (const cli::Command& sub : group.Subcommands) names.push_back(sub.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"new", "update", "list", "get", "action", "delete",
+                                             "upload", "commands", "taint", "untaint", "state",
+                                             "output", "import"}));
+  EXPECT_EQ(group.Aliases, std::vector<std::string>{"ws"});
+  EXPECT_EQ(group.Category, "orbitra");
+
+  struct Expected {
+    std::vector<std::string> path;
+    std::string usage;
+    std::vector<std::string> options;
+  };
+  const std::vector<Expected> records = {
+      {{"new"},
+       "tc orbitra workspace new --file FILE_NAME --state STATE_FILE_PATH [--github-token "
+       "GITHUB_TOKEN][--output OUTPUT][--json]",
+       {"file, f", "state, s", "github-token, g", "json, j", "output, o"}},
+      {{"update"},
+       "tc orbitra workspace update --id WORKSPACE_ID --file FILE_NAME [--github-token "
+       "GITHUB_TOKEN][--output OUTPUT][--json]",
+       {"id, i", "file, f", "github-token, g", "json, j", "output, o"}},
+      {{"list"},
+       "tc orbitra workspace list [--limit LIMIT] [--offset OFFSET] [--output] [--region] [--json]",
+       {"limit, l", "offset, m", "json, j", "output, o", "region, r"}},
+      {{"get"}, "tc orbitra workspace get --id WORKSPACE_ID [--output OUTPUT][--json]",
+       {"id, i", "json, j", "output, o"}},
+      {{"action"},
+       "tc orbitra workspace action --id WORKSPACE_ID [--act-id ACTION_ID] [--output OUTPUT][--json]",
+       {"id, i", "act-id, a", "json, j", "output, o"}},
+      {{"delete"}, "tc orbitra workspace delete --id WORKSPACE_ID [--force]",
+       {"id, i", "force, f"}},
+      {{"upload"},
+       "tc orbitra workspace upload --file FILE_NAME --id WORKSPACE_ID --template TEMPLATE_ID "
+       "[--output OUTPUT][--json]",
+       {"id, i", "template, tid", "file, f", "output, o", "json, j"}},
+      {{"commands"}, "tc orbitra workspace commands --id WORKSPACE_ID --file FILE_NAME ",
+       {"id, i", "file, f"}},
+      {{"taint"}, "tc orbitra workspace taint --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
+       {"id, i", "address, adr", "options, o"}},
+      {{"untaint"}, "tc orbitra workspace untaint --id WORKSPACE_ID --options OPTIONS --address ADDRESS",
+       {"id, i", "options, o", "address, adr"}},
+      {{"state"}, "tc orbitra workspace state", {}},
+      {{"state", "show"},
+       "tc orbitra workspace state show --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
+       {"id, i", "address, adr", "options, o"}},
+      {{"state", "rm"},
+       "tc orbitra workspace state rm --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
+       {"id, i", "address, adr", "options, o"}},
+      {{"state", "mv"},
+       "tc orbitra workspace state mv --id WORKSPACE_ID  --source SOURCE --destination DESTINATION",
+       {"id, i", "source, s", "destination, d"}},
+      {{"state", "list"},
+       "tc orbitra workspace state list --id WORKSPACE_ID --options OPTIONS --address ADDRESS",
+       {"id, i", "options, o", "address, adr"}},
+      {{"output"},
+       "tc orbitra workspace output --id WORKSPACE_ID [--options OPTIONS] [--name OUTPUT_NAME]",
+       {"id, i", "options, o", "name, n"}},
+      {{"import"},
+       "tc orbitra workspace import --id WORKSPACE_ID --options OPTIONS --address ADDRESS "
+       "--resourceID RESOURCE_ID",
+       {"id, i", "options, o", "address, adr", "resourceID, rid"}},
+  };
+  for (const Expected& expected : records) {
+    SCOPED_TRACE(expected.path.back());
+    const cli::Command* record = Find(group, expected.path);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Usage, expected.usage);
+    std::vector<std::string> options;
+    for (const cli::Flag& flag : record->Flags) options.push_back(flag.Name);
+    EXPECT_EQ(options, expected.options);
+    EXPECT_EQ(record->Category, "");
+    EXPECT_TRUE(record->Aliases.empty());
+    EXPECT_TRUE(record->Action != nullptr);
+    EXPECT_TRUE(record->OnUsageError != nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace commands
