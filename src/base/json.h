@@ -85,9 +85,9 @@ struct JsonStyle {
 
   // The compact wire form: request bodies, the metadata handshake.
   static JsonStyle Compact() { return JsonStyle{}; }
-  // The configuration document form (Part 1.110): two blanks, HTML escapes.
+  // The configuration document form: two blanks, HTML escapes.
   static JsonStyle Document() { return JsonStyle{"", "  ", true, true}; }
-  // PrintPrettyJSON (Part 2.130): two blanks, "<", ">", "&" written as they are.
+  // PrintPrettyJSON: two blanks, "<", ">", "&" written as they are.
   static JsonStyle Pretty() { return JsonStyle{"", "  ", false, true}; }
 };
 

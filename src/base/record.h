@@ -1,7 +1,7 @@
 #pragma once
 // The record-description facility: a record declares its JSON members once, and one encoder and
-// one decoder walk that declaration (the payload types of Parts 2.113/2.114/2.123/2.124, the
-// configuration records of Parts 1.112/1.120, the metadata records of Part 1.101, ...).
+// one decoder walk that declaration (the service's payload types, the
+// host configuration records, the handshake metadata records, ...).
 //
 //   struct TargetPayload {
 //     base::List<std::string> Target;
@@ -28,7 +28,7 @@
 // even when its value is empty. Nested records and times are never empty. Maps are written with
 // their keys in ascending byte order, free JSON objects too (JsonStyle::sort_keys).
 //
-// Reading (Parts 2.113 rule 4, 2.123 rule 5): each key of the input, in input order, fills the
+// Reading: each key of the input, in input order, fills the
 // member with exactly that key, else the member whose key equals it without regard to case;
 // other keys are ignored; a later duplicate wins. A missing key leaves the member as it is;
 // null leaves a plain member (text, number, bool, record, time) as it is and makes an optional,
@@ -354,7 +354,7 @@ struct JsonCodec<float> {
   static bool IsEmpty(float value) { return value == 0; }
 };
 
-// Durations as integer counts of nanoseconds (Part 1.110).
+// Durations as integer counts of nanoseconds.
 template <>
 struct JsonCodec<std::chrono::nanoseconds> {
   static std::string TypeName() { return "time.Duration"; }

@@ -61,7 +61,7 @@ class Time {
   // Same instant, offset and zone.
   bool operator==(const Time& other) const = default;
 
-  // The full time text: "2021-03-04 05:06:07.25 +0000 UTC" (Part 2.130, rule 5).
+  // The full time text: "2021-03-04 05:06:07.25 +0000 UTC".
   std::string String() const;
 
  private:
@@ -84,14 +84,14 @@ Result<Time> ParseRFC3339(std::string_view text);
 // else +hh:mm / -hh:mm: "2021-03-04T05:06:07.25+01:00"; the zero time is 0001-01-01T00:00:00Z.
 std::string FormatRFC3339(const Time& time);
 
-// The table time of the printers (Part 2.130, rule 4): "Tue Mar 3 09:05:07", in the time's own
+// The table time of the printers: "Tue Mar 3 09:05:07", in the time's own
 // offset, neither year nor zone.
 std::string FormatTableTime(const Time& time);
 
-// The full time text (Part 2.130, rule 5); the same as Time::String().
+// The full time text; the same as Time::String().
 std::string FormatTimeText(const Time& time);
 
-// `UnixTime` (Part 1.114, Overview of piece 1): a point in time that JSON carries as an integer
+// `UnixTime`: a point in time that JSON carries as an integer
 // count of whole seconds since the epoch. Written with the fraction dropped; read from a JSON
 // integer into the local time zone, where 0 and null both read as the epoch. The JSON codec is
 // in base/record.h.
