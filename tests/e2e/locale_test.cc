@@ -2,6 +2,7 @@
 // in German and Japanese, and the English sentence ids that stay English there.
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_service.h"
 #include "tests/support/host_config.h"
 #include "tests/support/process_runner.h"
 
@@ -11,12 +12,13 @@ namespace {
 class LocaleTest : public ::testing::Test {
  protected:
   RunResult Run(const std::string& locale, const std::vector<std::string>& args,
-                HostConfig config = SignedIn()) {
+                HostConfig config = SignedIn(),
+                const std::string& server_url = "http://127.0.0.1:9") {  // not reached unless given
     config.locale = locale;
     WriteHostConfig(home_.path(), config);
     auto env = MinimalEnvironment(home_.path());
     env["VORERADADOZO_CONFIG_HOME"] = home_.path();
-    env["ORBITRA_SERVER_URL"] = "http://127.0.0.1:9";  // never reached by these commands
+    env["ORBITRA_SERVER_URL"] = server_url;
     return RunOrbitra(args, env);
   }
 
@@ -113,6 +115,60 @@ TEST_F(LocaleTest, EnglishSentenceIdsStayEnglishInTranslatedLocales) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.exit_code, 0);
+}
+
+// Terminal columns of a line's text as this test's data uses them: ASCII is one column wide, the
+// kana, kanji and full-width forms it holds are two.
+std::size_t Columns(const std::string& text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    columns += length >= 3 ? 2 : 1;
+    i += length;
+  }
+  return columns;
+}
+
+// The column at which each cell of a table line starts; cells are parted by three or more blanks.
+std::vector<std::size_t> CellStarts(const std::string& line) {
+  std::vector<std::size_t> starts;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    starts.push_back(Columns(line.substr(0, at)));
+    const std::size_t gap = line.find("   ", at);
+    if (gap == std::string::npos) break;
+    at = line.find_first_not_of(' ', gap);
+    if (at == std::string::npos) break;
+  }
+  return starts;
+}
+
+TEST_F(LocaleTest, JapaneseTableColumnsLineUpByDisplayWidth) {
+  FakeService service;
+  service.Route("GET", "/v1/workspaces",
+                JsonReply(200, R"({"offset":0,"limit":200,"count":3,"workspaces":[)"
+                               R"({"id":"ws-1","name":"本番環境","description":"本番用のワークスペース","status":"ACTIVE"},)"
+                               R"({"id":"ws-22","name":"qa","description":"検証","status":"INACTIVE"},)"
+                               R"({"id":"ws-333","name":"開発ｄｅｖ","description":"dev","status":"ACTIVE"}]})"));
+  const RunResult r = Run("ja_JP", {"workspace", "list"}, SignedIn(), service.BaseUrl());
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(r.out.substr(start, end - start));
+  }
+  ASSERT_GE(lines.size(), 4u) << r.out;
+  // The headings are Japanese, so they too are measured in double-width columns.
+  EXPECT_EQ(lines[0].rfind("名前", 0), 0u) << lines[0];
+  const std::vector<std::size_t> heading = CellStarts(lines[0]);
+  ASSERT_EQ(heading.size(), 5u) << lines[0];
+  for (std::size_t row = 1; row <= 3; ++row) {
+    EXPECT_EQ(CellStarts(lines[row]), heading) << r.out;
+  }
+  // The widest name sets the second column: 10 columns of "開発ｄｅｖ" plus the three-blank gap.
+  EXPECT_EQ(heading[1], 13u) << r.out;
+  EXPECT_TRUE(r.out.ends_with("OK\n")) << r.out;
 }
 
 }  // namespace
