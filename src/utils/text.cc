@@ -16,7 +16,8 @@ bool IsSpace(char32_t c) {
 }
 
 // The code point that starts at `pos` and its length in bytes; invalid bytes count as one byte
-// that is not a space.
+// that is not a space. Overlong forms, surrogates and values beyond U+10FFFF are invalid: the
+// bytes C0 A0 are not a blank.
 std::pair<char32_t, size_t> DecodeAt(std::string_view text, size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
@@ -27,6 +28,8 @@ std::pair<char32_t, size_t> DecodeAt(std::string_view text, size_t pos) {
     if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
     c = (c << 6) | (next & 0x3F);
   }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {0xFFFD, 1};
   return {c, length};
 }
 
