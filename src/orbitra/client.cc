@@ -25,16 +25,6 @@ using Json = base::Json;
 
 bool IsSuccess(int status) { return status >= 200 && status <= 299; }
 
-// The error value of every operation but the deletes: a JSON object body becomes a `GenericError`.
-// Anything else is refused, so the REST client reports the status and the body text instead.
-rest::Destination GenericErrorInto(std::optional<Json>* out) {
-  return rest::Destination::JSON([out](const Json& body) -> base::Error {
-    if (!body.is_object()) return base::Error::New("not a JSON object");
-    *out = body;
-    return {};
-  });
-}
-
 // The state of a workspace: one JSON object, kept as the service wrote it.
 rest::Destination ObjectInto(base::Json* out) {
   return rest::Destination::JSON([out](const Json& body) -> base::Error {
@@ -151,13 +141,13 @@ rest::Request Client::NewRequest(const std::string& method, const std::string& p
 }
 
 base::Error Client::Send(const rest::Request& r, const rest::Destination& respV) const {
-  std::optional<Json> generic;
-  auto sent = client_.Do(r, respV, GenericErrorInto(&generic));
+  // A failure status with a body hands the body over whole; one without a body is the REST
+  // client's status error.
+  std::string errorBody;
+  auto sent = client_.Do(r, respV, rest::Destination::Bytes(&errorBody));
   if (!sent.ok()) return NewErrorResponse(sent.error());
-  if (generic) return base::Error::Make<GenericError>(std::move(*generic));
-  // A failure status whose body was the JSON literal null: nothing was decoded.
   if (sent.value() && !IsSuccess(sent.value()->StatusCode)) {
-    return base::Error::Make<ErrorResponse>("null", sent.value()->StatusCode);
+    return ErrorFromBody(sent.value()->StatusCode, errorBody);
   }
   return {};
 }

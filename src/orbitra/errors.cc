@@ -1,6 +1,7 @@
 #include "orbitra/errors.h"
 
 #include <map>
+#include <optional>
 
 #include "base/format.h"
 #include "runtime/common/rest/rest.h"
@@ -24,6 +25,23 @@ base::Error NewErrorResponse(const base::Error& err) {
   const auto* status = err.As<runtime::common::rest::ErrorResponse>();
   if (status == nullptr || status->StatusCode == 0) return err;
   return base::Error::Make<ErrorResponse>(status->Body, status->StatusCode);
+}
+
+base::Error ErrorFromBody(int statusCode, const std::string& body) {
+  // Read the way the REST client reads a reply for a decoded result.
+  std::optional<nlohmann::ordered_json> object;
+  const auto into = runtime::common::rest::Destination::JSON(
+      [&object](const nlohmann::ordered_json& value) -> base::Error {
+        if (!value.is_object()) return base::Error::New("not a JSON object");
+        object = value;
+        return {};
+      });
+  if (body.empty() || into.Take(body, false)) {
+    return base::Error::Make<ErrorResponse>(body, statusCode);
+  }
+  // The JSON literal null decodes into nothing.
+  if (!object) return base::Error::Make<ErrorResponse>("null", statusCode);
+  return base::Error::Make<GenericError>(std::move(*object));
 }
 
 }  // namespace orbitra

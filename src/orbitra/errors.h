@@ -45,4 +45,11 @@ class GenericError : public base::ErrorValue {
 // error with code 0 are returned unchanged.
 base::Error NewErrorResponse(const base::Error& err);
 
+// The error of a non-2xx answer to any call but the deletes and the uploads, from its status and
+// whole body: a body whose first JSON value is an object (what follows it is not read) becomes a
+// `GenericError` of that object; the JSON literal null an `ErrorResponse` with the message
+// "null"; an empty or blank body, text that is not JSON and every other JSON value an
+// `ErrorResponse` with the body text.
+base::Error ErrorFromBody(int statusCode, const std::string& body);
+
 }  // namespace orbitra
