@@ -1,0 +1,4 @@
+region = "us-south"
+count=3
+
+name=my workspace
