@@ -8,7 +8,17 @@
 namespace runtime::terminal {
 namespace {
 
-int DisplayWidth(const std::string& text) { return StringWidth(Decolorize(text)); }
+// Most cells are plain ASCII without colour: their width is the number of printable characters
+// (control characters take no cell), found without decoding or decolouring.
+int DisplayWidth(const std::string& text) {
+  int printable = 0;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 || c == 0x1B) return StringWidth(Decolorize(text));
+    if (c >= 0x20 && c != 0x7F) ++printable;
+  }
+  return printable;
+}
 
 std::vector<std::string> SplitLines(const std::string& cell) {
   std::vector<std::string> lines;
@@ -56,6 +66,8 @@ void PrintableTable::Print() {
   }
   for (const auto& row : rows_) PrintRow(row);
   rows_.clear();
+  // One flush for the whole table: a long list is not written a line at a time.
+  writer_.flush();
 }
 
 // Cells beyond the last header have no column width: they are written without filler.
@@ -70,7 +82,6 @@ void PrintableTable::PrintHeader() {
   for (size_t j = 0; j < headers_.size(); ++j) line += CellValue(j, HeaderColor(headers_[j]));
   line += '\n';
   writer_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  writer_.flush();
 }
 
 void PrintableTable::PrintRow(const std::vector<std::string>& row) {
@@ -80,7 +91,6 @@ void PrintableTable::PrintRow(const std::vector<std::string>& row) {
   }
   line += '\n';
   writer_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  writer_.flush();
 }
 
 std::string PrintableTable::CellValue(size_t col, const std::string& value) const {

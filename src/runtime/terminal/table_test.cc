@@ -39,6 +39,8 @@ TEST_F(TableTest, LinesAreLaidOutFromDisplayWidth) {
       {"日本", "H      x   \n"},              // wide characters count two cells each
       {"e\xCC\x81te", "H     x   \n"},          // a combining accent counts none
       {"\x1B[31;1mred\x1B[0m", "H     x   \n"},  // colour sequences count none
+      {"a\tb\x7F", "H    x   \n"},                // ASCII control characters count none
+      {"abc", "H     x   \n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
