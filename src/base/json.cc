@@ -76,8 +76,16 @@ class Parser {
     std::vector<bool> dropped;
     std::unordered_map<std::string, std::size_t> index;  // built only for larger objects
 
+    // Room for the entries of a usual record at once, instead of growing a step at a time.
+    void Reserve() {
+      entries.reserve(16);
+      dropped.reserve(16);
+    }
+
     void Add(std::string key, Json value) {
-      constexpr std::size_t kIndexFrom = 16;
+      // A record of the service has a few dozen keys at most: scanning them is cheaper than
+      // hashing every key into an index.
+      constexpr std::size_t kIndexFrom = 32;
       std::size_t previous = entries.size();
       if (entries.size() < kIndexFrom) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -154,8 +162,12 @@ class Parser {
             value = c == '{' ? Json::object() : Json::array();
             break;
           }
-          stack.push_back(Frame{c == '{', Json::array(), {}, {}});
-          if (c == '{' && !ParseKey(stack.back().key)) return false;
+          // An object gathers its entries in its builder: only an array needs its element list.
+          stack.push_back(Frame{c == '{', c == '{' ? Json() : Json::array(), {}, {}});
+          if (c == '{') {
+            stack.back().builder.Reserve();
+            if (!ParseKey(stack.back().key)) return false;
+          }
           produced = false;
           break;
         }
@@ -612,13 +624,19 @@ void AppendQuoted(std::string& out, std::string_view text, bool escape_html) {
   out += '"';
   std::size_t i = 0;
   while (i < text.size()) {
+    // Copy the run of characters that need no escape in one go.
+    std::size_t run = i;
+    while (run < text.size()) {
+      const unsigned char r = static_cast<unsigned char>(text[run]);
+      if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\') break;
+      if (escape_html && (r == '<' || r == '>' || r == '&')) break;
+      ++run;
+    }
+    out.append(text.data() + i, run - i);
+    i = run;
+    if (i == text.size()) break;
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      if (c >= 0x20 && c != '"' && c != '\\' && (!escape_html || (c != '<' && c != '>' && c != '&'))) {
-        out += static_cast<char>(c);
-        ++i;
-        continue;
-      }
       switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
