@@ -1,10 +1,9 @@
-#include <curl/curl.h>
-
 #include <cctype>
 #include <chrono>
 #include <memory>
 #include <sstream>
 
+#include "runtime/common/rest/curl_library.h"
 #include "runtime/common/rest/rest.h"
 
 namespace runtime::common::rest {
@@ -31,10 +30,8 @@ struct Hop {
   std::istream* stream = nullptr;          // streamed body, no declared length
 };
 
-void GlobalInit() {
-  static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-  (void)done;
-}
+// The library, once SendOnce has loaded it: everything else here runs after a first SendOnce.
+const CurlLibrary& Curl() { return *LoadCurl(nullptr); }
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
@@ -70,9 +67,9 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURL* c) const { Curl().easy_cleanup(c); }
+  void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
+  void operator()(CURLU* u) const { Curl().url_cleanup(u); }
 };
 
 bool MethodSendsEmptyBody(const std::string& method) {
@@ -80,48 +77,51 @@ bool MethodSendsEmptyBody(const std::string& method) {
 }
 
 base::Result<RawResponse> SendOnce(const Hop& hop, const HTTPClient* http, long timeout_ms) {
-  GlobalInit();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  std::string load_error;
+  if (LoadCurl(&load_error) == nullptr) {
+    return base::Error::New(hop.method + " \"" + hop.url + "\": " + load_error);
+  }
+  std::unique_ptr<CURL, CurlDeleter> curl(Curl().easy_init());
   if (!curl) return base::Error::New("cannot create an HTTP handle");
   CURL* c = curl.get();
   char error_buffer[CURL_ERROR_SIZE] = {0};
   RawResponse response;
 
-  curl_easy_setopt(c, CURLOPT_URL, hop.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
-  if (timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout_ms);
+  Curl().easy_setopt(c, CURLOPT_URL, hop.url.c_str());
+  Curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
+  Curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+  Curl().easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+  Curl().easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
+  Curl().easy_setopt(c, CURLOPT_HEADERDATA, &response);
+  Curl().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
+  if (timeout_ms > 0) Curl().easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout_ms);
   curl_blob ca{};
   if (http != nullptr && !http->CACertificatePEM.empty()) {
     ca.data = const_cast<char*>(http->CACertificatePEM.data());
     ca.len = http->CACertificatePEM.size();
     ca.flags = CURL_BLOB_COPY;
-    curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &ca);
+    Curl().easy_setopt(c, CURLOPT_CAINFO_BLOB, &ca);
   }
 
   static const std::string kEmpty;
   const std::string* body = hop.body;
   if (body == nullptr && hop.stream == nullptr && MethodSendsEmptyBody(hop.method)) body = &kEmpty;
   if (hop.method == "HEAD") {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    Curl().easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else if (body != nullptr) {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+    Curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    Curl().easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
+    Curl().easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   } else if (hop.stream != nullptr) {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadStream);
-    curl_easy_setopt(c, CURLOPT_READDATA, hop.stream);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+    Curl().easy_setopt(c, CURLOPT_POST, 1L);
+    Curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    Curl().easy_setopt(c, CURLOPT_READFUNCTION, ReadStream);
+    Curl().easy_setopt(c, CURLOPT_READDATA, hop.stream);
+    Curl().easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   } else if (hop.method != "GET") {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+    Curl().easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   }
 
   curl_slist* list = nullptr;
@@ -129,22 +129,22 @@ base::Result<RawResponse> SendOnce(const Hop& hop, const HTTPClient* http, long 
     for (const std::string& value : values) {
       // "Name;" is how an empty value is sent rather than dropped.
       const std::string line = value.empty() ? name + ";" : name + ": " + value;
-      list = curl_slist_append(list, line.c_str());
+      list = Curl().slist_append(list, line.c_str());
     }
   }
-  list = curl_slist_append(list, "Expect:");
+  list = Curl().slist_append(list, "Expect:");
   // A request without an Accept of its own goes without one, not with the transport's default.
-  if (!hop.header.Has("Accept")) list = curl_slist_append(list, "Accept:");
+  if (!hop.header.Has("Accept")) list = Curl().slist_append(list, "Accept:");
   std::unique_ptr<curl_slist, CurlDeleter> headers(list);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  Curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = Curl().easy_perform(c);
   if (code != CURLE_OK) {
-    std::string reason = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+    std::string reason = error_buffer[0] != '\0' ? error_buffer : Curl().easy_strerror(code);
     return base::Error::New(hop.method + " \"" + hop.url + "\": " + reason);
   }
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   response.status = static_cast<int>(status);
   return response;
 }
@@ -156,9 +156,9 @@ struct Origin {
 
 std::string UrlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(u, part, &text, flags) != CURLUE_OK) return "";
+  if (Curl().url_get(u, part, &text, flags) != CURLUE_OK) return "";
   std::string out(text);
-  curl_free(text);
+  Curl().free(text);
   return out;
 }
 
@@ -197,11 +197,11 @@ base::Result<RawResponse> Send(Hop hop, const HTTPClient* http) {
       return base::Error::New(hop.method + " \"" + location + "\": stopped after " +
                               std::to_string(kMaxRedirects) + " redirects");
     }
-    std::unique_ptr<CURLU, CurlDeleter> from(curl_url());
-    std::unique_ptr<CURLU, CurlDeleter> to(curl_url());
-    if (!from || !to || curl_url_set(from.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(to.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
+    std::unique_ptr<CURLU, CurlDeleter> from(Curl().url());
+    std::unique_ptr<CURLU, CurlDeleter> to(Curl().url());
+    if (!from || !to || Curl().url_set(from.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
+        Curl().url_set(to.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
+        Curl().url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
       return base::Error::New(hop.method + " \"" + hop.url + "\": failed to parse Location header " +
                               "\"" + location + "\"");
     }

@@ -1,0 +1,60 @@
+#include "runtime/common/rest/curl_library.h"
+
+#include <dlfcn.h>
+
+namespace runtime::common::rest {
+namespace {
+
+struct Loaded {
+  CurlLibrary library{};
+  std::string error;
+  bool ok = false;
+};
+
+template <class F>
+bool Resolve(void* handle, const char* name, F& out, std::string& error) {
+  out = reinterpret_cast<F>(dlsym(handle, name));
+  if (out == nullptr) error = std::string("libcurl has no ") + name;
+  return out != nullptr;
+}
+
+Loaded Load() {
+  Loaded l;
+  // The run-time name of the library the build was made against.
+  void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    l.error = why != nullptr ? why : "cannot load libcurl";
+    return l;
+  }
+  CurlLibrary& c = l.library;
+  std::string& e = l.error;
+  l.ok = Resolve(handle, "curl_global_init", c.global_init, e) &&
+         Resolve(handle, "curl_easy_init", c.easy_init, e) &&
+         Resolve(handle, "curl_easy_setopt", c.easy_setopt, e) &&
+         Resolve(handle, "curl_easy_perform", c.easy_perform, e) &&
+         Resolve(handle, "curl_easy_getinfo", c.easy_getinfo, e) &&
+         Resolve(handle, "curl_easy_strerror", c.easy_strerror, e) &&
+         Resolve(handle, "curl_easy_cleanup", c.easy_cleanup, e) &&
+         Resolve(handle, "curl_slist_append", c.slist_append, e) &&
+         Resolve(handle, "curl_slist_free_all", c.slist_free_all, e) &&
+         Resolve(handle, "curl_url", c.url, e) && Resolve(handle, "curl_url_set", c.url_set, e) &&
+         Resolve(handle, "curl_url_get", c.url_get, e) &&
+         Resolve(handle, "curl_url_cleanup", c.url_cleanup, e) && Resolve(handle, "curl_free", c.free, e);
+  // The library stays loaded for the life of the process.
+  if (l.ok) c.global_init(CURL_GLOBAL_DEFAULT);
+  return l;
+}
+
+}  // namespace
+
+const CurlLibrary* LoadCurl(std::string* error) {
+  static const Loaded loaded = Load();
+  if (!loaded.ok) {
+    if (error != nullptr) *error = loaded.error;
+    return nullptr;
+  }
+  return &loaded.library;
+}
+
+}  // namespace runtime::common::rest
