@@ -1,19 +1,18 @@
 #include "orbitra/client.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <sstream>
 
 #include "config/constants.h"
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
 #include "base/json.h"
+#include "base/random.h"
 #include "base/record.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
 
@@ -80,10 +79,7 @@ base::Result<UploadFile> OpenUploadFile(const std::string& uploadfilepath) {
 
 std::string NewRequestID() {
   unsigned char b[16];
-  if (RAND_bytes(b, sizeof b) != 1) {
-    std::random_device device;
-    for (auto& x : b) x = static_cast<unsigned char>(device());
-  }
+  base::RandomBytes(b, sizeof b);
   b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
   static const char kHex[] = "0123456789abcdef";

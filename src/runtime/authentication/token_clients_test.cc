@@ -40,6 +40,8 @@ TEST(TokenRequest, SetValueJoinsResponseTypesAndLetsParametersReplaceFields) {
 TEST(BasicAuthorization, IsTheStandardBase64OfIdColonSecret) {
   EXPECT_EQ(BasicAuthorization("sk", ""), "Basic c2s6");
   EXPECT_EQ(BasicAuthorization("cf", "ab"), "Basic Y2Y6YWI=");
+  EXPECT_EQ(BasicAuthorization("ab", "c"), "Basic YWI6Yw==");
+  EXPECT_EQ(BasicAuthorization("\xff\xfe", "\xfd"), "Basic //46/Q==");
 }
 
 TEST(IAMClient, RefreshPostsTheFormWithBasicAuthenticationAndDecodesTheReply) {

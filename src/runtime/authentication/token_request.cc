@@ -1,6 +1,6 @@
 #include "runtime/authentication/token_request.h"
 
-#include <openssl/evp.h>
+#include <cstdint>
 
 #include "runtime/i18n/i18n.h"
 
@@ -60,13 +60,20 @@ base::Error NewServerError(int status_code, std::string error_code, std::string 
 }
 
 std::string BasicAuthorization(const std::string& client_id, const std::string& client_secret) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const std::string plain = client_id + ":" + client_secret;
-  std::string encoded(4 * ((plain.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                reinterpret_cast<const unsigned char*>(plain.data()),
-                                static_cast<int>(plain.size()));
-  encoded.resize(static_cast<size_t>(n));
-  return "Basic " + encoded;
+  std::string out = "Basic ";
+  for (size_t i = 0; i < plain.size(); i += 3) {
+    const size_t left = plain.size() - i;
+    uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(plain[i])) << 16;
+    if (left > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(plain[i + 1])) << 8;
+    if (left > 2) group |= static_cast<unsigned char>(plain[i + 2]);
+    out += kAlphabet[(group >> 18) & 63];
+    out += kAlphabet[(group >> 12) & 63];
+    out += left > 1 ? kAlphabet[(group >> 6) & 63] : '=';
+    out += left > 2 ? kAlphabet[group & 63] : '=';
+  }
+  return out;
 }
 
 }  // namespace runtime::authentication

@@ -1,10 +1,9 @@
-#include <openssl/rand.h>
 
 #include <cctype>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "base/random.h"
 #include "runtime/common/rest/rest.h"
 
 namespace runtime::common::rest {
@@ -80,11 +79,7 @@ void ParseQuery(std::string_view query, Values& values) {
 
 std::string RandomBoundary() {
   unsigned char bytes[30];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
-    // The boundary only has to be unlikely inside the body; fall back to the process's own source.
-    std::random_device device;
-    for (auto& b : bytes) b = static_cast<unsigned char>(device());
-  }
+  base::RandomBytes(bytes, sizeof bytes);
   static const char kHex[] = "0123456789abcdef";
   std::string out;
   for (unsigned char b : bytes) {
