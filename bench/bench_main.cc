@@ -369,7 +369,12 @@ int main(int argc, char** argv) {
   std::cout << "\n## Targets\n\n| Target | Figure | Met |\n| --- | --- | --- |\n";
   bool all = true;
   for (const Check& c : checks) {
-    std::cout << "| " << c.target << " | " << c.figure << " | " << (c.met ? "met" : "**missed**") << " |\n";
+    std::string target;
+    for (char ch : c.target) {
+      if (ch == '|') target += '\\';  // a pipe inside a code span still ends a Markdown table cell
+      target += ch;
+    }
+    std::cout << "| " << target << " | " << c.figure << " | " << (c.met ? "met" : "**missed**") << " |\n";
     all = all && c.met;
   }
   std::cout << "\n" << (all ? "All targets met." : "Some targets missed.") << "\n";
