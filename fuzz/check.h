@@ -1,13 +1,19 @@
 #pragma once
 // What the fuzz targets share: a failed property stops the run with its name (libFuzzer keeps
 // the input as a crash artifact), and the round trip that every decoded record must survive.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "base/record.h"
+#include "runtime/common/rest/rest.h"
 
 namespace fuzz {
 
@@ -21,9 +27,29 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// How deeply arrays and objects nest in a value (a scalar is 0), walked without recursion.
+inline size_t NestingDepth(const base::Json& value) {
+  size_t deepest = 0;
+  std::vector<std::pair<const base::Json*, size_t>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    auto [json, depth] = pending.back();
+    pending.pop_back();
+    if (!json->is_structured()) continue;
+    deepest = std::max(deepest, depth + 1);
+    for (const auto& child : *json) pending.push_back({&child, depth + 1});
+  }
+  return deepest;
+}
+
+// Every line of an indented text is indented by its depth, so a value nested d deep takes about
+// d * d bytes written indented (the reader accepts 10000 levels: hundreds of megabytes). Deeper
+// values are checked in the compact form only, which keeps every input within the time limit.
+inline constexpr size_t kIndentedDepthLimit = 500;
+
 // Decodes `bytes` into a fresh T. A failure is an error value with a message; a record that
 // decodes is written in the compact form, that text decodes without error into a fresh T, and
-// the second record is written as the same text. The indented form holds the same JSON.
+// the second record is written as the same text. The indented form holds the same JSON, and the
+// service client's reading of a reply body gives the same record.
 template <class T>
 void CheckRecordRoundTrip(std::string_view bytes) {
   T first{};
@@ -41,11 +67,20 @@ void CheckRecordRoundTrip(std::string_view bytes) {
   base::Result<std::string> again = base::EncodeJson(second);
   Check(again.ok() && *again == *encoded, "a decoded record re-encodes to the same text");
 
+  T replied{};
+  Check(!runtime::common::rest::Destination::Into(&replied).Take(std::string(bytes), true),
+        "a record that decodes is taken from a reply body");
+  base::Result<std::string> replied_encoded = base::EncodeJson(replied);
+  Check(replied_encoded.ok() && *replied_encoded == *encoded,
+        "a reply body gives the same record as decoding");
+
+  base::Result<base::Json> compact_value = base::ParseJson(*encoded);
+  Check(compact_value.ok(), "the encoding of a decoded record is JSON");
+  if (NestingDepth(*compact_value) > kIndentedDepthLimit) return;
   base::Result<std::string> pretty = base::EncodeJson(first, base::JsonStyle::Pretty());
   Check(pretty.ok(), "a decoded record encodes indented");
-  base::Result<base::Json> compact_value = base::ParseJson(*encoded);
   base::Result<base::Json> pretty_value = base::ParseJson(*pretty);
-  Check(compact_value.ok() && pretty_value.ok() && *compact_value == *pretty_value,
+  Check(pretty_value.ok() && *compact_value == *pretty_value,
         "the compact and the indented encoding hold the same JSON");
 }
 

@@ -29,6 +29,13 @@ void CheckDocument(const std::string& bytes) {
   base::Result<std::string> again = second.Marshal();
   fuzz::Check(again.ok() && *again == *saved, "a saved document loads to the same document");
 
+  // What a record save writes.
+  Document changed = first;
+  changed.PrepareRecordSave();
+  fuzz::Check(changed.Marshal().ok(), "a loaded document saves after a record change");
+
+  // The raw map is written indented.
+  if (fuzz::NestingDepth(first.raw) > fuzz::kIndentedDepthLimit) return;
   cc::RawDocument raw(first.raw);
   base::Result<std::string> raw_saved = raw.Marshal();
   fuzz::Check(raw_saved.ok(), "the raw map of a loaded document saves");
@@ -38,10 +45,6 @@ void CheckDocument(const std::string& bytes) {
   base::Result<std::string> raw_again_saved = raw_again.Marshal();
   fuzz::Check(raw_again_saved.ok() && *raw_again_saved == *raw_saved,
               "a saved raw map loads to the same map");
-
-  // What a record save writes.
-  first.PrepareRecordSave();
-  fuzz::Check(first.Marshal().ok(), "a loaded document saves after a record change");
 }
 
 }  // namespace
