@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "runtime/terminal/color.h"
@@ -48,6 +49,20 @@ TEST_F(TableTest, LinesAreLaidOutFromDisplayWidth) {
     table->Add({c.cell, "y"});
     table->Print();
     EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), c.header_line) << c.cell;
+  }
+}
+
+TEST_F(TableTest, EveryAsciiCharacterTakesTheWidthTheDisplayRulesGiveIt) {
+  for (int c = 1; c < 0x80; ++c) {
+    if (c == '\n' || c == 0x1B) continue;  // a line break splits the cell; ESC starts a colour
+    const std::string cell = "ab" + std::string(1, static_cast<char>(c));
+    std::ostringstream out;
+    auto table = NewTable(out, {"H", "x"});
+    table->Add({cell, "y"});
+    table->Print();
+    const size_t width = static_cast<size_t>(std::max(1, StringWidth(cell)));
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), "H" + std::string(width - 1 + 3, ' ') + "x   \n")
+        << "character " << c;
   }
 }
 
