@@ -21,6 +21,23 @@ namespace {
 constexpr int kMaxDepth = 10000;  // the system's reader stops at this nesting depth
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The bytes that end a run of plain characters in a JSON string, read or written: the quote, the
+// backslash, control characters and the first byte of a multi-byte character; and, for a style
+// that escapes them, "<", ">" and "&".
+struct StopBytes {
+  bool stop[256];
+};
+constexpr StopBytes MakeStopBytes(bool html) {
+  StopBytes t{};
+  for (int c = 0; c < 256; ++c) {
+    t.stop[c] = c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+    if (html && (c == '<' || c == '>' || c == '&')) t.stop[c] = true;
+  }
+  return t;
+}
+constexpr StopBytes kPlainStops = MakeStopBytes(false);
+constexpr StopBytes kHtmlStops = MakeStopBytes(true);
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A character as the reader's error texts show it: 'x', '\n', '"', '\''.
@@ -328,11 +345,7 @@ class Parser {
     while (true) {
       // Copy the plain run in one go.
       std::size_t run = pos_;
-      while (run < text_.size()) {
-        unsigned char c = static_cast<unsigned char>(text_[run]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++run;
-      }
+      while (run < text_.size() && !kPlainStops.stop[static_cast<unsigned char>(text_[run])]) ++run;
       out.append(text_.data() + pos_, run - pos_);
       pos_ = run;
       if (AtEnd()) return FailEnd();
@@ -625,13 +638,9 @@ void AppendQuoted(std::string& out, std::string_view text, bool escape_html) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Copy the run of characters that need no escape in one go.
+    const bool* stops = escape_html ? kHtmlStops.stop : kPlainStops.stop;
     std::size_t run = i;
-    while (run < text.size()) {
-      const unsigned char r = static_cast<unsigned char>(text[run]);
-      if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\') break;
-      if (escape_html && (r == '<' || r == '>' || r == '&')) break;
-      ++run;
-    }
+    while (run < text.size() && !stops[static_cast<unsigned char>(text[run])]) ++run;
     out.append(text.data() + i, run - i);
     i = run;
     if (i == text.size()) break;
@@ -680,9 +689,10 @@ std::string QuoteJson(std::string_view text, bool escape_html) {
 JsonWriter::JsonWriter(JsonStyle style) : style_(std::move(style)) {}
 
 void JsonWriter::NewLine(std::size_t depth) {
-  out_ += '\n';
-  out_ += style_.prefix;
-  for (std::size_t i = 0; i < depth; ++i) out_ += style_.indent;
+  const std::size_t wanted = 1 + style_.prefix.size() + depth * style_.indent.size();
+  if (line_start_.empty()) line_start_ = "\n" + style_.prefix;
+  while (line_start_.size() < wanted) line_start_ += style_.indent;
+  out_.append(line_start_, 0, wanted);
 }
 
 void JsonWriter::BeforeValue() {

@@ -152,6 +152,7 @@ class JsonWriter {
 
   JsonStyle style_;
   std::string out_;
+  std::string line_start_;  // a line feed, the prefix and the indentation of the deepest level so far
   std::vector<Level> stack_;
   bool after_key_ = false;
   Error error_;
