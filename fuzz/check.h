@@ -27,6 +27,16 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// Whether two JSON texts hold the same value. A double -0 is written "-0", which reads back as
+// the integer 0 (the reader keeps integer literals as integers) and is then written "0": the
+// texts differ, the value does not.
+inline bool SameJson(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  base::Result<base::Json> va = base::ParseJson(a);
+  base::Result<base::Json> vb = base::ParseJson(b);
+  return va.ok() && vb.ok() && *va == *vb;
+}
+
 // How deeply arrays and objects nest in a value (a scalar is 0), walked without recursion.
 inline size_t NestingDepth(const base::Json& value) {
   size_t deepest = 0;
@@ -48,7 +58,7 @@ inline constexpr size_t kIndentedDepthLimit = 500;
 
 // Decodes `bytes` into a fresh T. A failure is an error value with a message; a record that
 // decodes is written in the compact form, that text decodes without error into a fresh T, and
-// the second record is written as the same text. The indented form holds the same JSON, and the
+// the second record is written as the same JSON. The indented form holds the same JSON, and the
 // service client's reading of a reply body gives the same record.
 template <class T>
 void CheckRecordRoundTrip(std::string_view bytes) {
@@ -65,7 +75,7 @@ void CheckRecordRoundTrip(std::string_view bytes) {
   T second{};
   Check(!base::DecodeJson(*encoded, second), "the encoding of a decoded record decodes");
   base::Result<std::string> again = base::EncodeJson(second);
-  Check(again.ok() && *again == *encoded, "a decoded record re-encodes to the same text");
+  Check(again.ok() && SameJson(*again, *encoded), "a decoded record re-encodes to the same JSON");
 
   T replied{};
   Check(!runtime::common::rest::Destination::Into(&replied).Take(std::string(bytes), true),

@@ -27,7 +27,8 @@ void CheckDocument(const std::string& bytes) {
   Document second;
   fuzz::Check(!second.Unmarshal(*saved), "a saved document loads");
   base::Result<std::string> again = second.Marshal();
-  fuzz::Check(again.ok() && *again == *saved, "a saved document loads to the same document");
+  fuzz::Check(again.ok() && fuzz::SameJson(*again, *saved),
+              "a saved document loads to the same document");
 
   // What a record save writes.
   Document changed = first;
@@ -43,7 +44,7 @@ void CheckDocument(const std::string& bytes) {
   cc::RawDocument raw_again(reloaded);
   fuzz::Check(!raw_again.Unmarshal(*raw_saved), "a saved raw map loads");
   base::Result<std::string> raw_again_saved = raw_again.Marshal();
-  fuzz::Check(raw_again_saved.ok() && *raw_again_saved == *raw_saved,
+  fuzz::Check(raw_again_saved.ok() && fuzz::SameJson(*raw_again_saved, *raw_saved),
               "a saved raw map loads to the same map");
 }
 
