@@ -283,7 +283,9 @@ int main(int argc, char** argv) {
   std::cerr << "SendMetadata\n";
   Figures meta = Measure("orbitra SendMetadata", {{{orbitra, "SendMetadata"}}, services[0].url}, warmup, runs);
   rows.push_back({"handshake", "orbitra SendMetadata", meta, {}, {}});
-  checks.push_back({"`SendMetadata` median below 5 ms", Ms(meta.median_ms) + " ms", meta.median_ms < 5});
+  checks.push_back({"`SendMetadata` median below 5 ms",
+                    Ms(meta.median_ms) + " ms (starting `true` alone: " + Ms(floor.median_ms) + " ms)",
+                    meta.median_ms < 5});
   checks.push_back({"`SendMetadata` peak memory below 10 MiB", Fixed(meta.peak_mib, 1) + " MiB", meta.peak_mib < 10});
 
   struct ListFigures {
