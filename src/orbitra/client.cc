@@ -320,13 +320,7 @@ base::Result<payloads::TemplateRepoTarUploadResponse> Client::UploadTarToWorkspa
   auto sent = rest::SendAsBuilt(r, &unlimited);
   if (!sent.ok()) return sent.error();
   payloads::TemplateRepoTarUploadResponse out;
-  if (!IsSuccess(sent->StatusCode)) {
-    auto body = base::ParseFirstJson(sent->Body);
-    if (body.ok() && body->is_object()) {
-      return {out, base::Error::Make<GenericError>(std::move(*body))};
-    }
-    return {out, base::Error::Make<ErrorResponse>(sent->Body, sent->StatusCode)};
-  }
+  if (!IsSuccess(sent->StatusCode)) return {out, ErrorFromBody(sent->StatusCode, sent->Body)};
   base::Error err = rest::Destination::Into(&out).Take(sent->Body, true);
   return {std::move(out), std::move(err)};
 }

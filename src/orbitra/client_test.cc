@@ -490,6 +490,14 @@ TEST_F(UploadTest, AFailedWorkspaceUploadFollowsTheErrorRule) {
   EXPECT_EQ(generic.Message(), "message:\tbad\n");
   EXPECT_EQ(client->UploadTarToWorkspace("ws2", "t1", "templates/a.tar").error().Message(),
             "Status Code: \t502\nMessage: \tbad gateway\n");
+  // The twins read a failure body alike: a JSON null, blanks after it too, says "null".
+  service_.Route("PUT", "/v1/workspaces/ws3/template_data/t1/template_repo_upload",
+                 Answer(500, "null \n"));
+  service_.Route("PUT", "/v2/actions/a3/template_repo_upload", Answer(500, "null \n"));
+  const std::string null_message = "Status Code: \t500\nMessage: \tnull\n";
+  EXPECT_EQ(client->UploadTarToWorkspace("ws3", "t1", "templates/a.tar").error().Message(),
+            null_message);
+  EXPECT_EQ(client->UploadTarToAction("a3", "templates/a.tar").error().Message(), null_message);
 }
 
 TEST_F(UploadTest, WorkspaceUploadIsNotBoundByTheClientTimeLimit) {

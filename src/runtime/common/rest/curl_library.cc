@@ -14,7 +14,7 @@ struct Loaded {
 template <class F>
 bool Resolve(void* handle, const char* name, F& out, std::string& error) {
   out = reinterpret_cast<F>(dlsym(handle, name));
-  if (out == nullptr) error = std::string("libcurl has no ") + name;
+  if (out == nullptr) error.assign("libcurl has no ").append(name);
   return out != nullptr;
 }
 
