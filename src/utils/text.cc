@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace utils {
 namespace {
 
@@ -15,22 +17,13 @@ bool IsSpace(char32_t c) {
   }
 }
 
-// The code point that starts at `pos` and its length in bytes; invalid bytes count as one byte
-// that is not a space. Overlong forms, surrogates and values beyond U+10FFFF are invalid: the
-// bytes C0 A0 are not a blank.
+// The code point that starts at `pos` and its length in bytes; an invalid byte counts as one byte
+// that is not a space (so the overlong bytes C0 A0 are not a blank).
 std::pair<char32_t, size_t> DecodeAt(std::string_view text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || pos + length > text.size()) return {0xFFFD, 1};
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
-    c = (c << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {0xFFFD, 1};
-  return {c, length};
+  std::uint32_t cp = 0;
+  const std::size_t length = base::DecodeUtf8(text.substr(pos), cp);
+  if (length == 0) return {base::kReplacementCharacter, 1};
+  return {cp, length};
 }
 
 }  // namespace
