@@ -20,6 +20,7 @@
 namespace orbitra {
 namespace {
 
+using support::Answer;
 using support::FakeService;
 using support::RecordedRequest;
 using support::Reply;
@@ -45,16 +46,6 @@ std::vector<std::string> NamesWithout(const RecordedRequest& r,
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;
-}
-
-Reply Answer(int status, std::string body, std::string type = "application/json",
-             std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
-  Reply r;
-  r.status = status;
-  r.body = std::move(body);
-  r.content_type = std::move(type);
-  r.delay = delay;
-  return r;
 }
 
 class ClientTest : public ::testing::Test {
@@ -386,7 +377,7 @@ TEST_F(ClientTest, TransportFailuresPassUnchanged) {
 
 TEST_F(ClientTest, AStalledServiceFailsWithTheTimeLimit) {
   service_.Route("GET", "/v1/workspaces/slow",
-                 Answer(200, "{}", "application/json", std::chrono::milliseconds(1500)));
+                 Answer(200, "{}", "application/json", {}, std::chrono::milliseconds(1500)));
   auto client = NewTestClient(std::chrono::milliseconds(300));
   base::Error err = client->ListWorkspace("slow").error();
   ASSERT_FALSE(err.ok());
@@ -503,9 +494,9 @@ TEST_F(UploadTest, AFailedWorkspaceUploadFollowsTheErrorRule) {
 TEST_F(UploadTest, WorkspaceUploadIsNotBoundByTheClientTimeLimit) {
   service_.Route("PUT", "/v1/workspaces/ws1/template_data/t1/template_repo_upload",
                  Answer(200, R"({"id":"t1","file_value":"f","has_received_file":true})",
-                       "application/json", std::chrono::milliseconds(700)));
+                       "application/json", {}, std::chrono::milliseconds(700)));
   service_.Route("PUT", "/v2/actions/a1/template_repo_upload",
-                 Answer(200, "{}", "application/json", std::chrono::milliseconds(700)));
+                 Answer(200, "{}", "application/json", {}, std::chrono::milliseconds(700)));
   auto client = NewTestClient(std::chrono::milliseconds(300));
   auto ws = client->UploadTarToWorkspace("ws1", "t1", "templates/a.tar");
   ASSERT_TRUE(ws.ok()) << ws.error().Message();

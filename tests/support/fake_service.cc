@@ -96,6 +96,15 @@ Reply TextReply(int status, std::string body, std::string content_type) {
   return r;
 }
 
+Reply Answer(int status, std::string body, std::string content_type,
+             std::vector<std::pair<std::string, std::string>> headers,
+             std::chrono::milliseconds delay) {
+  Reply r = TextReply(status, std::move(body), std::move(content_type));
+  r.headers = std::move(headers);
+  r.delay = delay;
+  return r;
+}
+
 struct FakeService::Impl {
   struct Rule {
     std::string method;

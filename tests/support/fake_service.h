@@ -38,6 +38,10 @@ struct Reply {
 // A reply with a JSON body, or with a body of another content type.
 Reply JsonReply(int status, std::string body);
 Reply TextReply(int status, std::string body, std::string content_type = "text/plain");
+// A reply with every field given, in declaration order.
+Reply Answer(int status, std::string body = "", std::string content_type = "application/json",
+             std::vector<std::pair<std::string, std::string>> headers = {},
+             std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
 using Responder = std::function<Reply(const RecordedRequest&)>;
 

@@ -16,23 +16,10 @@
 namespace runtime::common::rest {
 namespace {
 
+using support::Answer;
 using support::FakeService;
 using support::RecordedRequest;
 using support::Reply;
-
-// A scripted reply; the fields in their declaration order.
-Reply Answer(int status, std::string body = "", std::string content_type = "application/json",
-             std::vector<std::pair<std::string, std::string>> headers = {},
-             std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
-  Reply r;
-  r.status = status;
-  r.body = std::move(body);
-  r.content_type = std::move(content_type);
-  r.headers = std::move(headers);
-  r.delay = delay;
-  return r;
-}
-
 
 class RestClientTest : public ::testing::Test {
  protected:
