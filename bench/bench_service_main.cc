@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/fake_service.h"
+#include "tests/support/sample_data.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ using Json = nlohmann::ordered_json;
 volatile std::sig_atomic_t stop_requested = 0;
 void OnSignal(int) { stop_requested = 1; }
 
-constexpr long kMaxPage = 200;
 constexpr const char* kLargeId = "eu-de.workspace.large-inventory.7f3e91c2";
 
 // Picks one of a few values by a number, so that neighbouring records differ.
@@ -156,24 +156,6 @@ Json LargeWorkspace() {
   return ws;
 }
 
-long QueryNumber(const std::string& query, const std::string& key, long fallback) {
-  size_t start = 0;
-  while (start <= query.size()) {
-    size_t end = query.find('&', start);
-    if (end == std::string::npos) end = query.size();
-    const std::string part = query.substr(start, end - start);
-    if (part.rfind(key + "=", 0) == 0) {
-      try {
-        return std::stol(part.substr(key.size() + 1));
-      } catch (...) {
-        return fallback;
-      }
-    }
-    start = end + 1;
-  }
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,8 +186,7 @@ int main(int argc, char** argv) {
   auto mu = std::make_shared<std::mutex>();
   auto pages = std::make_shared<std::map<std::pair<long, long>, std::string>>();
   service.Route("GET", "/v1/workspaces", [count, mu, pages, &service](const support::RecordedRequest& req) {
-    const long limit = std::clamp(QueryNumber(req.query, "limit", 100), 0L, kMaxPage);
-    const long offset = std::max(0L, QueryNumber(req.query, "offset", 0));
+    const auto [limit, offset] = support::RequestedPage(req);
     // The fake keeps every request it saw; a long benchmark need not.
     service.ClearRequests();
     std::lock_guard<std::mutex> lock(*mu);

@@ -64,11 +64,14 @@ Reply JsonReply(const Json& body, int status = 200) { return support::JsonReply(
 
 }  // namespace
 
+PageWindow RequestedPage(const RecordedRequest& request) {
+  const auto q = QueryValues(request.query);
+  return {std::clamp(Number(q, "limit", 100), 0L, 200L), std::max(0L, Number(q, "offset", 0))};
+}
+
 void ServeSampleData(FakeService& service, int workspace_count) {
   service.Route("GET", "/v1/workspaces", [workspace_count](const RecordedRequest& req) {
-    auto q = QueryValues(req.query);
-    long limit = std::clamp(Number(q, "limit", 100), 0L, 200L);
-    long offset = std::max(0L, Number(q, "offset", 0));
+    const auto [limit, offset] = RequestedPage(req);
     Json page = Json::array();
     for (long i = offset; i < workspace_count && i < offset + limit; ++i) page.push_back(Workspace(static_cast<int>(i)));
     return JsonReply({{"offset", offset}, {"limit", limit}, {"count", workspace_count}, {"workspaces", page}});
