@@ -8,7 +8,6 @@
 // second, then serves until S seconds have passed or it is stopped. GET /v1/workspaces pages with
 // limit/offset as the real service does (at most 200 a page); GET /v1/workspaces/<id> answers
 // every listed workspace and the large one.
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
