@@ -71,7 +71,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-pid_t Spawn(Argv argv, std::vector<std::string>& env, int in_fd, int out_fd, const std::vector<int>& close_fds) {
+pid_t Spawn(Argv argv, std::vector<std::string>& env, int in_fd, int out_fd,
+            const std::vector<int>& close_fds) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
@@ -216,10 +217,13 @@ struct Row {
 
 std::string RowText(const Row& r) {
   const Figures& f = r.figures;
-  auto ratio = [](const std::optional<double>& v) { return v ? Fixed(*v, 2) + "×" : std::string(""); };
-  return "| " + r.case_name + " | `" + r.command + "` | " + std::to_string(f.runs) + " | " + Ms(f.median_ms) + " | " +
-         Ms(f.p25_ms) + "–" + Ms(f.p75_ms) + " | " + Ms(f.min_ms) + "–" + Ms(f.max_ms) + " | " +
-         Fixed(f.peak_mib, 1) + " | " + ratio(r.vs_curl) + " | " + ratio(r.vs_jq) + " |";
+  auto ratio = [](const std::optional<double>& v) {
+    return v ? Fixed(*v, 2) + "×" : std::string("");
+  };
+  return "| " + r.case_name + " | `" + r.command + "` | " + std::to_string(f.runs) + " | " +
+         Ms(f.median_ms) + " | " + Ms(f.p25_ms) + "–" + Ms(f.p75_ms) + " | " + Ms(f.min_ms) + "–" +
+         Ms(f.max_ms) + " | " + Fixed(f.peak_mib, 1) + " | " + ratio(r.vs_curl) + " | " +
+         ratio(r.vs_jq) + " |";
 }
 
 struct Service {
@@ -266,7 +270,8 @@ int main(int argc, char** argv) {
       Fail("unknown argument " + a);
     }
   }
-  if (orbitra.empty() || services.empty() || large_id.empty()) Fail("--orbitra, --service and --large-id are needed");
+  if (orbitra.empty() || services.empty() || large_id.empty())
+    Fail("--orbitra, --service and --large-id are needed");
 
   std::vector<Row> rows;
   struct Check {
@@ -281,12 +286,15 @@ int main(int argc, char** argv) {
   rows.push_back({"process start", "true", floor, {}, {}});
 
   std::cerr << "SendMetadata\n";
-  Figures meta = Measure("orbitra SendMetadata", {{{orbitra, "SendMetadata"}}, services[0].url}, warmup, runs);
+  Figures meta =
+      Measure("orbitra SendMetadata", {{{orbitra, "SendMetadata"}}, services[0].url}, warmup, runs);
   rows.push_back({"handshake", "orbitra SendMetadata", meta, {}, {}});
-  checks.push_back({"`SendMetadata` median below 5 ms",
-                    Ms(meta.median_ms) + " ms (starting `true` alone: " + Ms(floor.median_ms) + " ms)",
-                    meta.median_ms < 5});
-  checks.push_back({"`SendMetadata` peak memory below 10 MiB", Fixed(meta.peak_mib, 1) + " MiB", meta.peak_mib < 10});
+  checks.push_back(
+      {"`SendMetadata` median below 5 ms",
+       Ms(meta.median_ms) + " ms (starting `true` alone: " + Ms(floor.median_ms) + " ms)",
+       meta.median_ms < 5});
+  checks.push_back({"`SendMetadata` peak memory below 10 MiB", Fixed(meta.peak_mib, 1) + " MiB",
+                    meta.peak_mib < 10});
 
   struct ListFigures {
     long workspaces;
@@ -295,40 +303,52 @@ int main(int argc, char** argv) {
   std::vector<ListFigures> lists;
   for (const Service& s : services) {
     const int n = s.workspaces >= few_from ? few_runs : runs;
-    const std::string size = Thousands(s.workspaces) + " workspaces, " + std::to_string(Pages(s.workspaces)) + " pages";
+    const std::string size =
+        Thousands(s.workspaces) + " workspaces, " + std::to_string(Pages(s.workspaces)) + " pages";
     std::cerr << "workspace list, " << size << "\n";
     Argv curl = {"curl", "-s"};
     for (long offset = 0; offset <= s.workspaces; offset += 200) {
       curl.push_back(s.url + "/v1/workspaces?limit=200&offset=" + std::to_string(offset));
     }
     Figures table = Measure("table", {{{orbitra, "workspace", "list"}}, s.url}, warmup, n);
-    Figures json = Measure("json", {{{orbitra, "workspace", "list", "--output", "json"}}, s.url}, warmup, n);
+    Figures json =
+        Measure("json", {{{orbitra, "workspace", "list", "--output", "json"}}, s.url}, warmup, n);
     Figures plain = Measure("curl -s", {{curl}, ""}, warmup, n);
     Figures jq = Measure("curl -s | jq .", {{curl, {"jq", "."}}, ""}, warmup, n);
     const std::string case_name = "list, " + size;
     rows.push_back({case_name, "orbitra workspace list", table, table.median_ms / plain.median_ms,
                     table.median_ms / jq.median_ms});
-    rows.push_back({case_name, "orbitra workspace list --output json", json, json.median_ms / plain.median_ms,
-                    json.median_ms / jq.median_ms});
-    rows.push_back({case_name, "curl -s (" + std::to_string(Pages(s.workspaces)) + " URLs)", plain, {}, {}});
-    rows.push_back({case_name, "curl -s (" + std::to_string(Pages(s.workspaces)) + " URLs) | jq .", jq, {}, {}});
-    for (const auto& [what, f] : {std::pair<std::string, Figures>{"`workspace list`", table},
-                                  std::pair<std::string, Figures>{"`workspace list --output json`", json}}) {
+    rows.push_back({case_name, "orbitra workspace list --output json", json,
+                    json.median_ms / plain.median_ms, json.median_ms / jq.median_ms});
+    rows.push_back(
+        {case_name, "curl -s (" + std::to_string(Pages(s.workspaces)) + " URLs)", plain, {}, {}});
+    rows.push_back({case_name,
+                    "curl -s (" + std::to_string(Pages(s.workspaces)) + " URLs) | jq .",
+                    jq,
+                    {},
+                    {}});
+    for (const auto& [what, f] :
+         {std::pair<std::string, Figures>{"`workspace list`", table},
+          std::pair<std::string, Figures>{"`workspace list --output json`", json}}) {
       const double vs_curl = f.median_ms / plain.median_ms;
-      checks.push_back({what + ", " + Thousands(s.workspaces) + ": within 1.5× `curl -s`", Fixed(vs_curl, 2) + "×",
-                        vs_curl <= 1.5});
+      checks.push_back({what + ", " + Thousands(s.workspaces) + ": within 1.5× `curl -s`",
+                        Fixed(vs_curl, 2) + "×", vs_curl <= 1.5});
       checks.push_back({what + ", " + Thousands(s.workspaces) + ": below `curl -s | jq .`",
-                        Ms(f.median_ms) + " ms vs " + Ms(jq.median_ms) + " ms", f.median_ms < jq.median_ms});
+                        Ms(f.median_ms) + " ms vs " + Ms(jq.median_ms) + " ms",
+                        f.median_ms < jq.median_ms});
     }
     lists.push_back({s.workspaces, table, json});
   }
 
   std::cerr << "workspace get, large workspace\n";
   const std::string get_url = services[0].url + "/v1/workspaces/" + large_id;
-  Figures get = Measure("json", {{{orbitra, "workspace", "get", "--id", large_id, "--output", "json"}}, services[0].url},
-                        warmup, runs);
+  Figures get = Measure(
+      "json",
+      {{{orbitra, "workspace", "get", "--id", large_id, "--output", "json"}}, services[0].url},
+      warmup, runs);
   Figures get_plain = Measure("curl -s", {{{"curl", "-s", get_url}}, ""}, warmup, runs);
-  Figures get_jq = Measure("curl -s | jq .", {{{"curl", "-s", get_url}, {"jq", "."}}, ""}, warmup, runs);
+  Figures get_jq =
+      Measure("curl -s | jq .", {{{"curl", "-s", get_url}, {"jq", "."}}, ""}, warmup, runs);
   rows.push_back({"get, one large workspace", "orbitra workspace get --id X --output json", get,
                   get.median_ms / get_plain.median_ms, get.median_ms / get_jq.median_ms});
   rows.push_back({"get, one large workspace", "curl -s", get_plain, {}, {}});
@@ -336,17 +356,21 @@ int main(int argc, char** argv) {
 
   // Linear growth: the memory each further workspace costs from 2,000 to 20,000 is no more than
   // it cost from 200 to 2,000 (with room for the noise of the smaller step).
-  std::sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) { return a.workspaces < b.workspaces; });
+  std::sort(lists.begin(), lists.end(),
+            [](const auto& a, const auto& b) { return a.workspaces < b.workspaces; });
   if (lists.size() >= 3) {
     for (const auto& [what, pick] :
          {std::pair<std::string, Figures ListFigures::*>{"`workspace list`", &ListFigures::table},
-          std::pair<std::string, Figures ListFigures::*>{"`workspace list --output json`", &ListFigures::json}}) {
+          std::pair<std::string, Figures ListFigures::*>{"`workspace list --output json`",
+                                                         &ListFigures::json}}) {
       const ListFigures &a = lists[0], &b = lists[1], &c = lists[2];
-      const double first = ((b.*pick).peak_mib - (a.*pick).peak_mib) * 1024 / static_cast<double>(b.workspaces - a.workspaces);
-      const double second = ((c.*pick).peak_mib - (b.*pick).peak_mib) * 1024 / static_cast<double>(c.workspaces - b.workspaces);
+      const double first = ((b.*pick).peak_mib - (a.*pick).peak_mib) * 1024 /
+                           static_cast<double>(b.workspaces - a.workspaces);
+      const double second = ((c.*pick).peak_mib - (b.*pick).peak_mib) * 1024 /
+                            static_cast<double>(c.workspaces - b.workspaces);
       checks.push_back({what + ": memory grows at most linearly with the workspaces",
-                        Fixed(first, 2) + " KiB/workspace up to " + Thousands(b.workspaces) + ", " + Fixed(second, 2) +
-                            " KiB/workspace up to " + Thousands(c.workspaces),
+                        Fixed(first, 2) + " KiB/workspace up to " + Thousands(b.workspaces) + ", " +
+                            Fixed(second, 2) + " KiB/workspace up to " + Thousands(c.workspaces),
                         second <= std::max(first * 1.25, first + 0.5)});
     }
   }
@@ -354,18 +378,23 @@ int main(int argc, char** argv) {
   const std::time_t now = std::time(nullptr);
   char date[64];
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-  std::cout << "# orbitra benchmark\n\n"
-            << "Run " << date << " on " << std::thread::hardware_concurrency()
-            << " cores; Release build; local fake service on 127.0.0.1. Times are wall-clock milliseconds "
-               "per command, from start to exit; peak memory is the maximum resident set size reported by "
-               "`/usr/bin/time -v` (for a pipeline, the sum over its processes). Ratios compare medians. "
-            << warmup << " warm-up runs before each measured series.\n\n"
-            << "| Case | Command | Runs | Median ms | p25–p75 ms | min–max ms | Peak RSS MiB | × `curl -s` | × `curl -s \\| jq .` |\n"
-            << "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n";
+  std::cout
+      << "# orbitra benchmark\n\n"
+      << "Run " << date << " on " << std::thread::hardware_concurrency()
+      << " cores; Release build; local fake service on 127.0.0.1. Times are wall-clock "
+         "milliseconds "
+         "per command, from start to exit; peak memory is the maximum resident set size reported "
+         "by "
+         "`/usr/bin/time -v` (for a pipeline, the sum over its processes). Ratios compare medians. "
+      << warmup << " warm-up runs before each measured series.\n\n"
+      << "| Case | Command | Runs | Median ms | p25–p75 ms | min–max ms | Peak RSS MiB | × `curl "
+         "-s` | × `curl -s \\| jq .` |\n"
+      << "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n";
   for (const Row& r : rows) {
     std::string text = RowText(r);
     // A pipe inside a code span still ends a Markdown table cell.
-    for (size_t at = text.find(" | jq"); at != std::string::npos; at = text.find(" | jq", at + 3)) text.replace(at, 3, " \\| ");
+    for (size_t at = text.find(" | jq"); at != std::string::npos; at = text.find(" | jq", at + 3))
+      text.replace(at, 3, " \\| ");
     std::cout << text << "\n";
   }
   std::cout << "\n## Targets\n\n| Target | Figure | Met |\n| --- | --- | --- |\n";
@@ -376,7 +405,8 @@ int main(int argc, char** argv) {
       if (ch == '|') target += '\\';  // a pipe inside a code span still ends a Markdown table cell
       target += ch;
     }
-    std::cout << "| " << target << " | " << c.figure << " | " << (c.met ? "met" : "**missed**") << " |\n";
+    std::cout << "| " << target << " | " << c.figure << " | " << (c.met ? "met" : "**missed**")
+              << " |\n";
     all = all && c.met;
   }
   std::cout << "\n" << (all ? "All targets met." : "Some targets missed.") << "\n";

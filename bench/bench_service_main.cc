@@ -15,11 +15,10 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/fake_service.h"
 #include "tests/support/sample_data.h"
@@ -52,11 +51,14 @@ std::string Two(long v) {
 
 Json Workspace(long i) {
   static const char* const kRegions[] = {"us-south", "us-east", "eu-de", "eu-gb", "jp-tok"};
-  static const char* const kTeams[] = {"payments", "edge", "search", "billing-platform", "data", "identity"};
-  static const char* const kKinds[] = {"vpc", "cluster", "db", "network-perimeter", "observability"};
+  static const char* const kTeams[] = {"payments",         "edge", "search",
+                                       "billing-platform", "data", "identity"};
+  static const char* const kKinds[] = {"vpc", "cluster", "db", "network-perimeter",
+                                       "observability"};
   static const char* const kGroups[] = {"Default", "production", "staging", "shared-services"};
   static const char* const kTypes[] = {"terraform_v1.5", "terraform_v1.4", "terraform_v1.3"};
-  static const char* const kStatus[] = {"ACTIVE", "INACTIVE", "DRAFT", "FAILED", "CONNECTING", "INPROGRESS"};
+  static const char* const kStatus[] = {"ACTIVE", "INACTIVE",   "DRAFT",
+                                        "FAILED", "CONNECTING", "INPROGRESS"};
   static const char* const kPeople[] = {"ana.lopez@example.test", "kenji@example.test",
                                         "m.okafor@example.test", "zoë.müller@example.test"};
   static const char* const kDescriptions[] = {
@@ -64,7 +66,8 @@ Json Workspace(long i) {
       "Network for the %s team",
       "Kubernetes cluster of %s, blue/green with two worker pools across three zones",
       "Datenbank für %s — täglich gesichert",
-      "Infrastructure of %s: VPC, subnets, public gateways, security groups, load balancers and the "
+      "Infrastructure of %s: VPC, subnets, public gateways, security groups, load balancers and "
+      "the "
       "DNS records that point at them; owned by the platform group",
       "%s のテスト環境",
   };
@@ -75,8 +78,8 @@ Json Workspace(long i) {
   std::string description = Pick(kDescriptions, i / 2);
   if (auto at = description.find("%s"); at != std::string::npos) description.replace(at, 2, team);
   const std::string type = Pick(kTypes, i / 5);
-  const std::string created = "2026-" + Two(1 + i % 12) + "-" + Two(1 + i % 28) + "T" + Two(i % 24) + ":" +
-                              Two(i % 60) + ":07." + Two(i % 97) + "Z";
+  const std::string created = "2026-" + Two(1 + i % 12) + "-" + Two(1 + i % 28) + "T" +
+                              Two(i % 24) + ":" + Two(i % 60) + ":07." + Two(i % 97) + "Z";
   Json tags = Json::array({"env:" + std::string(Pick(kGroups, i))});
   for (long t = 0; t < i % 4; ++t) tags.push_back("team:" + team + "-" + std::to_string(t));
   const bool frozen = i % 11 == 0;
@@ -98,21 +101,24 @@ Json Workspace(long i) {
       {"status", Pick(kStatus, i / 4)},
       {"failure_reason", i % 17 == 0 ? "terraform apply exited with status 1" : ""},
       {"workspace_status", status},
-      {"template_repo", {{"url", "https://git.example.test/" + team + "/" + name}, {"branch", "main"}}},
-      {"template_data", Json::array({{{"id", name + "-" + Hex8(static_cast<unsigned long>(i) + 7)},
-                                      {"folder", "."},
-                                      {"type", type},
-                                      {"values_url", "https://" + region + ".example.test/v1/workspaces/" + id +
-                                                         "/templates/values"},
-                                      {"values", ""},
-                                      {"has_githubtoken", false}}})},
-      {"runtime_data", Json::array({{{"id", name + "-" + Hex8(static_cast<unsigned long>(i) + 7)},
-                                     {"engine_name", "terraform"},
-                                     {"engine_version", "v1.5.7"},
-                                     {"state_store_url", "https://" + region + ".example.test/v1/workspaces/" +
-                                                             id + "/runtime_data/state"},
-                                     {"log_store_url", "https://" + region + ".example.test/v1/workspaces/" +
-                                                           id + "/runtime_data/log"}}})},
+      {"template_repo",
+       {{"url", "https://git.example.test/" + team + "/" + name}, {"branch", "main"}}},
+      {"template_data",
+       Json::array({{{"id", name + "-" + Hex8(static_cast<unsigned long>(i) + 7)},
+                     {"folder", "."},
+                     {"type", type},
+                     {"values_url", "https://" + region + ".example.test/v1/workspaces/" + id +
+                                        "/templates/values"},
+                     {"values", ""},
+                     {"has_githubtoken", false}}})},
+      {"runtime_data",
+       Json::array({{{"id", name + "-" + Hex8(static_cast<unsigned long>(i) + 7)},
+                     {"engine_name", "terraform"},
+                     {"engine_version", "v1.5.7"},
+                     {"state_store_url", "https://" + region + ".example.test/v1/workspaces/" + id +
+                                             "/runtime_data/state"},
+                     {"log_store_url", "https://" + region + ".example.test/v1/workspaces/" + id +
+                                           "/runtime_data/log"}}})},
       {"applied_shareddata_ids", nullptr},
       {"updated_at", created},
       {"last_health_check_at", "0001-01-01T00:00:00Z"},
@@ -126,15 +132,19 @@ Json LargeWorkspace() {
   Json ws = Workspace(4242);
   ws["id"] = kLargeId;
   ws["name"] = "large-inventory";
-  ws["description"] = "Every subnet, route and firewall rule of the shared network, in one template";
+  ws["description"] =
+      "Every subnet, route and firewall rule of the shared network, in one template";
   Json variables = Json::array();
   for (long v = 0; v < 3700; ++v) {
     const std::string n = std::to_string(v);
-    variables.push_back({{"name", "subnet_" + n + "_cidr"},
-                         {"secure", v % 50 == 0},
-                         {"value", v % 50 == 0 ? "" : "10." + std::to_string(v / 256) + "." + std::to_string(v % 256) + ".0/24"},
-                         {"type", v % 9 == 0 ? "list(string)" : "string"},
-                         {"description", "CIDR block of subnet " + n + " in zone " + std::to_string(1 + v % 3)}});
+    variables.push_back(
+        {{"name", "subnet_" + n + "_cidr"},
+         {"secure", v % 50 == 0},
+         {"value", v % 50 == 0
+                       ? ""
+                       : "10." + std::to_string(v / 256) + "." + std::to_string(v % 256) + ".0/24"},
+         {"type", v % 9 == 0 ? "list(string)" : "string"},
+         {"description", "CIDR block of subnet " + n + " in zone " + std::to_string(1 + v % 3)}});
   }
   // The resources come in one list per module of the template.
   Json resources = Json::array();
@@ -143,10 +153,10 @@ Json LargeWorkspace() {
     const std::string n = std::to_string(r);
     if (r % 50 == 0) resources.push_back(Json::array());
     resources.back().push_back({{"resource_name", "subnet_" + n},
-                         {"resource_type", r % 3 == 0 ? "network_subnet" : "network_route"},
-                         {"resource_id", "r006-" + Hex8(static_cast<unsigned long>(r)) + "-" +
-                                             Hex8(static_cast<unsigned long>(r) + 99)},
-                         {"resource_status", "active"}});
+                                {"resource_type", r % 3 == 0 ? "network_subnet" : "network_route"},
+                                {"resource_id", "r006-" + Hex8(static_cast<unsigned long>(r)) +
+                                                    "-" + Hex8(static_cast<unsigned long>(r) + 99)},
+                                {"resource_status", "active"}});
     if (r % 3 == 0) outputs["subnet_" + n + "_id"] = "r006-" + Hex8(static_cast<unsigned long>(r));
   }
   ws["template_data"][0]["variablestore"] = variables;
@@ -184,23 +194,27 @@ int main(int argc, char** argv) {
   support::FakeService service;
   auto mu = std::make_shared<std::mutex>();
   auto pages = std::make_shared<std::map<std::pair<long, long>, std::string>>();
-  service.Route("GET", "/v1/workspaces", [count, mu, pages, &service](const support::RecordedRequest& req) {
-    const auto [limit, offset] = support::RequestedPage(req);
-    // The fake keeps every request it saw; a long benchmark need not.
-    service.ClearRequests();
-    std::lock_guard<std::mutex> lock(*mu);
-    auto [it, fresh] = pages->try_emplace({limit, offset});
-    if (fresh) {
-      Json page = Json::array();
-      for (long i = offset; i < count && i < offset + limit; ++i) page.push_back(Workspace(i));
-      it->second = Json{{"offset", offset}, {"limit", limit}, {"count", count}, {"workspaces", page}}.dump();
-    }
-    return support::JsonReply(200, it->second);
-  });
+  service.Route(
+      "GET", "/v1/workspaces", [count, mu, pages, &service](const support::RecordedRequest& req) {
+        const auto [limit, offset] = support::RequestedPage(req);
+        // The fake keeps every request it saw; a long benchmark need not.
+        service.ClearRequests();
+        std::lock_guard<std::mutex> lock(*mu);
+        auto [it, fresh] = pages->try_emplace({limit, offset});
+        if (fresh) {
+          Json page = Json::array();
+          for (long i = offset; i < count && i < offset + limit; ++i) page.push_back(Workspace(i));
+          it->second =
+              Json{{"offset", offset}, {"limit", limit}, {"count", count}, {"workspaces", page}}
+                  .dump();
+        }
+        return support::JsonReply(200, it->second);
+      });
   service.RoutePrefix("GET", "/v1/workspaces/", [&by_id](const support::RecordedRequest& req) {
     auto it = by_id.find(req.path.substr(std::strlen("/v1/workspaces/")));
     if (it == by_id.end()) {
-      return support::JsonReply(404, R"({"requestid":"bench","messages":"not found","statuscode":404})");
+      return support::JsonReply(404,
+                                R"({"requestid":"bench","messages":"not found","statuscode":404})");
     }
     return support::JsonReply(200, it->second);
   });

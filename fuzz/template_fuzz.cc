@@ -31,8 +31,9 @@ const Data& Sample() {
       {"Enabled", true},
       {"Disabled", false},
       {"Empty", Data::List{}},
-      {"VisibleCommands", Data::List{Data::Map{{"Name", "list"}, {"ShortName", "ls"}, {"Description", "List"}},
-                                     Data::Map{{"Name", "get"}, {"Description", "Get"}}}},
+      {"VisibleCommands",
+       Data::List{Data::Map{{"Name", "list"}, {"ShortName", "ls"}, {"Description", "List"}},
+                  Data::Map{{"Name", "get"}, {"Description", "Get"}}}},
       {"VisibleFlags", Data::List{"--id value", "--json"}},
       {"Nested", Data::Map{{"A", Data::Map{{"B", "deep"}}}, {"List", Data::List{1, "two", 3.5}}}},
   };
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   base::Result<std::string> rendered = parsed->Render(Sample());
   base::Result<std::string> again = parsed->Render(Sample());
-  fuzz::Check(rendered.ok() == again.ok() && *rendered == *again, "a template renders the same each time");
+  fuzz::Check(rendered.ok() == again.ok() && *rendered == *again,
+              "a template renders the same each time");
   fuzz::Check(rendered.ok() == direct.ok() && *rendered == *direct,
               "a parsed template renders as the one-step rendering");
   if (!rendered.ok()) {

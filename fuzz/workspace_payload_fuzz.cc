@@ -1,4 +1,5 @@
-// A workspace payload as the service sends it: one WorkspaceResponse, or a page of them (WorkspaceResponseList).
+// A workspace payload as the service sends it: one WorkspaceResponse, or a page of them
+// (WorkspaceResponseList).
 #include <cstddef>
 #include <cstdint>
 

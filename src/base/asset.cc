@@ -41,8 +41,10 @@ Result<std::string> Gunzip(std::string_view compressed) {
     if (rc == Z_STREAM_END) {
       if (stream.avail_in == 0) break;
       // Another gzip member follows.
-      if (inflateReset(&stream) != Z_OK) rc = Z_STREAM_ERROR;
-      else continue;
+      if (inflateReset(&stream) != Z_OK)
+        rc = Z_STREAM_ERROR;
+      else
+        continue;
     }
     if (rc == Z_OK) continue;
     std::string reason = InflateReason(stream, rc);

@@ -2,8 +2,8 @@
 // Files embedded in the program at build time, gzip-compressed.
 //
 // The build function `orbitra_embed_assets(TARGET t NAME N DIR d PREFIX p)` (cmake/orbitra.cmake)
-// compresses every `*.all.json` in folder d into a table named N, each asset named p followed by the
-// file name, and generates the header "assets/N.h" declaring `base::AssetTable assets::N();`.
+// compresses every `*.all.json` in folder d into a table named N, each asset named p followed by
+// the file name, and generates the header "assets/N.h" declaring `base::AssetTable assets::N();`.
 #include <cstddef>
 #include <span>
 #include <string>

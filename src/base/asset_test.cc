@@ -53,12 +53,16 @@ TEST(Asset, ErrorsNameTheAssetAsGiven) {
       {"d/missing.json", "Asset d/missing.json not found"},
       {"d\\missing.json", "Asset d\\missing.json not found"},
       {"d\\not-gzip.json",
-       "Asset d\\not-gzip.json can't read by error: Read \"d/not-gzip.json\": incorrect header check"},
+       "Asset d\\not-gzip.json can't read by error: Read \"d/not-gzip.json\": incorrect header "
+       "check"},
       {"d/truncated.json",
-       "Asset d/truncated.json can't read by error: Read \"d/truncated.json\": unexpected end of data"},
+       "Asset d/truncated.json can't read by error: Read \"d/truncated.json\": unexpected end of "
+       "data"},
       {"d/bad-check.json",
-       "Asset d/bad-check.json can't read by error: Read \"d/bad-check.json\": incorrect data check"},
-      {"d/empty.json", "Asset d/empty.json can't read by error: Read \"d/empty.json\": unexpected end of data"},
+       "Asset d/bad-check.json can't read by error: Read \"d/bad-check.json\": incorrect data "
+       "check"},
+      {"d/empty.json",
+       "Asset d/empty.json can't read by error: Read \"d/empty.json\": unexpected end of data"},
   };
   for (const auto& c : cases) {
     auto content = Asset(entries, c.name);

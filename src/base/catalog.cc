@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace base {
 namespace {
@@ -28,21 +27,21 @@ std::string_view Trim(std::string_view text) {
 // The languages that have plural rules (the common language data's plural-rule languages).
 const std::set<std::string, std::less<>>& PluralLanguages() {
   static const std::set<std::string, std::less<>> languages = {
-      "af",  "ak",  "am",  "ar",  "as",  "asa", "ast", "az",  "be",  "bem", "bez", "bg",  "bh",
-      "bm",  "bn",  "bo",  "br",  "brx", "bs",  "ca",  "ce",  "cgg", "chr", "ckb", "cs",  "cy",
-      "da",  "de",  "dsb", "dv",  "dz",  "ee",  "el",  "en",  "eo",  "es",  "et",  "eu",  "fa",
-      "ff",  "fi",  "fil", "fo",  "fr",  "fur", "fy",  "ga",  "gd",  "gl",  "gsw", "gu",  "guw",
-      "gv",  "ha",  "haw", "he",  "hi",  "hr",  "hsb", "hu",  "hy",  "id",  "ig",  "ii",  "in",
-      "is",  "it",  "iu",  "iw",  "ja",  "jbo", "jgo", "ji",  "jmc", "jv",  "jw",  "ka",  "kab",
-      "kaj", "kcg", "kde", "kea", "kk",  "kkj", "kl",  "km",  "kn",  "ko",  "ks",  "ksb", "ksh",
-      "ku",  "kw",  "ky",  "lag", "lb",  "lg",  "lkt", "ln",  "lo",  "lt",  "lv",  "mas", "mg",
-      "mgo", "mk",  "ml",  "mn",  "mo",  "mr",  "ms",  "mt",  "my",  "nah", "naq", "nb",  "nd",
-      "ne",  "nl",  "nn",  "nnh", "no",  "nqo", "nr",  "nso", "ny",  "nyn", "om",  "or",  "os",
-      "pa",  "pap", "pl",  "prg", "ps",  "pt",  "rm",  "ro",  "rof", "root", "ru", "rwk", "sah",
-      "saq", "sdh", "se",  "seh", "ses", "sg",  "sh",  "shi", "si",  "sk",  "sl",  "sma", "smi",
-      "smj", "smn", "sms", "sn",  "so",  "sq",  "sr",  "ss",  "ssy", "st",  "sv",  "sw",  "syr",
-      "ta",  "te",  "teo", "th",  "ti",  "tig", "tk",  "tl",  "tn",  "to",  "tr",  "ts",  "tzm",
-      "ug",  "uk",  "ur",  "uz",  "ve",  "vi",  "vo",  "vun", "wa",  "wae", "wo",  "xh",  "xog",
+      "af",  "ak",  "am",  "ar",  "as",  "asa", "ast", "az",  "be",  "bem",  "bez", "bg",  "bh",
+      "bm",  "bn",  "bo",  "br",  "brx", "bs",  "ca",  "ce",  "cgg", "chr",  "ckb", "cs",  "cy",
+      "da",  "de",  "dsb", "dv",  "dz",  "ee",  "el",  "en",  "eo",  "es",   "et",  "eu",  "fa",
+      "ff",  "fi",  "fil", "fo",  "fr",  "fur", "fy",  "ga",  "gd",  "gl",   "gsw", "gu",  "guw",
+      "gv",  "ha",  "haw", "he",  "hi",  "hr",  "hsb", "hu",  "hy",  "id",   "ig",  "ii",  "in",
+      "is",  "it",  "iu",  "iw",  "ja",  "jbo", "jgo", "ji",  "jmc", "jv",   "jw",  "ka",  "kab",
+      "kaj", "kcg", "kde", "kea", "kk",  "kkj", "kl",  "km",  "kn",  "ko",   "ks",  "ksb", "ksh",
+      "ku",  "kw",  "ky",  "lag", "lb",  "lg",  "lkt", "ln",  "lo",  "lt",   "lv",  "mas", "mg",
+      "mgo", "mk",  "ml",  "mn",  "mo",  "mr",  "ms",  "mt",  "my",  "nah",  "naq", "nb",  "nd",
+      "ne",  "nl",  "nn",  "nnh", "no",  "nqo", "nr",  "nso", "ny",  "nyn",  "om",  "or",  "os",
+      "pa",  "pap", "pl",  "prg", "ps",  "pt",  "rm",  "ro",  "rof", "root", "ru",  "rwk", "sah",
+      "saq", "sdh", "se",  "seh", "ses", "sg",  "sh",  "shi", "si",  "sk",   "sl",  "sma", "smi",
+      "smj", "smn", "sms", "sn",  "so",  "sq",  "sr",  "ss",  "ssy", "st",   "sv",  "sw",  "syr",
+      "ta",  "te",  "teo", "th",  "ti",  "tig", "tk",  "tl",  "tn",  "to",   "tr",  "ts",  "tzm",
+      "ug",  "uk",  "ur",  "uz",  "ve",  "vi",  "vo",  "vun", "wa",  "wae",  "wo",  "xh",  "xog",
       "yi",  "yo",  "zh",  "zu"};
   return languages;
 }
@@ -160,9 +159,8 @@ bool TranslationStore::Has(std::string_view language, std::string_view id) const
 }
 
 TranslateFunc TranslationStore::Translator(std::string_view language) const {
-  return [this, tag = NormalizeLanguageTag(language)](std::string_view id, const TemplateData& data) {
-    return Translate(tag, id, data);
-  };
+  return [this, tag = NormalizeLanguageTag(language)](
+             std::string_view id, const TemplateData& data) { return Translate(tag, id, data); };
 }
 
 }  // namespace base

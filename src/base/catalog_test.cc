@@ -37,13 +37,14 @@ TEST(TranslationStore, TranslatesEmbeddedCataloguesWithTemplateData) {
       {"de-de", "FAILED", {}, "FEHLGESCHLAGEN"},
       {"en_US", "plain", Map{{"Name", "unused"}}, "plain text"},
       {"en_US", "greeting", {}, "Hello, <no value>!"},
-      {"en_US", "FAILED", {}, "FAILED"},                  // not in this catalogue: the id
+      {"en_US", "FAILED", {}, "FAILED"},                        // not in this catalogue: the id
       {"en_US", "no such id {{.X}}", {}, "no such id {{.X}}"},  // the id is never a template
-      {"fr_FR", "greeting", {}, "greeting"},              // no catalogue of that language
-      {"de_DE", "repeated", {}, "second"},                // later non-empty entry wins, empty does not
+      {"fr_FR", "greeting", {}, "greeting"},                    // no catalogue of that language
+      {"de_DE", "repeated", {}, "second"},  // later non-empty entry wins, empty does not
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FixtureStore().Translate(c.language, c.id, c.data), c.expected) << c.language << " " << c.id;
+    EXPECT_EQ(FixtureStore().Translate(c.language, c.id, c.data), c.expected)
+        << c.language << " " << c.id;
   }
 }
 
@@ -82,12 +83,14 @@ TEST(TranslationStore, AFaultyFileAddsNothing) {
   };
   const Case cases[] = {
       {"[", "ko_KR.all.json: not valid JSON"},
-      {R"({"id":"a","translation":"b"})", "ko_KR.all.json: a catalogue is a JSON array of messages"},
+      {R"({"id":"a","translation":"b"})",
+       "ko_KR.all.json: a catalogue is a JSON array of messages"},
       {R"([{"id":"ok","translation":"fine"},{"id":"a"}])",
        "ko_KR.all.json: message 2 is not an object with the texts \"id\" and \"translation\""},
       {R"([{"id":1,"translation":"b"}])",
        "ko_KR.all.json: message 1 is not an object with the texts \"id\" and \"translation\""},
-      {R"(["a"])", "ko_KR.all.json: message 1 is not an object with the texts \"id\" and \"translation\""},
+      {R"(["a"])",
+       "ko_KR.all.json: message 1 is not an object with the texts \"id\" and \"translation\""},
       {R"([{"id":"ok","translation":"fine"},{"id":"a","translation":"{{if .X}}"}])",
        "ko_KR.all.json: translation of \"a\": template: 1: unexpected EOF: {{if}} has no {{end}}"},
   };
@@ -100,7 +103,9 @@ TEST(TranslationStore, AFaultyFileAddsNothing) {
   }
 }
 
-TEST(TranslationStore, GlobalIsOneStore) { EXPECT_EQ(&TranslationStore::Global(), &TranslationStore::Global()); }
+TEST(TranslationStore, GlobalIsOneStore) {
+  EXPECT_EQ(&TranslationStore::Global(), &TranslationStore::Global());
+}
 
 TEST(Catalogue, LanguageComesFromTheFileName) {
   const std::pair<std::string, std::string> cases[] = {

@@ -72,10 +72,12 @@ FormatArg FormatArg::List(std::vector<FormatArg> items, std::string type_name) {
   return arg;
 }
 
-FormatArg FormatArg::Map(std::vector<std::pair<std::string, FormatArg>> entries, std::string type_name) {
+FormatArg FormatArg::Map(std::vector<std::pair<std::string, FormatArg>> entries,
+                         std::string type_name) {
   FormatArg arg;
   arg.kind_ = Kind::kMap;
-  arg.map_ = std::make_shared<const std::vector<std::pair<std::string, FormatArg>>>(std::move(entries));
+  arg.map_ =
+      std::make_shared<const std::vector<std::pair<std::string, FormatArg>>>(std::move(entries));
   arg.type_ = std::move(type_name);
   return arg;
 }
@@ -173,13 +175,27 @@ void AppendEscapedRune(std::string& out, std::uint32_t cp, char quote) {
     return;
   }
   switch (cp) {
-    case '\a': out += "\\a"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    case '\v': out += "\\v"; return;
+    case '\a':
+      out += "\\a";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\v':
+      out += "\\v";
+      return;
     default:
       break;
   }
@@ -611,7 +627,8 @@ class Printer {
           Frame frame{value.is_object(), {}, 0};
           frame.items.reserve(value.size());
           if (value.is_object()) {
-            for (auto it = value.begin(); it != value.end(); ++it) frame.items.emplace_back(it.key(), &it.value());
+            for (auto it = value.begin(); it != value.end(); ++it)
+              frame.items.emplace_back(it.key(), &it.value());
             std::stable_sort(frame.items.begin(), frame.items.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             out += "map[";
@@ -683,7 +700,8 @@ std::string SprintfArgs(std::string_view format, std::span<const FormatArg> args
     }
     std::size_t j = i + 1;
     int n = 0;
-    if (!ParseCount(format, j, n) || j != close || n < 1 || static_cast<std::size_t>(n) > args.size()) {
+    if (!ParseCount(format, j, n) || j != close || n < 1 ||
+        static_cast<std::size_t>(n) > args.size()) {
       ok = false;
       i = close + 1;
       return;
@@ -723,8 +741,10 @@ std::string SprintfArgs(std::string_view format, std::span<const FormatArg> args
       if (arg_num < args.size() && (args[arg_num].kind() == FormatArg::Kind::kInt ||
                                     args[arg_num].kind() == FormatArg::Kind::kUint)) {
         const FormatArg& w = args[arg_num];
-        long long width = w.kind() == FormatArg::Kind::kInt ? w.int_value()
-                                                             : static_cast<long long>(std::min<std::uint64_t>(w.uint_value(), 1000000));
+        long long width =
+            w.kind() == FormatArg::Kind::kInt
+                ? w.int_value()
+                : static_cast<long long>(std::min<std::uint64_t>(w.uint_value(), 1000000));
         if (width < 0) {
           p.f.minus = true;
           width = -width;

@@ -26,14 +26,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/error.h"
 
@@ -58,7 +57,8 @@ concept TextKeyedMap = requires(const T& m) {
   requires std::same_as<typename T::key_type, std::string>;
   m.begin();
   m.end();
-} && !JsonValue<T>;
+}
+&&!JsonValue<T>;
 // A sequence of values: std::vector<X>, base::List<X>, ...
 template <class T>
 concept ValueList = requires(const T& l) {
@@ -66,24 +66,36 @@ concept ValueList = requires(const T& l) {
   l.begin();
   l.end();
   l.size();
-} && !TextKeyedMap<T> && !JsonValue<T> && !std::convertible_to<const T&, std::string_view>;
+}
+&&!TextKeyedMap<T> && !JsonValue<T> && !std::convertible_to<const T&, std::string_view>;
 }  // namespace format_detail
 
 // One argument of Sprintf: a value of the dialect's small type system. Arguments are copied in,
 // so a FormatArg never refers to the caller's storage.
 class FormatArg {
  public:
-  enum class Kind { kNil, kText, kInt, kUint, kFloat64, kFloat32, kBool, kError, kList, kMap, kJson };
+  enum class Kind {
+    kNil,
+    kText,
+    kInt,
+    kUint,
+    kFloat64,
+    kFloat32,
+    kBool,
+    kError,
+    kList,
+    kMap,
+    kJson
+  };
 
-  FormatArg() = default;  // the absent value: %v prints <nil>
-  FormatArg(std::nullptr_t) {}  // NOLINT
-  FormatArg(const char* text);  // NOLINT: a null pointer is the absent value
-  FormatArg(std::string_view text);  // NOLINT
+  FormatArg() = default;               // the absent value: %v prints <nil>
+  FormatArg(std::nullptr_t) {}         // NOLINT
+  FormatArg(const char* text);         // NOLINT: a null pointer is the absent value
+  FormatArg(std::string_view text);    // NOLINT
   FormatArg(const std::string& text);  // NOLINT
-  FormatArg(bool value);  // NOLINT
+  FormatArg(bool value);               // NOLINT
   template <std::integral I>
-    requires(!std::same_as<I, bool>)
-  FormatArg(I value) {  // NOLINT
+  requires(!std::same_as<I, bool>) FormatArg(I value) {  // NOLINT
     if constexpr (std::is_signed_v<I>) {
       kind_ = Kind::kInt;
       int_ = static_cast<int64_t>(value);
@@ -93,11 +105,11 @@ class FormatArg {
     }
     type_ = IntegerTypeName(sizeof(I), std::is_signed_v<I>);
   }
-  FormatArg(double value);  // NOLINT
-  FormatArg(float value);  // NOLINT
-  FormatArg(const Error& error);  // NOLINT: an empty Error is the absent value
+  FormatArg(double value);                         // NOLINT
+  FormatArg(float value);                          // NOLINT
+  FormatArg(const Error& error);                   // NOLINT: an empty Error is the absent value
   FormatArg(const nlohmann::ordered_json& value);  // NOLINT
-  FormatArg(const nlohmann::json& value);  // NOLINT
+  FormatArg(const nlohmann::json& value);          // NOLINT
   template <format_detail::ValueList L>
   FormatArg(const L& items) : kind_(Kind::kList) {  // NOLINT
     auto list = std::make_shared<std::vector<FormatArg>>();
@@ -115,13 +127,14 @@ class FormatArg {
   }
   // An optional value prints as its value, or as <nil> when absent.
   template <class T>
-  FormatArg(const std::optional<T>& value) : FormatArg(value ? FormatArg(*value) : FormatArg()) {}  // NOLINT
+  FormatArg(const std::optional<T>& value)
+      : FormatArg(value ? FormatArg(*value) : FormatArg()) {}  // NOLINT
   // A value with a String method (a text type's optional kTypeName names it for %T).
   template <class T>
-    requires(HasStringForm<T> && !std::convertible_to<const T&, std::string_view> &&
-             !format_detail::JsonValue<T> && !format_detail::ValueList<T> &&
-             !format_detail::TextKeyedMap<T>)
-  FormatArg(const T& value) : FormatArg(std::string(value.String())) {  // NOLINT
+  requires(HasStringForm<T> && !std::convertible_to<const T&, std::string_view> &&
+           !format_detail::JsonValue<T> && !format_detail::ValueList<T> &&
+           !format_detail::TextKeyedMap<T>) FormatArg(const T& value)
+      : FormatArg(std::string(value.String())) {  // NOLINT
     if constexpr (requires { T::kTypeName; }) {
       type_ = T::kTypeName;
     } else {

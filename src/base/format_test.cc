@@ -44,18 +44,12 @@ TEST(Sprintf, BasicVerbs) {
 
 TEST(Sprintf, FloatsInTheirShortestFormWithExponentFromSixDigits) {
   const std::pair<double, std::string> cases[] = {
-      {404, "404"},
-      {1000000.0, "1e+06"},
-      {999999, "999999"},
-      {123456789, "1.23456789e+08"},
-      {1.6e9, "1.6e+09"},
-      {0.0001, "0.0001"},
-      {0.00001, "1e-05"},
-      {2.5, "2.5"},
-      {-0.5, "-0.5"},
-      {0, "0"},
-      {1e21, "1e+21"},
-      {0.1 + 0.2, "0.30000000000000004"},
+      {404, "404"},       {1000000.0, "1e+06"},
+      {999999, "999999"}, {123456789, "1.23456789e+08"},
+      {1.6e9, "1.6e+09"}, {0.0001, "0.0001"},
+      {0.00001, "1e-05"}, {2.5, "2.5"},
+      {-0.5, "-0.5"},     {0, "0"},
+      {1e21, "1e+21"},    {0.1 + 0.2, "0.30000000000000004"},
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(Sprintf("%v", value), text);
@@ -133,14 +127,16 @@ TEST(Sprintf, NestedJsonIsWalkedWithoutRecursion) {
 TEST(Sprintf, TypeNames) {
   EXPECT_EQ(Sprintf("%T %T %T %T %T", "s", 1, static_cast<std::int64_t>(1), 1.5, true),
             "string int int64 float64 bool");
-  EXPECT_EQ(Sprintf("%T %T %T", 1.5f, static_cast<std::uint64_t>(1), nullptr), "float32 uint64 <nil>");
+  EXPECT_EQ(Sprintf("%T %T %T", 1.5f, static_cast<std::uint64_t>(1), nullptr),
+            "float32 uint64 <nil>");
   EXPECT_EQ(Sprintf("%T %T", std::vector<std::string>{}, std::map<std::string, int>{}),
             "[]string map[string]int");
   EXPECT_EQ(Sprintf("%T %T", Error::New("x"), Error::Make<KindError>()),
             "*errors.errorString *orbitra.KindError");
   Json value = *ParseJson(R"([1,"s",true,[],{},null])");
-  EXPECT_EQ(Sprintf("%T %T %T %T %T %T", value[0], value[1], value[2], value[3], value[4], value[5]),
-            "float64 string bool []interface {} map[string]interface {} <nil>");
+  EXPECT_EQ(
+      Sprintf("%T %T %T %T %T %T", value[0], value[1], value[2], value[3], value[4], value[5]),
+      "float64 string bool []interface {} map[string]interface {} <nil>");
   EXPECT_EQ(Sprintf("%T", FormatArg("x").WithType("*os.File")), "*os.File");
 }
 
@@ -195,7 +191,8 @@ TEST(Sprint, AddsBlanksBetweenOperandsThatAreNotTexts) {
 TEST(ValueText, IsWhatPercentVPrints) {
   EXPECT_EQ(ValueText(FormatArg(1000000.0)), "1e+06");
   EXPECT_EQ(ValueText(FormatArg::List({FormatArg("a"), FormatArg(1)})), "[a 1]");
-  EXPECT_EQ(ValueText(FormatArg::Map({{"b", FormatArg(1)}, {"a", FormatArg()}})), "map[a:<nil> b:1]");
+  EXPECT_EQ(ValueText(FormatArg::Map({{"b", FormatArg(1)}, {"a", FormatArg()}})),
+            "map[a:<nil> b:1]");
   EXPECT_EQ(QuoteText("tab\there"), R"("tab\there")");
 }
 

@@ -127,11 +127,12 @@ class Parser {
       Json out = Json::object();
       // ordered_map is a vector of pairs; appending directly skips its linear key search,
       // which is safe because the keys are unique by now.
-      auto& storage =
-          static_cast<std::vector<std::pair<const std::string, Json>>&>(out.get_ref<Json::object_t&>());
+      auto& storage = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+          out.get_ref<Json::object_t&>());
       storage.reserve(entries.size());
       for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!dropped[i]) storage.emplace_back(std::move(entries[i].first), std::move(entries[i].second));
+        if (!dropped[i])
+          storage.emplace_back(std::move(entries[i].first), std::move(entries[i].second));
       }
       return out;
     }
@@ -139,9 +140,9 @@ class Parser {
 
   struct Frame {
     bool object;
-    Json array;            // the elements so far, for an array
+    Json array;             // the elements so far, for an array
     ObjectBuilder builder;  // for an object
-    std::string key;       // the key whose value is being read
+    std::string key;        // the key whose value is being read
   };
 
   // Reads "key": at pos_, leaving pos_ at the start of the value.
@@ -170,7 +171,8 @@ class Parser {
       switch (c) {
         case '{':
         case '[': {
-          if (stack.size() >= static_cast<std::size_t>(kMaxDepth)) return Fail("exceeded max depth");
+          if (stack.size() >= static_cast<std::size_t>(kMaxDepth))
+            return Fail("exceeded max depth");
           ++pos_;
           SkipBlanks();
           if (AtEnd()) return FailEnd();
@@ -372,14 +374,30 @@ class Parser {
       if (AtEnd()) return FailEnd();
       char e = text_[pos_];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           ++pos_;
           std::uint32_t cp = 0;
@@ -647,11 +665,21 @@ void AppendQuoted(std::string& out, std::string_view text, bool escape_html) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         default:
           out += "\\u00";
           out += kHex[c >> 4];

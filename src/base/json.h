@@ -7,11 +7,10 @@
 // (base/record.h); free JSON values (nlohmann values) go through `JsonWriter::Value`.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/error.h"
 #include "base/result.h"
@@ -78,8 +77,8 @@ std::string_view JsonKindName(const Json& value);
 // Writing
 
 struct JsonStyle {
-  std::string prefix;   // written at the start of every line after the first (indented only)
-  std::string indent;   // one level of indentation; empty means compact
+  std::string prefix;       // written at the start of every line after the first (indented only)
+  std::string indent;       // one level of indentation; empty means compact
   bool escape_html = true;  // "<", ">", "&" as \u003c, \u003e, \u0026
   bool sort_keys = true;    // the members of free JSON objects in ascending byte order
 
@@ -152,7 +151,8 @@ class JsonWriter {
 
   JsonStyle style_;
   std::string out_;
-  std::string line_start_;  // a line feed, the prefix and the indentation of the deepest level so far
+  std::string
+      line_start_;  // a line feed, the prefix and the indentation of the deepest level so far
   std::vector<Level> stack_;
   bool after_key_ = false;
   Error error_;
@@ -163,7 +163,7 @@ Result<std::string> WriteJson(const Json& value, const JsonStyle& style = JsonSt
 
 // Pieces of the writer, for code that assembles JSON text by hand.
 std::string QuoteJson(std::string_view text, bool escape_html = true);  // with the quotes
-std::string JsonDoubleText(double value);   // finite values only
-std::string JsonFloat32Text(float value);   // finite values only
+std::string JsonDoubleText(double value);                               // finite values only
+std::string JsonFloat32Text(float value);                               // finite values only
 
 }  // namespace base

@@ -13,8 +13,8 @@ std::string Compact(const Json& value) { return *WriteJson(value, JsonStyle::Com
 
 struct TextCase {
   std::string input;
-  std::string compact;   // HTML-escaped compact form
-  std::string unescaped; // the same without HTML escapes
+  std::string compact;    // HTML-escaped compact form
+  std::string unescaped;  // the same without HTML escapes
 };
 
 TEST(JsonWriter, TextsAreEscapedByTheWireRules) {
@@ -30,8 +30,10 @@ TEST(JsonWriter, TextsAreEscapedByTheWireRules) {
       {"bad\xff\xfe", R"("bad\ufffd\ufffd")", R"("bad\ufffd\ufffd")"},
       {"cut\xe2\x82", R"("cut\ufffd\ufffd")", R"("cut\ufffd\ufffd")"},
       {"overlong\xc0\xaf", R"("overlong\ufffd\ufffd")", R"("overlong\ufffd\ufffd")"},
-      {"surrogate\xed\xa0\x80", R"("surrogate\ufffd\ufffd\ufffd")", R"("surrogate\ufffd\ufffd\ufffd")"},
-      {"\xe2\x82\xac uml\xc3\xa4ut \xf0\x9f\x98\x80", "\"\xe2\x82\xac uml\xc3\xa4ut \xf0\x9f\x98\x80\"",
+      {"surrogate\xed\xa0\x80", R"("surrogate\ufffd\ufffd\ufffd")",
+       R"("surrogate\ufffd\ufffd\ufffd")"},
+      {"\xe2\x82\xac uml\xc3\xa4ut \xf0\x9f\x98\x80",
+       "\"\xe2\x82\xac uml\xc3\xa4ut \xf0\x9f\x98\x80\"",
        "\"\xe2\x82\xac uml\xc3\xa4ut \xf0\x9f\x98\x80\""},
       {"percent % and /slash", R"("percent % and /slash")", R"("percent % and /slash")"},
   };
@@ -76,9 +78,14 @@ TEST(JsonWriter, DoublesArePlainBetweenOneMillionthAnd1e21) {
 
 TEST(JsonWriter, Float32IsWrittenInItsShortest32BitForm) {
   const std::pair<float, std::string> cases[] = {
-      {0.1f, "0.1"},         {1.5f, "1.5"},   {3.4028235e38f, "3.4028235e+38"},
-      {1e-7f, "1e-07"},      {16777216.f, "16777216"},  {0.3f, "0.3"},
-      {1e20f, "100000000000000000000"}, {1e21f, "1e+21"},
+      {0.1f, "0.1"},
+      {1.5f, "1.5"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {1e-7f, "1e-07"},
+      {16777216.f, "16777216"},
+      {0.3f, "0.3"},
+      {1e20f, "100000000000000000000"},
+      {1e21f, "1e+21"},
   };
   for (const auto& [value, text] : cases) {
     JsonWriter w;
@@ -143,7 +150,8 @@ TEST(JsonWriter, FreeMapsAreSortedByBytesUnlessAskedOtherwise) {
   EXPECT_EQ(Compact(value), "{\"B\":2,\"_\":0,\"a\":{\"y\":3,\"z\":1,\"\xc3\xa4\":2},\"b\":1}");
   JsonStyle keep = JsonStyle::Compact();
   keep.sort_keys = false;
-  EXPECT_EQ(*WriteJson(value, keep), "{\"b\":1,\"B\":2,\"a\":{\"z\":1,\"\xc3\xa4\":2,\"y\":3},\"_\":0}");
+  EXPECT_EQ(*WriteJson(value, keep),
+            "{\"b\":1,\"B\":2,\"a\":{\"z\":1,\"\xc3\xa4\":2,\"y\":3},\"_\":0}");
   nlohmann::json plain = nlohmann::json::parse(R"({"b":1,"a":2})");
   JsonWriter w;
   w.Value(plain);
@@ -182,8 +190,9 @@ TEST(JsonWriter, StreamsRecordsInTheOrderGiven) {
   JsonWriter bad;
   bad.Raw("{");
   EXPECT_EQ(bad.text(), "null");
-  EXPECT_EQ(bad.error().Message(),
-            "json: error calling MarshalJSON for type json.RawMessage: unexpected end of JSON input");
+  EXPECT_EQ(
+      bad.error().Message(),
+      "json: error calling MarshalJSON for type json.RawMessage: unexpected end of JSON input");
 }
 
 TEST(JsonWriter, KeysAreEscapedLikeTexts) {
@@ -241,12 +250,15 @@ TEST(JsonParse, LaterDuplicateKeyWinsAndMovesToItsPosition) {
 }
 
 TEST(JsonParse, StringsReadEscapesAndReplaceInvalidUtf8) {
-  Json v = *ParseJson(R"(["a\"\\\/\b\f\n\r\t", "\u00e4\u20ac\ud83d\ude00", "\ud800x", "\udc00", "\ud800\u0041"])");
+  Json v = *ParseJson(
+      R"(["a\"\\\/\b\f\n\r\t", "\u00e4\u20ac\ud83d\ude00", "\ud800x", "\udc00", "\ud800\u0041"])");
   EXPECT_EQ(v[0], "a\"\\/\b\f\n\r\t");
   EXPECT_EQ(v[1], "\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80");
   EXPECT_EQ(v[2], "\xef\xbf\xbdx");
   EXPECT_EQ(v[3], "\xef\xbf\xbd");
-  EXPECT_EQ(v[4], "\xef\xbf\xbd" "A");
+  EXPECT_EQ(v[4],
+            "\xef\xbf\xbd"
+            "A");
   Json bad = *ParseJson("\"x\xff\xc3\"");
   EXPECT_EQ(bad, "x\xef\xbf\xbd\xef\xbf\xbd");
 }

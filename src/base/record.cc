@@ -209,9 +209,10 @@ void JsonCodec<Json>::Read(const Json& in, Json& value, JsonDecoder&) { value = 
 void JsonCodec<Time>::Write(JsonWriter& out, const Time& value) {
   std::int64_t year = value.Civil().year;
   if (year < 0 || year > 9999) {
-    out.Fail(Error::New(
-        "json: error calling MarshalJSON for type time.Time: Time.MarshalJSON: year outside of range "
-        "[0,9999]"));
+    out.Fail(
+        Error::New("json: error calling MarshalJSON for type time.Time: Time.MarshalJSON: year "
+                   "outside of range "
+                   "[0,9999]"));
   }
   out.String(FormatRFC3339(value));
 }
@@ -241,7 +242,8 @@ void JsonCodec<UnixTime>::Read(const Json& in, UnixTime& value, JsonDecoder& d) 
     return d.Fail(Error::Make<JsonDecodeError>(detail::NumberLiteral(in), "", "", "int64"));
   }
   if (in.is_number_unsigned() &&
-      in.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      in.get<std::uint64_t>() >
+          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     return d.Fail(Error::Make<JsonDecodeError>(detail::NumberLiteral(in), "", "", "int64"));
   }
   value.value = Time::Unix(in.get<std::int64_t>()).Local();

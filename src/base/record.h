@@ -193,13 +193,14 @@ struct TextType : TextTypeTag {
 
   TextType() = default;
   TextType(std::string text) : value(std::move(text)) {}  // NOLINT: implicit
-  TextType(const char* text) : value(text) {}  // NOLINT: implicit
+  TextType(const char* text) : value(text) {}             // NOLINT: implicit
   const std::string& String() const { return value; }
   bool empty() const { return value.empty(); }
   bool operator==(const TextType& other) const = default;
   template <class S>
-    requires(std::convertible_to<const S&, std::string_view> && !std::derived_from<S, TextTypeTag>)
-  bool operator==(const S& text) const {
+  requires(std::convertible_to<const S&, std::string_view> &&
+           !std::derived_from<S, TextTypeTag>) bool
+  operator==(const S& text) const {
     return value == std::string_view(text);
   }
   auto operator<=>(const TextType& other) const = default;
@@ -216,7 +217,9 @@ class JsonDecodeError : public ErrorValue {
   // `value` is the JSON kind ("string", "number", "bool", "array", "object") or "number " and
   // the literal; `record`/`field` are empty at the top level.
   JsonDecodeError(std::string value, std::string record, std::string field, std::string type)
-      : value_(std::move(value)), record_(std::move(record)), field_(std::move(field)),
+      : value_(std::move(value)),
+        record_(std::move(record)),
+        field_(std::move(field)),
         type_(std::move(type)) {}
   std::string Message() const override;
   std::string TypeName() const override { return "*json.UnmarshalTypeError"; }
@@ -281,7 +284,7 @@ concept DescribedRecord = requires {
 
 template <class T>
 concept JsonEncodable = requires(const T& value, JsonWriter& out) {
-  { JsonCodec<T>::Write(out, value) };
+  {JsonCodec<T>::Write(out, value)};
 };
 
 template <>
@@ -310,8 +313,7 @@ bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::st
 }  // namespace detail
 
 template <std::integral I>
-  requires(!std::same_as<I, bool>)
-struct JsonCodec<I> {
+requires(!std::same_as<I, bool>) struct JsonCodec<I> {
   static std::string TypeName() { return detail::IntegerTypeName(sizeof(I), std::is_signed_v<I>); }
   static void Write(JsonWriter& out, I value) {
     if constexpr (std::is_signed_v<I>) {
@@ -364,7 +366,7 @@ struct JsonCodec<std::chrono::nanoseconds> {
 };
 
 template <class T>
-  requires std::derived_from<T, TextTypeTag>
+requires std::derived_from<T, TextTypeTag>
 struct JsonCodec<T> {
   static std::string TypeName() {
     if constexpr (requires { T::kTypeName; }) {
@@ -396,8 +398,12 @@ template <>
 struct JsonCodec<nlohmann::json> {
   static std::string TypeName() { return "interface {}"; }
   static void Write(JsonWriter& out, const nlohmann::json& value) { out.Value(value); }
-  static void Read(const Json& in, nlohmann::json& value, JsonDecoder&) { value = nlohmann::json(in); }
-  static bool IsEmpty(const nlohmann::json& value) { return value.is_null() || value.is_discarded(); }
+  static void Read(const Json& in, nlohmann::json& value, JsonDecoder&) {
+    value = nlohmann::json(in);
+  }
+  static bool IsEmpty(const nlohmann::json& value) {
+    return value.is_null() || value.is_discarded();
+  }
 };
 
 // Times as RFC 3339 texts; null leaves the time as it is. A time is never empty.
@@ -497,7 +503,9 @@ struct JsonCodec<List<T>> {
 template <class T>
 struct JsonCodec<std::vector<T>> {
   static std::string TypeName() { return "[]" + JsonCodec<T>::TypeName(); }
-  static void Write(JsonWriter& out, const std::vector<T>& value) { detail::WriteItems(out, value); }
+  static void Write(JsonWriter& out, const std::vector<T>& value) {
+    detail::WriteItems(out, value);
+  }
   static void Read(const Json& in, std::vector<T>& value, JsonDecoder& d) {
     if (in.is_null()) return value.clear();
     if (!in.is_array()) return d.WrongKind(in, TypeName());

@@ -24,9 +24,9 @@ struct Repo {
 
   static const Record<Repo>& Describe() {
     static const Record<Repo> record("Repo", {
-        Always("url", &Repo::URL),
-        WhenSet("branch", &Repo::Branch),
-    });
+                                                 Always("url", &Repo::URL),
+                                                 WhenSet("branch", &Repo::Branch),
+                                             });
     return record;
   }
 };
@@ -63,36 +63,24 @@ struct Sample {
   std::optional<List<std::string>> Override;
 
   static const Record<Sample>& Describe() {
-    static const Record<Sample> record("Sample", {
-        Always("name", &Sample::Name),
-        WhenSet("note", &Sample::Note),
-        Always("frozen", &Sample::Frozen),
-        WhenSet("locked", &Sample::Locked),
-        WhenSet("position", &Sample::Position),
-        Always("count", &Sample::Count),
-        WhenSet("size", &Sample::Size),
-        WhenSet("ratio", &Sample::Ratio),
-        Always("score", &Sample::Score),
-        WhenSet("description", &Sample::Description),
-        Always("location", &Sample::Location),
-        Always("tags", &Sample::Tags),
-        Always("type", &Sample::Types),
-        WhenSet("extra", &Sample::Extra),
-        Always("plain", &Sample::Plain),
-        WhenSet("labels", &Sample::Labels),
-        Always("counts", &Sample::Counts),
-        Always("any", &Sample::Any),
-        WhenSet("missing", &Sample::Missing),
-        Always("created_at", &Sample::Created),
-        WhenSet("updated_at", &Sample::Updated),
-        Always("exp", &Sample::Expiry),
-        Always("interval", &Sample::Interval),
-        Always("state", &Sample::State),
-        Always("repo", &Sample::Repository),
-        WhenSet("mirror", &Sample::Mirror),
-        WhenSet("history", &Sample::History),
-        WhenSet("override", &Sample::Override),
-    });
+    static const Record<Sample> record(
+        "Sample",
+        {
+            Always("name", &Sample::Name),           WhenSet("note", &Sample::Note),
+            Always("frozen", &Sample::Frozen),       WhenSet("locked", &Sample::Locked),
+            WhenSet("position", &Sample::Position),  Always("count", &Sample::Count),
+            WhenSet("size", &Sample::Size),          WhenSet("ratio", &Sample::Ratio),
+            Always("score", &Sample::Score),         WhenSet("description", &Sample::Description),
+            Always("location", &Sample::Location),   Always("tags", &Sample::Tags),
+            Always("type", &Sample::Types),          WhenSet("extra", &Sample::Extra),
+            Always("plain", &Sample::Plain),         WhenSet("labels", &Sample::Labels),
+            Always("counts", &Sample::Counts),       Always("any", &Sample::Any),
+            WhenSet("missing", &Sample::Missing),    Always("created_at", &Sample::Created),
+            WhenSet("updated_at", &Sample::Updated), Always("exp", &Sample::Expiry),
+            Always("interval", &Sample::Interval),   Always("state", &Sample::State),
+            Always("repo", &Sample::Repository),     WhenSet("mirror", &Sample::Mirror),
+            WhenSet("history", &Sample::History),    WhenSet("override", &Sample::Override),
+        });
     return record;
   }
 };
@@ -110,11 +98,12 @@ using RecordDecoding = UtcZone;
 
 TEST_F(RecordEncoding, EmptyRecordWritesAlwaysMembersOnly) {
   Sample s;
-  EXPECT_EQ(*EncodeJson(s),
-            R"({"name":"","frozen":false,"count":0,"score":0,"location":null,"tags":null,"type":null,)"
-            R"("plain":[],"counts":{},"any":null,"created_at":"0001-01-01T00:00:00Z",)"
-            R"("updated_at":"0001-01-01T00:00:00Z","exp":-62135596800,"interval":0,"state":"",)"
-            R"("repo":{"url":""}})");
+  EXPECT_EQ(
+      *EncodeJson(s),
+      R"({"name":"","frozen":false,"count":0,"score":0,"location":null,"tags":null,"type":null,)"
+      R"("plain":[],"counts":{},"any":null,"created_at":"0001-01-01T00:00:00Z",)"
+      R"("updated_at":"0001-01-01T00:00:00Z","exp":-62135596800,"interval":0,"state":"",)"
+      R"("repo":{"url":""}})");
 }
 
 TEST_F(RecordEncoding, FilledRecordInDeclarationOrder) {
@@ -147,16 +136,17 @@ TEST_F(RecordEncoding, FilledRecordInDeclarationOrder) {
   s.Mirror = Repo{};
   s.History = {Repo{"u1", ""}, Repo{"u2", "b"}};
   s.Override = List<std::string>::Empty();
-  EXPECT_EQ(*EncodeJson(s),
-            R"({"name":"a\u003cb\u0026c","note":"n","frozen":true,"locked":true,"position":-3,)"
-            R"("count":9007199254740993,"size":18446744073709551615,"ratio":0.1,"score":1e+21,)"
-            R"("description":"","location":"eu","tags":[],"type":["terraform_v1.5"],"extra":["x"],)"
-            R"("plain":["p"],"labels":{"a":"2","z":"1"},"counts":{"a":1,"b":2},)"
-            R"("any":{"x":123456789012345678901234567890,"y":[1,2.5,"\u2028"]},"missing":"present",)"
-            R"("created_at":"2021-03-04T05:06:07.25+01:00","updated_at":"2020-09-13T12:26:40Z",)"
-            R"("exp":1700000000,"interval":86400000000000,"state":"ACTIVE",)"
-            R"("repo":{"url":"https://example.test/r","branch":"main"},"mirror":{"url":""},)"
-            R"("history":[{"url":"u1"},{"url":"u2","branch":"b"}],"override":[]})");
+  EXPECT_EQ(
+      *EncodeJson(s),
+      R"({"name":"a\u003cb\u0026c","note":"n","frozen":true,"locked":true,"position":-3,)"
+      R"("count":9007199254740993,"size":18446744073709551615,"ratio":0.1,"score":1e+21,)"
+      R"("description":"","location":"eu","tags":[],"type":["terraform_v1.5"],"extra":["x"],)"
+      R"("plain":["p"],"labels":{"a":"2","z":"1"},"counts":{"a":1,"b":2},)"
+      R"("any":{"x":123456789012345678901234567890,"y":[1,2.5,"\u2028"]},"missing":"present",)"
+      R"("created_at":"2021-03-04T05:06:07.25+01:00","updated_at":"2020-09-13T12:26:40Z",)"
+      R"("exp":1700000000,"interval":86400000000000,"state":"ACTIVE",)"
+      R"("repo":{"url":"https://example.test/r","branch":"main"},"mirror":{"url":""},)"
+      R"("history":[{"url":"u1"},{"url":"u2","branch":"b"}],"override":[]})");
 }
 
 TEST_F(RecordEncoding, IndentedWithoutHtmlEscapes) {
@@ -265,10 +255,11 @@ TEST_F(RecordDecoding, NullLeavesPlainMembersAndClearsOptionalOnes) {
 
 TEST_F(RecordDecoding, KeysMatchExactlyElseWithoutRegardToCase) {
   Sample s;
-  ASSERT_TRUE(DecodeJson(R"({"NAME":"upper","Created_At":"2021-01-01T00:00:00Z","REPO":{"URL":"u"},)"
-                         R"("unknown":1,"k":2})",
-                         s)
-                  .ok());
+  ASSERT_TRUE(
+      DecodeJson(R"({"NAME":"upper","Created_At":"2021-01-01T00:00:00Z","REPO":{"URL":"u"},)"
+                 R"("unknown":1,"k":2})",
+                 s)
+          .ok());
   EXPECT_EQ(s.Name, "upper");
   EXPECT_EQ(FormatRFC3339(s.Created), "2021-01-01T00:00:00Z");
   EXPECT_EQ(s.Repository.URL, "u");
@@ -278,10 +269,11 @@ struct TwoCases {
   std::string Lower;
   std::string Upper;
   static const Record<TwoCases>& Describe() {
-    static const Record<TwoCases> record("TwoCases", {
-        Always("resourcequeries", &TwoCases::Lower),
-        Always("ResourceQueries", &TwoCases::Upper),
-    });
+    static const Record<TwoCases> record("TwoCases",
+                                         {
+                                             Always("resourcequeries", &TwoCases::Lower),
+                                             Always("ResourceQueries", &TwoCases::Upper),
+                                         });
     return record;
   }
 };
@@ -312,7 +304,8 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
   Error err = DecodeJson(
       R"({"name":5,"count":7,"tags":"x","repo":{"url":true,"branch":"b"},"score":1.5})", s);
   ASSERT_FALSE(err.ok());
-  EXPECT_EQ(err.Message(), "json: cannot unmarshal number into Go struct field Sample.name of type string");
+  EXPECT_EQ(err.Message(),
+            "json: cannot unmarshal number into Go struct field Sample.name of type string");
   ASSERT_NE(err.As<JsonDecodeError>(), nullptr);
   EXPECT_EQ(err.As<JsonDecodeError>()->field(), "name");
   EXPECT_EQ(s.Count, 7);
@@ -320,23 +313,35 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
   EXPECT_EQ(s.Score, 1.5);
 
   const ErrorCase cases[] = {
-      {R"({"tags":"x"})", "json: cannot unmarshal string into Go struct field Sample.tags of type []string"},
-      {R"({"repo":{"url":true}})", "json: cannot unmarshal bool into Go struct field Repo.repo.url of type string"},
-      {R"({"history":[{"url":1}]})", "json: cannot unmarshal number into Go struct field Repo.history.url of type string"},
-      {R"({"repo":"x"})", "json: cannot unmarshal string into Go struct field Sample.repo of type Repo"},
-      {R"({"labels":{"a":1}})", "json: cannot unmarshal number into Go struct field Sample.labels of type string"},
-      {R"({"state":[]})", "json: cannot unmarshal array into Go struct field Sample.state of type lib.Status"},
-      {R"({"frozen":"true"})", "json: cannot unmarshal string into Go struct field Sample.frozen of type bool"},
-      {R"({"mirror":[]})", "json: cannot unmarshal array into Go struct field Sample.mirror of type Repo"},
-      {R"({"override":{}})", "json: cannot unmarshal object into Go struct field Sample.override of type []string"},
+      {R"({"tags":"x"})",
+       "json: cannot unmarshal string into Go struct field Sample.tags of type []string"},
+      {R"({"repo":{"url":true}})",
+       "json: cannot unmarshal bool into Go struct field Repo.repo.url of type string"},
+      {R"({"history":[{"url":1}]})",
+       "json: cannot unmarshal number into Go struct field Repo.history.url of type string"},
+      {R"({"repo":"x"})",
+       "json: cannot unmarshal string into Go struct field Sample.repo of type Repo"},
+      {R"({"labels":{"a":1}})",
+       "json: cannot unmarshal number into Go struct field Sample.labels of type string"},
+      {R"({"state":[]})",
+       "json: cannot unmarshal array into Go struct field Sample.state of type lib.Status"},
+      {R"({"frozen":"true"})",
+       "json: cannot unmarshal string into Go struct field Sample.frozen of type bool"},
+      {R"({"mirror":[]})",
+       "json: cannot unmarshal array into Go struct field Sample.mirror of type Repo"},
+      {R"({"override":{}})",
+       "json: cannot unmarshal object into Go struct field Sample.override of type []string"},
       {R"({"created_at":""})",
        R"(parsing time "" as "2006-01-02T15:04:05Z07:00": cannot parse "" as "2006")"},
       {R"({"created_at":5})", "Time.UnmarshalJSON: input is not a JSON string"},
       {R"({"exp":"soon"})", "json: cannot unmarshal string into Go value of type int64"},
       {R"({"exp":1.5})", "json: cannot unmarshal number 1.5 into Go value of type int64"},
-      {R"({"score":"1"})", "json: cannot unmarshal string into Go struct field Sample.score of type float64"},
-      {R"({"score":1e400})", "json: cannot unmarshal number 1e400 into Go struct field Sample.score of type float64"},
-      {R"({"ratio":1e39})", "json: cannot unmarshal number 1e+39 into Go struct field Sample.ratio of type float32"},
+      {R"({"score":"1"})",
+       "json: cannot unmarshal string into Go struct field Sample.score of type float64"},
+      {R"({"score":1e400})",
+       "json: cannot unmarshal number 1e400 into Go struct field Sample.score of type float64"},
+      {R"({"ratio":1e39})",
+       "json: cannot unmarshal number 1e+39 into Go struct field Sample.ratio of type float32"},
   };
   for (const auto& c : cases) {
     Sample t;
@@ -348,15 +353,29 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
 
 TEST_F(RecordDecoding, IntegersComeOnlyFromIntegralLiteralsInRange) {
   const ErrorCase cases[] = {
-      {R"({"position":1.5})", "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32"},
-      {R"({"position":1e2})", "json: cannot unmarshal number 100 into Go struct field Sample.position of type int32"},
-      {R"({"position":2147483648})", "json: cannot unmarshal number 2147483648 into Go struct field Sample.position of type int32"},
-      {R"({"position":-2147483649})", "json: cannot unmarshal number -2147483649 into Go struct field Sample.position of type int32"},
-      {R"({"count":9223372036854775808})", "json: cannot unmarshal number 9223372036854775808 into Go struct field Sample.count of type int64"},
-      {R"({"size":-1})", "json: cannot unmarshal number -1 into Go struct field Sample.size of type uint64"},
-      {R"({"size":18446744073709551616})", "json: cannot unmarshal number 18446744073709551616 into Go struct field Sample.size of type uint64"},
-      {R"({"count":"5"})", "json: cannot unmarshal string into Go struct field Sample.count of type int64"},
-      {R"({"interval":0.5})", "json: cannot unmarshal number 0.5 into Go struct field Sample.interval of type time.Duration"},
+      {R"({"position":1.5})",
+       "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32"},
+      {R"({"position":1e2})",
+       "json: cannot unmarshal number 100 into Go struct field Sample.position of type int32"},
+      {R"({"position":2147483648})",
+       "json: cannot unmarshal number 2147483648 into Go struct field Sample.position of type "
+       "int32"},
+      {R"({"position":-2147483649})",
+       "json: cannot unmarshal number -2147483649 into Go struct field Sample.position of type "
+       "int32"},
+      {R"({"count":9223372036854775808})",
+       "json: cannot unmarshal number 9223372036854775808 into Go struct field Sample.count of "
+       "type int64"},
+      {R"({"size":-1})",
+       "json: cannot unmarshal number -1 into Go struct field Sample.size of type uint64"},
+      {R"({"size":18446744073709551616})",
+       "json: cannot unmarshal number 18446744073709551616 into Go struct field Sample.size of "
+       "type uint64"},
+      {R"({"count":"5"})",
+       "json: cannot unmarshal string into Go struct field Sample.count of type int64"},
+      {R"({"interval":0.5})",
+       "json: cannot unmarshal number 0.5 into Go struct field Sample.interval of type "
+       "time.Duration"},
   };
   for (const auto& c : cases) {
     Sample t;
@@ -367,7 +386,8 @@ TEST_F(RecordDecoding, IntegersComeOnlyFromIntegralLiteralsInRange) {
     EXPECT_EQ(t.Position, 11) << c.input;
   }
   Sample ok;
-  ASSERT_TRUE(DecodeJson(R"({"position":2147483647,"count":-9223372036854775808,"size":0})", ok).ok());
+  ASSERT_TRUE(
+      DecodeJson(R"({"position":2147483647,"count":-9223372036854775808,"size":0})", ok).ok());
   EXPECT_EQ(ok.Position, 2147483647);
   EXPECT_EQ(ok.Count, std::numeric_limits<std::int64_t>::min());
 }
@@ -375,7 +395,8 @@ TEST_F(RecordDecoding, IntegersComeOnlyFromIntegralLiteralsInRange) {
 TEST_F(RecordDecoding, FirstFailureIsTheOneReported) {
   Sample s;
   Error e = DecodeJson(R"({"position":1.5,"name":1})", s);
-  EXPECT_EQ(e.Message(), "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32");
+  EXPECT_EQ(e.Message(),
+            "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32");
 }
 
 TEST_F(RecordDecoding, TextThatIsNotJsonChangesNothing) {
@@ -388,10 +409,12 @@ TEST_F(RecordDecoding, TextThatIsNotJsonChangesNothing) {
 
 TEST_F(RecordDecoding, TopLevelKindMismatchNamesTheType) {
   Sample s;
-  EXPECT_EQ(DecodeJson("[]", s).Message(), "json: cannot unmarshal array into Go value of type Sample");
+  EXPECT_EQ(DecodeJson("[]", s).Message(),
+            "json: cannot unmarshal array into Go value of type Sample");
   EXPECT_TRUE(DecodeJson("null", s).ok());
   std::vector<Repo> repos;
-  EXPECT_EQ(DecodeJson("{}", repos).Message(), "json: cannot unmarshal object into Go value of type []Repo");
+  EXPECT_EQ(DecodeJson("{}", repos).Message(),
+            "json: cannot unmarshal object into Go value of type []Repo");
   ASSERT_TRUE(DecodeJson(R"([{"url":"a"},{"URL":"b"}])", repos).ok());
   ASSERT_EQ(repos.size(), 2u);
   EXPECT_EQ(repos[1].URL, "b");
@@ -409,15 +432,18 @@ TEST_F(RecordDecoding, UnixTimeReadsNullAndZeroAsTheEpoch) {
 TEST_F(RecordDecoding, MapsAddToTheirEntriesAndFreeJsonKeepsExactNumbers) {
   Sample s;
   s.Counts = {{"old", 1}};
-  ASSERT_TRUE(DecodeJson(R"({"counts":{"new":2},"any":{"n":12345678901234567890123,"i":9007199254740993}})", s).ok());
+  ASSERT_TRUE(
+      DecodeJson(R"({"counts":{"new":2},"any":{"n":12345678901234567890123,"i":9007199254740993}})",
+                 s)
+          .ok());
   EXPECT_EQ(s.Counts.size(), 2u);
   EXPECT_EQ(*WriteJson(s.Any), R"({"i":9007199254740993,"n":12345678901234567890123})");
 }
 
 TEST(RecordFold, CaseFoldingCoversUnicodeOrbits) {
   EXPECT_EQ(detail::FoldKey("ABC_def"), "abc_def");
-  EXPECT_EQ(detail::FoldKey("\xe2\x84\xaa"), "k");       // Kelvin sign
-  EXPECT_EQ(detail::FoldKey("\xc5\xbf"), "s");           // long s
+  EXPECT_EQ(detail::FoldKey("\xe2\x84\xaa"), "k");  // Kelvin sign
+  EXPECT_EQ(detail::FoldKey("\xc5\xbf"), "s");      // long s
   EXPECT_EQ(detail::FoldKey("\xc3\x84"), detail::FoldKey("\xc3\xa4"));
 }
 

@@ -12,7 +12,7 @@ template <class T>
 class Result {
  public:
   Result() = default;
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : value_(std::move(value)) {}      // NOLINT: implicit by design
   Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit by design
   Result(T value, Error error) : value_(std::move(value)), error_(std::move(error)) {}
 

@@ -56,24 +56,36 @@ const TemplateData::Map& TemplateData::map() const {
 
 bool TemplateData::Truthy() const {
   switch (kind()) {
-    case Kind::kAbsent: return false;
-    case Kind::kText: return !text().empty();
-    case Kind::kInteger: return integer() != 0;
-    case Kind::kNumber: return number() != 0;
-    case Kind::kBool: return flag();
-    case Kind::kList: return !list().empty();
-    case Kind::kMap: return !map().empty();
+    case Kind::kAbsent:
+      return false;
+    case Kind::kText:
+      return !text().empty();
+    case Kind::kInteger:
+      return integer() != 0;
+    case Kind::kNumber:
+      return number() != 0;
+    case Kind::kBool:
+      return flag();
+    case Kind::kList:
+      return !list().empty();
+    case Kind::kMap:
+      return !map().empty();
   }
   return false;
 }
 
 std::string TemplateData::Print() const {
   switch (kind()) {
-    case Kind::kAbsent: return "<no value>";
-    case Kind::kText: return text();
-    case Kind::kInteger: return std::to_string(integer());
-    case Kind::kNumber: return FloatText(number());
-    case Kind::kBool: return flag() ? "true" : "false";
+    case Kind::kAbsent:
+      return "<no value>";
+    case Kind::kText:
+      return text();
+    case Kind::kInteger:
+      return std::to_string(integer());
+    case Kind::kNumber:
+      return FloatText(number());
+    case Kind::kBool:
+      return flag() ? "true" : "false";
     case Kind::kList: {
       std::string out = "[";
       for (const auto& item : list()) {
@@ -174,16 +186,36 @@ Result<std::vector<Token>> Tokenize(std::string_view inside, int line) {
         if (i >= inside.size()) break;
         char e = inside[i++];
         switch (e) {
-          case 'a': value += '\a'; break;
-          case 'b': value += '\b'; break;
-          case 'f': value += '\f'; break;
-          case 'n': value += '\n'; break;
-          case 'r': value += '\r'; break;
-          case 't': value += '\t'; break;
-          case 'v': value += '\v'; break;
-          case '\\': value += '\\'; break;
-          case '"': value += '"'; break;
-          case 'x': case 'u': case 'U': {
+          case 'a':
+            value += '\a';
+            break;
+          case 'b':
+            value += '\b';
+            break;
+          case 'f':
+            value += '\f';
+            break;
+          case 'n':
+            value += '\n';
+            break;
+          case 'r':
+            value += '\r';
+            break;
+          case 't':
+            value += '\t';
+            break;
+          case 'v':
+            value += '\v';
+            break;
+          case '\\':
+            value += '\\';
+            break;
+          case '"':
+            value += '"';
+            break;
+          case 'x':
+          case 'u':
+          case 'U': {
             std::size_t digits = e == 'x' ? 2 : e == 'u' ? 4 : 8;
             std::uint32_t cp = 0;
             for (std::size_t k = 0; k < digits; ++k) {
@@ -192,8 +224,10 @@ Result<std::vector<Token>> Tokenize(std::string_view inside, int line) {
               cp = cp * 16 + static_cast<std::uint32_t>(h);
               ++i;
             }
-            if (e == 'x') value += static_cast<char>(cp);
-            else AppendUtf8(value, cp);
+            if (e == 'x')
+              value += static_cast<char>(cp);
+            else
+              AppendUtf8(value, cp);
             break;
           }
           default:
@@ -213,7 +247,8 @@ Result<std::vector<Token>> Tokenize(std::string_view inside, int line) {
         while (i < inside.size() && inside[i] == '.') {
           std::size_t start = ++i;
           while (i < inside.size() && IsIdentByte(static_cast<unsigned char>(inside[i]))) ++i;
-          if (i == start) return ParseError(line, "bad field name in \"" + std::string(inside) + "\"");
+          if (i == start)
+            return ParseError(line, "bad field name in \"" + std::string(inside) + "\"");
           token.path.emplace_back(inside.substr(start, i - start));
         }
       } else {
@@ -250,8 +285,8 @@ Result<Operand> ReadOperand(const std::vector<Token>& tokens, std::size_t first,
       operand.path = token.path;
       break;
     case Token::Type::kWord:
-      if (token.text == "if" || token.text == "with" || token.text == "range" || token.text == "else" ||
-          token.text == "end") {
+      if (token.text == "if" || token.text == "with" || token.text == "range" ||
+          token.text == "else" || token.text == "end") {
         return ParseError(line, "unexpected {{" + token.text + "}} in " + context);
       }
       return ParseError(line, "function \"" + token.text + "\" not defined");
@@ -268,7 +303,8 @@ class Parser {
     std::vector<Node> nodes;
     std::string stop;
     if (Error error = ParseList(nodes, stop); error) return error;
-    if (stop == "end" || stop == "else") return ParseError(stop_line_, "unexpected {{" + stop + "}}");
+    if (stop == "end" || stop == "else")
+      return ParseError(stop_line_, "unexpected {{" + stop + "}}");
     return nodes;
   }
 
@@ -301,7 +337,8 @@ class Parser {
       if (tokens->empty()) return ParseError(line, "missing value for command");
       const Token& head = tokens->front();
       if (head.type == Token::Type::kWord && (head.text == "end" || head.text == "else")) {
-        if (tokens->size() > 1) return ParseError(line, "unexpected operand after {{" + head.text + "}}");
+        if (tokens->size() > 1)
+          return ParseError(line, "unexpected operand after {{" + head.text + "}}");
         stop = head.text;
         stop_line_ = line;
         return {};
@@ -309,8 +346,9 @@ class Parser {
       if (head.type == Token::Type::kWord &&
           (head.text == "if" || head.text == "with" || head.text == "range")) {
         Node block;
-        block.type = head.text == "if" ? Node::Type::kIf
-                     : head.text == "with" ? Node::Type::kWith : Node::Type::kRange;
+        block.type = head.text == "if"     ? Node::Type::kIf
+                     : head.text == "with" ? Node::Type::kWith
+                                           : Node::Type::kRange;
         block.line = line;
         auto operand = ReadOperand(*tokens, 1, line, head.text);
         if (!operand.ok()) return operand.error();
@@ -319,9 +357,11 @@ class Parser {
         if (Error error = ParseList(block.body, inner_stop); error) return error;
         if (inner_stop == "else") {
           if (Error error = ParseList(block.otherwise, inner_stop); error) return error;
-          if (inner_stop == "else") return ParseError(stop_line_, "expected {{end}}; found {{else}}");
+          if (inner_stop == "else")
+            return ParseError(stop_line_, "expected {{end}}; found {{else}}");
         }
-        if (inner_stop != "end") return ParseError(line, "unexpected EOF: {{" + head.text + "}} has no {{end}}");
+        if (inner_stop != "end")
+          return ParseError(line, "unexpected EOF: {{" + head.text + "}} has no {{end}}");
         nodes.push_back(std::move(block));
         continue;
       }
@@ -343,12 +383,16 @@ class Parser {
     for (std::size_t i = from; i < source_.size(); ++i) {
       char c = source_[i];
       if (quote != 0) {
-        if (c == '\\' && quote == '"') ++i;
-        else if (c == quote) quote = 0;
+        if (c == '\\' && quote == '"')
+          ++i;
+        else if (c == quote)
+          quote = 0;
         continue;
       }
-      if (c == '"' || c == '`') quote = c;
-      else if (c == '}' && i + 1 < source_.size() && source_[i + 1] == '}') return i;
+      if (c == '"' || c == '`')
+        quote = c;
+      else if (c == '}' && i + 1 < source_.size() && source_[i + 1] == '}')
+        return i;
     }
     return std::string_view::npos;
   }
@@ -368,13 +412,20 @@ class Parser {
 
 const char* KindName(TemplateData::Kind kind) {
   switch (kind) {
-    case TemplateData::Kind::kAbsent: return "a missing value";
-    case TemplateData::Kind::kText: return "a text";
-    case TemplateData::Kind::kInteger: return "an integer";
-    case TemplateData::Kind::kNumber: return "a number";
-    case TemplateData::Kind::kBool: return "a boolean";
-    case TemplateData::Kind::kList: return "a list";
-    case TemplateData::Kind::kMap: return "a map";
+    case TemplateData::Kind::kAbsent:
+      return "a missing value";
+    case TemplateData::Kind::kText:
+      return "a text";
+    case TemplateData::Kind::kInteger:
+      return "an integer";
+    case TemplateData::Kind::kNumber:
+      return "a number";
+    case TemplateData::Kind::kBool:
+      return "a boolean";
+    case TemplateData::Kind::kList:
+      return "a list";
+    case TemplateData::Kind::kMap:
+      return "a map";
   }
   return "value";
 }
@@ -434,7 +485,8 @@ Error RenderNode(const Node& node, const TemplateData& dot, std::string& out) {
     case Node::Type::kIf:
       return RenderNodes(value.Truthy() ? node.body : node.otherwise, dot, out);
     case Node::Type::kWith:
-      return value.Truthy() ? RenderNodes(node.body, value, out) : RenderNodes(node.otherwise, dot, out);
+      return value.Truthy() ? RenderNodes(node.body, value, out)
+                            : RenderNodes(node.otherwise, dot, out);
     case Node::Type::kRange: {
       bool any = false;
       switch (value.kind()) {
@@ -454,7 +506,8 @@ Error RenderNode(const Node& node, const TemplateData& dot, std::string& out) {
           }
           break;
         default:
-          return ExecError(node.line, std::string("range can't iterate over ") + KindName(value.kind()));
+          return ExecError(node.line,
+                           std::string("range can't iterate over ") + KindName(value.kind()));
       }
       if (!any) return RenderNodes(node.otherwise, dot, out);
       break;

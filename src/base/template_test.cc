@@ -26,17 +26,19 @@ TEST_P(TemplateRenders, ToExactBytes) {
   EXPECT_EQ(*rendered, c.expected);
 }
 
-const TemplateData kRecords = Map{
-    {"Groups", List{Map{{"Name", "ws"}, {"Items", List{"get", "list"}}},
-                    Map{{"Name", "job"}, {"Items", List{}}}}}};
+const TemplateData kRecords =
+    Map{{"Groups", List{Map{{"Name", "ws"}, {"Items", List{"get", "list"}}},
+                        Map{{"Name", "job"}, {"Items", List{}}}}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateRenders,
     testing::Values(
         RenderCase{"LiteralTextOnly", "no actions\n", {}, "no actions\n"},
         RenderCase{"Empty", "", {}, ""},
-        RenderCase{"RangeOverTexts", "{{range .L}}{{.}},{{end}}", Map{{"L", List{"a", "b"}}}, "a,b,"},
-        RenderCase{"InsertedBracesStayVerbatim", "[{{.Name}}]", Map{{"Name", "{{.Name}}"}}, "[{{.Name}}]"},
+        RenderCase{"RangeOverTexts", "{{range .L}}{{.}},{{end}}", Map{{"L", List{"a", "b"}}},
+                   "a,b,"},
+        RenderCase{"InsertedBracesStayVerbatim", "[{{.Name}}]", Map{{"Name", "{{.Name}}"}},
+                   "[{{.Name}}]"},
         RenderCase{"DotPrintsTheWholeValue", "{{.}}", "x{{.}}", "x{{.}}"},
         RenderCase{"DottedPath", "{{.A.B}}", Map{{"A", Map{{"B", 7}}}}, "7"},
         RenderCase{"MissingKeyPrintsNoValue", "<{{.Missing}}>", Map{}, "<<no value>>"},
@@ -57,16 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"IfKeepsDot", "{{if .A}}{{.B}}{{end}}", Map{{"A", 1}, {"B", "b"}}, "b"},
         RenderCase{"RangeElse", "{{range .L}}x{{else}}empty{{end}}", Map{{"L", List{}}}, "empty"},
         RenderCase{"RangeOverMissing", "{{range .L}}x{{end}}.", Map{}, "."},
-        RenderCase{"RangeOverMapInKeyOrder", "{{range .M}}{{.}};{{end}}", Map{{"M", Map{{"b", 2}, {"a", 1}}}},
-                   "1;2;"},
+        RenderCase{"RangeOverMapInKeyOrder", "{{range .M}}{{.}};{{end}}",
+                   Map{{"M", Map{{"b", 2}, {"a", 1}}}}, "1;2;"},
         RenderCase{"NestedRangeOverRecords",
-                   "{{range .Groups}}{{.Name}}:{{range .Items}} {{.}}{{else}} -{{end}}\n{{end}}", kRecords,
-                   "ws: get list\njob: -\n"},
+                   "{{range .Groups}}{{.Name}}:{{range .Items}} {{.}}{{else}} -{{end}}\n{{end}}",
+                   kRecords, "ws: get list\njob: -\n"},
         RenderCase{"ValueForms", "{{.T}} {{.F}} {{.I}} {{.D}} {{.E}} {{.L}} {{.M}}",
-                   Map{{"T", true}, {"F", false}, {"I", -42}, {"D", 2.5}, {"E", 1000000.0},
-                       {"L", List{"a", 1}}, {"M", Map{{"b", 1}, {"a", "x"}}}},
+                   Map{{"T", true},
+                       {"F", false},
+                       {"I", -42},
+                       {"D", 2.5},
+                       {"E", 1000000.0},
+                       {"L", List{"a", 1}},
+                       {"M", Map{{"b", 1}, {"a", "x"}}}},
                    "true false -42 2.5 1e+06 [a 1] map[a:x b:1]"},
-        RenderCase{"BlanksInsideActions", "{{ range .L }}{{ . }}{{ end }}", Map{{"L", List{"a"}}}, "a"},
+        RenderCase{"BlanksInsideActions", "{{ range .L }}{{ . }}{{ end }}", Map{{"L", List{"a"}}},
+                   "a"},
         RenderCase{"SingleBraceIsText", "{ {.A} }", Map{}, "{ {.A} }"}),
     [](const testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
 
@@ -97,7 +105,9 @@ TEST(Template, ParseErrorsNameTheLineAndTheFault) {
       {"{{end}}", {}, "template: 1: unexpected {{end}}"},
       {"a{{else}}", {}, "template: 1: unexpected {{else}}"},
       {"x\n{{if .A}}y", {}, "template: 2: unexpected EOF: {{if}} has no {{end}}"},
-      {"{{range .A}}{{with .B}}{{end}}", {}, "template: 1: unexpected EOF: {{range}} has no {{end}}"},
+      {"{{range .A}}{{with .B}}{{end}}",
+       {},
+       "template: 1: unexpected EOF: {{range}} has no {{end}}"},
       {"{{if .A}}{{else}}{{else}}{{end}}", {}, "template: 1: expected {{end}}; found {{else}}"},
       {"a\n\n{{.A", {}, "template: 3: unclosed action"},
       {"{{}}", {}, "template: 1: missing value for command"},
@@ -135,32 +145,43 @@ TEST(Template, RenderFailsWhereTheDataDoesNotFit) {
 // and fixed pieces.
 TEST(Template, RendersTheHelpTemplates) {
   const std::string app_help =
-      "NAME:\n   {{.Name}} - {{.Usage}}\n\nUSAGE:\n   {{.Name}} command [arguments...] [options...]\n\n"
-      "COMMANDS:\n   {{range .VisibleCommands}}{{.Name}}{{with .ShortName}}, {{.}}{{end}}{{ \"\\t\" }} "
-      "{{.Description}}\n   {{end}}\nEnter '{{.Name}} help [command]' for more information about a command."
+      "NAME:\n   {{.Name}} - {{.Usage}}\n\nUSAGE:\n   {{.Name}} command [arguments...] "
+      "[options...]\n\n"
+      "COMMANDS:\n   {{range .VisibleCommands}}{{.Name}}{{with .ShortName}}, {{.}}{{end}}{{ "
+      "\"\\t\" }} "
+      "{{.Description}}\n   {{end}}\nEnter '{{.Name}} help [command]' for more information about a "
+      "command."
       "\n\n";
-  const TemplateData app = Map{
-      {"Name", "voreradadozo orbitra"},
-      {"Usage", "Manage infrastructure"},
-      {"VisibleCommands", List{Map{{"Name", "workspace"}, {"Description", "Manage workspaces"}},
-                               Map{{"Name", "job"}, {"ShortName", "j"}, {"Description", "Run {{.jobs}}"}}}}};
-  EXPECT_EQ(RenderTemplate(app_help, app).value(),
-            "NAME:\n   voreradadozo orbitra - Manage infrastructure\n\n"
-            "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
-            "COMMANDS:\n   workspace\t Manage workspaces\n   job, j\t Run {{.jobs}}\n   \n"
-            "Enter 'voreradadozo orbitra help [command]' for more information about a command.\n\n");
+  const TemplateData app =
+      Map{{"Name", "voreradadozo orbitra"},
+          {"Usage", "Manage infrastructure"},
+          {"VisibleCommands",
+           List{Map{{"Name", "workspace"}, {"Description", "Manage workspaces"}},
+                Map{{"Name", "job"}, {"ShortName", "j"}, {"Description", "Run {{.jobs}}"}}}}};
+  EXPECT_EQ(
+      RenderTemplate(app_help, app).value(),
+      "NAME:\n   voreradadozo orbitra - Manage infrastructure\n\n"
+      "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
+      "COMMANDS:\n   workspace\t Manage workspaces\n   job, j\t Run {{.jobs}}\n   \n"
+      "Enter 'voreradadozo orbitra help [command]' for more information about a command.\n\n");
 
   const std::string command_help =
       "NAME:\n   {{.Name}} - {{.Description}}{{with .ShortName}}\nALIAS:\n   {{.}}{{end}}\n\n"
-      "USAGE:\n   {{.Usage}}\n{{with .VisibleFlags}}\nOPTIONS:\n{{range .}}   {{.}}\n{{end}}{{end}}\n";
-  const TemplateData get = Map{{"Name", "get"},
-                               {"Description", "Get a workspace"},
-                               {"Usage", "tc orbitra workspace get --id WORKSPACE_ID"},
-                               {"VisibleFlags", List{"--id value, -i value\tID of the workspace", "--json\tJSON"}}};
-  EXPECT_EQ(RenderTemplate(command_help, get).value(),
-            "NAME:\n   get - Get a workspace\n\nUSAGE:\n   tc orbitra workspace get --id WORKSPACE_ID\n\n"
-            "OPTIONS:\n   --id value, -i value\tID of the workspace\n   --json\tJSON\n\n");
-  const TemplateData bare = Map{{"Name", "x"}, {"Description", "d"}, {"Usage", "u"}, {"ShortName", "y"},
+      "USAGE:\n   {{.Usage}}\n{{with .VisibleFlags}}\nOPTIONS:\n{{range .}}   "
+      "{{.}}\n{{end}}{{end}}\n";
+  const TemplateData get =
+      Map{{"Name", "get"},
+          {"Description", "Get a workspace"},
+          {"Usage", "tc orbitra workspace get --id WORKSPACE_ID"},
+          {"VisibleFlags", List{"--id value, -i value\tID of the workspace", "--json\tJSON"}}};
+  EXPECT_EQ(
+      RenderTemplate(command_help, get).value(),
+      "NAME:\n   get - Get a workspace\n\nUSAGE:\n   tc orbitra workspace get --id WORKSPACE_ID\n\n"
+      "OPTIONS:\n   --id value, -i value\tID of the workspace\n   --json\tJSON\n\n");
+  const TemplateData bare = Map{{"Name", "x"},
+                                {"Description", "d"},
+                                {"Usage", "u"},
+                                {"ShortName", "y"},
                                 {"VisibleFlags", List{}}};
   EXPECT_EQ(RenderTemplate(command_help, bare).value(),
             "NAME:\n   x - d\nALIAS:\n   y\n\nUSAGE:\n   u\n\n");

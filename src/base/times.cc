@@ -55,7 +55,8 @@ void AppendPadded(std::string& out, std::int64_t value, int width) {
     value = -value;
   }
   std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < width)
+    out.append(static_cast<std::size_t>(width) - digits.size(), '0');
   out += digits;
 }
 
@@ -97,16 +98,20 @@ std::string QuoteForTime(std::string_view s) {
   return out;
 }
 
-Error ParseFailure(std::string_view value, std::string_view value_elem, std::string_view layout_elem) {
+Error ParseFailure(std::string_view value, std::string_view value_elem,
+                   std::string_view layout_elem) {
   return Error::New("parsing time " + QuoteForTime(value) + " as " + QuoteForTime(kRFC3339Layout) +
-                    ": cannot parse " + QuoteForTime(value_elem) + " as " + QuoteForTime(layout_elem));
+                    ": cannot parse " + QuoteForTime(value_elem) + " as " +
+                    QuoteForTime(layout_elem));
 }
 
 Error ParseMessage(std::string_view value, std::string_view message) {
   return Error::New("parsing time " + QuoteForTime(value) + std::string(message));
 }
 
-bool IsDigitAt(std::string_view s, std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+bool IsDigitAt(std::string_view s, std::size_t i) {
+  return i < s.size() && s[i] >= '0' && s[i] <= '9';
+}
 
 // A number of exactly `width` digits (fixed) or one or two digits (not fixed) at the start.
 bool GetNumber(std::string_view& s, bool fixed, int& value) {
@@ -122,10 +127,11 @@ bool GetNumber(std::string_view& s, bool fixed, int& value) {
   return true;
 }
 
-const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
 
 }  // namespace
 
@@ -144,7 +150,8 @@ Time Time::Date(std::int64_t year, int month, int day, int hour, int minute, int
   std::int64_t m = static_cast<std::int64_t>(month) - 1;
   year += FloorDiv(m, 12);
   m -= FloorDiv(m, 12) * 12;
-  std::int64_t days = DaysFromCivil(year, static_cast<int>(m + 1), 1) + (static_cast<std::int64_t>(day) - 1);
+  std::int64_t days =
+      DaysFromCivil(year, static_cast<int>(m + 1), 1) + (static_cast<std::int64_t>(day) - 1);
   std::int64_t seconds = days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 +
                          static_cast<std::int64_t>(minute) * 60 + second - offset_seconds;
   Time t = Unix(seconds, nanosecond);
@@ -285,7 +292,8 @@ Result<Time> ParseRFC3339(std::string_view text) {
   };
 
   // Year: four digits.
-  if (s.size() < 4 || !IsDigitAt(s, 0) || !IsDigitAt(s, 1) || !IsDigitAt(s, 2) || !IsDigitAt(s, 3)) {
+  if (s.size() < 4 || !IsDigitAt(s, 0) || !IsDigitAt(s, 1) || !IsDigitAt(s, 2) ||
+      !IsDigitAt(s, 3)) {
     return fail("2006");
   }
   std::int64_t year = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');

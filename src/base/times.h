@@ -46,7 +46,7 @@ class Time {
   Time Local() const;
 
   bool IsZero() const { return seconds_ == 0 && nanos_ == 0; }
-  std::int64_t UnixSeconds() const;       // whole seconds since 1970, fraction dropped
+  std::int64_t UnixSeconds() const;  // whole seconds since 1970, fraction dropped
   int Nanosecond() const { return nanos_; }
   int OffsetSeconds() const { return offset_; }
   // "UTC" for UTC, the local zone's abbreviation for local times, empty for a zone without a
@@ -55,7 +55,9 @@ class Time {
   CivilTime Civil() const;
 
   // Same instant (whatever the offsets).
-  bool Equal(const Time& other) const { return seconds_ == other.seconds_ && nanos_ == other.nanos_; }
+  bool Equal(const Time& other) const {
+    return seconds_ == other.seconds_ && nanos_ == other.nanos_;
+  }
   bool Before(const Time& other) const;
   bool After(const Time& other) const { return other.Before(*this); }
   // Same instant, offset and zone.

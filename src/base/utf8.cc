@@ -21,8 +21,8 @@ std::size_t DecodeUtf8(std::string_view text, std::uint32_t& cp) {
     unsigned char b1 = byte(1);
     if (b0 == 0xE0 && b1 < 0xA0) return 0;   // overlong
     if (b0 == 0xED && b1 >= 0xA0) return 0;  // surrogates
-    cp = (static_cast<std::uint32_t>(b0 & 0x0F) << 12) | (static_cast<std::uint32_t>(b1 & 0x3F) << 6) |
-         (byte(2) & 0x3F);
+    cp = (static_cast<std::uint32_t>(b0 & 0x0F) << 12) |
+         (static_cast<std::uint32_t>(b1 & 0x3F) << 6) | (byte(2) & 0x3F);
     return 3;
   }
   if (b0 >= 0xF0 && b0 <= 0xF4) {
@@ -30,7 +30,8 @@ std::size_t DecodeUtf8(std::string_view text, std::uint32_t& cp) {
     unsigned char b1 = byte(1);
     if (b0 == 0xF0 && b1 < 0x90) return 0;   // overlong
     if (b0 == 0xF4 && b1 >= 0x90) return 0;  // beyond U+10FFFF
-    cp = (static_cast<std::uint32_t>(b0 & 0x07) << 18) | (static_cast<std::uint32_t>(b1 & 0x3F) << 12) |
+    cp = (static_cast<std::uint32_t>(b0 & 0x07) << 18) |
+         (static_cast<std::uint32_t>(b1 & 0x3F) << 12) |
          (static_cast<std::uint32_t>(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
     return 4;
   }

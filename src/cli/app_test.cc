@@ -22,7 +22,8 @@ const char kGetHelp[] =
     "USAGE:\n   tc orbitra workspace get --id WORKSPACE_ID\n\n"
     "OPTIONS:\n   --id value, -i value\tID of the workspace to get.\n"
     "   --json, -j\tPrints JSON.\n\n";
-const char kListHelp[] = "NAME:\n   list - List workspaces.\n\nUSAGE:\n   tc orbitra workspace list\n\n";
+const char kListHelp[] =
+    "NAME:\n   list - List workspaces.\n\nUSAGE:\n   tc orbitra workspace list\n\n";
 const char kBareHelp[] = "NAME:\n   bare - \n\nUSAGE:\n   \n\n";
 
 // A small tree shaped like the plug-in's: a group with an alias and a hidden help, leaves with
@@ -51,7 +52,8 @@ class AppTest : public ::testing::Test {
     get.Name = "get";
     get.Usage = "tc orbitra workspace get --id WORKSPACE_ID";
     get.Description = "Get a workspace.";
-    get.Flags = {StringFlag("id, i", "ID of the workspace to get."), BoolFlag("json, j", "Prints JSON.")};
+    get.Flags = {StringFlag("id, i", "ID of the workspace to get."),
+                 BoolFlag("json, j", "Prints JSON.")};
     get.OnUsageError = usage;
     get.Action = [this, usage](Context& context) {
       if (!context.IsSet("id")) return usage(context, {}, true);
@@ -79,7 +81,8 @@ class AppTest : public ::testing::Test {
     plan.Usage = "tc orbitra plan";
     plan.Description = "Plan a workspace.";
     plan.OnUsageError = usage;
-    app_.Commands = {workspace, plan,
+    app_.Commands = {workspace,
+                     plan,
                      Hidden("fail", [](Context&) { return base::Error::New("boom"); }),
                      Hidden("quiet", [](Context&) { return NewExitError("", 3); }),
                      Hidden("loud", [](Context&) { return NewExitError("bye", 4); }),
@@ -134,16 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AppRunTest,
     ::testing::Values(
         RunCase{"NoArgumentsShowTheApplicationHelp", {}, kAppHelp},
-        RunCase{"HelpCommand", {"help"}, kAppHelp},
-        RunCase{"HelpOption", {"--help"}, kAppHelp},
+        RunCase{"HelpCommand", {"help"}, kAppHelp}, RunCase{"HelpOption", {"--help"}, kAppHelp},
         RunCase{"ShortHelpOption", {"-h"}, kAppHelp},
         RunCase{"VersionOption", {"--version"}, "voreradadozo orbitra version 1.5.5\n"},
         RunCase{"ShortVersionOption", {"-v"}, "voreradadozo orbitra version 1.5.5\n"},
         RunCase{"UnknownCommandRunsTheHook", {"deploy"}, "'deploy' is not a registered command.\n"},
-        RunCase{"HelpForAnUnknownCommandRunsTheHook", {"help", "deploy"},
+        RunCase{"HelpForAnUnknownCommandRunsTheHook",
+                {"help", "deploy"},
                 "'deploy' is not a registered command.\n"},
-        RunCase{"UnknownOptionAheadOfTheCommand", {"--nosuch", "plan"},
-                std::string("Incorrect Usage. unknown option: --nosuch\n\n") + kAppHelp, "", {},
+        RunCase{"UnknownOptionAheadOfTheCommand",
+                {"--nosuch", "plan"},
+                std::string("Incorrect Usage. unknown option: --nosuch\n\n") + kAppHelp,
+                "",
+                {},
                 "unknown option: --nosuch"},
         RunCase{"GroupWithoutSubcommandRunsItsAction", {"workspace"}, kIncorrect + kGroupHelp},
         RunCase{"GroupByAliasWithAnUnknownWord", {"ws", "deploy"}, kIncorrect + kGroupHelp},
@@ -151,19 +157,29 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"GroupHelpCommand", {"workspace", "help"}, kGroupHelp},
         RunCase{"ApplicationHelpForAGroup", {"help", "workspace"}, kGroupHelp},
         RunCase{"GroupHelpCommandForASubcommand", {"workspace", "help", "get"}, kGetHelp},
-        RunCase{"GroupOptionThatCannotBeParsed", {"workspace", "--bad", "get"}, kIncorrect + kGroupHelp},
-        RunCase{"CommandHelpOption", {"ws", "get", "-h"}, kGetHelp},
-        RunCase{"HandlerReadsItsOptions", {"workspace", "get", "-i", "x", "--json"}, "id=x json=1\n"},
-        RunCase{"HandlerReportsAMissingRequiredOption", {"workspace", "get"}, kIncorrect + kGetHelp},
-        RunCase{"UnknownOptionWithNothingAfterIt", {"workspace", "get", "--verbose"},
+        RunCase{"GroupOptionThatCannotBeParsed",
+                {"workspace", "--bad", "get"},
                 kIncorrect + kGroupHelp},
-        RunCase{"UnknownOptionFollowedByAnOption", {"workspace", "get", "--verbose", "--id", "X"},
+        RunCase{"CommandHelpOption", {"ws", "get", "-h"}, kGetHelp},
+        RunCase{
+            "HandlerReadsItsOptions", {"workspace", "get", "-i", "x", "--json"}, "id=x json=1\n"},
+        RunCase{
+            "HandlerReportsAMissingRequiredOption", {"workspace", "get"}, kIncorrect + kGetHelp},
+        RunCase{"UnknownOptionWithNothingAfterIt",
+                {"workspace", "get", "--verbose"},
+                kIncorrect + kGroupHelp},
+        RunCase{"UnknownOptionFollowedByAnOption",
+                {"workspace", "get", "--verbose", "--id", "X"},
                 kIncorrect + "'--id' is not a registered command.\n"},
-        RunCase{"UnknownOptionFollowedByACommandName", {"workspace", "get", "--verbose", "list"},
+        RunCase{"UnknownOptionFollowedByACommandName",
+                {"workspace", "get", "--verbose", "list"},
                 kIncorrect + kListHelp},
         RunCase{"MissingValueOfATopLevelCommand", {"plan", "--bad"}, kIncorrect + kAppHelp},
-        RunCase{"CommandWithoutUsageHook", {"bare", "--x"},
-                std::string("Incorrect Usage. unknown option: --x\n\n") + kBareHelp, "", {},
+        RunCase{"CommandWithoutUsageHook",
+                {"bare", "--x"},
+                std::string("Incorrect Usage. unknown option: --x\n\n") + kBareHelp,
+                "",
+                {},
                 "unknown option: --x"},
         RunCase{"HandlerErrorGoesToStandardErrorAndExitsOne", {"fail"}, "", "boom\n", {1}, "boom"},
         RunCase{"ExitErrorWithoutTextExitsWithItsCode", {"quiet"}, "", "", {3}},

@@ -94,8 +94,7 @@ base::Error Context::ShowCommandHelp(std::string_view name) {
     return WriteHelp(*app_, GetHelpTemplates().subcommand,
                      SubcommandHelpData(*level_.group, level_.full_name));
   }
-  const Command* found =
-      level_.commands == nullptr ? nullptr : FindCommand(*level_.commands, name);
+  const Command* found = level_.commands == nullptr ? nullptr : FindCommand(*level_.commands, name);
   if (found == nullptr) {
     if (!app_->CommandNotFound) {
       return base::Error::New("No help topic for '" + std::string(name) + "'");

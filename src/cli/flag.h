@@ -18,8 +18,8 @@ enum class FlagKind {
 
 struct Flag {
   FlagKind Kind = FlagKind::kString;
-  std::string Name;   // "id, i", stored as declared
-  std::string Usage;  // help text, already translated
+  std::string Name;          // "id, i", stored as declared
+  std::string Usage;         // help text, already translated
   std::int64_t Default = 0;  // integer options only: the value when not given
 
   // The names addressed on the command line: `Name` split at every comma, each part trimmed of

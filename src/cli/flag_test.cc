@@ -18,8 +18,7 @@ TEST(FlagTest, HelpLineShowsEveryNameThenATabAndTheUsage) {
       {IntFlag("limit, l", "Maximum.", -1), "--limit value, -l value\tMaximum."},
       {StringSliceFlag("var-file, vf", "Files."), "--var-file value, --vf value\tFiles."},
       {BoolFlag("no-prompt", "Stop prompting."), "--no-prompt\tStop prompting."},
-      {StringFlag("secondary_name , sn", "Name."),
-       "--secondary_name value, --sn value\tName."},
+      {StringFlag("secondary_name , sn", "Name."), "--secondary_name value, --sn value\tName."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.flag.HelpLine(), c.line) << c.flag.Name;
 }

@@ -29,29 +29,38 @@ struct RunRecord {
 std::vector<RunRecord> RunRecords() {
   using namespace utils;
   return {
-      {"plan", UsageLine({" plan ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
-       "action_plan_command_description", &ActionCommand::Plan,
+      {"plan",
+       UsageLine({" plan ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
+       "action_plan_command_description",
+       &ActionCommand::Plan,
        {&WorkspaceIDFlagForAction, &JSONFlag, &OutputFormatFlag}},
       {"apply",
        UsageLine({" apply ", "--id WORKSPACE_ID", "[--target RESOURCE1] ", "[--target RESOURCE2] ",
                   "[--var-file PATH_TO_VARIABLES_FILE] ", "[--var-file PATH_TO_VARIABLES_FILE] ",
                   "[--force] ", "[--output OUTPUT]", "[--json] "}),
-       "action_apply_command_description", &ActionCommand::Apply,
+       "action_apply_command_description",
+       &ActionCommand::Apply,
        {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &VarfileFlag,
         &OutputFormatFlag}},
-      {"refresh", UsageLine({" refresh ", "--id WORKSPACE_ID ", "[--output OUTPUT] ", "[--json]"}),
-       "action_refresh_command_description", &ActionCommand::Refresh,
+      {"refresh",
+       UsageLine({" refresh ", "--id WORKSPACE_ID ", "[--output OUTPUT] ", "[--json]"}),
+       "action_refresh_command_description",
+       &ActionCommand::Refresh,
        {&WorkspaceIDFlagForAction, &OutputFormatFlag, &JSONFlag}},
       {"destroy",
-       UsageLine({" destroy ", "--id WORKSPACE_ID", "[--target RESOURCE1] ", "[--target RESOURCE2] ",
-                  "[--force] ", "[--output OUTPUT]", "[--json]"}),
-       "action_destroy_command_description", &ActionCommand::Destroy,
+       UsageLine({" destroy ", "--id WORKSPACE_ID", "[--target RESOURCE1] ",
+                  "[--target RESOURCE2] ", "[--force] ", "[--output OUTPUT]", "[--json]"}),
+       "action_destroy_command_description",
+       &ActionCommand::Destroy,
        {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &OutputFormatFlag}},
       // The key is its own English text: a no-break space follows the semicolon and the
       // parenthesis stays open.
-      {"output", UsageLine({" output ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
-       "Get all the output values from your workspace;\u00a0(ex. result of terraform output command",
-       &ActionCommand::OutputValues, {&WorkspaceIDFlagForGet, &JSONFlag, &OutputFormatFlag}},
+      {"output",
+       UsageLine({" output ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
+       "Get all the output values from your workspace;\u00a0(ex. result of terraform output "
+       "command",
+       &ActionCommand::OutputValues,
+       {&WorkspaceIDFlagForGet, &JSONFlag, &OutputFormatFlag}},
   };
 }
 
@@ -70,12 +79,8 @@ cli::Command ActionCommand::GetMetadata() const {
 
 base::Error ActionCommand::Plan(cli::Context& context) const { return workspaceAction(context); }
 base::Error ActionCommand::Apply(cli::Context& context) const { return workspaceAction(context); }
-base::Error ActionCommand::Refresh(cli::Context& context) const {
-  return workspaceAction(context);
-}
-base::Error ActionCommand::Destroy(cli::Context& context) const {
-  return workspaceAction(context);
-}
+base::Error ActionCommand::Refresh(cli::Context& context) const { return workspaceAction(context); }
+base::Error ActionCommand::Destroy(cli::Context& context) const { return workspaceAction(context); }
 
 base::Error ActionCommand::workspaceAction(cli::Context& context) const {
   base::Error outcome;

@@ -85,12 +85,13 @@ TEST_P(CommandFamilyTest, HandlerStepsPrintWhatThePatternAsks) {
   const HandlerCase& c = GetParam();
   std::vector<std::string> args = {"thing"};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  CommandLineRun run = RunCommandLine(args, nullptr, c.input, [&c](cli::App& app, const CommandFamily& refs) {
-    ThingCommands family{refs};
-    family.json_fails = c.json_fails;
-    family.table_fails = c.table_fails;
-    app.Commands = {family.GetMetadata()};
-  });
+  CommandLineRun run =
+      RunCommandLine(args, nullptr, c.input, [&c](cli::App& app, const CommandFamily& refs) {
+        ThingCommands family{refs};
+        family.json_fails = c.json_fails;
+        family.table_fails = c.table_fails;
+        app.Commands = {family.GetMetadata()};
+      });
   EXPECT_EQ(run.out, c.out);
   EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
   EXPECT_EQ(run.err.empty(), c.err.empty());
@@ -102,34 +103,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HandlerCase{"TableThenOk", {"show", "--id", "a", "--file", "f"}, "", "TABLE\nOK\n"},
         HandlerCase{"JsonOption", {"show", "-i", "a", "-f", "f", "--json"}, "", "JSON\n"},
-        HandlerCase{"OutputExactlyJson", {"show", "-i", "a", "-f", "f", "--output", "json"}, "",
-                    "JSON\n"},
+        HandlerCase{
+            "OutputExactlyJson", {"show", "-i", "a", "-f", "f", "--output", "json"}, "", "JSON\n"},
         HandlerCase{"OutputInCapitalsWarnsThenPrintsTheTable",
-                    {"show", "-i", "a", "-f", "f", "--output", "JSON"}, "",
+                    {"show", "-i", "a", "-f", "f", "--output", "JSON"},
+                    "",
                     kFormatWarning + "TABLE\nOK\n"},
-        HandlerCase{"JsonWinsOverOutput", {"show", "-i", "a", "-f", "f", "-j", "-o", "yaml"}, "",
-                    "JSON\n"},
-        HandlerCase{"JsonThatCannotBeEncodedOnlyWarns", {"show", "-i", "a", "-f", "f", "-j"}, "",
+        HandlerCase{
+            "JsonWinsOverOutput", {"show", "-i", "a", "-f", "f", "-j", "-o", "yaml"}, "", "JSON\n"},
+        HandlerCase{"JsonThatCannotBeEncodedOnlyWarns",
+                    {"show", "-i", "a", "-f", "f", "-j"},
+                    "",
                     "Could not read the response. Please verify that your request is correct. If "
                     "the problem persists, contact Torvane Cloud support\n",
-                    "", {}, true},
-        HandlerCase{"TablePrinterErrorEndsTheCommandWithoutOk", {"show", "-i", "a", "-f", "f"}, "",
-                    "", "cannot decode items\n", {1}, false, true},
-        HandlerCase{"FirstRequiredOptionMissing", {"show", "--file", "f"}, "",
-                    kIncorrectUsage + kShowHelp},
-        HandlerCase{"SecondRequiredOptionMissing", {"show", "--id", "a"}, "",
-                    kIncorrectUsage + kShowHelp},
-        HandlerCase{"EmptyValuePassesTheRequiredCheck", {"show", "--id=", "--file", ""}, "",
-                    "TABLE\nOK\n"},
-        HandlerCase{"ConfirmedDelete", {"delete"}, "yes\n",
+                    "",
+                    {},
+                    true},
+        HandlerCase{"TablePrinterErrorEndsTheCommandWithoutOk",
+                    {"show", "-i", "a", "-f", "f"},
+                    "",
+                    "",
+                    "cannot decode items\n",
+                    {1},
+                    false,
+                    true},
+        HandlerCase{
+            "FirstRequiredOptionMissing", {"show", "--file", "f"}, "", kIncorrectUsage + kShowHelp},
+        HandlerCase{
+            "SecondRequiredOptionMissing", {"show", "--id", "a"}, "", kIncorrectUsage + kShowHelp},
+        HandlerCase{
+            "EmptyValuePassesTheRequiredCheck", {"show", "--id=", "--file", ""}, "", "TABLE\nOK\n"},
+        HandlerCase{"ConfirmedDelete",
+                    {"delete"},
+                    "yes\n",
                     kQuestion + "yes\nSuccessfully deleted the workspace.\nOK\n"},
         HandlerCase{"DeclinedDelete", {"delete"}, "n\n", kQuestion + "n\nABORT\n"},
         HandlerCase{"EmptyAnswerDeclines", {"delete"}, "\n", kQuestion + "\nABORT\n"},
-        HandlerCase{"UnreadableAnswer", {"delete"}, "", kQuestion + "\n", "Could not read from input: ",
+        HandlerCase{"UnreadableAnswer",
+                    {"delete"},
+                    "",
+                    kQuestion + "\n",
+                    "Could not read from input: ",
                     {1}},
-        HandlerCase{"ForceSkipsTheQuestion", {"delete", "--force"}, "",
+        HandlerCase{"ForceSkipsTheQuestion",
+                    {"delete", "--force"},
+                    "",
                     "Successfully deleted the workspace.\nOK\n"},
-        HandlerCase{"ForceFalseAsks", {"delete", "--force=false"}, "y\n",
+        HandlerCase{"ForceFalseAsks",
+                    {"delete", "--force=false"},
+                    "y\n",
                     kQuestion + "y\nSuccessfully deleted the workspace.\nOK\n"}),
     [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.name; });
 

@@ -24,10 +24,10 @@
 namespace commands {
 
 struct CommandLineRun {
-  std::string out;          // standard output: the UI's output, help and usage texts
-  std::string err;          // standard error: FAILED blocks and the text of a returned error
-  std::vector<int> exits;   // the codes the process would have ended with
-  base::Error returned;     // what the application run returned
+  std::string out;         // standard output: the UI's output, help and usage texts
+  std::string err;         // standard error: FAILED blocks and the text of a returned error
+  std::vector<int> exits;  // the codes the process would have ended with
+  base::Error returned;    // what the application run returned
 };
 
 // The start-up steps the command tree relies on: option usages and help templates in the

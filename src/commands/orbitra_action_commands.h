@@ -1,5 +1,6 @@
 #pragma once
-// The `action` group (alias `ac`): automation actions with their playbooks, inventories and credentials.
+// The `action` group (alias `ac`): automation actions with their playbooks, inventories and
+// credentials.
 #include "cli/command.h"
 #include "commands/command_family.h"
 

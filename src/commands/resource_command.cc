@@ -34,16 +34,14 @@ cli::Command ResourceCommand::GetMetadata() const {
   if (commandType != "state") return {};
   cli::Command record = TopLevel(NewGroup(*this, "state", UsageLine({" state "}),
                                           i18n::T("resource_state_command_description")));
-  record.Subcommands.push_back(NewLeaf(*this, "list",
-                                       UsageLine({" state list ", "--id WORKSPACE_ID "}),
-                                       i18n::T("resource_state_list_command_description"),
-                                       &ResourceCommand::StateList,
-                                       {utils::WorkspaceIDFlagForAction}));
   record.Subcommands.push_back(
-      NewLeaf(*this, "pull",
-              UsageLine({" state pull ", "--id WORKSPACE_ID ", "--template TEMPLATE_ID "}),
-              i18n::T("resource_state_pull_command_description"), &ResourceCommand::StatePull,
-              {utils::WorkspaceIDFlagForAction, utils::TemplateIDFlag}));
+      NewLeaf(*this, "list", UsageLine({" state list ", "--id WORKSPACE_ID "}),
+              i18n::T("resource_state_list_command_description"), &ResourceCommand::StateList,
+              {utils::WorkspaceIDFlagForAction}));
+  record.Subcommands.push_back(NewLeaf(
+      *this, "pull", UsageLine({" state pull ", "--id WORKSPACE_ID ", "--template TEMPLATE_ID "}),
+      i18n::T("resource_state_pull_command_description"), &ResourceCommand::StatePull,
+      {utils::WorkspaceIDFlagForAction, utils::TemplateIDFlag}));
   return record;
 }
 

@@ -23,7 +23,7 @@ struct PassThroughOption {
   const char* name;  // long name, as read from the context
   const char* names;
   const char* usage_key;
-  bool trimmed;      // surrounding white space is dropped before use
+  bool trimmed;  // surrounding white space is dropped before use
   bool may_be_empty;
 };
 
@@ -66,42 +66,73 @@ struct PassThrough {
 };
 
 const PassThrough kTaint = {
-    "taint", "taint", " workspace taint --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
+    "taint",
+    "taint",
+    " workspace taint --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
     "Marks a Terraform-managed resource as tainted, forcing it to be destroyed and recreated on "
     "the next apply",
-    {"address", "options"}, {"address"}, {"address"}};
+    {"address", "options"},
+    {"address"},
+    {"address"}};
 const PassThrough kUntaint = {
-    "untaint", "untaint",
+    "untaint",
+    "untaint",
     " workspace untaint --id WORKSPACE_ID --options OPTIONS --address ADDRESS",
     "Unmarks a Terraform-managed resource as tainted, restoring it as the primary instance in the "
     "state",
-    {"options", "address"}, {"address"}, {"address"}};
+    {"options", "address"},
+    {"address"},
+    {"address"}};
 const PassThrough kStateShow = {
-    "state show", "show",
+    "state show",
+    "show",
     " workspace state show --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
-    "Shows the attributes of a single resource", {"address", "options"}, {"address"},
+    "Shows the attributes of a single resource",
+    {"address", "options"},
+    {"address"},
     {"address"}};
 const PassThrough kStateRm = {
-    "state rm", "rm", " workspace state rm --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
-    "Remove items from Terraform state", {"address", "options"}, {"address"}, {"address"}};
+    "state rm",
+    "rm",
+    " workspace state rm --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
+    "Remove items from Terraform state",
+    {"address", "options"},
+    {"address"},
+    {"address"}};
 const PassThrough kStateMv = {
-    "state mv", "mv",
+    "state mv",
+    "mv",
     " workspace state mv --id WORKSPACE_ID  --source SOURCE --destination DESTINATION",
-    "Move items in Terraform state", {"source", "destination"}, {"source", "destination"},
+    "Move items in Terraform state",
+    {"source", "destination"},
+    {"source", "destination"},
     {"source", "destination"}};
 const PassThrough kStateList = {
-    "state list", "list", " workspace state list --id WORKSPACE_ID --options OPTIONS --address ADDRESS",
-    "resource_state_list_command_description", {"options", "address"}, {}, {"address"}, true};
+    "state list",
+    "list",
+    " workspace state list --id WORKSPACE_ID --options OPTIONS --address ADDRESS",
+    "resource_state_list_command_description",
+    {"options", "address"},
+    {},
+    {"address"},
+    true};
 const PassThrough kOutput = {
-    "output", "output", " workspace output --id WORKSPACE_ID [--options OPTIONS] [--name OUTPUT_NAME]",
-    "Extract the value of an output variable from the state file", {"options", "name"}, {},
+    "output",
+    "output",
+    " workspace output --id WORKSPACE_ID [--options OPTIONS] [--name OUTPUT_NAME]",
+    "Extract the value of an output variable from the state file",
+    {"options", "name"},
+    {},
     {"name"}};
 const PassThrough kImport = {
-    "import", "import",
+    "import",
+    "import",
     " workspace import --id WORKSPACE_ID --options OPTIONS --address ADDRESS --resourceID "
     "RESOURCE_ID",
-    "Import existing resources into Terraform", {"options", "address", "resourceID"},
-    {"address", "resourceID"}, {"address", "resourceID"}};
+    "Import existing resources into Terraform",
+    {"options", "address", "resourceID"},
+    {"address", "resourceID"},
+    {"address", "resourceID"}};
 
 std::vector<cli::Flag> Flags(const std::vector<const char*>& names) {
   std::vector<cli::Flag> flags = {utils::WorkspaceIDFlagForUpdate};
@@ -197,8 +228,8 @@ base::Error RunPassThrough(const WorkspaceCommands& family, cli::Context& contex
 template <class Handler>
 cli::Command PassThroughRecord(const WorkspaceCommands& family, const PassThrough& command,
                                Handler handler) {
-  return NewLeaf(family, command.name, UsageLine({command.usage}),
-                 i18n::T(command.description_key), handler, Flags(command.options));
+  return NewLeaf(family, command.name, UsageLine({command.usage}), i18n::T(command.description_key),
+                 handler, Flags(command.options));
 }
 
 }  // namespace
@@ -277,9 +308,9 @@ base::Error WorkspaceCommands::TFCommandAction(cli::Context& context) const {
   }
   orbitra::TerraformCommands request;
   if (base::Error err = utils::UnmarshalReader(*file, request)) {
-    ui->Failed(i18n::T(
-        "Could not read the JSON. Check that the information you entered is complete and "
-        "formatted correctly in JSON"));
+    ui->Failed(
+        i18n::T("Could not read the JSON. Check that the information you entered is complete and "
+                "formatted correctly in JSON"));
     return err;
   }
   return SendTerraformCommands(*this, id, request);

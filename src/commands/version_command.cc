@@ -2,8 +2,8 @@
 
 #include "cli/exit_error.h"
 #include "i18n/i18n.h"
-#include "runtime/terminal/ui.h"
 #include "orbitra/api.h"
+#include "runtime/terminal/ui.h"
 #include "utils/flags.h"
 #include "utils/json_printer.h"
 #include "utils/version_printer.h"

@@ -52,22 +52,22 @@ cli::Command WorkspaceCommands::GetMetadata() const {
                          "[--github-token GITHUB_TOKEN]", "[--output OUTPUT]", "[--json]"}),
               i18n::T("env_create_command_description"), &WorkspaceCommands::Create,
               {FileFlagForCreate, StateFlagForCreate, GitTokenFlag, JSONFlag, OutputFormatFlag}),
-      NewLeaf(*this, "update",
-              UsageLine({" workspace ", "update ", "--id WORKSPACE_ID ", "--file FILE_NAME ",
-                         "[--github-token GITHUB_TOKEN]", "[--output OUTPUT]", "[--json]"}),
-              i18n::T("env_update_command_description"), &WorkspaceCommands::Update,
-              {WorkspaceIDFlagForUpdate, FileFlagForUpdate, GitTokenFlag, JSONFlag,
-               OutputFormatFlag}),
+      NewLeaf(
+          *this, "update",
+          UsageLine({" workspace ", "update ", "--id WORKSPACE_ID ", "--file FILE_NAME ",
+                     "[--github-token GITHUB_TOKEN]", "[--output OUTPUT]", "[--json]"}),
+          i18n::T("env_update_command_description"), &WorkspaceCommands::Update,
+          {WorkspaceIDFlagForUpdate, FileFlagForUpdate, GitTokenFlag, JSONFlag, OutputFormatFlag}),
       NewLeaf(*this, "list",
               UsageLine({" workspace ", "list ", "[--limit LIMIT] ", "[--offset OFFSET] ",
                          "[--output] ", "[--region] ", "[--json]"}),
               i18n::T("env_list_command_description"), &WorkspaceCommands::List,
               {LimitFlag, OffsetFlag, JSONFlag, OutputFormatFlag, RegionFlag}),
-      NewLeaf(*this, "get",
-              UsageLine({" workspace ", "get ", "--id WORKSPACE_ID ", "[--output OUTPUT]",
-                         "[--json]"}),
-              i18n::T("env_get_command_description"), &WorkspaceCommands::Get,
-              {WorkspaceIDFlagForGet, JSONFlag, OutputFormatFlag}),
+      NewLeaf(
+          *this, "get",
+          UsageLine({" workspace ", "get ", "--id WORKSPACE_ID ", "[--output OUTPUT]", "[--json]"}),
+          i18n::T("env_get_command_description"), &WorkspaceCommands::Get,
+          {WorkspaceIDFlagForGet, JSONFlag, OutputFormatFlag}),
       NewLeaf(*this, "action",
               UsageLine({" workspace ", "action ", "--id WORKSPACE_ID ", "[--act-id ACTION_ID] ",
                          "[--output OUTPUT]", "[--json]"}),
@@ -78,12 +78,12 @@ cli::Command WorkspaceCommands::GetMetadata() const {
               UsageLine({" workspace ", "delete ", "--id WORKSPACE_ID ", "[--force]"}),
               i18n::T("env_delete_command_description"), &WorkspaceCommands::Delete,
               {WorkspaceIDFlagForDelete, ForceFlagForDelete}),
-      NewLeaf(*this, "upload",
-              UsageLine({" workspace ", "upload ", "--file FILE_NAME ", "--id WORKSPACE_ID ",
-                         "--template TEMPLATE_ID ", "[--output OUTPUT]", "[--json]"}),
-              i18n::T("env_upload_command_description"), &WorkspaceCommands::Upload,
-              {WorkspaceIDFlagForUpload, TemplateIDFlag, UploadFileFlag, OutputFormatFlag,
-               JSONFlag}),
+      NewLeaf(
+          *this, "upload",
+          UsageLine({" workspace ", "upload ", "--file FILE_NAME ", "--id WORKSPACE_ID ",
+                     "--template TEMPLATE_ID ", "[--output OUTPUT]", "[--json]"}),
+          i18n::T("env_upload_command_description"), &WorkspaceCommands::Upload,
+          {WorkspaceIDFlagForUpload, TemplateIDFlag, UploadFileFlag, OutputFormatFlag, JSONFlag}),
       GetTFCommandMetadata(),
       GetTaintMetadata(),
       GetUntaintMetadata(),
@@ -244,8 +244,8 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
   const int64_t next = SaturatingAdd(limit, hint_offset);
   if (next < list.Count) {
     const std::string text =
-        base::Sprintf(i18n::T("listing_view_next"), SaturatingAdd(hint_offset, 1), next,
-                      list.Count, base::Sprintf("--offset=%d", next));
+        base::Sprintf(i18n::T("listing_view_next"), SaturatingAdd(hint_offset, 1), next, list.Count,
+                      base::Sprintf("--offset=%d", next));
     ui->Say(runtime::terminal::HeaderColor(text));
   }
   return {};
@@ -272,7 +272,8 @@ base::Error WorkspaceCommands::Delete(cli::Context& context) const {
   if (!RequireOptions(context, {"id"}, &usage)) return usage;
   const std::string id = context.String("id");
   base::Result<bool> confirmed = Confirm(
-      context, base::Sprintf(i18n::T("confirm_delete_workspace"), runtime::terminal::PromptColor(id)));
+      context,
+      base::Sprintf(i18n::T("confirm_delete_workspace"), runtime::terminal::PromptColor(id)));
   if (!confirmed.ok()) return confirmed.error();
   if (!*confirmed) return {};
   if (base::Error err = orb->DeleteWorkspace(id)) {

@@ -4,8 +4,8 @@
 
 namespace config {
 
-const std::string PluginVersion = std::to_string(PluginMajor) + "." + std::to_string(PluginMinor) + "." +
-                                  std::to_string(PluginBuild);
+const std::string PluginVersion = std::to_string(PluginMajor) + "." + std::to_string(PluginMinor) +
+                                  "." + std::to_string(PluginBuild);
 
 std::string APIServer;
 

@@ -1,7 +1,7 @@
 #include "config/endpoint.h"
 
-// Deployment values, set at build time. The defaults are hosts under the reserved .example domain so
-// that nothing built from the source alone reaches a real service.
+// Deployment values, set at build time. The defaults are hosts under the reserved .example domain
+// so that nothing built from the source alone reaches a real service.
 #ifndef ORBITRA_PROD_SERVICE_HOST
 #define ORBITRA_PROD_SERVICE_HOST "orbitra.cloud.example"
 #endif
@@ -37,8 +37,9 @@ std::string_view getGeography(std::string_view region) {
 }
 
 std::string OrbitraEndpoint(std::string_view apiEndpoint, std::string_view region) {
-  const ServerList& list =
-      apiEndpoint.find(StageDomainFragment) != std::string_view::npos ? StageServerList : ProdServerList;
+  const ServerList& list = apiEndpoint.find(StageDomainFragment) != std::string_view::npos
+                               ? StageServerList
+                               : ProdServerList;
   return list.find(getGeography(region))->second;
 }
 

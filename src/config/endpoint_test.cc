@@ -10,7 +10,8 @@ namespace {
 TEST(OrbitraEndpoint, PicksTheListByStagingFragmentAndTheEntryByExactRegion) {
   const std::string prod = "https://api.cloud.example.test";
   const std::string stage = "https://api." + std::string(StageDomainFragment);
-  const std::string stageInPath = "https://api.cloud.example.test/" + std::string(StageDomainFragment) + "/x";
+  const std::string stageInPath =
+      "https://api.cloud.example.test/" + std::string(StageDomainFragment) + "/x";
   struct Case {
     std::string api;
     std::string region;

@@ -29,14 +29,16 @@ TEST_F(HelpTemplatesTest, ApplicationHelpEndsWithTheMoreInformationLineCarryingT
   const base::TemplateData data = Map{
       {"Name", "voreradadozo orbitra"},
       {"Usage", "Torvane Cloud Orbitra plug-in"},
-      {"VisibleCommands", List{Map{{"Name", "workspace"}, {"ShortName", ""}, {"Description", "Workspaces"}},
-                               Map{{"Name", "plan"}, {"ShortName", "p"}, {"Description", "Plan"}}}},
+      {"VisibleCommands",
+       List{Map{{"Name", "workspace"}, {"ShortName", ""}, {"Description", "Workspaces"}},
+            Map{{"Name", "plan"}, {"ShortName", "p"}, {"Description", "Plan"}}}},
   };
-  EXPECT_EQ(Render(HelpTemplate, data),
-            "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
-            "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
-            "COMMANDS:\n   workspace\t Workspaces\n   plan, p\t Plan\n   \n"
-            "Enter 'voreradadozo orbitra help [command]' for more information about a command.\n\n");
+  EXPECT_EQ(
+      Render(HelpTemplate, data),
+      "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
+      "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
+      "COMMANDS:\n   workspace\t Workspaces\n   plan, p\t Plan\n   \n"
+      "Enter 'voreradadozo orbitra help [command]' for more information about a command.\n\n");
 }
 
 TEST_F(HelpTemplatesTest, CommandHelpShowsAliasAndOptionsOnlyWhenPresent) {
@@ -48,8 +50,11 @@ TEST_F(HelpTemplatesTest, CommandHelpShowsAliasAndOptionsOnlyWhenPresent) {
       {"", List{"--id value, -i value\tID of the workspace to get."},
        "NAME:\n   get - Get a workspace\n\nUSAGE:\n   tc orbitra workspace get --id ID\n\n"
        "OPTIONS:\n   --id value, -i value\tID of the workspace to get.\n\n"},
-      {"", List{}, "NAME:\n   get - Get a workspace\n\nUSAGE:\n   tc orbitra workspace get --id ID\n\n"},
-      {"g", List{}, "NAME:\n   get - Get a workspace\nALIAS:\n   g\n\nUSAGE:\n   tc orbitra workspace get --id ID\n\n"},
+      {"", List{},
+       "NAME:\n   get - Get a workspace\n\nUSAGE:\n   tc orbitra workspace get --id ID\n\n"},
+      {"g", List{},
+       "NAME:\n   get - Get a workspace\nALIAS:\n   g\n\nUSAGE:\n   tc orbitra workspace get --id "
+       "ID\n\n"},
   };
   for (const Case& c : cases) {
     const base::TemplateData data = Map{{"Name", "get"},
@@ -69,7 +74,8 @@ TEST_F(HelpTemplatesTest, GroupHelpListsItsCommandsOnlyWhenItHasSome) {
   Map data{{"Name", "voreradadozo orbitra workspace"}, {"Usage", "Workspace commands"}};
   data["Commands"] = commands;
   data["VisibleCommands"] = commands;
-  EXPECT_EQ(Render(SubcommandHelpTemplate, data), head + "\nCOMMANDS:\n   list\t List workspaces\n   \n");
+  EXPECT_EQ(Render(SubcommandHelpTemplate, data),
+            head + "\nCOMMANDS:\n   list\t List workspaces\n   \n");
   data["Commands"] = List{};
   data["VisibleCommands"] = List{};
   EXPECT_EQ(Render(SubcommandHelpTemplate, data), head + "\n");

@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/template.h"
 #include "i18n/i18n.h"
@@ -128,8 +127,9 @@ TEST(CatalogueData, EnglishCatalogueHoldsEveryMessageWithTheAdditions) {
     EXPECT_TRUE(texts.contains(id)) << id;
   }
   EXPECT_EQ(RepeatedIds(entries),
-            (std::multiset<std::string>{"info_command_description", "no_action_found",
-                                        "Missing required field(name) or pass complete payload in file"}));
+            (std::multiset<std::string>{
+                "info_command_description", "no_action_found",
+                "Missing required field(name) or pass complete payload in file"}));
 }
 
 TEST(CatalogueData, EveryTranslatedLocaleHoldsExactlyTheIdsWhoseEnglishTextIsNotTheId) {
@@ -161,7 +161,8 @@ TEST(CatalogueData, TheLaterInformationTextIsTheKeyManagementOneInEveryLocale) {
     ASSERT_EQ(texts.size(), 2u) << locale;
     EXPECT_NE(texts[0], texts[1]) << locale;
     // The key-management text names the command it describes.
-    EXPECT_NE(texts[1].find("voreradadozo orbitra"), std::string::npos) << locale << ": " << texts[1];
+    EXPECT_NE(texts[1].find("voreradadozo orbitra"), std::string::npos)
+        << locale << ": " << texts[1];
   }
 }
 

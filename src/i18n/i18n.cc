@@ -66,10 +66,12 @@ base::TranslateFunc InitWithLocale(std::string_view locale) {
   return translator;
 }
 
-std::string DetermineLocale(std::string_view configuredLocale, const detection::Detector& detector) {
+std::string DetermineLocale(std::string_view configuredLocale,
+                            const detection::Detector& detector) {
   if (!configuredLocale.empty()) return std::string(configuredLocale);
   if (std::string locale = normalize(detector.DetectLocale()); isSupported(locale)) return locale;
-  if (std::string locale = defaultLocaleForLang(detector.DetectLanguage()); !locale.empty()) return locale;
+  if (std::string locale = defaultLocaleForLang(detector.DetectLanguage()); !locale.empty())
+    return locale;
   return "en_US";
 }
 
@@ -109,6 +111,8 @@ std::string defaultLocaleForLang(std::string_view language) {
   return "";
 }
 
-base::Result<std::string> Asset(std::string_view name) { return base::Asset(assets::PluginCatalogues(), name); }
+base::Result<std::string> Asset(std::string_view name) {
+  return base::Asset(assets::PluginCatalogues(), name);
+}
 
 }  // namespace i18n

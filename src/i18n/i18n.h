@@ -46,7 +46,8 @@ std::string DetermineLocale(std::string_view configuredLocale, const detection::
 base::Error loadFromAsset(std::string_view locale);
 
 // The first "-" turned into "_", lower-cased, then the supported locale that matches without
-// regard to case, else zh_cn/zh_sg as zh_Hans and zh_hk/zh_tw as zh_Hant, else the lower-cased text.
+// regard to case, else zh_cn/zh_sg as zh_Hans and zh_hk/zh_tw as zh_Hant, else the lower-cased
+// text.
 std::string normalize(std::string_view locale);
 bool isSupported(std::string_view locale);
 // The first supported locale whose first two letters are the (two-letter) language; "" for none.

@@ -48,8 +48,13 @@ TEST(Normalize, MapsToTheListedFormOrTheLowerCasedText) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"fr_fr", "fr_FR"}, {"ZH-HANT", "zh_Hant"}, {"zh-cn", "zh_Hans"}, {"zh-tw", "zh_Hant"},
-      {"de-AT", "de_at"}, {"en-US-x", "en_us-x"}, {"", ""},
+      {"fr_fr", "fr_FR"},
+      {"ZH-HANT", "zh_Hant"},
+      {"zh-cn", "zh_Hans"},
+      {"zh-tw", "zh_Hant"},
+      {"de-AT", "de_at"},
+      {"en-US-x", "en_us-x"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(normalize(c.in), c.out) << c.in;
   EXPECT_TRUE(isSupported("ZH_hans"));
@@ -70,8 +75,14 @@ TEST(OrbitraFilePathJoin, JoinsWithBackslashesAndStaysInsideTheBase) {
       {"i18n\\locales", {"de_DE.all.json"}, "i18n\\locales\\de_DE.all.json", ""},
       {"i18n", {"", ".", "locales//x/../y"}, "i18n\\locales\\y", ""},
       {"i18n", {"..", "x"}, "", "Path = \"x\", should be relative to \"i18n\""},
-      {"i18n\\locales", {"..\\..\\..\\x"}, "", "Path = \"..\\\\x\", should be relative to \"i18n\\\\locales\""},
-      {"i18n/locales", {"a"}, "", "Path = \"i18n\\\\locales\\\\a\", should be relative to \"i18n/locales\""},
+      {"i18n\\locales",
+       {"..\\..\\..\\x"},
+       "",
+       "Path = \"..\\\\x\", should be relative to \"i18n\\\\locales\""},
+      {"i18n/locales",
+       {"a"},
+       "",
+       "Path = \"i18n\\\\locales\\\\a\", should be relative to \"i18n/locales\""},
       {".", {"a"}, "", "Path = \"a\", should be relative to \".\""},
   };
   for (const Case& c : cases) {
@@ -103,7 +114,8 @@ TEST(T, TranslatesInTheChosenLocaleAndFallsBackToTheId) {
   InitWithLocale("en_US");
   EXPECT_EQ(T("help_name"), "NAME:");
   EXPECT_EQ(T("no_such_message_id"), "no_such_message_id");
-  EXPECT_EQ(T("command_not_found", base::TemplateData::Map{{"Command", "deploy"}, {"PluginName", "orbitra"}}),
+  EXPECT_EQ(T("command_not_found",
+              base::TemplateData::Map{{"Command", "deploy"}, {"PluginName", "orbitra"}}),
             "'deploy' is not a registered command. See 'sk orbitra help'.");
 
   InitWithLocale("de_DE");

@@ -61,7 +61,8 @@ base::Result<std::string> OrbitraFilePathJoin(std::string_view root,
   for (std::string_view element : elements) add(element);
   std::string path = any ? CleanWindowsPath(joined) : std::string();
   if (path.compare(0, root.size(), root) != 0) {
-    return base::Error::New("Path = " + base::QuoteText(path) + ", should be relative to " + base::QuoteText(root));
+    return base::Error::New("Path = " + base::QuoteText(path) + ", should be relative to " +
+                            base::QuoteText(root));
   }
   return path;
 }

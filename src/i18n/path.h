@@ -12,6 +12,7 @@ namespace i18n {
 // resolved against the element before it, "/" and "\" both separators, written as "\"). Fails with
 // `Path = "<joined>", should be relative to "<base>"` when the result does not begin with `base`
 // exactly as given.
-base::Result<std::string> OrbitraFilePathJoin(std::string_view base, const std::vector<std::string_view>& elements);
+base::Result<std::string> OrbitraFilePathJoin(std::string_view base,
+                                              const std::vector<std::string_view>& elements);
 
 }  // namespace i18n

@@ -83,8 +83,8 @@ class API {
                                                                 const std::string& region) = 0;
   virtual base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> ListInstances(
       const std::string& location, const std::string& encryptionScheme) = 0;
-  virtual base::Result<InventoryResourceRecordList> ListInventories(
-      int64_t limit, int64_t offset, const std::string& profile) = 0;
+  virtual base::Result<InventoryResourceRecordList> ListInventories(int64_t limit, int64_t offset,
+                                                                    const std::string& profile) = 0;
   virtual base::Result<ResourceQueryRecordList> ListResourceQuery(int64_t limit, int64_t offset,
                                                                   const std::string& profile) = 0;
   virtual base::Result<ActionList> ListOrbitraActions(int64_t limit, int64_t offset,
@@ -102,7 +102,7 @@ class API {
   virtual base::Result<ActionResult> Plan(const std::string& id, const Strings& varfiles) = 0;
   // The state as one JSON object, numbers with their exact digits.
   virtual base::Result<base::Json> PullStateResources(const std::string& workspaceID,
-                                                          const std::string& templateID) = 0;
+                                                      const std::string& templateID) = 0;
   virtual base::Result<ActionResult> Refresh(const std::string& id) = 0;
   virtual base::Result<ResourceQueryResponseRecord> RunResourceQuery(const std::string& id) = 0;
   virtual base::Result<TerraformCommandsResponse> RunTerraformCommands(

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <sstream>
 
-#include "config/constants.h"
-#include "i18n/i18n.h"
-#include "orbitra/errors.h"
 #include "base/json.h"
 #include "base/random.h"
 #include "base/record.h"
+#include "config/constants.h"
+#include "i18n/i18n.h"
+#include "orbitra/errors.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
 
 namespace orbitra {
@@ -197,8 +197,7 @@ base::Result<ActionResult> Client::Run(const std::string& id, const std::string&
                                        const ActionPayload& payload) {
   auto r = NewRequest(runName == "plan" ? "POST" : "PUT",
                       "/v1/workspaces/" + PathSegment(id) + "/" + runName);
-  r.Set("Accept", "application/json")
-      .Set("refresh_token", refreshToken_);
+  r.Set("Accept", "application/json").Set("refresh_token", refreshToken_);
   return SendFor<ActionResult>(r.JSONBody(payload));
 }
 
@@ -269,12 +268,12 @@ base::Result<std::vector<TemplateResources>> Client::ListStateResources(
 }
 
 base::Result<base::Json> Client::PullStateResources(const std::string& workspaceID,
-                                                        const std::string& templateID) {
+                                                    const std::string& templateID) {
   base::Json state = base::Json::object();
-  base::Error err = Send(NewRequest("GET", "/v1/workspaces/" + PathSegment(workspaceID) +
-                                               "/runtime_data/" + PathSegment(templateID) +
-                                               "/state_store"),
-                         ObjectInto(&state));
+  base::Error err =
+      Send(NewRequest("GET", "/v1/workspaces/" + PathSegment(workspaceID) + "/runtime_data/" +
+                                 PathSegment(templateID) + "/state_store"),
+           ObjectInto(&state));
   return {std::move(state), std::move(err)};
 }
 

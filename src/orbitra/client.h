@@ -84,7 +84,7 @@ class Client final : public API {
                                           const std::string& githubToken) override;
   base::Result<ActionResult> Plan(const std::string& id, const Strings& varfiles) override;
   base::Result<base::Json> PullStateResources(const std::string& workspaceID,
-                                                  const std::string& templateID) override;
+                                              const std::string& templateID) override;
   base::Result<ActionResult> Refresh(const std::string& id) override;
   base::Result<ResourceQueryResponseRecord> RunResourceQuery(const std::string& id) override;
   base::Result<TerraformCommandsResponse> RunTerraformCommands(

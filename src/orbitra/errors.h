@@ -1,8 +1,7 @@
 #pragma once
 // The two error kinds of the service client and the rule that turns a failed call into one of them.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "base/error.h"
 

@@ -3,6 +3,8 @@
 #include "orbitra/payloads_action.h"
 
 namespace orbitra {
+// Record tables: one member a line, as the wire format lists them.
+// clang-format off
 
 const base::Record<UserState>& UserState::Describe() {
   using R = UserState;
@@ -326,4 +328,5 @@ ResourceQueryResponseRecordResponse::Describe() {
   return record;
 }
 
+// clang-format on
 }  // namespace orbitra

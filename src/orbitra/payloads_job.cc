@@ -3,6 +3,8 @@
 #include "orbitra/payloads_job.h"
 
 namespace orbitra {
+// Record tables: one member a line, as the wire format lists them.
+// clang-format off
 
 const base::Record<JobStatusFlow>& JobStatusFlow::Describe() {
   using R = JobStatusFlow;
@@ -344,5 +346,5 @@ const base::Record<JobID>& JobID::Describe() {
   return record;
 }
 
-
+// clang-format on
 }  // namespace orbitra

@@ -12,8 +12,8 @@ namespace orbitra {
 
 // The argument of `ListOrbitraJobs`; it has no JSON form.
 struct ListJobReqPayload {
-  int64_t Limit = -1;   // sent only when 0 or more
-  int64_t Offset = -1;  // sent only when 0 or more
+  int64_t Limit = -1;        // sent only when 0 or more
+  int64_t Offset = -1;       // sent only when 0 or more
   std::string ResourceType;  // "resource", always sent
   std::string ResourceID;    // "action_id", always sent
   std::string Profile;       // "ids" asks for id-only items

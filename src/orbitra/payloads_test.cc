@@ -72,8 +72,7 @@ TEST(PayloadsTest, RecordsEncodeInDeclarationOrderWithTheirOmissionRules) {
        R"({"frozen":false})"},
       {"StatusResponseWritesLocked", [] { return Encode(WorkspaceStatusResponse{}); },
        R"({"frozen":false,"locked":false})"},
-      {"LogSummaryWritesOnlyTimeTaken", [] { return Encode(LogSummary{}); },
-       R"({"time_taken":0})"},
+      {"LogSummaryWritesOnlyTimeTaken", [] { return Encode(LogSummary{}); }, R"({"time_taken":0})"},
       {"VariableValueIsNullWhenAbsentAndTypeOnlyWhenGiven", [&] { return Encode(variables); },
        R"({"folder":"","type":"","variablestore":[{"name":"a","value":null,"type":"string"},)"
        R"({"name":"b","value":"2"}]})"},
@@ -86,8 +85,8 @@ TEST(PayloadsTest, RecordsEncodeInDeclarationOrderWithTheirOmissionRules) {
       {"WorkspaceWithoutUpdatedAtWritesTheZeroTime",
        [] { return RoundTrip<WorkspaceActions>(R"({"workspace_id":"w","actions":[{}]})"); },
        R"({"workspace_name":"","workspace_id":"w","actions":[{"action_id":"","name":"",)"
-       R"("status":"","message":null,"performed_by":"","performed_at":)" + kZero +
-           R"(,"templates":null,"terraform_commands":{"commands":null}}]})"},
+       R"("status":"","message":null,"performed_by":"","performed_at":)" +
+           kZero + R"(,"templates":null,"terraform_commands":{"commands":null}}]})"},
       {"TimeKeepsItsOffsetAndTrimsTheFraction",
        [] {
          return RoundTrip<InventoryResourceRecord>(
@@ -96,8 +95,9 @@ TEST(PayloadsTest, RecordsEncodeInDeclarationOrderWithTheirOmissionRules) {
        R"({"created_at":"2021-03-04T05:06:07.25+01:00","updated_at":)" + kZero + "}"},
       {"ActionWithThreeFieldsWritesEveryNestedRecord", [&] { return Encode(action); },
        R"({"name":"act","location":"us-south","resource_group":"Default","user_state":{"set_at":)" +
-           kZero + R"(},"source":{"source_type":"","git":{}},"bastion":{},)"
-                   R"("bastion_credential":{"metadata":{}},"source_created_at":)" +
+           kZero +
+           R"(},"source":{"source_type":"","git":{}},"bastion":{},)"
+           R"("bastion_credential":{"metadata":{}},"source_created_at":)" +
            kZero + R"(,"source_updated_at":)" + kZero + R"(,"created_at":)" + kZero +
            R"(,"updated_at":)" + kZero + R"(,"state":{},"sys_lock":{"sys_locked_at":)" + kZero +
            "}}"},
@@ -116,7 +116,8 @@ TEST(PayloadsTest, RecordsEncodeInDeclarationOrderWithTheirOmissionRules) {
            R"(,"log_analyzed_till":)" + kZero +
            R"(,"repo_download_job":{},"workspace_job":{},"flow_job":{},)"
            R"("action_job":{"recap":{}},"controls_job":{},"capsule_job":{},"system_job":{}},)"
-           R"("updated_at":)" + kZero + "}"},
+           R"("updated_at":)" +
+           kZero + "}"},
       {"EmptyActionList", [] { return Encode(ActionList{}); }, R"({"limit":0,"offset":0})"},
       {"EmptyInventoryList", [] { return Encode(InventoryResourceRecordList{}); },
        R"({"limit":0,"offset":0})"},
@@ -128,9 +129,7 @@ TEST(PayloadsTest, RecordsEncodeInDeclarationOrderWithTheirOmissionRules) {
       {"VariableMetadataLeavesFalseAndZeroOut",
        [] { return RoundTrip<VariableMetadata>(R"({"secure":false,"min_value":0})"); }, "{}"},
       {"ResourceQueriesKeyInAnyCase",
-       [] {
-         return RoundTrip<ResourceQueryRecordList>(R"({"resourcequeries":[{"name":"q"}]})");
-       },
+       [] { return RoundTrip<ResourceQueryRecordList>(R"({"resourcequeries":[{"name":"q"}]})"); },
        R"({"limit":0,"offset":0,"ResourceQueries":[{"name":"q","created_at":)" + kZero +
            R"(,"updated_at":)" + kZero + "}]}"},
       {"ResourceQueriesUnderAnotherKeyAreLost",
@@ -192,9 +191,7 @@ TEST(PayloadsTest, DecodeFailuresNameTheMember) {
        "error: json: cannot unmarshal number 3000000000 into Go struct field "
        "VariableMetadata.max_length of type int32"},
       {"FractionForAnInteger",
-       [] {
-         return RoundTrip<JobStatusWorkspace>(R"({"template_status":[{"flow_index":1.5}]})");
-       },
+       [] { return RoundTrip<JobStatusWorkspace>(R"({"template_status":[{"flow_index":1.5}]})"); },
        "error: json: cannot unmarshal number 1.5 into Go struct field "
        "JobStatusTemplate.template_status.flow_index of type int32"},
       {"EmptyTime", [] { return RoundTrip<InventoryResourceRecord>(R"({"created_at":""})"); },

@@ -3,6 +3,8 @@
 #include "orbitra/payloads_workspace.h"
 
 namespace orbitra {
+// Record tables: one member a line, as the wire format lists them.
+// clang-format off
 
 const base::Record<TargetPayload>& TargetPayload::Describe() {
   using R = TargetPayload;
@@ -600,4 +602,5 @@ const base::Record<SharedDataSetResponse>& SharedDataSetResponse::Describe() {
   return record;
 }
 
+// clang-format on
 }  // namespace orbitra

@@ -2,6 +2,8 @@
 #include "orbitraserviceapiv1/kms_models.h"
 
 namespace orbitraserviceapiv1 {
+// Record tables: one member a line, as the wire format lists them.
+// clang-format off
 
 const base::Record<KMSSettingsPrimaryCrk>& KMSSettingsPrimaryCrk::Describe() {
   static const base::Record<KMSSettingsPrimaryCrk> record("KMSSettingsPrimaryCrk", {
@@ -65,4 +67,5 @@ const base::Record<KMSDiscovery>& KMSDiscovery::Describe() {
   return record;
 }
 
+// clang-format on
 }  // namespace orbitraserviceapiv1

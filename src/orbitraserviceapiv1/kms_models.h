@@ -59,8 +59,8 @@ struct KMSInstances {
 
 struct KMSDiscovery {
   std::optional<std::int64_t> TotalCount;
-  std::optional<std::int64_t> Limit;   // written as null when unset
-  std::optional<std::int64_t> Offset;  // written as null when unset
+  std::optional<std::int64_t> Limit;      // written as null when unset
+  std::optional<std::int64_t> Offset;     // written as null when unset
   base::List<KMSInstances> KmsInstances;  // set and empty for [], unset for null or missing
   static const base::Record<KMSDiscovery>& Describe();
 };

@@ -1,8 +1,8 @@
 #include "orbitraserviceapiv1/kms_models.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace orbitraserviceapiv1 {
 namespace {

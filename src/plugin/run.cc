@@ -22,7 +22,8 @@ namespace plugin {
 namespace {
 
 void CloseTraceLogger() {
-  if (auto closer = std::dynamic_pointer_cast<runtime::trace::Closer>(runtime::trace::Logger())) closer->Close();
+  if (auto closer = std::dynamic_pointer_cast<runtime::trace::Closer>(runtime::trace::Logger()))
+    closer->Close();
 }
 
 }  // namespace
@@ -91,12 +92,13 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
     if (serverURL != nullptr && *serverURL != '\0') {
       config::APIServer = serverURL;
     } else {
-      config::APIServer = config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
+      config::APIServer =
+          config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
     }
 
     // The token is read again, so that a refreshed one is the one used.
-    std::shared_ptr<orbitra::API> client =
-        orbitra::NewClient(config::APIServer, utils::TrimBearer(context.IAMToken()), context.IAMRefreshToken());
+    std::shared_ptr<orbitra::API> client = orbitra::NewClient(
+        config::APIServer, utils::TrimBearer(context.IAMToken()), context.IAMRefreshToken());
 
     cli::App app = commands::GetApp(ui.get(), &context, client.get());
 

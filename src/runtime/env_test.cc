@@ -34,7 +34,8 @@ TEST_P(EnvTraceGet, FirstNonEmptyNameWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnvTraceGet,
-                         ::testing::Values(EnvCase{nullptr, nullptr, ""}, EnvCase{"", "true", "true"},
+                         ::testing::Values(EnvCase{nullptr, nullptr, ""},
+                                           EnvCase{"", "true", "true"},
                                            EnvCase{nullptr, "true", "true"}, EnvCase{"a", "b", "a"},
                                            EnvCase{"", "", ""}));
 

@@ -1,9 +1,9 @@
 #include "utils/action_printer.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "utils/printer_test_ui.h"
 
@@ -22,18 +22,18 @@ TEST_F(ActionPrinterTest, ActionShowsUserStateAndOneLinePerTag) {
       "user_state": {"state": "live"}, "tags": ["a", "b"]})"),
                           ui());
   EXPECT_EQ(Out(), Lines({
-      "                    ",
-      "ID               act-1   ",
-      "Name             patch   ",
-      "Description      line one   ",
-      "                 line two   ",
-      "Resource Group   default   ",
-      "User State       live   ",
-      "Tags             [TAGS]   ",
-      "                 - a   ",
-      "                 - b   ",
-      "                    ",
-  }));
+                       "                    ",
+                       "ID               act-1   ",
+                       "Name             patch   ",
+                       "Description      line one   ",
+                       "                 line two   ",
+                       "Resource Group   default   ",
+                       "User State       live   ",
+                       "Tags             [TAGS]   ",
+                       "                 - a   ",
+                       "                 - b   ",
+                       "                    ",
+                   }));
 }
 
 TEST_F(ActionPrinterTest, UploadAndSummaryTables) {
@@ -45,19 +45,19 @@ TEST_F(ActionPrinterTest, UploadAndSummaryTables) {
       "description": "补丁", "location": "us-east", "tags": []})"),
                                  ui());
   EXPECT_EQ(Out(), Lines({
-      "                       ",
-      "ID                  act-1   ",
-      "File Value          x.tar   ",
-      "Has Received File   false   ",
-      "                       ",
-      "                    ",
-      "ID               act-1   ",
-      "Name             patch   ",
-      "Description      补丁   ",
-      "Location         us-east   ",
-      "Resource Group      ",
-      "                    ",
-  }));
+                       "                       ",
+                       "ID                  act-1   ",
+                       "File Value          x.tar   ",
+                       "Has Received File   false   ",
+                       "                       ",
+                       "                    ",
+                       "ID               act-1   ",
+                       "Name             patch   ",
+                       "Description      补丁   ",
+                       "Location         us-east   ",
+                       "Resource Group      ",
+                       "                    ",
+                   }));
 }
 
 TEST_F(ActionPrinterTest, ListCutsDescriptionsIgnoresUnknownKeysAndGivesNullAnEmptyRow) {
@@ -67,12 +67,15 @@ TEST_F(ActionPrinterTest, ListCutsDescriptionsIgnoresUnknownKeysAndGivesNullAnEm
        "unknown": {"x": 1}},
       null]})");
   EXPECT_FALSE(PrintActionListTable(list, ui()));
-  EXPECT_EQ(Out(), Lines({
-      "Name    ID      Description                                   Location   Resource Group   ",
-      "patch   act-1   Installs the security patches on every h...   us-east    default   ",
-      "                                                                            ",
-      "        ",
-  }));
+  EXPECT_EQ(
+      Out(),
+      Lines({
+          "Name    ID      Description                                   Location   Resource Group "
+          "  ",
+          "patch   act-1   Installs the security patches on every h...   us-east    default   ",
+          "                                                                            ",
+          "        ",
+      }));
 }
 
 TEST_F(ActionPrinterTest, IdList) {
@@ -102,12 +105,14 @@ TEST_F(ActionPrinterTest, UndecodableItemPrintsOnlyTheMessageAndReturnsTheFailur
 
 TEST_F(ActionPrinterTest, FailureMessageIsInThePromptColour) {
   runtime::terminal::SetColorSwitch(true);
-  EXPECT_TRUE(PrintActionListTable(Decode<orbitra::ActionList>(R"({"actions": [{"id": 1}]})"), ui()));
+  EXPECT_TRUE(
+      PrintActionListTable(Decode<orbitra::ActionList>(R"({"actions": [{"id": 1}]})"), ui()));
   EXPECT_EQ(Out(), "\x1B[36;1mError while converting json string to struct.\x1B[0m\n\n");
 }
 
 TEST_F(ActionPrinterTest, ItemWithATimeThatIsNotRFC3339FailsToRead) {
-  auto list = Decode<orbitra::ActionList>(R"({"actions": [{"id": "a", "created_at": "yesterday"}]})");
+  auto list =
+      Decode<orbitra::ActionList>(R"({"actions": [{"id": "a", "created_at": "yesterday"}]})");
   EXPECT_TRUE(PrintActionListTable(list, ui()));
   EXPECT_EQ(Out(), "Error while converting json string to struct.\n\n");
 }

@@ -33,7 +33,8 @@ ORBITRA_OPTION_RECORDS(ORBITRA_DEFINE_OPTION_RECORD)
 #undef ORBITRA_DEFINE_OPTION_RECORD
 
 void InitFlags() {
-#define ORBITRA_TRANSLATE_OPTION_RECORD(record, kind, name, id, arg) record.Usage = FillUsage(i18n::T(id), arg);
+#define ORBITRA_TRANSLATE_OPTION_RECORD(record, kind, name, id, arg) \
+  record.Usage = FillUsage(i18n::T(id), arg);
   ORBITRA_OPTION_RECORDS(ORBITRA_TRANSLATE_OPTION_RECORD)
 #undef ORBITRA_TRANSLATE_OPTION_RECORD
 }

@@ -72,6 +72,7 @@ inline constexpr std::string_view QueryFileFlagName = "query-file, q";
 // The records: (record, kind, name text, usage catalogue id, the argument that fills the usage's
 // printf verb after translation or {} for none). A usage id that is an English sentence is its
 // own en_US text.
+// clang-format off
 #define ORBITRA_OPTION_RECORDS(X) \
   X(WorkspaceIDFlagForAction, kString, WorkspaceIDFlagName, "action_id_flag_usage", {}) \
   X(WorkspaceIDFlagForLogs, kString, WorkspaceIDFlagName, "env_logs_id_flag_usage", {}) \
@@ -154,6 +155,7 @@ inline constexpr std::string_view QueryFileFlagName = "query-file, q";
   X(ResourceQueryNameFlag, kString, NameFlagName, "Name of the resource query", {}) \
   X(ResourceQueryTypeFlag, kString, TypeFlagName, "Type of the resource query. Like: vsi", {}) \
   X(QueryFileFlag, kString, QueryFileFlagName, "Path of the JSON file containing queries", {})
+// clang-format on
 
 #define ORBITRA_DECLARE_OPTION_RECORD(record, kind, name, id, arg) extern cli::Flag record;
 ORBITRA_OPTION_RECORDS(ORBITRA_DECLARE_OPTION_RECORD)

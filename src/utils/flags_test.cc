@@ -53,8 +53,10 @@ TEST_F(FlagsTest, UsagesAreTranslatedThenFilledWithTheirUntranslatedArgument) {
     const cli::Flag* flag;
     std::string usage;
   } cases[] = {
-      {&LimitFlag, "Maximum number of workspaces to list. Ignored if a negative number is set. Maximum: 200."},
-      {&JobLimitFlag, "Maximum number of jobs to list. Ignored if a negative number is set. Maximum: 200"},
+      {&LimitFlag,
+       "Maximum number of workspaces to list. Ignored if a negative number is set. Maximum: 200."},
+      {&JobLimitFlag,
+       "Maximum number of jobs to list. Ignored if a negative number is set. Maximum: 200"},
       {&ActionIDFlagForUpload, "ID of the action that you want to upload TAR."},
       {&JobIDFlagPatch, "ID of the job that you want to update/relaunch."},
       {&TargetsFlag, "Resource selection query string."},

@@ -21,8 +21,12 @@ void PrintInventoryListTable(const orbitra::InventoryResourceRecordList& list, U
                  {"table_col_name", "table_col_id", "table_col_description",
                   "table_col_creation_time", "table_col_location", "Resource Group"},
                  list.Inventories, [](const orbitra::InventoryResourceRecord& inv) -> Row {
-                   return {inv.Name, inv.Id, CutDescription(inv.Description),
-                           TableTime(inv.CreatedAt), inv.Location, inv.ResourceGroup};
+                   return {inv.Name,
+                           inv.Id,
+                           CutDescription(inv.Description),
+                           TableTime(inv.CreatedAt),
+                           inv.Location,
+                           inv.ResourceGroup};
                  });
 }
 

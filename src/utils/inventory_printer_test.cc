@@ -20,31 +20,31 @@ TEST_F(InventoryPrinterTest, InventoryShowsTheIniOnSeveralLinesAndJoinsItsQuerie
       "resource_queries": ["a", "b"]})"),
                       ui());
   EXPECT_EQ(Out(), Lines({
-      "                     ",
-      "ID                inv-1   ",
-      "Name              hosts   ",
-      "Description       Inventory of the web hosts of the shop, v2   ",
-      "Resource Group    default   ",
-      "Inventories INI   [web]   ",
-      "                  10.0.0.1   ",
-      "                  10.0.0.2   ",
-      "Resource Query    a, b   ",
-      "                     ",
-  }));
+                       "                     ",
+                       "ID                inv-1   ",
+                       "Name              hosts   ",
+                       "Description       Inventory of the web hosts of the shop, v2   ",
+                       "Resource Group    default   ",
+                       "Inventories INI   [web]   ",
+                       "                  10.0.0.1   ",
+                       "                  10.0.0.2   ",
+                       "Resource Query    a, b   ",
+                       "                     ",
+                   }));
 }
 
 TEST_F(InventoryPrinterTest, InventoryWithoutValuesPrintsEmptyCells) {
   PrintInventoryTable(Decode<orbitra::InventoryResourceRecord>(R"({"id": "inv-2"})"), ui());
   EXPECT_EQ(Out(), Lines({
-      "                     ",
-      "ID                inv-2   ",
-      "Name                 ",
-      "Description          ",
-      "Resource Group       ",
-      "Inventories INI      ",
-      "Resource Query       ",
-      "                     ",
-  }));
+                       "                     ",
+                       "ID                inv-2   ",
+                       "Name                 ",
+                       "Description          ",
+                       "Resource Group       ",
+                       "Inventories INI      ",
+                       "Resource Query       ",
+                       "                     ",
+                   }));
 }
 
 TEST_F(InventoryPrinterTest, ListCutsDescriptions) {
@@ -54,11 +54,14 @@ TEST_F(InventoryPrinterTest, ListCutsDescriptions) {
       {"id": "inv-2", "description": "清单"}]})"),
                           ui());
   EXPECT_EQ(Out(), Lines({
-      "Name    ID      Description                                   Creation Time        Location   Resource Group   ",
-      "hosts   inv-1   Inventory of the web hosts of the shop, ...   Tue Mar 3 09:05:07   us-east    default   ",
-      "        inv-2   清单                                          Mon Jan 1 00:00:00                 ",
-      "        ",
-  }));
+                       "Name    ID      Description                                   Creation "
+                       "Time        Location   Resource Group   ",
+                       "hosts   inv-1   Inventory of the web hosts of the shop, ...   Tue Mar 3 "
+                       "09:05:07   us-east    default   ",
+                       "        inv-2   清单                                          Mon Jan 1 "
+                       "00:00:00                 ",
+                       "        ",
+                   }));
 }
 
 TEST_F(InventoryPrinterTest, EmptyListPrintsItsMessage) {

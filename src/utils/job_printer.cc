@@ -36,15 +36,14 @@ base::Error PrintJobListTable(const orbitra::JobList& list, UI& ui) {
       {"table_col_id", "table_col_name", "table_col_description", "Command Object",
        "Command Object ID", "Command Name", "table_col_location"},
       [](const orbitra::JobLite& j) -> Row {
-        return {j.Id, j.Name, j.Description, j.CommandObject, j.CommandObjectId, j.CommandName,
-                j.Location};
+        return {j.Id,          j.Name,    j.Description, j.CommandObject, j.CommandObjectId,
+                j.CommandName, j.Location};
       });
 }
 
 base::Error PrintJobIDListTable(const orbitra::JobList& list, UI& ui) {
   return PrintGenericListTable<orbitra::JobID>(
-      ui, list.Jobs, {"table_col_id"},
-      [](const orbitra::JobID& j) -> Row { return {j.Id}; });
+      ui, list.Jobs, {"table_col_id"}, [](const orbitra::JobID& j) -> Row { return {j.Id}; });
 }
 
 }  // namespace utils

@@ -20,17 +20,17 @@ TEST_F(JobPrinterTest, JobShowsItsCommandAndTags) {
       "description": "not shown", "location": "us-east", "tags": ["x"]})"),
                        ui());
   EXPECT_EQ(Out(), Lines({
-      "                       ",
-      "ID                  job-1   ",
-      "Command Object      action   ",
-      "Command Object ID   act-1   ",
-      "Command Name        ansible_playbook_run   ",
-      "Name                run-1   ",
-      "Resource Group      default   ",
-      "Tags                [TAGS]   ",
-      "                    - x   ",
-      "                       ",
-  }));
+                       "                       ",
+                       "ID                  job-1   ",
+                       "Command Object      action   ",
+                       "Command Object ID   act-1   ",
+                       "Command Name        ansible_playbook_run   ",
+                       "Name                run-1   ",
+                       "Resource Group      default   ",
+                       "Tags                [TAGS]   ",
+                       "                    - x   ",
+                       "                       ",
+                   }));
 }
 
 TEST_F(JobPrinterTest, SummaryHasNoTagsRow) {
@@ -39,16 +39,16 @@ TEST_F(JobPrinterTest, SummaryHasNoTagsRow) {
       "command_name": "ansible_playbook_run", "tags": ["x"]})"),
                               ui());
   EXPECT_EQ(Out(), Lines({
-      "                       ",
-      "ID                  job-1   ",
-      "Name                run-1   ",
-      "Description         运行   ",
-      "Command Object      action   ",
-      "Command Object ID   act-1   ",
-      "Command Name        ansible_playbook_run   ",
-      "Location               ",
-      "                       ",
-  }));
+                       "                       ",
+                       "ID                  job-1   ",
+                       "Name                run-1   ",
+                       "Description         运行   ",
+                       "Command Object      action   ",
+                       "Command Object ID   act-1   ",
+                       "Command Name        ansible_playbook_run   ",
+                       "Location               ",
+                       "                       ",
+                   }));
 }
 
 TEST_F(JobPrinterTest, ListShowsDescriptionsWhole) {
@@ -57,18 +57,23 @@ TEST_F(JobPrinterTest, ListShowsDescriptionsWhole) {
       "command_object": "action", "command_object_id": "act-1",
       "command_name": "ansible_playbook_run", "location": "us-east"}]})"),
                                  ui()));
-  EXPECT_EQ(Out(), Lines({
-      "ID      Name    Description                                                    Command Object   Command Object ID   Command Name           Location   ",
-      "job-1   run-1   Installs the security patches on every host of the web fleet   action           act-1               ansible_playbook_run   us-east   ",
-      "        ",
-  }));
+  EXPECT_EQ(Out(),
+            Lines({
+                "ID      Name    Description                                                    "
+                "Command Object   Command Object ID   Command Name           Location   ",
+                "job-1   run-1   Installs the security patches on every host of the web fleet   "
+                "action           act-1               ansible_playbook_run   us-east   ",
+                "        ",
+            }));
 }
 
 TEST_F(JobPrinterTest, IdListAndEmptyLists) {
-  EXPECT_FALSE(PrintJobIDListTable(Decode<orbitra::JobList>(R"({"jobs": [{"id": "job-1"}]})"), ui()));
+  EXPECT_FALSE(
+      PrintJobIDListTable(Decode<orbitra::JobList>(R"({"jobs": [{"id": "job-1"}]})"), ui()));
   EXPECT_FALSE(PrintJobListTable(Decode<orbitra::JobList>(R"({"jobs": []})"), ui()));
   EXPECT_FALSE(PrintJobIDListTable(orbitra::JobList{}, ui()));
-  EXPECT_EQ(Out(), Lines({"ID   ", "job-1   ", "   "}) + "No action found.\n\nNo action found.\n\n");
+  EXPECT_EQ(Out(),
+            Lines({"ID   ", "job-1   ", "   "}) + "No action found.\n\nNo action found.\n\n");
 }
 
 TEST_F(JobPrinterTest, UndecodableItemPrintsOnlyTheMessageAndReturnsTheFailure) {

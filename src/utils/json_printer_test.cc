@@ -1,8 +1,8 @@
 #include "utils/json_printer.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "orbitra/payloads_action.h"
 #include "orbitraserviceapiv1/kms_models.h"

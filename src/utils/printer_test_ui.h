@@ -1,13 +1,13 @@
 #pragma once
 // The terminal of the printer tests: a UI over string streams, colours off unless a test turns
 // them on, and payloads decoded from small JSON fixtures.
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "base/record.h"
 #include "runtime/terminal/color.h"

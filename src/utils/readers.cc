@@ -1,5 +1,6 @@
 #include "utils/readers.h"
 
+#include <re2/re2.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -7,8 +8,6 @@
 #include <iterator>
 #include <sstream>
 #include <vector>
-
-#include <re2/re2.h>
 
 #include "i18n/i18n.h"
 #include "runtime/common/file_helpers/file_helpers.h"

@@ -56,10 +56,12 @@ TEST(IsValidOrbitraType, AcceptsTerraformElevenToThirteen) {
     std::string type;
     bool valid;
   } cases[] = {
-      {"terraform_v0.12", true},        {" Terraform_V0.13.4\t", true}, {"terraform_v0.11.0", true},
-      {"terraform_v0.14", false},       {"terraform_v1.0", false},      {"terraform_v0.12.", false},
-      {"terraform", false},             {"", false},                    {"terraform_v0.123", false},
-      {"xterraform_v0.12", false},      {"terraform_v0.12.1.2", false},
+      {"terraform_v0.12", true},      {" Terraform_V0.13.4\t", true},
+      {"terraform_v0.11.0", true},    {"terraform_v0.14", false},
+      {"terraform_v1.0", false},      {"terraform_v0.12.", false},
+      {"terraform", false},           {"", false},
+      {"terraform_v0.123", false},    {"xterraform_v0.12", false},
+      {"terraform_v0.12.1.2", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidOrbitraType(c.type), c.valid) << c.type;
 }

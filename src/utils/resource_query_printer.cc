@@ -59,12 +59,11 @@ void PrintRunResourceQueryTable(const orbitra::ResourceQueryResponseRecord& resu
 
 void PrintResourceQueryListTable(const orbitra::ResourceQueryRecordList& list, UI& ui) {
   if (list.ResourceQueries.empty()) return SayListMessage(ui, "No Resource Query found");
-  PrintListTable(ui,
-                 {"table_col_name", "table_col_id", "Type", "Created By",
-                  "table_col_creation_time"},
-                 list.ResourceQueries, [](const orbitra::ResourceQueryRecord& q) -> Row {
-                   return {q.Name, q.Id, q.Type, q.CreatedBy, TableTime(q.CreatedAt)};
-                 });
+  PrintListTable(
+      ui, {"table_col_name", "table_col_id", "Type", "Created By", "table_col_creation_time"},
+      list.ResourceQueries, [](const orbitra::ResourceQueryRecord& q) -> Row {
+        return {q.Name, q.Id, q.Type, q.CreatedBy, TableTime(q.CreatedAt)};
+      });
 }
 
 }  // namespace utils

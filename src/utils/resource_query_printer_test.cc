@@ -24,36 +24,36 @@ TEST_F(ResourceQueryPrinterTest, QueriesShareOneTableAndEachShowsItsConditions) 
           {"query_type": "a_much_longer_query_type"}]})"),
                           ui());
   EXPECT_EQ(Out(), Lines({
-      "                ",
-      "ID           rq-1   ",
-      "Name         web hosts   ",
-      "Type         vsi   ",
-      "Created By   ann   ",
-      "Created At   Tue Mar 3 09:05:07   ",
-      "                      ",
-      "Query index        0   ",
-      "Query Type         workspaces   ",
-      "Query Conditions      ",
-      "Name           Value     Description   ",
-      "workspace-id   ws-1      工作区   ",
-      "tag            env:dev      ",
-      "               ",
-      "Query index        1   ",
-      "Query Type         a_much_longer_query_type   ",
-      "Query Conditions      ",
-  }));
+                       "                ",
+                       "ID           rq-1   ",
+                       "Name         web hosts   ",
+                       "Type         vsi   ",
+                       "Created By   ann   ",
+                       "Created At   Tue Mar 3 09:05:07   ",
+                       "                      ",
+                       "Query index        0   ",
+                       "Query Type         workspaces   ",
+                       "Query Conditions      ",
+                       "Name           Value     Description   ",
+                       "workspace-id   ws-1      工作区   ",
+                       "tag            env:dev      ",
+                       "               ",
+                       "Query index        1   ",
+                       "Query Type         a_much_longer_query_type   ",
+                       "Query Conditions      ",
+                   }));
 }
 
 TEST_F(ResourceQueryPrinterTest, QueryWithoutCreationTimeOrQueriesShowsTheZeroTime) {
   PrintResourceQueryTable(Decode<orbitra::ResourceQueryRecord>(R"({"queries": []})"), ui());
   EXPECT_EQ(Out(), Lines({
-      "                ",
-      "ID              ",
-      "Name            ",
-      "Type            ",
-      "Created By      ",
-      "Created At   Mon Jan 1 00:00:00   ",
-  }));
+                       "                ",
+                       "ID              ",
+                       "Name            ",
+                       "Type            ",
+                       "Created By      ",
+                       "Created At   Mon Jan 1 00:00:00   ",
+                   }));
 }
 
 TEST_F(ResourceQueryPrinterTest, RunResultShowsEachResponseWithItsConditionsAndOutputs) {
@@ -63,24 +63,24 @@ TEST_F(ResourceQueryPrinterTest, RunResultShowsEachResponseWithItsConditionsAndO
       {"query_type": "vsi", "query_condition": [{"name": "tag", "value": "env:dev"}]}]})"),
                              ui());
   EXPECT_EQ(Out(), Lines({
-      "                      ",
-      "Query index        0   ",
-      "Query Type         workspaces   ",
-      "Query Conditions      ",
-      "                   ",
-      "Name   Value   ",
-      "host   10.0.0.1   ",
-      "       10.0.0.2   ",
-      "       ",
-      "                      ",
-      "Query index        1   ",
-      "Query Type         vsi   ",
-      "Query Conditions      ",
-      "                   ",
-      "Name   Value     Description   ",
-      "tag    env:dev      ",
-      "       ",
-  }));
+                       "                      ",
+                       "Query index        0   ",
+                       "Query Type         workspaces   ",
+                       "Query Conditions      ",
+                       "                   ",
+                       "Name   Value   ",
+                       "host   10.0.0.1   ",
+                       "       10.0.0.2   ",
+                       "       ",
+                       "                      ",
+                       "Query index        1   ",
+                       "Query Type         vsi   ",
+                       "Query Conditions      ",
+                       "                   ",
+                       "Name   Value     Description   ",
+                       "tag    env:dev      ",
+                       "       ",
+                   }));
 }
 
 TEST_F(ResourceQueryPrinterTest, RunResultWithoutResponsePrintsNothing) {
@@ -95,11 +95,11 @@ TEST_F(ResourceQueryPrinterTest, ListShowsTheTableTime) {
       {"id": "rq-2"}]})"),
                               ui());
   EXPECT_EQ(Out(), Lines({
-      "Name        ID     Type   Created By   Creation Time   ",
-      "web hosts   rq-1   vsi    ann          Tue Mar 3 09:05:07   ",
-      "            rq-2                       Mon Jan 1 00:00:00   ",
-      "            ",
-  }));
+                       "Name        ID     Type   Created By   Creation Time   ",
+                       "web hosts   rq-1   vsi    ann          Tue Mar 3 09:05:07   ",
+                       "            rq-2                       Mon Jan 1 00:00:00   ",
+                       "            ",
+                   }));
 }
 
 TEST_F(ResourceQueryPrinterTest, EmptyListPrintsItsMessage) {

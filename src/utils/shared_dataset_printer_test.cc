@@ -19,13 +19,13 @@ TEST_F(SharedDatasetPrinterTest, DatasetShowsItsDescriptionWhole) {
       "description": "共享的数据集，用于开发环境和测试环境的变量值", "version": "1"})"),
                        ui());
   EXPECT_EQ(Out(), Lines({
-      "                   ",
-      "Creation Time   Tue Mar 3 09:05:07   ",
-      "Description     共享的数据集，用于开发环境和测试环境的变量值   ",
-      "ID              sd-1   ",
-      "Name            shared   ",
-      "                   ",
-  }));
+                       "                   ",
+                       "Creation Time   Tue Mar 3 09:05:07   ",
+                       "Description     共享的数据集，用于开发环境和测试环境的变量值   ",
+                       "ID              sd-1   ",
+                       "Name            shared   ",
+                       "                   ",
+                   }));
 }
 
 TEST_F(SharedDatasetPrinterTest, ListShowsIdNameAndWholeDescription) {
@@ -35,16 +35,16 @@ TEST_F(SharedDatasetPrinterTest, ListShowsIdNameAndWholeDescription) {
                           {"shared_dataset_id": "sd-2"}]})"),
                            ui());
   EXPECT_EQ(Out(), Lines({
-      "ID     Name     Description   ",
-      "sd-1   shared   共享的数据集，用于开发环境和测试环境的变量值   ",
-      "sd-2               ",
-      "       ",
-  }));
+                       "ID     Name     Description   ",
+                       "sd-1   shared   共享的数据集，用于开发环境和测试环境的变量值   ",
+                       "sd-2               ",
+                       "       ",
+                   }));
 }
 
 TEST_F(SharedDatasetPrinterTest, EmptyListPrintsItsMessage) {
-  PrintSharedDataListTable(Decode<orbitra::SharedDataSetResponseList>(R"({"shared_datasets": null})"),
-                           ui());
+  PrintSharedDataListTable(
+      Decode<orbitra::SharedDataSetResponseList>(R"({"shared_datasets": null})"), ui());
   EXPECT_EQ(Out(), "No shared datas found.\n\n");
 }
 

@@ -1,8 +1,8 @@
 #include "utils/table_printing.h"
 
-#include <cstdint>
-
 #include <utf8proc.h>
+
+#include <cstdint>
 
 #include "base/utf8.h"
 #include "i18n/i18n.h"
@@ -20,8 +20,8 @@ bool IsAsciiWordCharacter(std::uint32_t c) {
 // Whether the character ends a word, so that the next one begins a new one.
 bool SeparatesWords(std::uint32_t c) {
   if (c < 0x80) return !IsAsciiWordCharacter(c);
-  return utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_ZS ||
-         c == 0x85 || c == 0x2028 || c == 0x2029;
+  return utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_ZS || c == 0x85 ||
+         c == 0x2028 || c == 0x2029;
 }
 
 }  // namespace
@@ -80,8 +80,8 @@ std::string TitleCase(std::string_view text) {
       continue;
     }
     if (word_start) {
-      base::AppendUtf8(out, static_cast<std::uint32_t>(
-                                utf8proc_totitle(static_cast<utf8proc_int32_t>(cp))));
+      base::AppendUtf8(
+          out, static_cast<std::uint32_t>(utf8proc_totitle(static_cast<utf8proc_int32_t>(cp))));
     } else {
       out.append(text.substr(i, n));
     }

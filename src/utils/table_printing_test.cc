@@ -1,9 +1,9 @@
 #include "utils/table_printing.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/terminal/color.h"
 #include "utils/printer_test_ui.h"
@@ -43,7 +43,7 @@ TEST(TitleCaseTest, UpperCasesTheFirstCharacterOfEveryWord) {
       {"hello world-foo.bar", "Hello World-Foo.Bar"},
       {"a1b 2c", "A1b 2c"},
       {"über straße", "Über Straße"},
-      {"éa", "Éa"},             // a non-ASCII letter begins no word
+      {"éa", "Éa"},              // a non-ASCII letter begins no word
       {"x\u3000y", "X\u3000Y"},  // the ideographic space does
       {"x\u00e9y", "X\u00e9y"},
   };

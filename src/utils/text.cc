@@ -9,8 +9,20 @@ namespace {
 
 bool IsSpace(char32_t c) {
   switch (c) {
-    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case ' ':
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -39,7 +51,9 @@ std::string_view TrimSpace(std::string_view text) {
   // From the end: step back over continuation bytes to the start of the last code point.
   while (!text.empty()) {
     size_t pos = text.size() - 1;
-    while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80 && text.size() - pos < 4) --pos;
+    while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80 &&
+           text.size() - pos < 4)
+      --pos;
     auto [c, length] = DecodeAt(text, pos);
     if (length != text.size() - pos || !IsSpace(c)) break;
     text.remove_suffix(length);

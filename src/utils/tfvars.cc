@@ -55,7 +55,8 @@ base::Result<std::vector<std::string>> ReadVarFiles(const std::vector<std::strin
   return entries;
 }
 
-base::Result<std::vector<std::string>> GetVarFiles(const cli::Context& ctx, runtime::terminal::UI& cmdui) {
+base::Result<std::vector<std::string>> GetVarFiles(const cli::Context& ctx,
+                                                   runtime::terminal::UI& cmdui) {
   const std::string name = VarfileFlag.LongName();
   if (!ctx.IsSet(name)) return std::vector<std::string>();
   return ReadVarFiles(ctx.StringSlice(name), cmdui);

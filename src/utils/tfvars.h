@@ -20,7 +20,8 @@ namespace utils {
 // when the option was not given. The paths are the option's values as given, each one whole.
 // A file that cannot be read prints the "Could not read the file" failure block through `cmdui`
 // and returns the entries of the files before it with the read error.
-base::Result<std::vector<std::string>> GetVarFiles(const cli::Context& ctx, runtime::terminal::UI& cmdui);
+base::Result<std::vector<std::string>> GetVarFiles(const cli::Context& ctx,
+                                                   runtime::terminal::UI& cmdui);
 base::Result<std::vector<std::string>> ReadVarFiles(const std::vector<std::string>& paths,
                                                     runtime::terminal::UI& cmdui);
 

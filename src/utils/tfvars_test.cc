@@ -49,8 +49,9 @@ TEST(HasVarFileExtension, IsExactlyDotTfvarsOnTheLastElement) {
     std::string path;
     bool ok;
   } cases[] = {
-      {"vars.tfvars", true},  {"dir/a.b.tfvars", true},    {"VARS.TFVARS", false}, {"vars.tfvars.json", false},
-      {"tfvars", false},      {"my.tfvars/vars", false},   {".tfvars", true},      {"my vars/a.tfvars", true},
+      {"vars.tfvars", true},       {"dir/a.b.tfvars", true},   {"VARS.TFVARS", false},
+      {"vars.tfvars.json", false}, {"tfvars", false},          {"my.tfvars/vars", false},
+      {".tfvars", true},           {"my vars/a.tfvars", true},
   };
   for (const Case& c : cases) EXPECT_EQ(HasVarFileExtension(c.path), c.ok) << c.path;
 }

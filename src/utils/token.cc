@@ -1,11 +1,11 @@
 #include "utils/token.h"
 
+#include <re2/re2.h>
+
 #include <chrono>
 #include <cmath>
-#include <optional>
-
 #include <nlohmann/json.hpp>
-#include <re2/re2.h>
+#include <optional>
 
 namespace utils {
 namespace {
@@ -18,12 +18,18 @@ std::optional<std::string> DecodeSegment(std::string_view segment) {
   int bits = 0;
   for (char c : segment) {
     int value;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') value = c - '0' + 52;
-    else if (c == '-') value = 62;
-    else if (c == '_') value = 63;
-    else return std::nullopt;
+    if (c >= 'A' && c <= 'Z')
+      value = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      value = c - '0' + 52;
+    else if (c == '-')
+      value = 62;
+    else if (c == '_')
+      value = 63;
+    else
+      return std::nullopt;
     buffer = (buffer << 6) | static_cast<unsigned>(value);
     bits += 6;
     if (bits >= 8) {

@@ -13,9 +13,13 @@ namespace {
 
 // The keys of a template type's object that the providers table shows; each is also the
 // message id of its row label.
-constexpr std::array<std::string_view, 7> kProviderKeys = {
-    "ansible",          "mz_client",           "helm_provider",      "provider_restapi",
-    "torvane_cloud_provider", "ansible_provisioner", "kubernetes_provider"};
+constexpr std::array<std::string_view, 7> kProviderKeys = {"ansible",
+                                                           "mz_client",
+                                                           "helm_provider",
+                                                           "provider_restapi",
+                                                           "torvane_cloud_provider",
+                                                           "ansible_provisioner",
+                                                           "kubernetes_provider"};
 
 bool IsProviderKey(std::string_view key) {
   for (std::string_view k : kProviderKeys) {

@@ -1,8 +1,8 @@
 #include "utils/version_printer.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "base/error.h"
 #include "utils/printer_test_ui.h"

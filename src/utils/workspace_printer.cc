@@ -75,12 +75,11 @@ void PrintTerraformCommandResultTable(const orbitra::TerraformCommandsResponse& 
 
 void PrintAllActions(const orbitra::WorkspaceActions& actions, UI& ui) {
   if (actions.Actions.empty()) return;
-  PrintListTable(ui,
-                 {"Action ID", "table_col_name", "table_col_status", "Performed By",
-                  "Performed At"},
-                 actions.Actions, [](const orbitra::WorkspaceAction& a) -> Row {
-                   return {a.ActionID, a.Name, a.Status, a.PerformedBy, FullTime(a.PerformedAt)};
-                 });
+  PrintListTable(
+      ui, {"Action ID", "table_col_name", "table_col_status", "Performed By", "Performed At"},
+      actions.Actions, [](const orbitra::WorkspaceAction& a) -> Row {
+        return {a.ActionID, a.Name, a.Status, a.PerformedBy, FullTime(a.PerformedAt)};
+      });
 }
 
 void PrintAction(const orbitra::WorkspaceAction& action, UI& ui) {
@@ -98,8 +97,8 @@ void PrintAction(const orbitra::WorkspaceAction& action, UI& ui) {
                  {"Template ID", "Template Type", "table_col_start_time", "table_col_end_time",
                   "table_col_status", "Message"},
                  action.Templates, [](const orbitra::WorkspaceActionTemplate& t) -> Row {
-                   return {t.TemplateID, t.TemplateType, FullTime(t.StartTime),
-                           FullTime(t.EndTime), t.Status, t.Message};
+                   return {t.TemplateID,        t.TemplateType, FullTime(t.StartTime),
+                           FullTime(t.EndTime), t.Status,       t.Message};
                  });
 }
 

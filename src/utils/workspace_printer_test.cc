@@ -20,12 +20,14 @@ TEST_F(WorkspacePrinterTest, ListCutsDescriptionsAndTitleCasesStatusAndFrozen) {
       {"name": "db", "id": "ws-2", "description": "数据库", "status": "ACTIVE"}],
       "count": 2, "limit": 1, "offset": 5})");
   PrintWorkspaceListTable(list, ui());
-  EXPECT_EQ(Out(), Lines({
-      "Name   ID     Description                                   Status        Frozen   ",
-      "web    ws-1   Deploys the web tier of the shop, v2.1.0...   In_progress   True   ",
-      "db     ws-2   数据库                                        ACTIVE        False   ",
-      "       ",
-  }));
+  EXPECT_EQ(
+      Out(),
+      Lines({
+          "Name   ID     Description                                   Status        Frozen   ",
+          "web    ws-1   Deploys the web tier of the shop, v2.1.0...   In_progress   True   ",
+          "db     ws-2   数据库                                        ACTIVE        False   ",
+          "       ",
+      }));
 }
 
 TEST_F(WorkspacePrinterTest, EmptyOrAbsentListPrintsItsMessageAndAnEmptyLine) {
@@ -41,15 +43,15 @@ TEST_F(WorkspacePrinterTest, WorkspaceWithoutOptionalValuesShowsTheZeroTimeAndEm
       "template_data": [{"id": "t-1", "variablestore": []}]})");
   PrintWorkspaceTable(workspace, ui());
   EXPECT_EQ(Out(), Lines({
-      "                   ",
-      "Creation Time   Mon Jan 1 00:00:00   ",
-      "Description        ",
-      "Frozen          false   ",
-      "ID              ws-1   ",
-      "Name            web   ",
-      "Status             ",
-      "                   ",
-  }));
+                       "                   ",
+                       "Creation Time   Mon Jan 1 00:00:00   ",
+                       "Description        ",
+                       "Frozen          false   ",
+                       "ID              ws-1   ",
+                       "Name            web   ",
+                       "Status             ",
+                       "                   ",
+                   }));
 }
 
 TEST_F(WorkspacePrinterTest, WorkspaceShowsFrozenLockedAndTagRowsThenTheVariablesOfEachTemplate) {
@@ -63,28 +65,28 @@ TEST_F(WorkspacePrinterTest, WorkspaceShowsFrozenLockedAndTagRowsThenTheVariable
                                                         {"name": "note", "value": "a\nb"}]}]})");
   PrintWorkspaceTable(workspace, ui());
   EXPECT_EQ(Out(), Lines({
-      "                   ",
-      "Creation Time   Tue Mar 3 09:05:07   ",
-      "Description     数据库   ",
-      "Frozen          true   ",
-      "Frozen By       ann   ",
-      "Frozen At       Wed Mar 4 10:00:00   ",
-      "ID              ws-1   ",
-      "Locked by          ",
-      "Locked Time     Thu Mar 5 11:30:00   ",
-      "Name            web   ",
-      "Status          ACTIVE   ",
-      "Tags            [TAGS]   ",
-      "                - env:dev   ",
-      "                - team:a   ",
-      "                   ",
-      "Template Variables for: t-1",
-      "Name     Value   ",
-      "region   us-south   ",
-      "note     a   ",
-      "         b   ",
-      "         ",
-  }));
+                       "                   ",
+                       "Creation Time   Tue Mar 3 09:05:07   ",
+                       "Description     数据库   ",
+                       "Frozen          true   ",
+                       "Frozen By       ann   ",
+                       "Frozen At       Wed Mar 4 10:00:00   ",
+                       "ID              ws-1   ",
+                       "Locked by          ",
+                       "Locked Time     Thu Mar 5 11:30:00   ",
+                       "Name            web   ",
+                       "Status          ACTIVE   ",
+                       "Tags            [TAGS]   ",
+                       "                - env:dev   ",
+                       "                - team:a   ",
+                       "                   ",
+                       "Template Variables for: t-1",
+                       "Name     Value   ",
+                       "region   us-south   ",
+                       "note     a   ",
+                       "         b   ",
+                       "         ",
+                   }));
 }
 
 TEST_F(WorkspacePrinterTest, UploadAndRunResultTables) {
@@ -121,12 +123,14 @@ TEST_F(WorkspacePrinterTest, AllActionsShowTheFullTimeAndNothingForNoActivity) {
        "performed_at": "2021-03-04T05:06:07.25Z"},
       {"action_id": "a-2", "name": "APPLY"}]})"),
                   ui());
-  EXPECT_EQ(Out(), Lines({
-      "Action ID   Name    Status      Performed By   Performed At   ",
-      "a-1         PLAN    COMPLETED   ann            2021-03-04 05:06:07.25 +0000 UTC   ",
-      "a-2         APPLY                              0001-01-01 00:00:00 +0000 UTC   ",
-      "            ",
-  }));
+  EXPECT_EQ(
+      Out(),
+      Lines({
+          "Action ID   Name    Status      Performed By   Performed At   ",
+          "a-1         PLAN    COMPLETED   ann            2021-03-04 05:06:07.25 +0000 UTC   ",
+          "a-2         APPLY                              0001-01-01 00:00:00 +0000 UTC   ",
+          "            ",
+      }));
 }
 
 TEST_F(WorkspacePrinterTest, ActionShowsItsTemplatesUnderTheirOwnLine) {
@@ -138,34 +142,37 @@ TEST_F(WorkspacePrinterTest, ActionShowsItsTemplatesUnderTheirOwnLine) {
                      "message": "line one\nline two", "log": "not shown"}]})"),
               ui());
   EXPECT_EQ(Out(), Lines({
-      "                    ",
-      "Action ID        a-1   ",
-      "Name             PLAN   ",
-      "Status           FAILED   ",
-      "Status Message   one two   ",
-      "Performed By     ann   ",
-      "Performed At     2021-03-04 10:51:07 +0545 +0545   ",
-      "                 ",
-      "Templates:",
-      "Template ID   Template Type    Start Time                      End Time                        Status   Message   ",
-      "t-1           terraform_v1.5   2021-03-04 05:06:07 +0000 UTC   0001-01-01 00:00:00 +0000 UTC   FAILED   line one   ",
-      "                                                                                                        line two   ",
-      "              ",
-  }));
+                       "                    ",
+                       "Action ID        a-1   ",
+                       "Name             PLAN   ",
+                       "Status           FAILED   ",
+                       "Status Message   one two   ",
+                       "Performed By     ann   ",
+                       "Performed At     2021-03-04 10:51:07 +0545 +0545   ",
+                       "                 ",
+                       "Templates:",
+                       "Template ID   Template Type    Start Time                      End Time    "
+                       "                    Status   Message   ",
+                       "t-1           terraform_v1.5   2021-03-04 05:06:07 +0000 UTC   0001-01-01 "
+                       "00:00:00 +0000 UTC   FAILED   line one   ",
+                       "                                                                           "
+                       "                             line two   ",
+                       "              ",
+                   }));
 }
 
 TEST_F(WorkspacePrinterTest, ActionWithoutValuesOrTemplatesPrintsOnlyItsTable) {
   PrintAction(orbitra::WorkspaceAction{}, ui());
   EXPECT_EQ(Out(), Lines({
-      "                    ",
-      "Action ID           ",
-      "Name                ",
-      "Status              ",
-      "Status Message      ",
-      "Performed By        ",
-      "Performed At     0001-01-01 00:00:00 +0000 UTC   ",
-      "                 ",
-  }));
+                       "                    ",
+                       "Action ID           ",
+                       "Name                ",
+                       "Status              ",
+                       "Status Message      ",
+                       "Performed By        ",
+                       "Performed At     0001-01-01 00:00:00 +0000 UTC   ",
+                       "                 ",
+                   }));
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 namespace support {
 namespace {
 
-const char kAppHelpStart[] = "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
-                             "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
-                             "COMMANDS:\n   workspace\t Create and manage workspaces.";
+const char kAppHelpStart[] =
+    "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
+    "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
+    "COMMANDS:\n   workspace\t Create and manage workspaces.";
 const char kAppHelpEnd[] =
     "   \nEnter 'voreradadozo orbitra help [command]' for more information about a command.\n\n";
 const char kVersionHelp[] =
@@ -59,8 +60,8 @@ TEST_F(CliHelpTest, ApplicationHelpWithoutArgumentsAndThroughEveryHelpForm) {
 
 TEST_F(CliHelpTest, UnknownOptionAheadOfTheCommandPrintsHelpAndTheErrorAndExitsOne) {
   const RunResult r = Run({"--nosuch", "version"});
-  EXPECT_TRUE(StartsWith(r.out, std::string("Incorrect Usage. unknown option: --nosuch\n\n") +
-                                    kAppHelpStart))
+  EXPECT_TRUE(StartsWith(
+      r.out, std::string("Incorrect Usage. unknown option: --nosuch\n\n") + kAppHelpStart))
       << r.out;
   EXPECT_TRUE(EndsWith(r.out, std::string(kAppHelpEnd) + "unknown option: --nosuch\n")) << r.out;
   EXPECT_EQ(r.err, "");

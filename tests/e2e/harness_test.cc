@@ -22,8 +22,9 @@ TEST(FakeService, RecordsRawTargetHeaderNamesAndBodyOfAClientRequest) {
   for (bool https : {false, true}) {
     FakeService service(FakeService::Options{https});
     service.Route("POST", "/v1/things", JsonReply(201, R"({"ok":true})"));
-    RunResult r = Curl({"-s", "-k", "-X", "POST", "-H", "Refresh_token: abc", "-H", "Content-Type: application/json",
-                        "--data-binary", R"({"a":1})", service.BaseUrl() + "/v1/things?b=2&a=%2F1"});
+    RunResult r = Curl({"-s", "-k", "-X", "POST", "-H", "Refresh_token: abc", "-H",
+                        "Content-Type: application/json", "--data-binary", R"({"a":1})",
+                        service.BaseUrl() + "/v1/things?b=2&a=%2F1"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, R"({"ok":true})");
     auto requests = service.Requests();
@@ -44,7 +45,8 @@ TEST(FakeService, KeepsMultipartBodiesByteForByteAndAnswersUnscriptedPathsWith40
   service.Route("PUT", "/upload", JsonReply(200, ""));
   TempDir dir;
   WriteFile(dir.Join("a.tar"), std::string("tar\0bytes", 9));
-  RunResult r = Curl({"-s", "-X", "PUT", "-F", "file=@" + dir.Join("a.tar"), service.BaseUrl() + "/upload"});
+  RunResult r =
+      Curl({"-s", "-X", "PUT", "-F", "file=@" + dir.Join("a.tar"), service.BaseUrl() + "/upload"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   auto req = service.Requests().at(0);
   EXPECT_EQ(req.Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);

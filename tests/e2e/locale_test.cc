@@ -36,13 +36,15 @@ TEST_F(LocaleTest, ApplicationHelpHeadingsFollowTheLocale) {
       {"de_DE",
        "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra-Plug-in\n\n"
        "VERWENDUNG:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
-       "BEFEHLE:\n" + commands + "Arbeitsbereiche erstellen und verwalten.",
+       "BEFEHLE:\n" +
+           commands + "Arbeitsbereiche erstellen und verwalten.",
        "Geben Sie 'voreradadozo orbitra help [command]' ein, um weitere Informationen zu einem "
        "Befehl zu erhalten.\n\n"},
       {"ja_JP",
        "名前:\n   voreradadozo orbitra - Torvane Cloud Orbitra プラグイン\n\n"
        "使用法:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
-       "コマンド:\n" + commands + "ワークスペースを作成および管理します。",
+       "コマンド:\n" +
+           commands + "ワークスペースを作成および管理します。",
        "コマンドについて詳しくは、'voreradadozo orbitra help [command]' と入力してください。\n\n"},
   };
   for (const Case& c : cases) {
@@ -50,7 +52,8 @@ TEST_F(LocaleTest, ApplicationHelpHeadingsFollowTheLocale) {
     EXPECT_EQ(r.out.compare(0, c.start.size(), c.start), 0) << c.locale << "\n" << r.out;
     ASSERT_GE(r.out.size(), c.more_information.size()) << c.locale;
     EXPECT_EQ(r.out.substr(r.out.size() - c.more_information.size()), c.more_information)
-        << c.locale << "\n" << r.out;
+        << c.locale << "\n"
+        << r.out;
     EXPECT_EQ(r.err, "") << c.locale;
     EXPECT_EQ(r.exit_code, 0) << c.locale;
   }
@@ -75,7 +78,8 @@ TEST_F(LocaleTest, UsageErrorAndCommandHelpFollowTheLocale) {
        "名前:\n   version - Torvane Cloud Orbitra CLI のバージョン情報を表示します。\n\n"
        "使用法:\n   tc orbitra version [--output OUTPUT][--json]\n\n"
        "オプション:\n"
-       "   --json, -j\t[非推奨] 出力を JSON として表示します。代わりに --output JSON を使用してください\n"
+       "   --json, -j\t[非推奨] 出力を JSON として表示します。代わりに --output JSON "
+       "を使用してください\n"
        "   --output value, -o value\t出力形式を指定します。'JSON' のみサポートされます\n\n"},
   };
   for (const Case& c : cases) {
@@ -98,7 +102,9 @@ TEST_F(LocaleTest, NotLoggedInMessageFollowsTheLocale) {
       {"de_DE",
        "Sie sind nicht angemeldet. Verwenden Sie `voreradadozo login`, um sich beim Cloud-Server "
        "anzumelden.\n"},
-      {"ja_JP", "ログインしていません。`voreradadozo login` を使用して Cloud サーバーにログインしてください。\n"},
+      {"ja_JP",
+       "ログインしていません。`voreradadozo login` を使用して Cloud "
+       "サーバーにログインしてください。\n"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.locale, {"workspace", "list"}, logged_out);
@@ -146,16 +152,20 @@ std::vector<std::size_t> CellStarts(const std::string& line) {
 
 TEST_F(LocaleTest, JapaneseTableColumnsLineUpByDisplayWidth) {
   FakeService service;
-  service.Route("GET", "/v1/workspaces",
-                JsonReply(200, R"({"offset":0,"limit":200,"count":3,"workspaces":[)"
-                               R"({"id":"ws-1","name":"本番環境","description":"本番用のワークスペース","status":"ACTIVE"},)"
-                               R"({"id":"ws-22","name":"qa","description":"検証","status":"INACTIVE"},)"
-                               R"({"id":"ws-333","name":"開発ｄｅｖ","description":"dev","status":"ACTIVE"}]})"));
+  service.Route(
+      "GET", "/v1/workspaces",
+      JsonReply(
+          200,
+          R"({"offset":0,"limit":200,"count":3,"workspaces":[)"
+          R"({"id":"ws-1","name":"本番環境","description":"本番用のワークスペース","status":"ACTIVE"},)"
+          R"({"id":"ws-22","name":"qa","description":"検証","status":"INACTIVE"},)"
+          R"({"id":"ws-333","name":"開発ｄｅｖ","description":"dev","status":"ACTIVE"}]})"));
   const RunResult r = Run("ja_JP", {"workspace", "list"}, SignedIn(), service.BaseUrl());
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
 
   std::vector<std::string> lines;
-  for (std::size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (std::size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
     lines.push_back(r.out.substr(start, end - start));
   }
   ASSERT_GE(lines.size(), 4u) << r.out;

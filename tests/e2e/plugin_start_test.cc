@@ -12,11 +12,13 @@
 namespace support {
 namespace {
 
-const char kNotLoggedIn[] = "You have not logged in. Use `voreradadozo login` to log in to the Cloud server.\n";
+const char kNotLoggedIn[] =
+    "You have not logged in. Use `voreradadozo login` to log in to the Cloud server.\n";
 const char kVersionLine[] = "voreradadozo orbitra version 1.5.5\n";
 
 int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -48,7 +50,8 @@ TEST_F(PluginStartTest, EveryStartCreatesTheHostConfigurationOnAFreshDirectory) 
     env_["VORERADADOZO_CONFIG_HOME"] = fresh.path();
     const RunResult r = Run(args);
     ASSERT_TRUE(FileExists(fresh.Join("config.json"))) << (args.empty() ? "" : args[0]);
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(ReadFile(fresh.Join("config.json")));
+    const nlohmann::ordered_json document =
+        nlohmann::ordered_json::parse(ReadFile(fresh.Join("config.json")));
     EXPECT_EQ(document.size(), 26u);
     EXPECT_EQ(document.value("IAMToken", "x"), "");
     if (!args.empty() && args[0] != "SendMetadata") {
@@ -171,7 +174,8 @@ TEST_F(PluginStartTest, UnsupportedHostLocaleStopsEveryStart) {
     HostConfig config = SignedIn();
     config.locale = locale;
     WriteHostConfig(home_.path(), config);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"SendMetadata"}, {"-v"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"SendMetadata"}, {"-v"}}) {
       const RunResult r = Run(args);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "Asset i18n\\locales\\" + locale + ".all.json not found\n");

@@ -19,7 +19,8 @@ const char kActivityTable[] =
     "                 \n"
     "OK\n";
 const char kQuestion[] = "Do you really want to perform this action? [y/N]> ";
-const char kIncorrectUsage[] = "Incorrect usage. Check the command syntax and retry your request.\n";
+const char kIncorrectUsage[] =
+    "Incorrect usage. Check the command syntax and retry your request.\n";
 const char kRequestedFormat[] =
     "Could not read the response. Please verify that your requested format is correct. If the "
     "problem persists, contact Torvane Cloud support\n";
@@ -130,59 +131,122 @@ TEST_F(RunCommandsTest, CommandPathsPrintAndSendExactly) {
       "    \"output_values\": [\n      {\n        \"ip\": {\n          \"value\": \"10.0.0.1\"\n"
       "        }\n      }\n    ]\n  }\n]\n";
   const Case cases[] = {
-      {{"plan", "--id", "ws-1"}, {}, kActivityTable, "", 0,
+      {{"plan", "--id", "ws-1"},
+       {},
+       kActivityTable,
+       "",
+       0,
        {{"POST", "/v1/workspaces/ws-1/plan", R"({"action_options":{}})"}}},
-      {{"plan", "--id", "ws-1", "--json"}, {}, json_activity, "", 0,
+      {{"plan", "--id", "ws-1", "--json"},
+       {},
+       json_activity,
+       "",
+       0,
        {{"POST", "/v1/workspaces/ws-1/plan", R"({"action_options":{}})"}}},
-      {{"refresh", "--id", "ws-1", "--output", "JSON"}, {},
-       std::string(kRequestedFormat) + kActivityTable, "", 0,
+      {{"refresh", "--id", "ws-1", "--output", "JSON"},
+       {},
+       std::string(kRequestedFormat) + kActivityTable,
+       "",
+       0,
        {{"PUT", "/v1/workspaces/ws-1/refresh", R"({"action_options":{}})"}}},
-      {{"refresh", "--id", "ws-1", "--output", "json"}, {}, json_activity, "", 0,
+      {{"refresh", "--id", "ws-1", "--output", "json"},
+       {},
+       json_activity,
+       "",
+       0,
        {{"PUT", "/v1/workspaces/ws-1/refresh", R"({"action_options":{}})"}}},
       // Each target value is one target, a blank inside it included.
-      {{"apply", "--id", "ws-1", "-t", "a", "--target", "b c", "--force"}, {}, kActivityTable, "",
+      {{"apply", "--id", "ws-1", "-t", "a", "--target", "b c", "--force"},
+       {},
+       kActivityTable,
+       "",
        0,
        {{"PUT", "/v1/workspaces/ws-1/apply", R"({"action_options":{"target":["a","b c"]}})"}}},
-      {{"destroy", "--id", "ws-1", "--target", "x"}, "y\n",
-       std::string(kQuestion) + "y\n" + kActivityTable, "", 0,
+      {{"destroy", "--id", "ws-1", "--target", "x"},
+       "y\n",
+       std::string(kQuestion) + "y\n" + kActivityTable,
+       "",
+       0,
        {{"PUT", "/v1/workspaces/ws-1/destroy", R"({"action_options":{"target":["x"]}})"}}},
       // An empty answer keeps "no": nothing is sent.
       {{"destroy", "--id", "ws-1"}, "\n", std::string(kQuestion) + "\nABORT\n", "", 0, {}},
       {{"apply", "--id", "ws-1"}, "n\n", std::string(kQuestion) + "n\nABORT\n", "", 0, {}},
-      {{"apply", "--id", "ws-bad", "--force"}, {}, "", std::string(kFailedAction) + "error:\tboom\n\n", 1,
+      {{"apply", "--id", "ws-bad", "--force"},
+       {},
+       "",
+       std::string(kFailedAction) + "error:\tboom\n\n",
+       1,
        {{"PUT", "/v1/workspaces/ws-bad/apply", R"({"action_options":{}})"}}},
-      {{"output", "--id", "ws-1"}, {}, kOnlyJson, "", 0,
+      {{"output", "--id", "ws-1"},
+       {},
+       kOnlyJson,
+       "",
+       0,
        {{"GET", "/v1/workspaces/ws-1/output_values", ""}}},
-      {{"output", "--id", "ws-1", "--output", "table"}, {}, std::string(kOnlyJson) + "OK\n", "", 0,
+      {{"output", "--id", "ws-1", "--output", "table"},
+       {},
+       std::string(kOnlyJson) + "OK\n",
+       "",
+       0,
        {{"GET", "/v1/workspaces/ws-1/output_values", ""}}},
-      {{"output", "--id", "ws-1", "--output", "json"}, {}, output_json, "", 0,
+      {{"output", "--id", "ws-1", "--output", "json"},
+       {},
+       output_json,
+       "",
+       0,
        {{"GET", "/v1/workspaces/ws-1/output_values", ""}}},
-      {{"logs", "--id", "ws-1"}, {}, "init\nplan done\n\nOK\n", "", 0,
+      {{"logs", "--id", "ws-1"},
+       {},
+       "init\nplan done\n\nOK\n",
+       "",
+       0,
        {{"GET", "/v1/workspaces/ws-1", ""},
         {"GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/log_store", ""}}},
-      {{"logs", "--id", "ws-1", "--act-id", "act-7"}, {}, "apply done\nOK\n", "", 0,
+      {{"logs", "--id", "ws-1", "--act-id", "act-7"},
+       {},
+       "apply done\nOK\n",
+       "",
+       0,
        {{"GET", "/v1/workspaces/ws-1", ""},
         {"GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/log_store/actions/act-7", ""}}},
       // A given but empty activity id still asks for an activity log.
-      {{"logs", "--id", "ws-1", "--act-id", ""}, {}, "\nOK\n", "", 0,
+      {{"logs", "--id", "ws-1", "--act-id", ""},
+       {},
+       "\nOK\n",
+       "",
+       0,
        {{"GET", "/v1/workspaces/ws-1", ""},
         {"GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/log_store/actions/", ""}}},
-      {{"state", "list", "--id", "ws-1"}, {}, "n1\nr1\n<nil>\nr2\n<nil>\nOK\n", "", 0,
+      {{"state", "list", "--id", "ws-1"},
+       {},
+       "n1\nr1\n<nil>\nr2\n<nil>\nOK\n",
+       "",
+       0,
        {{"GET", "/v1/workspaces/ws-1/resources", ""}}},
-      {{"state", "pull", "--id", "ws-1", "--template", "tpl-1"}, {},
+      {{"state", "pull", "--id", "ws-1", "--template", "tpl-1"},
+       {},
        "{\n  \"lineage\": \"l\",\n  \"outputs\": {},\n  \"serial\": 12345678901234567890,\n"
        "  \"version\": 4\n}\n",
-       "", 0, {{"GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/state_store", ""}}},
+       "",
+       0,
+       {{"GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/state_store", ""}}},
       {{"version"}, {}, kVersionTables + "OK\n", "", 0, {{"GET", "/v1/version", ""}}},
-      {{"version", "--output", "table"}, {}, kRequestedFormat + kVersionTables + "OK\n", "", 0,
+      {{"version", "--output", "table"},
+       {},
+       kRequestedFormat + kVersionTables + "OK\n",
+       "",
+       0,
        {{"GET", "/v1/version", ""}}},
-      {{"version", "--json"}, {},
+      {{"version", "--json"},
+       {},
        "{\n  \"commitsha\": \"abc\",\n  \"builddate\": \"2026-01-01\",\n  \"buildno\": \"7\",\n"
        "  \"terraform_version\": \"1.5\",\n  \"terraform_provider_version\": \"2\",\n"
        "  \"helm_version\": \"3\",\n  \"helm_provider_version\": \"4\",\n"
        "  \"supported_template_types\": [\n    {\n      \"ansible\": \"2.15\",\n"
        "      \"helm_provider\": \"2.9\",\n      \"template_name\": \"1.5.7\"\n    }\n  ]\n}\n",
-       "", 0, {{"GET", "/v1/version", ""}}},
+       "",
+       0,
+       {{"GET", "/v1/version", ""}}},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -220,7 +284,8 @@ TEST_F(RunCommandsTest, UsageErrorsSendNothing) {
       // A given but empty target is refused before var files are read or the question is asked.
       {{"destroy", "--target", "", "--id", "ws-1", "--force"}, "NAME:\n   destroy - ", 0},
       {{"apply", "--id", "ws-1", "--target", "a", "--target", "", "--var-file", "missing.tfvars"},
-       "NAME:\n   apply - ", 0},
+       "NAME:\n   apply - ",
+       0},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -246,9 +311,10 @@ TEST_F(RunCommandsTest, ApplySendsTheVariablesOfItsVarFiles) {
   EXPECT_EQ(r.out, std::string(kQuestion) + "y\n{\n  \"activityid\": \"act-1\"\n}\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 0);
-  ExpectReceived({{"PUT", "/v1/workspaces/ws-1/apply",
-                   R"({"action_options":{"tf_vars":["region=\"us south\"","count=2","name=\"web\""]}})"}},
-                 "apply with var files");
+  ExpectReceived(
+      {{"PUT", "/v1/workspaces/ws-1/apply",
+        R"({"action_options":{"tf_vars":["region=\"us south\"","count=2","name=\"web\""]}})"}},
+      "apply with var files");
 }
 
 TEST_F(RunCommandsTest, UnreadableVarFileFailsBeforeTheQuestion) {

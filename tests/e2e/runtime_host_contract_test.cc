@@ -78,8 +78,9 @@ TEST_F(HostContract, HandshakeAnswersWithOneCompactRecordAndNoLineFeed) {
   auto metadata = nlohmann::ordered_json::parse(result.out);
   std::vector<std::string> keys;
   for (const auto& item : metadata.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"Name", "Aliases", "Version", "MinCliVersion", "Namespaces", "Commands",
-                                            "SDKVersion", "DelegateBashCompletion"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"Name", "Aliases", "Version", "MinCliVersion", "Namespaces",
+                                      "Commands", "SDKVersion", "DelegateBashCompletion"}));
   EXPECT_EQ(metadata["Name"], "orbitra");
   EXPECT_EQ(metadata["SDKVersion"].dump(), R"({"Major":0,"Minor":3,"Build":0})");
   EXPECT_EQ(result.out, metadata.dump());  // no blank between tokens
@@ -94,7 +95,8 @@ TEST_F(HostContract, ANormalRunOnAFreshDirectoryCreatesTheZeroDocument) {
 }
 
 TEST_F(HostContract, OnlyTheExactSingleWordIsAHandshake) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"SendMetadata", "extra"}, {"sendmetadata"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"SendMetadata", "extra"}, {"sendmetadata"}}) {
     support::TempDir dir;
     auto env = support::MinimalEnvironment(dir.path());
     env["VORERADADOZO_CONFIG_HOME"] = dir.Join("host");

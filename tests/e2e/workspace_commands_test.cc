@@ -5,8 +5,8 @@
 
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/fake_service.h"
@@ -99,110 +99,437 @@ struct CommandPath {
 
 TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
   const std::vector<CommandPath> paths = {
-      {"get", {"workspace", "get", "--id", "ws-1"}, "GET", "/v1/workspaces/ws-1",
-       JsonReply(200, kWorkspace), {}, "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   \nStatus          ACTIVE   \n                   \nOK\n", "", 0, {"GET /v1/workspaces/ws-1"}},
-      {"get through the alias, any other output format warns and prints the table",
-       {"ws", "get", "--id", "ws-1", "--output", "JSON"}, "GET", "/v1/workspaces/ws-1",
-       JsonReply(200, kWorkspace), {}, "Could not read the response. Please verify that your requested format is correct. If the problem persists, contact Torvane Cloud support\n                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   \nStatus          ACTIVE   \n                   \nOK\n", "", 0, {"GET /v1/workspaces/ws-1"}},
-      {"get as JSON", {"workspace", "get", "--id", "ws-1", "--json", "--output", "yaml"}, "GET",
-       "/v1/workspaces/ws-1", JsonReply(200, kWorkspace), {}, "{\n  \"id\": \"ws-1\",\n  \"name\": \"alpha\",\n  \"description\": \"first workspace\",\n  \"resource_group\": \"\",\n  \"tags\": null,\n  \"created_at\": \"0001-01-01T00:00:00Z\",\n  \"created_by\": \"\",\n  \"status\": \"ACTIVE\",\n  \"failure_reason\": \"\",\n  \"workspace_status\": {\n    \"frozen\": false,\n    \"locked\": false\n  },\n  \"template_repo\": {\n    \"has_uploadedgitrepotar\": false\n  },\n  \"template_data\": null,\n  \"runtime_data\": null,\n  \"applied_shareddata_ids\": null,\n  \"updated_at\": \"0001-01-01T00:00:00Z\",\n  \"last_health_check_at\": \"0001-01-01T00:00:00Z\",\n  \"cart_id\": \"\"\n}\n", "", 0,
+      {"get",
+       {"workspace", "get", "--id", "ws-1"},
+       "GET",
+       "/v1/workspaces/ws-1",
+       JsonReply(200, kWorkspace),
+       {},
+       "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first "
+       "workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   "
+       "\nStatus          ACTIVE   \n                   \nOK\n",
+       "",
+       0,
        {"GET /v1/workspaces/ws-1"}},
-      {"get fails", {"workspace", "get", "--id", "ws-9"}, "GET", "/v1/workspaces/ws-9",
-       JsonReply(404, R"({"error":"no such workspace"})"), {}, "", "FAILED\nCould not get the workspace information. Please verify that your request is correct. If the problem persists, contact Torvane Cloud support.\n\nerror:\tno such workspace\n\n", 1,
+      {"get through the alias, any other output format warns and prints the table",
+       {"ws", "get", "--id", "ws-1", "--output", "JSON"},
+       "GET",
+       "/v1/workspaces/ws-1",
+       JsonReply(200, kWorkspace),
+       {},
+       "Could not read the response. Please verify that your requested format is correct. If the "
+       "problem persists, contact Torvane Cloud support\n                   \nCreation Time   Mon "
+       "Jan 1 00:00:00   \nDescription     first workspace   \nFrozen          false   \nID        "
+       "      ws-1   \nName            alpha   \nStatus          ACTIVE   \n                   "
+       "\nOK\n",
+       "",
+       0,
+       {"GET /v1/workspaces/ws-1"}},
+      {"get as JSON",
+       {"workspace", "get", "--id", "ws-1", "--json", "--output", "yaml"},
+       "GET",
+       "/v1/workspaces/ws-1",
+       JsonReply(200, kWorkspace),
+       {},
+       "{\n  \"id\": \"ws-1\",\n  \"name\": \"alpha\",\n  \"description\": \"first workspace\",\n  "
+       "\"resource_group\": \"\",\n  \"tags\": null,\n  \"created_at\": "
+       "\"0001-01-01T00:00:00Z\",\n  \"created_by\": \"\",\n  \"status\": \"ACTIVE\",\n  "
+       "\"failure_reason\": \"\",\n  \"workspace_status\": {\n    \"frozen\": false,\n    "
+       "\"locked\": false\n  },\n  \"template_repo\": {\n    \"has_uploadedgitrepotar\": false\n  "
+       "},\n  \"template_data\": null,\n  \"runtime_data\": null,\n  \"applied_shareddata_ids\": "
+       "null,\n  \"updated_at\": \"0001-01-01T00:00:00Z\",\n  \"last_health_check_at\": "
+       "\"0001-01-01T00:00:00Z\",\n  \"cart_id\": \"\"\n}\n",
+       "",
+       0,
+       {"GET /v1/workspaces/ws-1"}},
+      {"get fails",
+       {"workspace", "get", "--id", "ws-9"},
+       "GET",
+       "/v1/workspaces/ws-9",
+       JsonReply(404, R"({"error":"no such workspace"})"),
+       {},
+       "",
+       "FAILED\nCould not get the workspace information. Please verify that your request is "
+       "correct. If the problem persists, contact Torvane Cloud support.\n\nerror:\tno such "
+       "workspace\n\n",
+       1,
        {"GET /v1/workspaces/ws-9"}},
-      {"get without its id", {"workspace", "get"}, "", "", {}, {}, kUsage + "<help of get>", "", 0, {}},
+      {"get without its id",
+       {"workspace", "get"},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of get>",
+       "",
+       0,
+       {}},
       {"list of one page with the next-page hint",
-       {"workspace", "list", "--limit", "1", "--offset", "-5"}, "GET", "/v1/workspaces",
+       {"workspace", "list", "--limit", "1", "--offset", "-5"},
+       "GET",
+       "/v1/workspaces",
        JsonReply(200, std::string(R"({"offset":0,"limit":1,"count":3,"workspaces":[)") +
                           kWorkspace + "]}"),
-       {}, "Name    ID     Description       Status   Frozen   \nalpha   ws-1   first workspace   ACTIVE   False   \n        \nOK\nListing [1-1] of [3] (to view next: --offset=1)\n", "", 0, {"GET /v1/workspaces?limit=1"}},
-      {"list of nothing asks for nothing", {"workspace", "list", "--limit", "0", "--output", "json"},
-       "", "", {}, {}, "{\n  \"offset\": 0,\n  \"limit\": 0,\n  \"count\": 0,\n  \"workspaces\": null\n}\n", "", 0, {}},
-      {"list above the page maximum", {"workspace", "list", "--limit", "201"}, "", "", {}, {},
-       kUsage + "<help of list>", "", 0, {}},
-      {"list fails", {"workspace", "list", "--limit", "5", "--region", "eu-de"}, "GET",
-       "/v1/workspaces", JsonReply(500, R"({"error":"down"})"), {}, "", "FAILED\nCould not get the list of workspaces. Please verify that your request is correct. If the problem persists, contact Torvane Cloud support.\n\nerror:\tdown\n\n", 1,
-       {"GET /v1/workspaces?limit=5&region=eu-de"}},
-      {"forced delete", {"workspace", "delete", "--id", "ws-1", "--force"}, "DELETE",
-       "/v1/workspaces/ws-1", JsonReply(200, "{}"), {}, "Successfully deleted the workspace.\nOK\n", "", 0,
-       {"DELETE /v1/workspaces/ws-1"}},
-      {"delete confirmed", {"workspace", "delete", "--id", "ws-1"}, "DELETE",
-       "/v1/workspaces/ws-1", JsonReply(200, "{}"), "yes\n", "Do you really want to delete the workspace ws-1? [y/N]> yes\nSuccessfully deleted the workspace.\nOK\n", "", 0,
-       {"DELETE /v1/workspaces/ws-1"}},
-      {"delete declined", {"workspace", "delete", "--id", "ws-1"}, "", "", {}, "n\n", "Do you really want to delete the workspace ws-1? [y/N]> n\nABORT\n", "", 0,
+       {},
+       "Name    ID     Description       Status   Frozen   \nalpha   ws-1   first workspace   "
+       "ACTIVE   False   \n        \nOK\nListing [1-1] of [3] (to view next: --offset=1)\n",
+       "",
+       0,
+       {"GET /v1/workspaces?limit=1"}},
+      {"list of nothing asks for nothing",
+       {"workspace", "list", "--limit", "0", "--output", "json"},
+       "",
+       "",
+       {},
+       {},
+       "{\n  \"offset\": 0,\n  \"limit\": 0,\n  \"count\": 0,\n  \"workspaces\": null\n}\n",
+       "",
+       0,
        {}},
-      {"delete with an empty answer", {"workspace", "delete", "--id", "ws-1"}, "", "", {}, "\n",
-       "Do you really want to delete the workspace ws-1? [y/N]> \nABORT\n", "", 0, {}},
-      {"delete fails", {"workspace", "delete", "--id", "ws-1", "-f"}, "DELETE",
-       "/v1/workspaces/ws-1", JsonReply(409, R"({"error":"locked"})"), {}, "", "FAILED\nCould not delete the workspace. Please verify that your request is correct. If the problem persists, contact Cloud support.\n\nStatus Code: \t409\nMessage: \t{\"error\":\"locked\"}\n\n", 1,
+      {"list above the page maximum",
+       {"workspace", "list", "--limit", "201"},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of list>",
+       "",
+       0,
+       {}},
+      {"list fails",
+       {"workspace", "list", "--limit", "5", "--region", "eu-de"},
+       "GET",
+       "/v1/workspaces",
+       JsonReply(500, R"({"error":"down"})"),
+       {},
+       "",
+       "FAILED\nCould not get the list of workspaces. Please verify that your request is correct. "
+       "If the problem persists, contact Torvane Cloud support.\n\nerror:\tdown\n\n",
+       1,
+       {"GET /v1/workspaces?limit=5&region=eu-de"}},
+      {"forced delete",
+       {"workspace", "delete", "--id", "ws-1", "--force"},
+       "DELETE",
+       "/v1/workspaces/ws-1",
+       JsonReply(200, "{}"),
+       {},
+       "Successfully deleted the workspace.\nOK\n",
+       "",
+       0,
        {"DELETE /v1/workspaces/ws-1"}},
-      {"activities", {"workspace", "action", "--id", "ws-1"}, "GET", "/v1/workspaces/ws-1/actions",
+      {"delete confirmed",
+       {"workspace", "delete", "--id", "ws-1"},
+       "DELETE",
+       "/v1/workspaces/ws-1",
+       JsonReply(200, "{}"),
+       "yes\n",
+       "Do you really want to delete the workspace ws-1? [y/N]> yes\nSuccessfully deleted the "
+       "workspace.\nOK\n",
+       "",
+       0,
+       {"DELETE /v1/workspaces/ws-1"}},
+      {"delete declined",
+       {"workspace", "delete", "--id", "ws-1"},
+       "",
+       "",
+       {},
+       "n\n",
+       "Do you really want to delete the workspace ws-1? [y/N]> n\nABORT\n",
+       "",
+       0,
+       {}},
+      {"delete with an empty answer",
+       {"workspace", "delete", "--id", "ws-1"},
+       "",
+       "",
+       {},
+       "\n",
+       "Do you really want to delete the workspace ws-1? [y/N]> \nABORT\n",
+       "",
+       0,
+       {}},
+      {"delete fails",
+       {"workspace", "delete", "--id", "ws-1", "-f"},
+       "DELETE",
+       "/v1/workspaces/ws-1",
+       JsonReply(409, R"({"error":"locked"})"),
+       {},
+       "",
+       "FAILED\nCould not delete the workspace. Please verify that your request is correct. If the "
+       "problem persists, contact Cloud support.\n\nStatus Code: \t409\nMessage: "
+       "\t{\"error\":\"locked\"}\n\n",
+       1,
+       {"DELETE /v1/workspaces/ws-1"}},
+      {"activities",
+       {"workspace", "action", "--id", "ws-1"},
+       "GET",
+       "/v1/workspaces/ws-1/actions",
        JsonReply(200, R"({"workspace_name":"alpha","workspace_id":"ws-1","actions":[)"
                       R"({"action_id":"a-1","name":"PLAN","status":"COMPLETED",)"
                       R"("performed_by":"user@example.test"}]})"),
-       {}, "Action ID   Name   Status      Performed By        Performed At   \na-1         PLAN   COMPLETED   user@example.test   0001-01-01 00:00:00 +0000 UTC   \n            \nOK\n", "", 0, {"GET /v1/workspaces/ws-1/actions"}},
-      {"one activity", {"workspace", "action", "--id", "ws-1", "--act-id", "a-1"}, "GET",
+       {},
+       "Action ID   Name   Status      Performed By        Performed At   \na-1         PLAN   "
+       "COMPLETED   user@example.test   0001-01-01 00:00:00 +0000 UTC   \n            \nOK\n",
+       "",
+       0,
+       {"GET /v1/workspaces/ws-1/actions"}},
+      {"one activity",
+       {"workspace", "action", "--id", "ws-1", "--act-id", "a-1"},
+       "GET",
        "/v1/workspaces/ws-1/actions/a-1",
        JsonReply(200, R"({"action_id":"a-1","name":"PLAN","status":"COMPLETED",)"
                       R"("message":["done","well"],"templates":[{"template_id":"t-1",)"
                       R"("template_type":"terraform_v0.12","status":"COMPLETED"}]})"),
-       {}, "                    \nAction ID        a-1   \nName             PLAN   \nStatus           COMPLETED   \nStatus Message   done well   \nPerformed By        \nPerformed At     0001-01-01 00:00:00 +0000 UTC   \n                 \nTemplates:\nTemplate ID   Template Type     Start Time                      End Time                        Status      Message   \nt-1           terraform_v0.12   0001-01-01 00:00:00 +0000 UTC   0001-01-01 00:00:00 +0000 UTC   COMPLETED      \n              \nOK\n", "", 0, {"GET /v1/workspaces/ws-1/actions/a-1"}},
-      {"activities fail with the workspace message", {"workspace", "action", "--id", "ws-1", "-a", ""},
-       "GET", "/v1/workspaces/ws-1/actions/", JsonReply(404, R"({"error":"none"})"), {}, "", "FAILED\nCould not get the workspace information. Please verify that your request is correct. If the problem persists, contact Torvane Cloud support.\n\nerror:\tnone\n\n", 1,
+       {},
+       "                    \nAction ID        a-1   \nName             PLAN   \nStatus           "
+       "COMPLETED   \nStatus Message   done well   \nPerformed By        \nPerformed At     "
+       "0001-01-01 00:00:00 +0000 UTC   \n                 \nTemplates:\nTemplate ID   Template "
+       "Type     Start Time                      End Time                        Status      "
+       "Message   \nt-1           terraform_v0.12   0001-01-01 00:00:00 +0000 UTC   0001-01-01 "
+       "00:00:00 +0000 UTC   COMPLETED      \n              \nOK\n",
+       "",
+       0,
+       {"GET /v1/workspaces/ws-1/actions/a-1"}},
+      {"activities fail with the workspace message",
+       {"workspace", "action", "--id", "ws-1", "-a", ""},
+       "GET",
+       "/v1/workspaces/ws-1/actions/",
+       JsonReply(404, R"({"error":"none"})"),
+       {},
+       "",
+       "FAILED\nCould not get the workspace information. Please verify that your request is "
+       "correct. If the problem persists, contact Torvane Cloud support.\n\nerror:\tnone\n\n",
+       1,
        {"GET /v1/workspaces/ws-1/actions/"}},
-      {"activities without the workspace id", {"workspace", "action", "--act-id", "a-1"}, "", "", {},
-       {}, kUsage + "<help of action>", "", 0, {}},
-      {"update without its file", {"workspace", "update", "--id", "ws-1"}, "", "", {}, {}, kUsage + "<help of update>", "",
-       0, {}},
-      {"upload without its file", {"workspace", "upload", "--id", "ws-1", "--template", "t-1"}, "",
-       "", {}, {}, kUsage + "<help of upload>", "", 0, {}},
-      {"taint with options", {"workspace", "taint", "--id", " ws-1 ", "--address",
-        " arvex_instance.web ", "--options", "-allow-missing  -lock=false"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"taint operation\",\"commands\":[{\"command\":\"taint\",\"command_params\":\"-allow-missing,-lock=false,arvex_instance.web\",\"command_name\":\"taint\"}]}"}},
-      {"untaint", {"workspace", "untaint", "--id", "ws-1", "--address", "r.a", "--options", " \t"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"untaint operation\",\"commands\":[{\"command\":\"untaint\",\"command_params\":\",r.a\",\"command_name\":\"untaint\"}]}"}},
-      {"state show", {"workspace", "state", "show", "--id", "ws-1", "--address", "r.a"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state show operation\",\"commands\":[{\"command\":\"state show\",\"command_params\":\"r.a\",\"command_name\":\"state show\"}]}"}},
-      {"state rm", {"workspace", "state", "rm", "--id", "ws-1", "--address", "r.a", "-o", "-x"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state rm operation\",\"commands\":[{\"command\":\"state rm\",\"command_params\":\"-x,r.a\",\"command_name\":\"state rm\"}]}"}},
+      {"activities without the workspace id",
+       {"workspace", "action", "--act-id", "a-1"},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of action>",
+       "",
+       0,
+       {}},
+      {"update without its file",
+       {"workspace", "update", "--id", "ws-1"},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of update>",
+       "",
+       0,
+       {}},
+      {"upload without its file",
+       {"workspace", "upload", "--id", "ws-1", "--template", "t-1"},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of upload>",
+       "",
+       0,
+       {}},
+      {"taint with options",
+       {"workspace", "taint", "--id", " ws-1 ", "--address", " arvex_instance.web ", "--options",
+        "-allow-missing  -lock=false"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"taint "
+        "operation\",\"commands\":[{\"command\":\"taint\",\"command_params\":\"-allow-missing,-"
+        "lock=false,arvex_instance.web\",\"command_name\":\"taint\"}]}"}},
+      {"untaint",
+       {"workspace", "untaint", "--id", "ws-1", "--address", "r.a", "--options", " \t"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"untaint "
+        "operation\",\"commands\":[{\"command\":\"untaint\",\"command_params\":\",r.a\",\"command_"
+        "name\":\"untaint\"}]}"}},
+      {"state show",
+       {"workspace", "state", "show", "--id", "ws-1", "--address", "r.a"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state show "
+        "operation\",\"commands\":[{\"command\":\"state "
+        "show\",\"command_params\":\"r.a\",\"command_name\":\"state show\"}]}"}},
+      {"state rm",
+       {"workspace", "state", "rm", "--id", "ws-1", "--address", "r.a", "-o", "-x"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state rm "
+        "operation\",\"commands\":[{\"command\":\"state "
+        "rm\",\"command_params\":\"-x,r.a\",\"command_name\":\"state rm\"}]}"}},
       {"state mv keeps the blanks of the source",
        {"workspace", "state", "mv", "--id", "ws-1", "--source", " r.a ", "--destination", " r.b "},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state mv operation\",\"commands\":[{\"command\":\"state mv\",\"command_params\":\" r.a ,r.b\",\"command_name\":\"state mv\"}]}"}},
-      {"state list with a blank option list", {"workspace", "state", "list", "--id", "ws-1",
-        "--options", " ", "--address", "r.a"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state list operation\",\"commands\":[{\"command\":\"state list\",\"command_params\":\"r.a\",\"command_name\":\"state list\"}]}"}},
-      {"state list with the id alone", {"workspace", "state", "list", "--id", "ws-1"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state list operation\",\"commands\":[{\"command\":\"state list\",\"command_name\":\"state list\"}]}"}},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state mv "
+        "operation\",\"commands\":[{\"command\":\"state mv\",\"command_params\":\" r.a "
+        ",r.b\",\"command_name\":\"state mv\"}]}"}},
+      {"state list with a blank option list",
+       {"workspace", "state", "list", "--id", "ws-1", "--options", " ", "--address", "r.a"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state list "
+        "operation\",\"commands\":[{\"command\":\"state "
+        "list\",\"command_params\":\"r.a\",\"command_name\":\"state list\"}]}"}},
+      {"state list with the id alone",
+       {"workspace", "state", "list", "--id", "ws-1"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"state list "
+        "operation\",\"commands\":[{\"command\":\"state list\",\"command_name\":\"state "
+        "list\"}]}"}},
       {"output with a blank option list and an empty name",
        {"workspace", "output", "--id", "ws-1", "--options", " ", "--name", ""},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"output operation\",\"commands\":[{\"command\":\"output\",\"command_name\":\"output\"}]}"}},
-      {"output with a name", {"workspace", "output", "--id", "ws-1", "--options", "-json",
-        "--name", "ip"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"output operation\",\"commands\":[{\"command\":\"output\",\"command_params\":\"-json,ip\",\"command_name\":\"output\"}]}"}},
-      {"import", {"workspace", "import", "--id", "ws-1", "--address", "r.a", "--resourceID", "i-1",
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"output "
+        "operation\",\"commands\":[{\"command\":\"output\",\"command_name\":\"output\"}]}"}},
+      {"output with a name",
+       {"workspace", "output", "--id", "ws-1", "--options", "-json", "--name", "ip"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"output "
+        "operation\",\"commands\":[{\"command\":\"output\",\"command_params\":\"-json,ip\","
+        "\"command_name\":\"output\"}]}"}},
+      {"import",
+       {"workspace", "import", "--id", "ws-1", "--address", "r.a", "--resourceID", "i-1",
         "--options", "-lock=false"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})"), {}, "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-7   \n                 \nOK\n",
-       "", 0, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"import operation\",\"commands\":[{\"command\":\"import\",\"command_params\":\"-lock=false,r.a,i-1\",\"command_name\":\"import\"}]}"}},
-      {"pass-through fails", {"workspace", "taint", "--id", "ws-1", "--address", "r.a"},
-       "PUT", "/v1/workspaces/ws-1/commands", JsonReply(500, R"({"error":"busy"})"), {}, "", "FAILED\nFailed executing the action.\n\nerror:\tbusy\n\n",
-       1, {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"taint operation\",\"commands\":[{\"command\":\"taint\",\"command_params\":\"r.a\",\"command_name\":\"taint\"}]}"}},
-      {"taint without its address", {"workspace", "taint", "--id", "ws-1"}, "", "", {}, {}, kUsage + "<help of taint>",
-       "", 0, {}},
-      {"a blank workspace id", {"workspace", "taint", "--id", "  ", "--address", "r.a"}, "", "",
-       {}, {}, kUsage + "<help of taint>", "", 0, {}},
-      {"an empty option list", {"workspace", "taint", "--id", "ws-1", "--address", "r.a",
-        "--options", ""}, "", "", {}, {}, kUsage + "<help of taint>", "", 0, {}},
-      {"no JSON option on the pass-through", {"workspace", "taint", "--id", "ws-1", "--address",
-        "r.a", "--json"}, "", "", {}, {}, "Incorrect usage. Check the command syntax and retry your request.\nNAME:\n   voreradadozo orbitra workspace - Create and manage workspaces. workspaces let you define the source control repository that contains your Terraform configuration and pass workspace-specific variables.\n\nUSAGE:\n   voreradadozo orbitra workspace command [arguments...] [options...]\n\nCOMMANDS:\n   new\t Create an workspace in Torvane Cloud Orbitra to work with your Terraform configuration in source control.\n   update\t Update the details of an existing workspace.\n   list\t List all existing workspaces in this account.\n   get\t Get information about an workspace.\n   action\t List all or a particular action performed on Workspace\n   delete\t Delete a workspace from the Torvane Cloud Orbitra service. If you delete your workspace before destroying your resources, you will have orphaned resources that you will need to manage from their individual service dashboards.\n   upload\t Upload a tar file to a workspace from the Torvane Cloud Orbitra service.\n   commands\t Run one or more terraform commands\n   taint\t Marks a Terraform-managed resource as tainted, forcing it to be destroyed and recreated on the next apply\n   untaint\t Unmarks a Terraform-managed resource as tainted, restoring it as the primary instance in the state\n   state\t Advanced state management\n   output\t Extract the value of an output variable from the state file\n   import\t Import existing resources into Terraform\n   \n", "", 0, {}},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-7"})"),
+       {},
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-7   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"import "
+        "operation\",\"commands\":[{\"command\":\"import\",\"command_params\":\"-lock=false,r.a,i-"
+        "1\",\"command_name\":\"import\"}]}"}},
+      {"pass-through fails",
+       {"workspace", "taint", "--id", "ws-1", "--address", "r.a"},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(500, R"({"error":"busy"})"),
+       {},
+       "",
+       "FAILED\nFailed executing the action.\n\nerror:\tbusy\n\n",
+       1,
+       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"taint "
+        "operation\",\"commands\":[{\"command\":\"taint\",\"command_params\":\"r.a\",\"command_"
+        "name\":\"taint\"}]}"}},
+      {"taint without its address",
+       {"workspace", "taint", "--id", "ws-1"},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of taint>",
+       "",
+       0,
+       {}},
+      {"a blank workspace id",
+       {"workspace", "taint", "--id", "  ", "--address", "r.a"},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of taint>",
+       "",
+       0,
+       {}},
+      {"an empty option list",
+       {"workspace", "taint", "--id", "ws-1", "--address", "r.a", "--options", ""},
+       "",
+       "",
+       {},
+       {},
+       kUsage + "<help of taint>",
+       "",
+       0,
+       {}},
+      {"no JSON option on the pass-through",
+       {"workspace", "taint", "--id", "ws-1", "--address", "r.a", "--json"},
+       "",
+       "",
+       {},
+       {},
+       "Incorrect usage. Check the command syntax and retry your request.\nNAME:\n   voreradadozo "
+       "orbitra workspace - Create and manage workspaces. workspaces let you define the source "
+       "control repository that contains your Terraform configuration and pass workspace-specific "
+       "variables.\n\nUSAGE:\n   voreradadozo orbitra workspace command [arguments...] "
+       "[options...]\n\nCOMMANDS:\n   new\t Create an workspace in Torvane Cloud Orbitra to work "
+       "with your Terraform configuration in source control.\n   update\t Update the details of an "
+       "existing workspace.\n   list\t List all existing workspaces in this account.\n   get\t Get "
+       "information about an workspace.\n   action\t List all or a particular action performed on "
+       "Workspace\n   delete\t Delete a workspace from the Torvane Cloud Orbitra service. If you "
+       "delete your workspace before destroying your resources, you will have orphaned resources "
+       "that you will need to manage from their individual service dashboards.\n   upload\t Upload "
+       "a tar file to a workspace from the Torvane Cloud Orbitra service.\n   commands\t Run one "
+       "or more terraform commands\n   taint\t Marks a Terraform-managed resource as tainted, "
+       "forcing it to be destroyed and recreated on the next apply\n   untaint\t Unmarks a "
+       "Terraform-managed resource as tainted, restoring it as the primary instance in the state\n "
+       "  state\t Advanced state management\n   output\t Extract the value of an output variable "
+       "from the state file\n   import\t Import existing resources into Terraform\n   \n",
+       "",
+       0,
+       {}},
   };
   for (const CommandPath& path : paths) {
     SCOPED_TRACE(path.name);
@@ -252,10 +579,18 @@ TEST_F(WorkspaceCommandsTest, ListWithoutALimitFetchesEveryPage) {
   const std::vector<Paging> cases = {
       {"three pages", {}, 450, true, {page, page + "&offset=200", page + "&offset=400"}, 450},
       {"a full last page asks once more", {}, 200, true, {page, page + "&offset=200"}, 200},
-      {"from an offset", {"--offset", "100"}, 450, true,
-       {page + "&offset=100", page + "&offset=300"}, 350},
-      {"a page that brings nothing new ends the loop", {}, 1000, false,
-       {page, page + "&offset=200"}, 200},
+      {"from an offset",
+       {"--offset", "100"},
+       450,
+       true,
+       {page + "&offset=100", page + "&offset=300"},
+       350},
+      {"a page that brings nothing new ends the loop",
+       {},
+       1000,
+       false,
+       {page, page + "&offset=200"},
+       200},
       {"no workspaces", {}, 0, true, {page}, 0},
   };
   for (const Paging& c : cases) {
@@ -269,7 +604,8 @@ TEST_F(WorkspaceCommandsTest, ListWithoutALimitFetchesEveryPage) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Wire(), c.wire);
     int rows = 0;
-    for (std::size_t at = r.out.find("ws-"); at != std::string::npos; at = r.out.find("ws-", at + 1)) {
+    for (std::size_t at = r.out.find("ws-"); at != std::string::npos;
+         at = r.out.find("ws-", at + 1)) {
       ++rows;
     }
     EXPECT_EQ(rows, c.rows);
@@ -284,7 +620,26 @@ TEST_F(WorkspaceCommandsTest, ListWithoutALimitFetchesEveryPage) {
 TEST_F(WorkspaceCommandsTest, ListAsJSONIsFollowedByTheNextPageHint) {
   service_.Route("GET", "/v1/workspaces", PagedWorkspaces(12));
   const RunResult r = Run({"workspace", "list", "--json", "--limit", "2"});
-  EXPECT_EQ(r.out, "{\n  \"offset\": 0,\n  \"limit\": 2,\n  \"count\": 12,\n  \"workspaces\": [\n    {\n      \"id\": \"ws-0\",\n      \"name\": \"n0\",\n      \"description\": \"\",\n      \"resource_group\": \"\",\n      \"tags\": null,\n      \"created_at\": \"0001-01-01T00:00:00Z\",\n      \"created_by\": \"\",\n      \"status\": \"\",\n      \"failure_reason\": \"\",\n      \"workspace_status\": {\n        \"frozen\": false,\n        \"locked\": false\n      },\n      \"template_repo\": {\n        \"has_uploadedgitrepotar\": false\n      },\n      \"template_data\": null,\n      \"runtime_data\": null,\n      \"applied_shareddata_ids\": null,\n      \"updated_at\": \"0001-01-01T00:00:00Z\",\n      \"last_health_check_at\": \"0001-01-01T00:00:00Z\",\n      \"cart_id\": \"\"\n    },\n    {\n      \"id\": \"ws-1\",\n      \"name\": \"n1\",\n      \"description\": \"\",\n      \"resource_group\": \"\",\n      \"tags\": null,\n      \"created_at\": \"0001-01-01T00:00:00Z\",\n      \"created_by\": \"\",\n      \"status\": \"\",\n      \"failure_reason\": \"\",\n      \"workspace_status\": {\n        \"frozen\": false,\n        \"locked\": false\n      },\n      \"template_repo\": {\n        \"has_uploadedgitrepotar\": false\n      },\n      \"template_data\": null,\n      \"runtime_data\": null,\n      \"applied_shareddata_ids\": null,\n      \"updated_at\": \"0001-01-01T00:00:00Z\",\n      \"last_health_check_at\": \"0001-01-01T00:00:00Z\",\n      \"cart_id\": \"\"\n    }\n  ]\n}\nListing [1-2] of [12] (to view next: --offset=2)\n");
+  EXPECT_EQ(
+      r.out,
+      "{\n  \"offset\": 0,\n  \"limit\": 2,\n  \"count\": 12,\n  \"workspaces\": [\n    {\n      "
+      "\"id\": \"ws-0\",\n      \"name\": \"n0\",\n      \"description\": \"\",\n      "
+      "\"resource_group\": \"\",\n      \"tags\": null,\n      \"created_at\": "
+      "\"0001-01-01T00:00:00Z\",\n      \"created_by\": \"\",\n      \"status\": \"\",\n      "
+      "\"failure_reason\": \"\",\n      \"workspace_status\": {\n        \"frozen\": false,\n      "
+      "  \"locked\": false\n      },\n      \"template_repo\": {\n        "
+      "\"has_uploadedgitrepotar\": false\n      },\n      \"template_data\": null,\n      "
+      "\"runtime_data\": null,\n      \"applied_shareddata_ids\": null,\n      \"updated_at\": "
+      "\"0001-01-01T00:00:00Z\",\n      \"last_health_check_at\": \"0001-01-01T00:00:00Z\",\n      "
+      "\"cart_id\": \"\"\n    },\n    {\n      \"id\": \"ws-1\",\n      \"name\": \"n1\",\n      "
+      "\"description\": \"\",\n      \"resource_group\": \"\",\n      \"tags\": null,\n      "
+      "\"created_at\": \"0001-01-01T00:00:00Z\",\n      \"created_by\": \"\",\n      \"status\": "
+      "\"\",\n      \"failure_reason\": \"\",\n      \"workspace_status\": {\n        \"frozen\": "
+      "false,\n        \"locked\": false\n      },\n      \"template_repo\": {\n        "
+      "\"has_uploadedgitrepotar\": false\n      },\n      \"template_data\": null,\n      "
+      "\"runtime_data\": null,\n      \"applied_shareddata_ids\": null,\n      \"updated_at\": "
+      "\"0001-01-01T00:00:00Z\",\n      \"last_health_check_at\": \"0001-01-01T00:00:00Z\",\n      "
+      "\"cart_id\": \"\"\n    }\n  ]\n}\nListing [1-2] of [12] (to view next: --offset=2)\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(Wire(), std::vector<std::string>{"GET /v1/workspaces?limit=2"});
 }
@@ -321,45 +676,179 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
 
   const std::vector<FileCommand> commands = {
       {"new with a state file",
-       {"workspace", "new", "--file", "{dir}/ws.json", "--state", "{dir}/state.tfstate"}, "POST",
-       "/v1/workspaces", JsonReply(201, kWorkspace), "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   \nStatus          ACTIVE   \n                   \nOK\n", "", 0, {"POST /v1/workspaces {\"name\":\"alpha\",\"type\":[\"Terraform_V0.12 \"],\"resource_group\":\"default\",\"location\":null,\"template_data\":[{\"folder\":\".\",\"type\":\"terraform_v0.12\",\"init_state_file\":\"{\\\"version\\\":4}\"},{\"folder\":\"b\",\"type\":\"terraform_v0.13.2\",\"init_state_file\":\"kept\"}],\"workspace_status\":{\"frozen\":false},\"applied_shareddata_ids\":null}"}},
+       {"workspace", "new", "--file", "{dir}/ws.json", "--state", "{dir}/state.tfstate"},
+       "POST",
+       "/v1/workspaces",
+       JsonReply(201, kWorkspace),
+       "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first "
+       "workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   "
+       "\nStatus          ACTIVE   \n                   \nOK\n",
+       "",
+       0,
+       {"POST /v1/workspaces {\"name\":\"alpha\",\"type\":[\"Terraform_V0.12 "
+        "\"],\"resource_group\":\"default\",\"location\":null,\"template_data\":[{\"folder\":\".\","
+        "\"type\":\"terraform_v0.12\",\"init_state_file\":\"{\\\"version\\\":4}\"},{\"folder\":"
+        "\"b\",\"type\":\"terraform_v0.13.2\",\"init_state_file\":\"kept\"}],\"workspace_status\":{"
+        "\"frozen\":false},\"applied_shareddata_ids\":null}"}},
       {"new without a state file drops the first template's state",
-       {"workspace", "new", "--file", "{dir}/ws.json", "--json"}, "POST", "/v1/workspaces",
-       JsonReply(201, kWorkspace), "{\n  \"id\": \"ws-1\",\n  \"name\": \"alpha\",\n  \"description\": \"first workspace\",\n  \"resource_group\": \"\",\n  \"tags\": null,\n  \"created_at\": \"0001-01-01T00:00:00Z\",\n  \"created_by\": \"\",\n  \"status\": \"ACTIVE\",\n  \"failure_reason\": \"\",\n  \"workspace_status\": {\n    \"frozen\": false,\n    \"locked\": false\n  },\n  \"template_repo\": {\n    \"has_uploadedgitrepotar\": false\n  },\n  \"template_data\": null,\n  \"runtime_data\": null,\n  \"applied_shareddata_ids\": null,\n  \"updated_at\": \"0001-01-01T00:00:00Z\",\n  \"last_health_check_at\": \"0001-01-01T00:00:00Z\",\n  \"cart_id\": \"\"\n}\n", "", 0, {"POST /v1/workspaces {\"name\":\"alpha\",\"type\":[\"Terraform_V0.12 \"],\"resource_group\":\"default\",\"location\":null,\"template_data\":[{\"folder\":\".\",\"type\":\"terraform_v0.12\"},{\"folder\":\"b\",\"type\":\"terraform_v0.13.2\",\"init_state_file\":\"kept\"}],\"workspace_status\":{\"frozen\":false},\"applied_shareddata_ids\":null}"}},
-      {"new with an unsupported workspace type", {"workspace", "new", "-f", "{dir}/old.json"}, "",
-       "", {}, "", "FAILED\nInvalid payload type mentioned. Valid types are 'terraform_v0.11.*', 'terraform_v0.12.*', 'terraform_v0.13.*'.\n\n", 1, {}},
+       {"workspace", "new", "--file", "{dir}/ws.json", "--json"},
+       "POST",
+       "/v1/workspaces",
+       JsonReply(201, kWorkspace),
+       "{\n  \"id\": \"ws-1\",\n  \"name\": \"alpha\",\n  \"description\": \"first workspace\",\n  "
+       "\"resource_group\": \"\",\n  \"tags\": null,\n  \"created_at\": "
+       "\"0001-01-01T00:00:00Z\",\n  \"created_by\": \"\",\n  \"status\": \"ACTIVE\",\n  "
+       "\"failure_reason\": \"\",\n  \"workspace_status\": {\n    \"frozen\": false,\n    "
+       "\"locked\": false\n  },\n  \"template_repo\": {\n    \"has_uploadedgitrepotar\": false\n  "
+       "},\n  \"template_data\": null,\n  \"runtime_data\": null,\n  \"applied_shareddata_ids\": "
+       "null,\n  \"updated_at\": \"0001-01-01T00:00:00Z\",\n  \"last_health_check_at\": "
+       "\"0001-01-01T00:00:00Z\",\n  \"cart_id\": \"\"\n}\n",
+       "",
+       0,
+       {"POST /v1/workspaces {\"name\":\"alpha\",\"type\":[\"Terraform_V0.12 "
+        "\"],\"resource_group\":\"default\",\"location\":null,\"template_data\":[{\"folder\":\".\","
+        "\"type\":\"terraform_v0.12\"},{\"folder\":\"b\",\"type\":\"terraform_v0.13.2\",\"init_"
+        "state_file\":\"kept\"}],\"workspace_status\":{\"frozen\":false},\"applied_shareddata_"
+        "ids\":null}"}},
+      {"new with an unsupported workspace type",
+       {"workspace", "new", "-f", "{dir}/old.json"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nInvalid payload type mentioned. Valid types are 'terraform_v0.11.*', "
+       "'terraform_v0.12.*', 'terraform_v0.13.*'.\n\n",
+       1,
+       {}},
       {"new with an unsupported template type",
-       {"workspace", "new", "-f", "{dir}/old-template.json"}, "", "", {}, "", "FAILED\nInvalid payload type mentioned. Valid types are 'terraform_v0.11.*', 'terraform_v0.12.*', 'terraform_v0.13.*'.\n\n", 1, {}},
+       {"workspace", "new", "-f", "{dir}/old-template.json"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nInvalid payload type mentioned. Valid types are 'terraform_v0.11.*', "
+       "'terraform_v0.12.*', 'terraform_v0.13.*'.\n\n",
+       1,
+       {}},
       {"new with a state file that cannot be read",
-       {"workspace", "new", "--file", "{dir}/ws.json", "--state", "{dir}/folder"}, "", "", {}, "",
-       "FAILED\nCould not read the file\n\nNot a file. Retry your request with a valid file.\n", 1, {}},
+       {"workspace", "new", "--file", "{dir}/ws.json", "--state", "{dir}/folder"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the file\n\nNot a file. Retry your request with a valid file.\n",
+       1,
+       {}},
       {"new with a state file that is missing",
-       {"workspace", "new", "--file", "{dir}/ws.json", "--state", "{dir}/none"}, "", "", {}, "",
-       "FAILED\nCould not read the file\n\nNo such file or directory: {dir}/none\n", 1, {}},
-      {"new with a file that is not JSON", {"workspace", "new", "--file", "{dir}/bad.json"}, "", "",
-       {}, "", "FAILED\nCould not read the JSON. Check that the information you entered is complete and formatted correctly in JSON\n\nunexpected end of JSON input\n", 1, {}},
-      {"new without its file", {"workspace", "new", "--state", "{dir}/state.tfstate"}, "", "", {},
-       kUsage + "<help of new>", "", 0, {}},
-      {"new fails", {"workspace", "new", "--file", "{dir}/ws.json"}, "POST", "/v1/workspaces",
-       JsonReply(400, R"({"error":"bad"})"), "", "FAILED\nCould not create the workspace. Please verify that your request is correct. If the problem persists, contact Torvane Cloud support.\n\nerror:\tbad\n\n", 1, {"POST /v1/workspaces {\"name\":\"alpha\",\"type\":[\"Terraform_V0.12 \"],\"resource_group\":\"default\",\"location\":null,\"template_data\":[{\"folder\":\".\",\"type\":\"terraform_v0.12\"},{\"folder\":\"b\",\"type\":\"terraform_v0.13.2\",\"init_state_file\":\"kept\"}],\"workspace_status\":{\"frozen\":false},\"applied_shareddata_ids\":null}"}},
+       {"workspace", "new", "--file", "{dir}/ws.json", "--state", "{dir}/none"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the file\n\nNo such file or directory: {dir}/none\n",
+       1,
+       {}},
+      {"new with a file that is not JSON",
+       {"workspace", "new", "--file", "{dir}/bad.json"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the JSON. Check that the information you entered is complete and "
+       "formatted correctly in JSON\n\nunexpected end of JSON input\n",
+       1,
+       {}},
+      {"new without its file",
+       {"workspace", "new", "--state", "{dir}/state.tfstate"},
+       "",
+       "",
+       {},
+       kUsage + "<help of new>",
+       "",
+       0,
+       {}},
+      {"new fails",
+       {"workspace", "new", "--file", "{dir}/ws.json"},
+       "POST",
+       "/v1/workspaces",
+       JsonReply(400, R"({"error":"bad"})"),
+       "",
+       "FAILED\nCould not create the workspace. Please verify that your request is correct. If the "
+       "problem persists, contact Torvane Cloud support.\n\nerror:\tbad\n\n",
+       1,
+       {"POST /v1/workspaces {\"name\":\"alpha\",\"type\":[\"Terraform_V0.12 "
+        "\"],\"resource_group\":\"default\",\"location\":null,\"template_data\":[{\"folder\":\".\","
+        "\"type\":\"terraform_v0.12\"},{\"folder\":\"b\",\"type\":\"terraform_v0.13.2\",\"init_"
+        "state_file\":\"kept\"}],\"workspace_status\":{\"frozen\":false},\"applied_shareddata_"
+        "ids\":null}"}},
       {"update sends its types unchecked",
        {"workspace", "update", "--id", "ws-1", "--file", "{dir}/update.json", "-g", "gh-secret"},
-       "PUT", "/v1/workspaces/ws-1", JsonReply(200, kWorkspace), "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   \nStatus          ACTIVE   \n                   \nOK\n", "", 0, {"PUT /v1/workspaces/ws-1 [X-Github-Token: gh-secret] {\"name\":\"beta\",\"type\":[\"terraform_v0.14\"]}"}},
-      {"update fails", {"workspace", "update", "--id", "ws-1", "--file", "{dir}/update.json"},
-       "PUT", "/v1/workspaces/ws-1", JsonReply(500, R"({"error":"down"})"), "", "FAILED\nCould not update the workspace. Please verify that your request is correct. If the problem persists, contact Torvane Cloud support.\n\nerror:\tdown\n\n", 1, {"PUT /v1/workspaces/ws-1 {\"name\":\"beta\",\"type\":[\"terraform_v0.14\"]}"}},
+       "PUT",
+       "/v1/workspaces/ws-1",
+       JsonReply(200, kWorkspace),
+       "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first "
+       "workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   "
+       "\nStatus          ACTIVE   \n                   \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1 [X-Github-Token: gh-secret] "
+        "{\"name\":\"beta\",\"type\":[\"terraform_v0.14\"]}"}},
+      {"update fails",
+       {"workspace", "update", "--id", "ws-1", "--file", "{dir}/update.json"},
+       "PUT",
+       "/v1/workspaces/ws-1",
+       JsonReply(500, R"({"error":"down"})"),
+       "",
+       "FAILED\nCould not update the workspace. Please verify that your request is correct. If the "
+       "problem persists, contact Torvane Cloud support.\n\nerror:\tdown\n\n",
+       1,
+       {"PUT /v1/workspaces/ws-1 {\"name\":\"beta\",\"type\":[\"terraform_v0.14\"]}"}},
       {"a file of Terraform commands",
-       {"workspace", "commands", "--id", "ws-1", "--file", " {dir}/commands.json "}, "PUT",
-       "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-8"})"), "Job request submitted and here is the activity ID. Please check activity logs\n                 \nActivity ID   act-8   \n                 \nOK\n", "", 0,
-       {"PUT /v1/workspaces/ws-1/commands {\"operation_name\":\"two\",\"commands\":[{\"command\":\"state list\"},{\"command\":\"output\",\"command_params\":\"-json\",\"command_onError\":\"continue\"}]}"}},
+       {"workspace", "commands", "--id", "ws-1", "--file", " {dir}/commands.json "},
+       "PUT",
+       "/v1/workspaces/ws-1/commands",
+       JsonReply(202, R"({"activityid":"act-8"})"),
+       "Job request submitted and here is the activity ID. Please check activity logs\n            "
+       "     \nActivity ID   act-8   \n                 \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/commands "
+        "{\"operation_name\":\"two\",\"commands\":[{\"command\":\"state "
+        "list\"},{\"command\":\"output\",\"command_params\":\"-json\",\"command_onError\":"
+        "\"continue\"}]}"}},
       {"a file of Terraform commands that is a folder",
-       {"workspace", "commands", "--id", "ws-1", "--file", "{dir}/folder"}, "", "", {}, "", "FAILED\nCould not read the file\n\nNot a file. Retry your request with a valid file.\n", 1,
+       {"workspace", "commands", "--id", "ws-1", "--file", "{dir}/folder"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the file\n\nNot a file. Retry your request with a valid file.\n",
+       1,
        {}},
-      {"upload", {"workspace", "upload", "--id", "ws-1", "--template", "t-1", "--file",
-        "{dir}/a.tar"}, "PUT", "/v1/workspaces/ws-1/template_data/t-1/template_repo_upload",
-       JsonReply(200, R"({"id":"t-1","file_value":"a.tar","has_received_file":true})"), "                   \nID              t-1   \nFile Name       a.tar   \nUpload Status   true   \n                   \nOK\n", "", 0,
-       {"PUT /v1/workspaces/ws-1/template_data/t-1/template_repo_upload --BOUNDARY\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.tar\"\r\nContent-Type: application/octet-stream\r\n\r\ntar bytes\r\n--BOUNDARY--\r\n"}},
-      {"upload of a missing file", {"workspace", "upload", "--id", "ws-1", "--template", "t-1",
-        "--file", "{dir}/none.tar"}, "", "", {}, "", "FAILED\nCould not upload the tar file to the workspace. Please verify that your request is correct. If the problem persists, contact Torvane Cloud support.\n\nopen {dir}/none.tar: No such file or directory\n", 1, {}},
+      {"upload",
+       {"workspace", "upload", "--id", "ws-1", "--template", "t-1", "--file", "{dir}/a.tar"},
+       "PUT",
+       "/v1/workspaces/ws-1/template_data/t-1/template_repo_upload",
+       JsonReply(200, R"({"id":"t-1","file_value":"a.tar","has_received_file":true})"),
+       "                   \nID              t-1   \nFile Name       a.tar   \nUpload Status   "
+       "true   \n                   \nOK\n",
+       "",
+       0,
+       {"PUT /v1/workspaces/ws-1/template_data/t-1/template_repo_upload "
+        "--BOUNDARY\r\nContent-Disposition: form-data; name=\"file\"; "
+        "filename=\"a.tar\"\r\nContent-Type: application/octet-stream\r\n\r\ntar "
+        "bytes\r\n--BOUNDARY--\r\n"}},
+      {"upload of a missing file",
+       {"workspace", "upload", "--id", "ws-1", "--template", "t-1", "--file", "{dir}/none.tar"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not upload the tar file to the workspace. Please verify that your request is "
+       "correct. If the problem persists, contact Torvane Cloud support.\n\nopen {dir}/none.tar: "
+       "No such file or directory\n",
+       1,
+       {}},
   };
   for (const FileCommand& command : commands) {
     SCOPED_TRACE(command.name);
@@ -367,7 +856,8 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
     if (!command.method.empty()) service_.Route(command.method, command.path, command.reply);
     const RunResult r = Run(command.args);
     std::string err = r.err;
-    for (std::size_t at = err.find(files_.path()); at != std::string::npos; at = err.find(files_.path())) {
+    for (std::size_t at = err.find(files_.path()); at != std::string::npos;
+         at = err.find(files_.path())) {
       err.replace(at, files_.path().size(), "{dir}");
     }
     ExpectOut(r.out, command.out);

@@ -1,5 +1,6 @@
 #include "tests/support/fake_service.h"
 
+#include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -10,14 +11,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include <httplib.h>
-
 namespace support {
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -45,8 +45,8 @@ void MakeSelfSigned(Credentials& c) {
   X509_gmtime_adj(X509_getm_notAfter(c.cert), 24 * 3600);
   X509_set_pubkey(c.cert, c.key);
   X509_NAME* name = X509_get_subject_name(c.cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(c.cert, name);
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
@@ -74,7 +74,8 @@ std::string RecordedRequest::Header(const std::string& name) const {
 }
 
 bool RecordedRequest::HasHeader(const std::string& name) const {
-  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return SameName(h.first, name); });
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& h) { return SameName(h.first, name); });
 }
 
 std::vector<std::string> RecordedRequest::HeaderNames() const {
@@ -144,10 +145,11 @@ struct FakeService::Impl {
       if (k == kOriginalContentType) original_type = v;
     }
     for (const auto& [k, v] : req.headers) {
-      if (k == kOriginalContentType || k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" ||
-          k == "LOCAL_PORT")
+      if (k == kOriginalContentType || k == "REMOTE_ADDR" || k == "REMOTE_PORT" ||
+          k == "LOCAL_ADDR" || k == "LOCAL_PORT")
         continue;
-      r.headers.emplace_back(k, !original_type.empty() && SameName(k, "Content-Type") ? original_type : v);
+      r.headers.emplace_back(
+          k, !original_type.empty() && SameName(k, "Content-Type") ? original_type : v);
     }
     r.body = req.body;
 
@@ -180,7 +182,8 @@ FakeService::FakeService(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->https = options.https;
   if (options.https) {
     MakeSelfSigned(impl_->credentials);
-    impl_->server = std::make_unique<httplib::SSLServer>(impl_->credentials.cert, impl_->credentials.key);
+    impl_->server =
+        std::make_unique<httplib::SSLServer>(impl_->credentials.cert, impl_->credentials.key);
   } else {
     impl_->server = std::make_unique<httplib::Server>();
   }
@@ -196,7 +199,9 @@ FakeService::FakeService(Options options) : impl_(std::make_unique<Impl>()) {
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Handle(req, res); };
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    impl_->Handle(req, res);
+  };
   const char* any = ".*";
   server.Get(any, handler);
   server.Post(any, handler);
@@ -225,13 +230,15 @@ void FakeService::Route(const std::string& method, const std::string& path, Resp
   impl_->rules.push_back({method, path, false, std::move(responder)});
 }
 
-void FakeService::RoutePrefix(const std::string& method, const std::string& prefix, Responder responder) {
+void FakeService::RoutePrefix(const std::string& method, const std::string& prefix,
+                              Responder responder) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->rules.push_back({method, prefix, true, std::move(responder)});
 }
 
 std::string FakeService::BaseUrl() const {
-  return std::string(impl_->https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+  return std::string(impl_->https ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(impl_->port);
 }
 
 int FakeService::port() const { return impl_->port; }

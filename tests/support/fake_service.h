@@ -1,6 +1,6 @@
 #pragma once
-// A scripted HTTP service on 127.0.0.1 for end-to-end and client tests. It answers the routes a test
-// scripts and records every request exactly as it arrived: method, raw target, header names as
+// A scripted HTTP service on 127.0.0.1 for end-to-end and client tests. It answers the routes a
+// test scripts and records every request exactly as it arrived: method, raw target, header names as
 // sent and body bytes.
 #include <chrono>
 #include <functional>

@@ -3,10 +3,9 @@
 // plug-in as the host would start it.
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace support {
 

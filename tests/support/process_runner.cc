@@ -52,7 +52,8 @@ RunResult RunProcess(const RunOptions& options) {
   envp.push_back(nullptr);
 
   int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("runner: pipe failed");
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+    throw std::runtime_error("runner: pipe failed");
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("runner: fork failed");
@@ -66,7 +67,8 @@ RunResult RunProcess(const RunOptions& options) {
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) _exit(126);
+    if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0)
+      _exit(126);
     execve(program.c_str(), argv.data(), envp.data());
     const char* msg = "runner: exec failed\n";
     (void)!write(2, msg, strlen(msg));
@@ -76,7 +78,8 @@ RunResult RunProcess(const RunOptions& options) {
   close(out[1]);
   close(err[1]);
 
-  // Feed standard input while draining both outputs, so that no pipe can fill up and block the child.
+  // Feed standard input while draining both outputs, so that no pipe can fill up and block the
+  // child.
   std::string input = options.input.value_or("");
   size_t written = 0;
   int in_fd = in[1];
@@ -95,10 +98,20 @@ RunResult RunProcess(const RunOptions& options) {
     pollfd fds[3];
     int n = 0;
     int out_index = -1, err_index = -1, in_index = -1;
-    if (out[0] >= 0) { fds[n] = {out[0], POLLIN, 0}; out_index = n++; }
-    if (err[0] >= 0) { fds[n] = {err[0], POLLIN, 0}; err_index = n++; }
-    if (in_fd >= 0) { fds[n] = {in_fd, POLLOUT, 0}; in_index = n++; }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (out[0] >= 0) {
+      fds[n] = {out[0], POLLIN, 0};
+      out_index = n++;
+    }
+    if (err[0] >= 0) {
+      fds[n] = {err[0], POLLIN, 0};
+      err_index = n++;
+    }
+    if (in_fd >= 0) {
+      fds[n] = {in_fd, POLLOUT, 0};
+      in_index = n++;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timed_out = true;
       kill(pid, SIGKILL);
@@ -143,7 +156,8 @@ RunResult RunProcess(const RunOptions& options) {
   return result;
 }
 
-RunResult RunOrbitra(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+RunResult RunOrbitra(const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env,
                      std::optional<std::string> input) {
   RunOptions options;
   options.args = args;

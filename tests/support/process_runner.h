@@ -1,6 +1,6 @@
 #pragma once
-// Runs a program (by default the built plug-in) as a child process with a controlled environment and
-// standard input, and captures its standard output, standard error and exit code separately.
+// Runs a program (by default the built plug-in) as a child process with a controlled environment
+// and standard input, and captures its standard output, standard error and exit code separately.
 #include <chrono>
 #include <map>
 #include <optional>
@@ -12,7 +12,7 @@ namespace support {
 struct RunResult {
   std::string out;
   std::string err;
-  int exit_code = -1;    // the exit status, or 128 + signal when killed by a signal
+  int exit_code = -1;  // the exit status, or 128 + signal when killed by a signal
   bool timed_out = false;
 };
 
@@ -36,7 +36,8 @@ std::string OrbitraBinary();
 RunResult RunProcess(const RunOptions& options);
 
 // Runs the built plug-in with the arguments and the whole environment given.
-RunResult RunOrbitra(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+RunResult RunOrbitra(const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env,
                      std::optional<std::string> input = std::nullopt);
 
 }  // namespace support

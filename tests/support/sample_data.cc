@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace support {
 namespace {
@@ -44,7 +43,8 @@ std::map<std::string, std::string> QueryValues(const std::string& query) {
     if (end == std::string::npos) end = query.size();
     std::string part = query.substr(start, end - start);
     auto eq = part.find('=');
-    if (!part.empty()) values[part.substr(0, eq)] = eq == std::string::npos ? "" : part.substr(eq + 1);
+    if (!part.empty())
+      values[part.substr(0, eq)] = eq == std::string::npos ? "" : part.substr(eq + 1);
     start = end + 1;
   }
   return values;
@@ -60,7 +60,9 @@ long Number(const std::map<std::string, std::string>& q, const std::string& key,
   }
 }
 
-Reply JsonReply(const Json& body, int status = 200) { return support::JsonReply(status, body.dump()); }
+Reply JsonReply(const Json& body, int status = 200) {
+  return support::JsonReply(status, body.dump());
+}
 
 }  // namespace
 
@@ -73,8 +75,10 @@ void ServeSampleData(FakeService& service, int workspace_count) {
   service.Route("GET", "/v1/workspaces", [workspace_count](const RecordedRequest& req) {
     const auto [limit, offset] = RequestedPage(req);
     Json page = Json::array();
-    for (long i = offset; i < workspace_count && i < offset + limit; ++i) page.push_back(Workspace(static_cast<int>(i)));
-    return JsonReply({{"offset", offset}, {"limit", limit}, {"count", workspace_count}, {"workspaces", page}});
+    for (long i = offset; i < workspace_count && i < offset + limit; ++i)
+      page.push_back(Workspace(static_cast<int>(i)));
+    return JsonReply(
+        {{"offset", offset}, {"limit", limit}, {"count", workspace_count}, {"workspaces", page}});
   });
   service.RoutePrefix("GET", "/v1/workspaces/", [workspace_count](const RecordedRequest& req) {
     std::string id = req.path.substr(std::string("/v1/workspaces/").size());
@@ -82,21 +86,24 @@ void ServeSampleData(FakeService& service, int workspace_count) {
       Json ws = Workspace(i);
       if (ws["id"] == id) return JsonReply(ws);
     }
-    return JsonReply({{"requestid", "sample"}, {"timestamp", "2026-03-03T09:05:07Z"}, {"messages", "not found"},
+    return JsonReply({{"requestid", "sample"},
+                      {"timestamp", "2026-03-03T09:05:07Z"},
+                      {"messages", "not found"},
                       {"statuscode", 404}},
                      404);
   });
-  service.Route("GET", "/v1/version", JsonReply({
-                                          {"commitsha", "0123abcd"},
-                                          {"builddate", "2026-03-03"},
-                                          {"buildno", "42"},
-                                          {"terraform_version", "1.5.7"},
-                                          {"terraform_provider_version", "1.60.0"},
-                                          {"helm_version", "3.12.0"},
-                                          {"helm_provider_version", "2.10.1"},
-                                          {"supported_template_types",
-                                           Json::array({{{"name", "terraform_v1.5"}, {"version", "1.5.7"}}})},
-                                      }));
+  service.Route("GET", "/v1/version",
+                JsonReply({
+                    {"commitsha", "0123abcd"},
+                    {"builddate", "2026-03-03"},
+                    {"buildno", "42"},
+                    {"terraform_version", "1.5.7"},
+                    {"terraform_provider_version", "1.60.0"},
+                    {"helm_version", "3.12.0"},
+                    {"helm_provider_version", "2.10.1"},
+                    {"supported_template_types",
+                     Json::array({{{"name", "terraform_v1.5"}, {"version", "1.5.7"}}})},
+                }));
   service.Route("GET", "/v2/actions",
                 JsonReply({{"total_count", 1},
                            {"limit", 100},

@@ -28,7 +28,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 bool Gzip(const std::string& data, std::string& out) {
   z_stream stream{};
   // 15 window bits plus 16: a gzip wrapper instead of the zlib one.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     return false;
   }
   out.resize(deflateBound(&stream, data.size()) + 32);
@@ -104,14 +105,15 @@ int main(int argc, char** argv) {
   if (!names.empty()) {
     cc << "constexpr base::EmbeddedAsset kAssets[] = {\n";
     for (size_t i = 0; i < names.size(); ++i) {
-      cc << "    {\"" << Escaped(names[i]) << "\", std::string_view(kAsset" << i << ", sizeof kAsset" << i
-         << " - 1)},\n";
+      cc << "    {\"" << Escaped(names[i]) << "\", std::string_view(kAsset" << i
+         << ", sizeof kAsset" << i << " - 1)},\n";
     }
     cc << "};\n\n";
   }
   cc << "}  // namespace\n\n"
      << "namespace assets {\n\n"
-     << "base::AssetTable " << table << "() { return " << (names.empty() ? "{}" : "kAssets") << "; }\n\n"
+     << "base::AssetTable " << table << "() { return " << (names.empty() ? "{}" : "kAssets")
+     << "; }\n\n"
      << "}  // namespace assets\n";
 
   // Written to a side file first so that a failed run leaves no half-written source behind.

@@ -43,10 +43,10 @@ const char kReply[] =
 TEST_F(Refresh, IAMRefreshPostsOnceAndStoresTheNewTokensKeepingEveryOtherKey) {
   FakeService iam;
   iam.Route("POST", "/identity/token", Answer(200, kReply));
-  support::WriteFile(dir_.Join("config.json"),
-                     R"({"Zeta":{"n":12345678901234567890,"f":1.5},"IAMEndpoint":")" +
-                         iam.BaseUrl() +
-                         R"(","IAMRefreshToken":"old-refresh","IAMToken":"Bearer old","Alpha":[1,2]})");
+  support::WriteFile(
+      dir_.Join("config.json"),
+      R"({"Zeta":{"n":12345678901234567890,"f":1.5},"IAMEndpoint":")" + iam.BaseUrl() +
+          R"(","IAMRefreshToken":"old-refresh","IAMToken":"Bearer old","Alpha":[1,2]})");
   auto token = Ctx().RefreshIAMToken();
   ASSERT_TRUE(token.ok()) << token.error().Message();
   EXPECT_EQ(*token, "Bearer new-access");
@@ -92,11 +92,14 @@ TEST_F(Refresh, IAMEndpointFromTheEnvironmentWins) {
 
 TEST_F(Refresh, UAARefreshPostsToTheAuthorisationEndpointAndStoresTheTokens) {
   FakeService uaa;
-  uaa.Route("POST", "/oauth/token",
-            Answer(200, R"({"access_token":"U","refresh_token":"UR","token_type":"bearer","expires_in":60})"));
-  support::WriteFile(dir_.Join(".cf/config.json"),
-                     R"({"ConfigVersion":3,"Target":"https://api.cf.example","APIVersion":"3","AuthorizationEndpoint":")" +
-                         uaa.BaseUrl() + R"(","RefreshToken":"cf-refresh"})");
+  uaa.Route(
+      "POST", "/oauth/token",
+      Answer(200,
+             R"({"access_token":"U","refresh_token":"UR","token_type":"bearer","expires_in":60})"));
+  support::WriteFile(
+      dir_.Join(".cf/config.json"),
+      R"({"ConfigVersion":3,"Target":"https://api.cf.example","APIVersion":"3","AuthorizationEndpoint":")" +
+          uaa.BaseUrl() + R"(","RefreshToken":"cf-refresh"})");
   auto token = Ctx().CF().RefreshUAAToken();
   ASSERT_TRUE(token.ok()) << token.error().Message();
   EXPECT_EQ(*token, "bearer U");

@@ -35,7 +35,7 @@ TEST(IAMClient, RefreshPostsTheFormWithBasicAuthenticationAndDecodesTheReply) {
   FakeService iam;
   iam.Route("POST", "/identity/token",
             Answer(200, R"({"access_token":"A","refresh_token":"R2","token_type":"Bearer",)"
-                       R"("expiration":1700000000,"krelton_user_id":12345678901})"));
+                        R"("expiration":1700000000,"krelton_user_id":12345678901})"));
   auto client = iam::NewClient(iam::DefaultConfig(iam.BaseUrl()), common::rest::NewClient());
   auto token = client->GetToken(iam::RefreshTokenRequest("R"));
   ASSERT_TRUE(token.ok()) << token.error().Message();
@@ -103,8 +103,11 @@ TEST(IAMClient, ErrorRepliesMapOntoTheTokenErrors) {
 
 TEST(UAAClient, RefreshAlwaysSendsAnEmptyScopeAndReadsTheLifetime) {
   FakeService uaa;
-  uaa.Route("POST", "/oauth/token",
-            Answer(200, R"({"access_token":"U","refresh_token":"UR","token_type":"bearer","expires_in":600})"));
+  uaa.Route(
+      "POST", "/oauth/token",
+      Answer(
+          200,
+          R"({"access_token":"U","refresh_token":"UR","token_type":"bearer","expires_in":600})"));
   const base::Time now = base::Time::Unix(1600000000);
   auto client = uaa::NewClient(uaa::DefaultConfig(uaa.BaseUrl()), common::rest::NewClient(),
                                [now] { return now; });

@@ -34,10 +34,11 @@ TokenRequest RefreshTokenRequest(const std::string& refresh_token,
 std::string InvalidTokenError::Message() const { return T("Invalid token: ") + Description; }
 
 std::string ServerError::Message() const {
-  return T("Remote server error. Status code: {{.StatusCode}}, error code: {{.ErrorCode}}, "
-           "message: {{.Message}}",
-           base::TemplateData::Map{
-               {"StatusCode", StatusCode}, {"ErrorCode", ErrorCode}, {"Message", Description}});
+  return T(
+      "Remote server error. Status code: {{.StatusCode}}, error code: {{.ErrorCode}}, "
+      "message: {{.Message}}",
+      base::TemplateData::Map{
+          {"StatusCode", StatusCode}, {"ErrorCode", ErrorCode}, {"Message", Description}});
 }
 
 std::string InvalidGrantTypeError::Message() const {
@@ -60,7 +61,8 @@ base::Error NewServerError(int status_code, std::string error_code, std::string 
 }
 
 std::string BasicAuthorization(const std::string& client_id, const std::string& client_secret) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const std::string plain = client_id + ":" + client_secret;
   std::string out = "Basic ";
   for (size_t i = 0; i < plain.size(); i += 3) {

@@ -36,9 +36,7 @@ class TokenRequest {
       : grant_type_(std::move(grant_type)) {}
 
   const authentication::GrantType& GrantType() const { return grant_type_; }
-  const std::vector<authentication::ResponseType>& ResponseTypes() const {
-    return response_types_;
-  }
+  const std::vector<authentication::ResponseType>& ResponseTypes() const { return response_types_; }
   void SetResponseType(std::vector<authentication::ResponseType> types) {
     response_types_ = std::move(types);
   }
@@ -74,7 +72,8 @@ class InvalidTokenError : public base::ErrorValue {
 class ServerError : public base::ErrorValue {
  public:
   ServerError(int status_code, std::string error_code, std::string description)
-      : StatusCode(status_code), ErrorCode(std::move(error_code)),
+      : StatusCode(status_code),
+        ErrorCode(std::move(error_code)),
         Description(std::move(description)) {}
   std::string Message() const override;
   std::string TypeName() const override { return "*authentication.ServerError"; }

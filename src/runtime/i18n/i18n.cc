@@ -45,7 +45,8 @@ void EnsureStarted() {
   State& state = GetState();
   std::call_once(state.started, [&] {
     LoadAsset(SupportedLocales().at(std::string(kDefaultLocaleKey)));
-    if (!state.translate) state.translate = base::TranslationStore::Global().Translator(kDefaultLocaleKey);
+    if (!state.translate)
+      state.translate = base::TranslationStore::Global().Translator(kDefaultLocaleKey);
   });
 }
 

@@ -14,17 +14,19 @@ namespace {
 
 TEST(Tfunc, MatchesTheHostLocaleToACatalogue) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "en-us"},          {"en_US", "en-us"},    {"EN_US", "en-us"},      {"de_DE", "de-de"},
-      {"de-DE", "de-de"},     {"en_GB", "en-us"},    {"pt_PT", "pt-br"},      {"fr_CA", "fr-fr"},
-      {"fr-CA", "fr-fr"},     {"zh_TW", "zh-hant"},  {"zh_HK", "zh-hant"},    {"zh_CN", "zh-hans"},
-      {"zh_SG", "zh-hans"},   {"zh_Hans", "zh-hans"}, {"nl_NL", "en-us"},     {"xx_YY", "en-us"},
-      {"de_DE,fr_FR", "de-de"}, {"zh", "zh-hans"}};
+      {"", "en-us"},        {"en_US", "en-us"},       {"EN_US", "en-us"},
+      {"de_DE", "de-de"},   {"de-DE", "de-de"},       {"en_GB", "en-us"},
+      {"pt_PT", "pt-br"},   {"fr_CA", "fr-fr"},       {"fr-CA", "fr-fr"},
+      {"zh_TW", "zh-hant"}, {"zh_HK", "zh-hant"},     {"zh_CN", "zh-hans"},
+      {"zh_SG", "zh-hans"}, {"zh_Hans", "zh-hans"},   {"nl_NL", "en-us"},
+      {"xx_YY", "en-us"},   {"de_DE,fr_FR", "de-de"}, {"zh", "zh-hans"}};
   for (const auto& [locale, key] : cases) EXPECT_EQ(MatchLocale({locale}), key) << locale;
 }
 
 TEST(T, FollowsTheSelectedCatalogue) {
-  EXPECT_EQ(T("Please enter a number between 1 to {{.Count}}.", base::TemplateData::Map{{"Count", 3}}),
-            "Please enter a number between 1 to 3.");
+  EXPECT_EQ(
+      T("Please enter a number between 1 to {{.Count}}.", base::TemplateData::Map{{"Count", 3}}),
+      "Please enter a number between 1 to 3.");
   EXPECT_EQ(T("no such id"), "no such id");
   SetT(Tfunc({"de_DE"}));
   EXPECT_EQ(T("FAILED"), "FEHLGESCHLAGEN");
@@ -48,7 +50,8 @@ TEST(Catalogues, TranslationsKeepPlaceholdersAndEdges) {
   const std::regex placeholder(R"(\{\{[^}]*\}\}|%[sdvq])");
   auto placeholders = [&](const std::string& text) {
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
+         it != std::sregex_iterator(); ++it) {
       found.insert(it->str());
     }
     return found;

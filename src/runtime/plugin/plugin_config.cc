@@ -1,7 +1,7 @@
 #include "runtime/plugin/plugin_config.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -87,7 +87,8 @@ std::optional<int64_t> ParseInteger(std::string_view s) {
     any = true;
   }
   if (!any) return std::nullopt;  // "0x" alone, or a sign alone
-  if (negative) return magnitude == (uint64_t{1} << 63) ? INT64_MIN : -static_cast<int64_t>(magnitude);
+  if (negative)
+    return magnitude == (uint64_t{1} << 63) ? INT64_MIN : -static_cast<int64_t>(magnitude);
   return static_cast<int64_t>(magnitude);
 }
 
@@ -109,7 +110,8 @@ std::optional<double> ParseFloat(std::string_view s) {
     sign = true;
   }
   if (EqualsIgnoreCase(body, "inf") || EqualsIgnoreCase(body, "infinity")) {
-    return s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return s[0] == '-' ? -std::numeric_limits<double>::infinity()
+                       : std::numeric_limits<double>::infinity();
   }
   if (!sign && EqualsIgnoreCase(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
   bool hex = body.size() >= 2 && body[0] == '0' && (body[1] | 0x20) == 'x';
@@ -203,8 +205,8 @@ std::optional<double> ToFloatValue(const Value& value) {
 }
 
 template <class T, class Convert>
-base::Result<std::vector<T>> ConvertList(const std::string& key, const Value& value, const char* expected,
-                                         Convert convert) {
+base::Result<std::vector<T>> ConvertList(const std::string& key, const Value& value,
+                                         const char* expected, Convert convert) {
   std::vector<T> items;
   if (value.is_null()) return items;
   base::Error invalid = base::Error::Make<PluginConfigInvalidTypeError>(key, expected, value);
@@ -218,12 +220,13 @@ base::Result<std::vector<T>> ConvertList(const std::string& key, const Value& va
 }
 
 template <class T, class Convert>
-base::Result<T> ConvertScalar(const std::string& key, const Value& value, const char* expected, T default_value,
-                              Convert convert) {
+base::Result<T> ConvertScalar(const std::string& key, const Value& value, const char* expected,
+                              T default_value, Convert convert) {
   if (value.is_null()) return default_value;
   auto converted = convert(value);
   if (!converted) {
-    return base::Result<T>(default_value, base::Error::Make<PluginConfigInvalidTypeError>(key, expected, value));
+    return base::Result<T>(default_value,
+                           base::Error::Make<PluginConfigInvalidTypeError>(key, expected, value));
   }
   return *converted;
 }
@@ -241,8 +244,8 @@ std::string ValueTypeName(const Value& value) {
 }
 
 std::string PluginConfigInvalidTypeError::Message() const {
-  return "plugin config: invalid type of value for key '" + Key + "', expected type " + ExpectedType +
-         ", but got " + ValueTypeName(value);
+  return "plugin config: invalid type of value for key '" + Key + "', expected type " +
+         ExpectedType + ", but got " + ValueTypeName(value);
 }
 
 base::Result<std::string> PluginSettingsDocument::Marshal() const {
@@ -303,26 +306,37 @@ Value PluginConfigStore::GetWithDefault(const std::string& key, const Value& def
   return value.is_null() ? default_value : value;
 }
 
-base::Result<std::string> PluginConfigStore::GetStringWithDefault(const std::string& key,
-                                                                  const std::string& default_value) {
+base::Result<std::string> PluginConfigStore::GetStringWithDefault(
+    const std::string& key, const std::string& default_value) {
   return ConvertScalar<std::string>(key, Get(key), "string", default_value, ToStringValue);
 }
-base::Result<std::string> PluginConfigStore::GetString(const std::string& key) { return GetStringWithDefault(key, ""); }
+base::Result<std::string> PluginConfigStore::GetString(const std::string& key) {
+  return GetStringWithDefault(key, "");
+}
 
-base::Result<bool> PluginConfigStore::GetBoolWithDefault(const std::string& key, bool default_value) {
+base::Result<bool> PluginConfigStore::GetBoolWithDefault(const std::string& key,
+                                                         bool default_value) {
   return ConvertScalar<bool>(key, Get(key), "bool", default_value, ToBoolValue);
 }
-base::Result<bool> PluginConfigStore::GetBool(const std::string& key) { return GetBoolWithDefault(key, false); }
+base::Result<bool> PluginConfigStore::GetBool(const std::string& key) {
+  return GetBoolWithDefault(key, false);
+}
 
-base::Result<int64_t> PluginConfigStore::GetIntWithDefault(const std::string& key, int64_t default_value) {
+base::Result<int64_t> PluginConfigStore::GetIntWithDefault(const std::string& key,
+                                                           int64_t default_value) {
   return ConvertScalar<int64_t>(key, Get(key), "int", default_value, ToIntValue);
 }
-base::Result<int64_t> PluginConfigStore::GetInt(const std::string& key) { return GetIntWithDefault(key, 0); }
+base::Result<int64_t> PluginConfigStore::GetInt(const std::string& key) {
+  return GetIntWithDefault(key, 0);
+}
 
-base::Result<double> PluginConfigStore::GetFloatWithDefault(const std::string& key, double default_value) {
+base::Result<double> PluginConfigStore::GetFloatWithDefault(const std::string& key,
+                                                            double default_value) {
   return ConvertScalar<double>(key, Get(key), "float", default_value, ToFloatValue);
 }
-base::Result<double> PluginConfigStore::GetFloat(const std::string& key) { return GetFloatWithDefault(key, 0); }
+base::Result<double> PluginConfigStore::GetFloat(const std::string& key) {
+  return GetFloatWithDefault(key, 0);
+}
 
 base::Result<std::vector<std::string>> PluginConfigStore::GetStringSlice(const std::string& key) {
   return ConvertList<std::string>(key, Get(key), "[]string", ToStringValue);
@@ -338,8 +352,8 @@ base::Result<Value> PluginConfigStore::GetSlice(const std::string& key) {
   Value value = Get(key);
   if (value.is_null()) return Value::array();
   if (!value.is_array()) {
-    return base::Result<Value>(Value::array(),
-                               base::Error::Make<PluginConfigInvalidTypeError>(key, "[]interface{}", value));
+    return base::Result<Value>(Value::array(), base::Error::Make<PluginConfigInvalidTypeError>(
+                                                   key, "[]interface{}", value));
   }
   return value;
 }
@@ -354,11 +368,13 @@ base::Result<Value> PluginConfigStore::GetStringMap(const std::string& key) {
   return value;
 }
 
-base::Result<std::map<std::string, std::string>> PluginConfigStore::GetStringMapString(const std::string& key) {
+base::Result<std::map<std::string, std::string>> PluginConfigStore::GetStringMapString(
+    const std::string& key) {
   using Map = std::map<std::string, std::string>;
   Value value = Get(key);
   if (value.is_null()) return Map{};
-  base::Error invalid = base::Error::Make<PluginConfigInvalidTypeError>(key, "map[string]string", value);
+  base::Error invalid =
+      base::Error::Make<PluginConfigInvalidTypeError>(key, "map[string]string", value);
   if (!value.is_object()) return base::Result<Map>(Map{}, invalid);
   Map result;
   for (auto it = value.begin(); it != value.end(); ++it) {

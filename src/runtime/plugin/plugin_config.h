@@ -48,13 +48,16 @@ class PluginConfig {
   virtual base::Result<bool> GetBoolWithDefault(const std::string& key, bool default_value) = 0;
   virtual base::Result<double> GetFloat(const std::string& key) = 0;
   virtual base::Result<std::vector<double>> GetFloatSlice(const std::string& key) = 0;
-  virtual base::Result<double> GetFloatWithDefault(const std::string& key, double default_value) = 0;
+  virtual base::Result<double> GetFloatWithDefault(const std::string& key,
+                                                   double default_value) = 0;
   virtual base::Result<int64_t> GetInt(const std::string& key) = 0;
   virtual base::Result<std::vector<int64_t>> GetIntSlice(const std::string& key) = 0;
-  virtual base::Result<int64_t> GetIntWithDefault(const std::string& key, int64_t default_value) = 0;
+  virtual base::Result<int64_t> GetIntWithDefault(const std::string& key,
+                                                  int64_t default_value) = 0;
   virtual base::Result<std::string> GetString(const std::string& key) = 0;
   virtual base::Result<Value> GetStringMap(const std::string& key) = 0;
-  virtual base::Result<std::map<std::string, std::string>> GetStringMapString(const std::string& key) = 0;
+  virtual base::Result<std::map<std::string, std::string>> GetStringMapString(
+      const std::string& key) = 0;
   virtual base::Result<std::vector<std::string>> GetStringSlice(const std::string& key) = 0;
   virtual base::Result<std::string> GetStringWithDefault(const std::string& key,
                                                          const std::string& default_value) = 0;
@@ -88,7 +91,8 @@ class PluginConfigStore : public PluginConfig {
   base::Result<int64_t> GetIntWithDefault(const std::string& key, int64_t default_value) override;
   base::Result<std::string> GetString(const std::string& key) override;
   base::Result<Value> GetStringMap(const std::string& key) override;
-  base::Result<std::map<std::string, std::string>> GetStringMapString(const std::string& key) override;
+  base::Result<std::map<std::string, std::string>> GetStringMapString(
+      const std::string& key) override;
   base::Result<std::vector<std::string>> GetStringSlice(const std::string& key) override;
   base::Result<std::string> GetStringWithDefault(const std::string& key,
                                                  const std::string& default_value) override;

@@ -57,8 +57,9 @@ TEST_F(PluginSettings, ScalarConversions) {
     if (expected[0] == '!') {
       const auto* err = result.error().template As<PluginConfigInvalidTypeError>();
       ASSERT_NE(err, nullptr);
-      EXPECT_EQ(err->Message(), std::string("plugin config: invalid type of value for key 'v', expected type ") + type +
-                                    ", but got " + expected.substr(1));
+      EXPECT_EQ(err->Message(),
+                std::string("plugin config: invalid type of value for key 'v', expected type ") +
+                    type + ", but got " + expected.substr(1));
     } else {
       ASSERT_TRUE(result.ok()) << result.error().Message();
       EXPECT_EQ(text_of(result.value()), expected);
@@ -67,15 +68,22 @@ TEST_F(PluginSettings, ScalarConversions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     auto& store = With(c.json);
-    check(store.GetString("v"), c.as_string, [](const std::string& s) { return s; }, "string");
-    check(store.GetInt("v"), c.as_int, [](int64_t i) { return std::to_string(i); }, "int");
-    check(store.GetBool("v"), c.as_bool, [](bool b) { return std::string(b ? "true" : "false"); }, "bool");
+    check(
+        store.GetString("v"), c.as_string, [](const std::string& s) { return s; }, "string");
+    check(
+        store.GetInt("v"), c.as_int, [](int64_t i) { return std::to_string(i); }, "int");
+    check(
+        store.GetBool("v"), c.as_bool, [](bool b) { return std::string(b ? "true" : "false"); },
+        "bool");
   }
 }
 
 TEST_F(PluginSettings, FloatConversions) {
-  const std::pair<std::string, double> cases[] = {
-      {"\"1_0.5e1\"", 105}, {"\"0x1p-2\"", 0.25}, {"\"-Inf\"", -INFINITY}, {"\"+infinity\"", INFINITY}, {"2", 2}};
+  const std::pair<std::string, double> cases[] = {{"\"1_0.5e1\"", 105},
+                                                  {"\"0x1p-2\"", 0.25},
+                                                  {"\"-Inf\"", -INFINITY},
+                                                  {"\"+infinity\"", INFINITY},
+                                                  {"2", 2}};
   for (const auto& [json, expected] : cases) EXPECT_EQ(*With(json).GetFloat("v"), expected) << json;
   EXPECT_TRUE(std::isnan(*With("\"nan\"").GetFloat("v")));
   for (const std::string bad : {"\"0x1.8\"", "\"1e999\"", "\"1.5x\"", "true"}) {
@@ -92,10 +100,13 @@ TEST_F(PluginSettings, ListsAndMapsConvertEveryElement) {
   auto ints = store.GetIntSlice("v");
   EXPECT_TRUE(ints->empty());
   EXPECT_EQ(ints.error().Message(),
-            "plugin config: invalid type of value for key 'v', expected type []int, but got []interface {}");
+            "plugin config: invalid type of value for key 'v', expected type []int, but got "
+            "[]interface {}");
   auto& map_store = With(R"({"x": 1, "y": null})");
-  EXPECT_EQ(*map_store.GetStringMapString("v"), (std::map<std::string, std::string>{{"x", "1"}, {"y", ""}}));
-  EXPECT_EQ(map_store.GetSlice("v").error().As<PluginConfigInvalidTypeError>()->ExpectedType, "[]interface{}");
+  EXPECT_EQ(*map_store.GetStringMapString("v"),
+            (std::map<std::string, std::string>{{"x", "1"}, {"y", ""}}));
+  EXPECT_EQ(map_store.GetSlice("v").error().As<PluginConfigInvalidTypeError>()->ExpectedType,
+            "[]interface{}");
 }
 
 TEST_F(PluginSettings, NullCountsAsAbsent) {
@@ -113,10 +124,12 @@ TEST_F(PluginSettings, FirstAccessCreatesTheFileAndChangesRewriteItSorted) {
   ASSERT_TRUE(Store().Set("b", Value::array({1, 2.5})).ok());
   ASSERT_TRUE(Store().Set("a", Value{{"z", 1}, {"y", "<"}}).ok());
   EXPECT_EQ(support::ReadFile(Path()),
-            "{\n  \"a\": {\n    \"y\": \"\\u003c\",\n    \"z\": 1\n  },\n  \"b\": [\n    1,\n    2.5\n  ]\n}");
+            "{\n  \"a\": {\n    \"y\": \"\\u003c\",\n    \"z\": 1\n  },\n  \"b\": [\n    1,\n    "
+            "2.5\n  ]\n}");
   ASSERT_TRUE(Store().Erase("b").ok());
   ASSERT_TRUE(Store().Erase("missing").ok());
-  EXPECT_EQ(support::ReadFile(Path()), "{\n  \"a\": {\n    \"y\": \"\\u003c\",\n    \"z\": 1\n  }\n}");
+  EXPECT_EQ(support::ReadFile(Path()),
+            "{\n  \"a\": {\n    \"y\": \"\\u003c\",\n    \"z\": 1\n  }\n}");
 }
 
 TEST_F(PluginSettings, AnUnencodableValueFailsEverySaveUntilErased) {
@@ -133,7 +146,8 @@ TEST_F(PluginSettings, ADocumentThatIsNotAnObjectEndsTheRunAndStaysUntouched) {
     Store().Exists("a");
     FAIL() << "no failure raised";
   } catch (const base::Raised& failure) {
-    EXPECT_STREQ(failure.what(), "json: cannot unmarshal array into Go value of type map[string]interface {}");
+    EXPECT_STREQ(failure.what(),
+                 "json: cannot unmarshal array into Go value of type map[string]interface {}");
   }
   EXPECT_EQ(support::ReadFile(Path()), "[1]");
 }

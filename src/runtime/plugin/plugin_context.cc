@@ -14,7 +14,8 @@ std::vector<int64_t> VersionParts(const std::string& text) {
   size_t start = 0;
   for (;;) {
     size_t dot = text.find('.', start);
-    std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string part =
+        text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     int64_t value = 0;
     bool digits = !part.empty();
     for (char c : part) digits = digits && c >= '0' && c <= '9';
@@ -31,15 +32,20 @@ std::string EnvOrConfig(const Env& entry, const std::string& stored) {
   return value.empty() ? stored : value;
 }
 
-std::string TokenText(const RefreshedToken& token) { return token.TokenType + " " + token.AccessToken; }
+std::string TokenText(const RefreshedToken& token) {
+  return token.TokenType + " " + token.AccessToken;
+}
 
 class CFView : public CFContext {
  public:
-  CFView(core_config::CFConfig& store, TokenRefreshers::Refresh refresh) : store_(store), refresh_(std::move(refresh)) {}
+  CFView(core_config::CFConfig& store, TokenRefreshers::Refresh refresh)
+      : store_(store), refresh_(std::move(refresh)) {}
 
   std::string APIEndpoint() override { return store_.APIEndpoint(); }
   std::string APIVersion() override { return store_.APIVersion(); }
-  core_config::OrganizationFields CurrentOrganization() override { return store_.CurrentOrganization(); }
+  core_config::OrganizationFields CurrentOrganization() override {
+    return store_.CurrentOrganization();
+  }
   core_config::SpaceFields CurrentSpace() override { return store_.CurrentSpace(); }
   std::string DopplerEndpoint() override { return store_.DopplerEndpoint(); }
   bool HasAPIEndpoint() override { return store_.HasAPIEndpoint(); }
@@ -70,10 +76,12 @@ class CFView : public CFContext {
 
 class Context : public PluginContext {
  public:
-  Context(std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository, TokenRefreshers refreshers)
+  Context(std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
+          TokenRefreshers refreshers)
       : rw_(std::move(repository)),
         cf_(rw_->CFConfig(), std::move(refreshers.uaa)),
-        plugin_config_(LoadPluginConfigFromPath(configuration::config_helpers::JoinPath({plugin_path, "config.json"}))),
+        plugin_config_(LoadPluginConfigFromPath(
+            configuration::config_helpers::JoinPath({plugin_path, "config.json"}))),
         plugin_path_(std::move(plugin_path)),
         refresh_iam_(std::move(refreshers.iam)) {}
 
@@ -148,10 +156,11 @@ int CompareVersion(const std::string& a, const std::string& b) {
   return 0;
 }
 
-std::unique_ptr<PluginContext> CreatePluginContext(std::string plugin_path,
-                                                   std::shared_ptr<core_config::ReadWriter> repository,
-                                                   TokenRefreshers refreshers) {
-  return std::make_unique<Context>(std::move(plugin_path), std::move(repository), std::move(refreshers));
+std::unique_ptr<PluginContext> CreatePluginContext(
+    std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
+    TokenRefreshers refreshers) {
+  return std::make_unique<Context>(std::move(plugin_path), std::move(repository),
+                                   std::move(refreshers));
 }
 
 }  // namespace runtime::plugin

@@ -97,7 +97,7 @@ struct RefreshedToken {
 // refresh token, `uaa` the UAA endpoint and the refresh token.
 struct TokenRefreshers {
   using Refresh = std::function<base::Result<RefreshedToken>(const std::string& endpoint,
-                                                              const std::string& refresh_token)>;
+                                                             const std::string& refresh_token)>;
   Refresh iam;
   Refresh uaa;
 };
@@ -106,9 +106,9 @@ struct TokenRefreshers {
 TokenRefreshers DefaultTokenRefreshers();
 
 // Builds the context over a repository for the plug-in directory `plugin_path`; no file is read.
-std::unique_ptr<PluginContext> CreatePluginContext(std::string plugin_path,
-                                                   std::shared_ptr<core_config::ReadWriter> repository,
-                                                   TokenRefreshers refreshers = DefaultTokenRefreshers());
+std::unique_ptr<PluginContext> CreatePluginContext(
+    std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
+    TokenRefreshers refreshers = DefaultTokenRefreshers());
 
 // -1, 0 or 1 as version text a is older than, equal to or newer than b; a missing or non-numeric
 // part counts as 0.

@@ -17,14 +17,16 @@ struct Call {
 class Context : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (const char* name : {"IAM_ENDPOINT", "VORERADADOZO_TRACE", "SKELMAR_TRACE", "VORERADADOZO_COLOR"}) {
+    for (const char* name :
+         {"IAM_ENDPOINT", "VORERADADOZO_TRACE", "SKELMAR_TRACE", "VORERADADOZO_COLOR"}) {
       ::unsetenv(name);
     }
   }
   PluginContext& Ctx() {
     if (!context_) {
       TokenRefreshers refreshers;
-      refreshers.iam = [this](const std::string& endpoint, const std::string& token) -> base::Result<RefreshedToken> {
+      refreshers.iam = [this](const std::string& endpoint,
+                              const std::string& token) -> base::Result<RefreshedToken> {
         calls_.push_back({endpoint, token});
         if (fail_) return base::Error::New("refused");
         return RefreshedToken{"Bearer", "new-access", "new-refresh"};
@@ -32,7 +34,8 @@ class Context : public ::testing::Test {
       refreshers.uaa = refreshers.iam;
       auto repo = core_config::NewCoreConfigFromPersistor(
           std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),
-          std::make_shared<configuration::DiskPersistor>(dir_.Join("config.json")), [](const base::Error&) {});
+          std::make_shared<configuration::DiskPersistor>(dir_.Join("config.json")),
+          [](const base::Error&) {});
       context_ = CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), refreshers);
     }
     return *context_;
@@ -47,18 +50,22 @@ class Context : public ::testing::Test {
 
 TEST(CompareVersion, MissingAndNonNumericPartsCountAsZero) {
   const std::tuple<const char*, const char*, int> cases[] = {
-      {"0.1.1", "0.1.1.0", 0}, {"1", "0.1.1", 1}, {"", "0.1.1", -1}, {"0.1.0", "0.1.1", -1},
+      {"0.1.1", "0.1.1.0", 0}, {"1", "0.1.1", 1},     {"", "0.1.1", -1}, {"0.1.0", "0.1.1", -1},
       {"0.3.0", "0.1.1", 1},   {"0.x.2", "0.0.2", 0}, {"0.10", "0.9", 1}};
-  for (const auto& [a, b, expected] : cases) EXPECT_EQ(CompareVersion(a, b), expected) << a << " vs " << b;
+  for (const auto& [a, b, expected] : cases)
+    EXPECT_EQ(CompareVersion(a, b), expected) << a << " vs " << b;
 }
 
 TEST_F(Context, APIEndpointComesFromTheCloudFoundryFileForOldRuntimes) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "https://cf.example"},     {"0.1.0", "https://cf.example"}, {"0.1.1", "https://core.example"},
-      {"0.3.0", "https://core.example"}, {"1", "https://core.example"}};
+  const std::pair<const char*, const char*> cases[] = {{"", "https://cf.example"},
+                                                       {"0.1.0", "https://cf.example"},
+                                                       {"0.1.1", "https://core.example"},
+                                                       {"0.3.0", "https://core.example"},
+                                                       {"1", "https://core.example"}};
   for (const auto& [version, expected] : cases) {
     Core(std::string(R"({"APIEndpoint":"https://core.example","SDKVersion":")") + version + "\"}");
-    support::WriteFile(dir_.Join(".cf/config.json"), R"({"ConfigVersion":3,"Target":"https://cf.example"})");
+    support::WriteFile(dir_.Join(".cf/config.json"),
+                       R"({"ConfigVersion":3,"Target":"https://cf.example"})");
     context_.reset();
     EXPECT_EQ(Ctx().APIEndpoint(), expected) << version;
     EXPECT_TRUE(Ctx().HasAPIEndpoint());
@@ -78,7 +85,8 @@ TEST_F(Context, TraceAndColourPreferTheEnvironment) {
 }
 
 TEST_F(Context, RefreshStoresTheNewTokensAndKeepsTheRestOfTheFile) {
-  Core(R"({"IAMEndpoint":"https://iam.stored","IAMRefreshToken":"old-refresh","IAMToken":"Bearer old","Other":{"b":2,"a":1}})");
+  Core(
+      R"({"IAMEndpoint":"https://iam.stored","IAMRefreshToken":"old-refresh","IAMToken":"Bearer old","Other":{"b":2,"a":1}})");
   ::setenv("IAM_ENDPOINT", "https://iam.env", 1);
   auto token = Ctx().RefreshIAMToken();
   ASSERT_TRUE(token.ok());
@@ -86,9 +94,11 @@ TEST_F(Context, RefreshStoresTheNewTokensAndKeepsTheRestOfTheFile) {
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0].endpoint, "https://iam.env");
   EXPECT_EQ(calls_[0].refresh_token, "old-refresh");
-  EXPECT_EQ(support::ReadFile(dir_.Join("config.json")),
-            "{\n  \"IAMEndpoint\": \"https://iam.stored\",\n  \"IAMRefreshToken\": \"new-refresh\",\n"
-            "  \"IAMToken\": \"Bearer new-access\",\n  \"Other\": {\n    \"a\": 1,\n    \"b\": 2\n  }\n}");
+  EXPECT_EQ(
+      support::ReadFile(dir_.Join("config.json")),
+      "{\n  \"IAMEndpoint\": \"https://iam.stored\",\n  \"IAMRefreshToken\": \"new-refresh\",\n"
+      "  \"IAMToken\": \"Bearer new-access\",\n  \"Other\": {\n    \"a\": 1,\n    \"b\": 2\n  "
+      "}\n}");
 }
 
 TEST_F(Context, AFailedRefreshStoresNothing) {
@@ -109,8 +119,9 @@ TEST_F(Context, RefreshesWithoutAnEndpointFailAtOnce) {
 
 TEST_F(Context, UAARefreshPostsToTheAuthorisationEndpoint) {
   Core("{}");
-  support::WriteFile(dir_.Join(".cf/config.json"),
-                     R"({"ConfigVersion":3,"Target":"t","APIVersion":"3","AuthorizationEndpoint":"https://login.cf","RefreshToken":"cf-r"})");
+  support::WriteFile(
+      dir_.Join(".cf/config.json"),
+      R"({"ConfigVersion":3,"Target":"t","APIVersion":"3","AuthorizationEndpoint":"https://login.cf","RefreshToken":"cf-r"})");
   EXPECT_EQ(*Ctx().CF().RefreshUAAToken(), "Bearer new-access");
   EXPECT_EQ(calls_.at(0).endpoint, "https://login.cf");
   EXPECT_EQ(calls_.at(0).refresh_token, "cf-r");

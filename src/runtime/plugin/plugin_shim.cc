@@ -46,8 +46,10 @@ void ConfigurationFailure(const base::Error& error) {
 }
 
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
-  std::shared_ptr<core_config::ReadWriter> repository = core_config::NewCoreConfig(ConfigurationFailure);
-  return CreatePluginContext(configuration::config_helpers::PluginDir(plugin_name), std::move(repository));
+  std::shared_ptr<core_config::ReadWriter> repository =
+      core_config::NewCoreConfig(ConfigurationFailure);
+  return CreatePluginContext(configuration::config_helpers::PluginDir(plugin_name),
+                             std::move(repository));
 }
 
 void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {

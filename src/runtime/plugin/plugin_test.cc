@@ -20,13 +20,14 @@ TEST(PluginMetadata, HandshakeRecordIsCompactWithEveryFieldInOrder) {
   metadata.Commands = List<Command>{command};
   auto encoded = EncodeMetadata(FillMetadata(metadata));
   ASSERT_TRUE(encoded.ok());
-  EXPECT_EQ(*encoded,
-            R"({"Name":"orbitra","Aliases":[],"Version":{"Major":1,"Minor":5,"Build":5},)"
-            R"("MinCliVersion":{"Major":0,"Minor":0,"Build":0},"Namespaces":null,)"
-            R"("Commands":[{"Namespace":"","Name":"plan","Alias":"","Aliases":null,"Description":"",)"
-            R"("Usage":"a \u003cb\u003e \u0026 c\u2028","Flags":[{"Name":"id, i","Description":"The id",)"
-            R"("HasValue":true,"Hidden":false}],"Hidden":false,"Stage":""}],)"
-            R"("SDKVersion":{"Major":0,"Minor":3,"Build":0},"DelegateBashCompletion":false})");
+  EXPECT_EQ(
+      *encoded,
+      R"({"Name":"orbitra","Aliases":[],"Version":{"Major":1,"Minor":5,"Build":5},)"
+      R"("MinCliVersion":{"Major":0,"Minor":0,"Build":0},"Namespaces":null,)"
+      R"("Commands":[{"Namespace":"","Name":"plan","Alias":"","Aliases":null,"Description":"",)"
+      R"("Usage":"a \u003cb\u003e \u0026 c\u2028","Flags":[{"Name":"id, i","Description":"The id",)"
+      R"("HasValue":true,"Hidden":false}],"Hidden":false,"Stage":""}],)"
+      R"("SDKVersion":{"Major":0,"Minor":3,"Build":0},"DelegateBashCompletion":false})");
 }
 
 TEST(PluginMetadata, OnlyTheExactSingleWordIsAHandshake) {

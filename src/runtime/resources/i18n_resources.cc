@@ -5,7 +5,9 @@
 
 namespace runtime::resources {
 
-base::Result<std::string> Asset(std::string_view name) { return base::Asset(assets::RuntimeCatalogues(), name); }
+base::Result<std::string> Asset(std::string_view name) {
+  return base::Asset(assets::RuntimeCatalogues(), name);
+}
 
 std::vector<std::string> AssetNames() { return base::AssetNames(assets::RuntimeCatalogues()); }
 

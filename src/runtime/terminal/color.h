@@ -34,13 +34,13 @@ std::string Colorize(std::string_view message, std::string_view color);
 // Removes every colour and erase-in-line sequence of the form this component writes.
 std::string Decolorize(std::string_view message);
 
-std::string HeaderColor(std::string_view message);               // bold
-std::string CommandColor(std::string_view message);              // yellow, bold
-std::string FailureColor(std::string_view message);              // red, bold
-std::string SuccessColor(std::string_view message);              // green, bold
-std::string PromptColor(std::string_view message);               // cyan, bold
-std::string TableContentHeaderColor(std::string_view message);   // cyan, bold
-std::string WarningColor(std::string_view message);              // magenta, bold
+std::string HeaderColor(std::string_view message);              // bold
+std::string CommandColor(std::string_view message);             // yellow, bold
+std::string FailureColor(std::string_view message);             // red, bold
+std::string SuccessColor(std::string_view message);             // green, bold
+std::string PromptColor(std::string_view message);              // cyan, bold
+std::string TableContentHeaderColor(std::string_view message);  // cyan, bold
+std::string WarningColor(std::string_view message);             // magenta, bold
 
 // Whether standard output is a terminal.
 bool IsTerminal();

@@ -24,11 +24,17 @@ class ColorState : public ::testing::Test {
     UserAskedForColors = saved_user_;
     SetColorSwitch(saved_switch_);
     for (const auto& [name, value] : saved_env_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
   static void SetEnv(const char* name, const char* value) {
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
 
  private:
@@ -64,8 +70,8 @@ TEST_F(ColorState, EnvironmentThenHostPreferenceThenTerminalDecide) {
     UserAskedForColors = c.user;
     TerminalSupportsColors = c.terminal;
     EXPECT_EQ(ColorsEnabled(), c.colors)
-        << (c.current ? c.current : "-") << " " << (c.older ? c.older : "-") << " " << c.user
-        << " " << c.terminal;
+        << (c.current ? c.current : "-") << " " << (c.older ? c.older : "-") << " " << c.user << " "
+        << c.terminal;
   }
 }
 
@@ -75,12 +81,9 @@ TEST_F(ColorState, ColourFunctionsWrapInTheirAttributesOnlyWhenSwitchedOn) {
     const char* wrapped;
   };
   const Case cases[] = {
-      {HeaderColor, "\x1B[1mx\x1B[0m"},
-      {CommandColor, "\x1B[33;1mx\x1B[0m"},
-      {FailureColor, "\x1B[31;1mx\x1B[0m"},
-      {SuccessColor, "\x1B[32;1mx\x1B[0m"},
-      {PromptColor, "\x1B[36;1mx\x1B[0m"},
-      {TableContentHeaderColor, "\x1B[36;1mx\x1B[0m"},
+      {HeaderColor, "\x1B[1mx\x1B[0m"},     {CommandColor, "\x1B[33;1mx\x1B[0m"},
+      {FailureColor, "\x1B[31;1mx\x1B[0m"}, {SuccessColor, "\x1B[32;1mx\x1B[0m"},
+      {PromptColor, "\x1B[36;1mx\x1B[0m"},  {TableContentHeaderColor, "\x1B[36;1mx\x1B[0m"},
       {WarningColor, "\x1B[35;1mx\x1B[0m"},
   };
   for (const Case& c : cases) {

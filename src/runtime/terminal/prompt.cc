@@ -178,14 +178,17 @@ const base::Error& ErrInputOutOfRange() {
 
 std::string PromptDestination::CurrentText() const {
   switch (kind_) {
-    case Kind::kBool: return CurrentBool() ? "true" : "false";
+    case Kind::kBool:
+      return CurrentBool() ? "true" : "false";
     case Kind::kSigned:
-    case Kind::kUnsigned: return get_(ptr_);
+    case Kind::kUnsigned:
+      return get_(ptr_);
     case Kind::kFloat: {
       const double v = get_float_(ptr_);
       return single_ ? base::Float32Text(static_cast<float>(v)) : base::FloatText(v);
     }
-    case Kind::kText: return CurrentString();
+    case Kind::kText:
+      return CurrentString();
   }
   return "";
 }

@@ -20,11 +20,11 @@ namespace runtime::terminal {
 using ValidateFunc = std::function<base::Error(const std::string&)>;
 
 struct PromptOptions {
-  bool Required = false;    // an empty answer is an error
-  bool HideInput = false;   // read without echo
-  bool HideDefault = false; // no default hint in the question
-  bool NoLoop = false;      // the first invalid answer ends the prompt with its error
-  ValidateFunc Validate;    // checks the answer text of single-value prompts
+  bool Required = false;     // an empty answer is an error
+  bool HideInput = false;    // read without echo
+  bool HideDefault = false;  // no default hint in the question
+  bool NoLoop = false;       // the first invalid answer ends the prompt with its error
+  ValidateFunc Validate;     // checks the answer text of single-value prompts
 };
 
 // The five input errors; compared by identity (`IsInputError(e, ErrInputEmpty())`).
@@ -43,11 +43,11 @@ class PromptDestination {
  public:
   enum class Kind { kBool, kSigned, kUnsigned, kFloat, kText };
 
-  PromptDestination(bool* p) : kind_(Kind::kBool), type_("*bool"), ptr_(p) {}  // NOLINT
+  PromptDestination(bool* p) : kind_(Kind::kBool), type_("*bool"), ptr_(p) {}           // NOLINT
   PromptDestination(std::string* p) : kind_(Kind::kText), type_("*string"), ptr_(p) {}  // NOLINT
   template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-  PromptDestination(I* p) : ptr_(p) {  // NOLINT
+  requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) PromptDestination(I* p)
+      : ptr_(p) {  // NOLINT
     kind_ = std::is_signed_v<I> ? Kind::kSigned : Kind::kUnsigned;
     type_ = std::is_signed_v<I> ? "*int" : "*uint";
     if (!std::is_same_v<std::make_signed_t<I>, int>) type_ += std::to_string(8 * sizeof(I));
@@ -56,11 +56,13 @@ class PromptDestination {
     get_ = [](const void* d) -> std::string { return std::to_string(*static_cast<const I*>(d)); };
   }
   template <class F>
-    requires std::is_floating_point_v<F>
-  PromptDestination(F* p) : kind_(Kind::kFloat), ptr_(p) {  // NOLINT
+  requires std::is_floating_point_v<F> PromptDestination(F* p)
+      : kind_(Kind::kFloat), ptr_(p) {  // NOLINT
     type_ = sizeof(F) == 4 ? "*float32" : "*float64";
     set_float_ = [](void* d, double v) { *static_cast<F*>(d) = static_cast<F>(v); };
-    get_float_ = [](const void* d) -> double { return static_cast<double>(*static_cast<const F*>(d)); };
+    get_float_ = [](const void* d) -> double {
+      return static_cast<double>(*static_cast<const F*>(d));
+    };
     single_ = sizeof(F) == 4;
   }
 

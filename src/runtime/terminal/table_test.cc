@@ -37,10 +37,10 @@ TEST_F(TableTest, LinesAreLaidOutFromDisplayWidth) {
     const char* header_line;  // the header "H" padded to the cell's width
   };
   const Case cases[] = {
-      {"日本", "H      x   \n"},              // wide characters count two cells each
-      {"e\xCC\x81te", "H     x   \n"},          // a combining accent counts none
+      {"日本", "H      x   \n"},                 // wide characters count two cells each
+      {"e\xCC\x81te", "H     x   \n"},           // a combining accent counts none
       {"\x1B[31;1mred\x1B[0m", "H     x   \n"},  // colour sequences count none
-      {"a\tb\x7F", "H    x   \n"},                // ASCII control characters count none
+      {"a\tb\x7F", "H    x   \n"},               // ASCII control characters count none
       {"abc", "H     x   \n"},
   };
   for (const Case& c : cases) {
@@ -61,7 +61,8 @@ TEST_F(TableTest, EveryAsciiCharacterTakesTheWidthTheDisplayRulesGiveIt) {
     table->Add({cell, "y"});
     table->Print();
     const size_t width = static_cast<size_t>(std::max(1, StringWidth(cell)));
-    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), "H" + std::string(width - 1 + 3, ' ') + "x   \n")
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1),
+              "H" + std::string(width - 1 + 3, ' ') + "x   \n")
         << "character " << c;
   }
 }
@@ -108,7 +109,7 @@ TEST_F(TableTest, HeaderIsWrittenOnceAndLaterRowsMayWidenTheirColumn) {
 
 TEST_F(TableTest, ShortAndLongRows) {
   auto table = NewTable(out_, {"A", "B", "C"});
-  table->Add({"aaaa"});                 // fewer cells: its own cells only, filler kept
+  table->Add({"aaaa"});                  // fewer cells: its own cells only, filler kept
   table->Add({"a", "b", "c", "extra"});  // more cells: the surplus gets no filler
   table->Print();
   EXPECT_EQ(out_.str(),
@@ -130,13 +131,11 @@ TEST(StringWidth, EastAsianSettingWidensAmbiguousAndPrivateUseCharacters) {
     int east_asian;
   };
   const Case cases[] = {
-      {"abc", 3, 3},
-      {"한국어", 6, 6},
-      {"\xC2\xA7", 1, 2},      // section sign, ambiguous
-      {"\xCE\xB1", 1, 2},      // Greek alpha, ambiguous
-      {"\xEE\x80\x80", 1, 2},  // private use
-      {"\x07", 0, 0},          // control
-      {"\xFF", 1, 1},          // a stray byte
+      {"abc", 3, 3},          {"한국어", 6, 6}, {"\xC2\xA7", 1, 2},  // section sign, ambiguous
+      {"\xCE\xB1", 1, 2},                                            // Greek alpha, ambiguous
+      {"\xEE\x80\x80", 1, 2},                                        // private use
+      {"\x07", 0, 0},                                                // control
+      {"\xFF", 1, 1},                                                // a stray byte
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StringWidth(c.text, false), c.western) << c.text;

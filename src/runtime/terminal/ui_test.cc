@@ -38,7 +38,11 @@ TEST_F(UITest, MessagesWriteTheirExactBytes) {
   };
   const Case cases[] = {
       {true, [](UI& ui) { ui.Say("100% done"); }, "100% done\n", ""},
-      {true, [](UI& ui) { ui.Say("%d%% of %s", {50, "ws"}); }, "50% of ws\n", ""},
+      {true,
+       [](UI& ui) {
+         ui.Say("%d%% of %s", {50, "ws"});
+       },
+       "50% of ws\n", ""},
       {true, [](UI& ui) { ui.Say("ends\n"); }, "ends\n\n", ""},
       {true, [](UI& ui) { ui.Ok(); }, "\x1B[32;1mOK\x1B[0m\n", ""},
       {false, [](UI& ui) { ui.Ok(); }, "OK\n", ""},
@@ -70,9 +74,9 @@ TEST_F(UITest, YesNoQuestionsReadTheirAnswers) {
     bool answer;
   };
   const Case cases[] = {
-      {"yes\n", true}, {"Y\n", true},  {" y \n", true}, {"no\n", false},
-      {"n\n", false},  {"\n", false},  {"y\r\n", true},
-      {"y", true},  // the last answer line counts without its line feed
+      {"yes\n", true}, {"Y\n", true},   {" y \n", true}, {"no\n", false}, {"n\n", false},
+      {"\n", false},   {"y\r\n", true}, {"y", true},  // the last answer line counts without its
+                                                      // line feed
   };
   for (const Case& c : cases) {
     bool yn = false;
@@ -168,8 +172,8 @@ TEST_F(UITest, SingleValuePromptsParseIntoTheirDestination) {
     EXPECT_EQ(name, "ws");
     EXPECT_EQ(out_.str(), "Name> \nPlease enter value.\nName> ws\n");
     required.NoLoop = true;
-    EXPECT_TRUE(IsInputError(WithInput("\n").Prompt("Name", required).Resolve(&name),
-                             ErrInputEmpty()));
+    EXPECT_TRUE(
+        IsInputError(WithInput("\n").Prompt("Name", required).Resolve(&name), ErrInputEmpty()));
   }
   {
     out_.str("");

@@ -1,11 +1,11 @@
 #include "runtime/trace/trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "tests/support/host_config.h"
 
@@ -20,9 +20,8 @@ TEST(NewLogger, SettingChoosesOffStandardErrorOrAFile) {
     bool closer;
   };
   const Case cases[] = {
-      {"", true, false},          {"false", true, false}, {"False", true, false},
-      {"true", false, true},      {"TRUE", false, true},
-      {dir.Join("Trace.LOG"), false, true},
+      {"", true, false},     {"false", true, false}, {"False", true, false},
+      {"true", false, true}, {"TRUE", false, true},  {dir.Join("Trace.LOG"), false, true},
   };
   for (const Case& c : cases) {
     auto logger = NewLogger(c.setting);
@@ -66,9 +65,7 @@ TEST(NewFileLogger, AFileThatCannotBeOpenedIsReportedAndTracingGoesToStandardErr
   EXPECT_NE(fcntl(STDERR_FILENO, F_GETFD), -1);
 }
 
-TEST(Logger, IsOffAfterStartUp) {
-  EXPECT_NE(dynamic_cast<NullLogger*>(Logger().get()), nullptr);
-}
+TEST(Logger, IsOffAfterStartUp) { EXPECT_NE(dynamic_cast<NullLogger*>(Logger().get()), nullptr); }
 
 }  // namespace
 }  // namespace runtime::trace

@@ -110,8 +110,12 @@ const std::string& DefaultClientSecret() {
 }
 
 Config DefaultConfig(const std::string& iam_endpoint) {
-  return Config{iam_endpoint, iam_endpoint + "/identity/token", DefaultClientID(),
-                DefaultClientSecret(), "cf", ""};
+  return Config{iam_endpoint,
+                iam_endpoint + "/identity/token",
+                DefaultClientID(),
+                DefaultClientSecret(),
+                "cf",
+                ""};
 }
 
 const base::Record<Token>& Token::Describe() {

@@ -38,10 +38,10 @@ class Client : public Interface {
     rest::Values v;
     request.SetValue(v);
     if (request.ResponseTypes().empty()) v["response_type"] = {kUAAResponse.String()};
-    rest::Request r = rest::PostRequest(config_.UAAEndpoint + "/oauth/token")
-                          .Set("Authorization",
-                               BasicAuthorization(config_.ClientID, config_.ClientSecret))
-                          .Field("scope", "");
+    rest::Request r =
+        rest::PostRequest(config_.UAAEndpoint + "/oauth/token")
+            .Set("Authorization", BasicAuthorization(config_.ClientID, config_.ClientSecret))
+            .Field("scope", "");
     for (const auto& [name, values] : v) {
       for (const std::string& value : values) r.Field(name, value);
     }
@@ -60,10 +60,9 @@ class Client : public Interface {
   }
 
   base::Error DisconnectIAM(const std::string& uaa_token) override {
-    return DoRequest(
-        rest::PostRequest(config_.UAAEndpoint + "/oauth/token/disconnect").Set("Authorization",
-                                                                              uaa_token),
-        {});
+    return DoRequest(rest::PostRequest(config_.UAAEndpoint + "/oauth/token/disconnect")
+                         .Set("Authorization", uaa_token),
+                     {});
   }
 
  private:

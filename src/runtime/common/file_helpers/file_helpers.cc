@@ -89,7 +89,8 @@ base::Error MkdirAll(const std::string& path, unsigned mode) {
   return {};
 }
 
-base::Error WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned new_mode) {
+base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                unsigned new_mode) {
   const std::string target = ResolveLinks(path);
   mode_t mode = static_cast<mode_t>(new_mode);
   struct stat st {};
@@ -99,8 +100,9 @@ base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
   }
   const std::string dir = DirOf(target);
   auto slash = target.rfind('/');
-  std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
-                     target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp-XXXXXX";
+  std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                     "." + target.substr(slash == std::string::npos ? 0 : slash + 1) +
+                     ".tmp-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());

@@ -25,6 +25,7 @@ base::Error MkdirAll(const std::string& path, unsigned mode);
 // go to a temporary file in the directory of the real file (a symbolic link is followed to its
 // target), which takes the existing file's mode (`new_mode` for a new file), is flushed to disk and
 // then renamed over the target.
-base::Error WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned new_mode = 0600);
+base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                unsigned new_mode = 0600);
 
 }  // namespace runtime::common::file_helpers

@@ -66,7 +66,8 @@ TEST(WriteFileAtomically, AProcessKilledWhileSavingLeavesACompleteFile) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     const std::string content = support::ReadFile(path);
-    EXPECT_TRUE(content == first || content == second) << "partial file of " << content.size() << " bytes";
+    EXPECT_TRUE(content == first || content == second)
+        << "partial file of " << content.size() << " bytes";
   }
 }
 

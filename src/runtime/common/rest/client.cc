@@ -26,8 +26,8 @@ struct Hop {
   std::string method;
   std::string url;
   rest::Header header;
-  const std::string* body = nullptr;       // in-memory body, declared length
-  std::istream* stream = nullptr;          // streamed body, no declared length
+  const std::string* body = nullptr;  // in-memory body, declared length
+  std::istream* stream = nullptr;     // streamed body, no declared length
 };
 
 // The library, once SendOnce has loaded it: everything else here runs after a first SendOnce.
@@ -199,11 +199,12 @@ base::Result<RawResponse> Send(Hop hop, const HTTPClient* http) {
     }
     std::unique_ptr<CURLU, CurlDeleter> from(Curl().url());
     std::unique_ptr<CURLU, CurlDeleter> to(Curl().url());
-    if (!from || !to || Curl().url_set(from.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
+    if (!from || !to ||
+        Curl().url_set(from.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
         Curl().url_set(to.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
         Curl().url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
-      return base::Error::New(hop.method + " \"" + hop.url + "\": failed to parse Location header " +
-                              "\"" + location + "\"");
+      return base::Error::New(hop.method + " \"" + hop.url +
+                              "\": failed to parse Location header " + "\"" + location + "\"");
     }
     const Origin a = OriginOf(from.get());
     const Origin b = OriginOf(to.get());
@@ -287,9 +288,7 @@ std::string ErrorResponse::Message() const {
          "; message: " + Body;
 }
 
-base::Json ErrorResponse::ToJSON() const {
-  return {{"StatusCode", StatusCode}, {"Message", Body}};
-}
+base::Json ErrorResponse::ToJSON() const { return {{"StatusCode", StatusCode}, {"Message", Body}}; }
 
 const base::Error& ErrEmptyResponseBody() {
   static const base::Error error = base::Error::New("empty response body");

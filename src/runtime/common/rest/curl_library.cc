@@ -40,7 +40,8 @@ Loaded Load() {
          Resolve(handle, "curl_slist_free_all", c.slist_free_all, e) &&
          Resolve(handle, "curl_url", c.url, e) && Resolve(handle, "curl_url_set", c.url_set, e) &&
          Resolve(handle, "curl_url_get", c.url_get, e) &&
-         Resolve(handle, "curl_url_cleanup", c.url_cleanup, e) && Resolve(handle, "curl_free", c.free, e);
+         Resolve(handle, "curl_url_cleanup", c.url_cleanup, e) &&
+         Resolve(handle, "curl_free", c.free, e);
   // The library stays loaded for the life of the process.
   if (l.ok) c.global_init(CURL_GLOBAL_DEFAULT);
   return l;

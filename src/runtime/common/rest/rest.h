@@ -17,14 +17,13 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/error.h"
 #include "base/json.h"
@@ -84,7 +83,7 @@ class Request {
   Request& Field(const std::string& name, std::string value);
   Request& File(const std::string& field_name, rest::File file);
   // The body when there are neither files nor form values; a later call replaces it.
-  Request& Body(std::string bytes);                    // sent unchanged
+  Request& Body(std::string bytes);                     // sent unchanged
   Request& Body(std::shared_ptr<std::istream> stream);  // sent as it reads, no declared length
   // Any value the record facility encodes (records, lists, maps, free JSON), sent as compact
   // JSON with "<", ">" and "&" escaped; a failure becomes "Invalid JSON request: ...".
@@ -115,9 +114,8 @@ class Request {
   base::Result<Built> Build() const;
 
  private:
-  using BodyValue =
-      std::variant<std::monostate, std::string, std::shared_ptr<std::istream>,
-                   std::function<base::Result<std::string>()>>;
+  using BodyValue = std::variant<std::monostate, std::string, std::shared_ptr<std::istream>,
+                                 std::function<base::Result<std::string>()>>;
 
   base::Result<std::string> BuildURL() const;
   base::Error BuildBody(Built& built) const;

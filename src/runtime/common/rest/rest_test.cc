@@ -1,15 +1,14 @@
 #include "runtime/common/rest/rest.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/fake_service.h"
 
@@ -79,8 +78,8 @@ TEST_F(RestClientTest, HeaderNamesGoOutCanonicalAndEmptyValuesAreSent) {
                   .ok());
   const RecordedRequest r = Only();
   const auto names = r.HeaderNames();
-  for (const char* name : {"Refresh_token", "Torvane-Orbitra-Requestid", "Accept-Language",
-                           "X-Kept"}) {
+  for (const char* name :
+       {"Refresh_token", "Torvane-Orbitra-Requestid", "Accept-Language", "X-Kept"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   }
   EXPECT_EQ(r.Header("X-Kept"), "mine");
@@ -110,9 +109,9 @@ TEST(RestClientWire, EmptyHeaderValuesAreSentNotDropped) {
     (void)!write(connection, reply, sizeof reply - 1);
     close(connection);
   });
-  auto resp = NewClient().Do(
-      GetRequest("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/")
-          .Set("x-empty", ""));
+  auto resp =
+      NewClient().Do(GetRequest("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/")
+                         .Set("x-empty", ""));
   server.join();
   close(listener);
   EXPECT_TRUE(resp.ok()) << resp.error().Message();
@@ -164,10 +163,11 @@ TEST_F(RestClientTest, BodiesTakeTheFirstRuleThatApplies) {
 
 TEST_F(RestClientTest, FilesMakeAMultipartBodyWithTheFormValuesAsFurtherParts) {
   service_.Route("POST", "/upload", Answer(200, "{}"));
-  ASSERT_TRUE(Send(PostRequest(Url("/upload"))
-                       .File("file", File{"a\"b\\c.tar", std::make_shared<std::istringstream>("TAR"), ""})
-                       .Field("note", "hi"))
-                  .ok());
+  ASSERT_TRUE(
+      Send(PostRequest(Url("/upload"))
+               .File("file", File{"a\"b\\c.tar", std::make_shared<std::istringstream>("TAR"), ""})
+               .Field("note", "hi"))
+          .ok());
   const RecordedRequest r = Only();
   const std::string type = r.Header("Content-Type");
   ASSERT_EQ(type.rfind("multipart/form-data; boundary=", 0), 0u) << type;
@@ -180,8 +180,9 @@ TEST_F(RestClientTest, FilesMakeAMultipartBodyWithTheFormValuesAsFurtherParts) {
                 boundary + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhi\r\n--" +
                 boundary + "--\r\n");
 
-  auto refused = Send(PostRequest(Url("/upload"))
-                          .File("file", File{"evil\r\nX: y", std::make_shared<std::istringstream>(""), ""}));
+  auto refused =
+      Send(PostRequest(Url("/upload"))
+               .File("file", File{"evil\r\nX: y", std::make_shared<std::istringstream>(""), ""}));
   EXPECT_FALSE(refused.ok());
   EXPECT_FALSE(refused->has_value());
   EXPECT_TRUE(service_.Requests().empty());
@@ -192,15 +193,16 @@ TEST_F(RestClientTest, FailureBodiesFillTheErrorValueOrBecomeAnErrorResponse) {
     int status;
     std::string body;
     bool with_error_value;
-    std::string error;        // "" for no error
-    std::string filled;       // the error value afterwards, as JSON
+    std::string error;   // "" for no error
+    std::string filled;  // the error value afterwards, as JSON
   };
   const Case cases[] = {
       {400, R"({"error":"x"})", true, "", R"({"error":"x"})"},
       {400, R"({"error":"x"})", false,
        R"(Error response from server. Status code: 400; message: {"error":"x"})", "{}"},
       {500, "", true, "Error response from server. Status code: 500; message: ", "{}"},
-      {404, "not json", true, "Error response from server. Status code: 404; message: not json", "{}"},
+      {404, "not json", true, "Error response from server. Status code: 404; message: not json",
+       "{}"},
       {409, "null", true, "", "{}"},
   };
   for (const Case& c : cases) {
@@ -266,7 +268,8 @@ TEST_F(RestClientTest, HeadersWithLineBreaksOrNulAreRefusedBeforeSending) {
 }
 
 TEST_F(RestClientTest, TheClientsTimeLimitEndsASlowExchange) {
-  service_.Route("GET", "/slow", Answer(200, "{}", "application/json", {}, std::chrono::milliseconds(1500)));
+  service_.Route("GET", "/slow",
+                 Answer(200, "{}", "application/json", {}, std::chrono::milliseconds(1500)));
   client_.HTTP = std::make_shared<HTTPClient>();
   client_.HTTP->Timeout = std::chrono::milliseconds(200);
   auto resp = Send(GetRequest(Url("/slow")));
@@ -278,7 +281,8 @@ TEST_F(RestClientTest, CredentialsDoNotFollowARedirectToAnotherOrigin) {
   FakeService other;
   other.Route("GET", "/landing", Answer(200, "{}"));
   service_.Route("GET", "/same", Answer(200, "{}"));
-  service_.Route("GET", "/away", Answer(302, "", "text/plain", {{"Location", other.BaseUrl() + "/landing"}}));
+  service_.Route("GET", "/away",
+                 Answer(302, "", "text/plain", {{"Location", other.BaseUrl() + "/landing"}}));
   service_.Route("GET", "/here", Answer(307, "", "text/plain", {{"Location", "/same"}}));
   const auto with_credentials = [&](const std::string& path) {
     return GetRequest(Url(path))
@@ -307,7 +311,8 @@ TEST(RestClientHttps, NeverFollowsARedirectFromHttpsToHttp) {
   FakeService plain;
   plain.Route("GET", "/landing", Answer(200, "{}"));
   FakeService secure(FakeService::Options{true});
-  secure.Route("GET", "/down", Answer(301, "", "text/plain", {{"Location", plain.BaseUrl() + "/landing"}}));
+  secure.Route("GET", "/down",
+               Answer(301, "", "text/plain", {{"Location", plain.BaseUrl() + "/landing"}}));
   secure.Route("GET", "/fine", Answer(200, R"({"ok":"yes"})"));
   Client client = NewClient();
   client.HTTP = std::make_shared<HTTPClient>();

@@ -89,6 +89,8 @@ std::string ConfigFilePath() { return JoinPath({ConfigDir(), "config.json"}); }
 std::string CFConfigDir() { return JoinPath({ConfigDir(), ".cf"}); }
 std::string CFConfigFilePath() { return JoinPath({CFConfigDir(), "config.json"}); }
 std::string PluginRepoDir() { return JoinPath({ConfigDir(), "plugins"}); }
-std::string PluginDir(const std::string& plugin_name) { return JoinPath({PluginRepoDir(), plugin_name}); }
+std::string PluginDir(const std::string& plugin_name) {
+  return JoinPath({PluginRepoDir(), plugin_name});
+}
 
 }  // namespace runtime::configuration::config_helpers

@@ -10,8 +10,13 @@
 namespace runtime::configuration::config_helpers {
 namespace {
 
-const char* const kVariables[] = {"VORERADADOZO_CONFIG_HOME", "VORERADADOZO_HOME", "SKELMAR_HOME", "HOMEDRIVE",
-                                  "HOMEPATH", "USERPROFILE", "HOME"};
+const char* const kVariables[] = {"VORERADADOZO_CONFIG_HOME",
+                                  "VORERADADOZO_HOME",
+                                  "SKELMAR_HOME",
+                                  "HOMEDRIVE",
+                                  "HOMEPATH",
+                                  "USERPROFILE",
+                                  "HOME"};
 
 // Runs with exactly the given variables (paths may use "@" for the temporary directory).
 class ScopedEnvironment {
@@ -57,11 +62,23 @@ TEST_P(ConfigDirRules, PickTheDirectory) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigDirRules,
     ::testing::Values(
-        DirCase{"ConfigHomeVerbatim", {{"VORERADADOZO_CONFIG_HOME", "@/x//y"}, {"VORERADADOZO_HOME", "@"}}, {}, "@/x//y"},
+        DirCase{"ConfigHomeVerbatim",
+                {{"VORERADADOZO_CONFIG_HOME", "@/x//y"}, {"VORERADADOZO_HOME", "@"}},
+                {},
+                "@/x//y"},
         DirCase{"OlderNameWhenNewerMissing", {{"VORERADADOZO_HOME", "@"}}, {}, "@/.skelmar"},
-        DirCase{"NewerNameOnceItExists", {{"VORERADADOZO_HOME", "@"}}, {".voreradadozo"}, "@/.voreradadozo"},
-        DirCase{"OlderHomeVariable", {{"VORERADADOZO_HOME", ""}, {"SKELMAR_HOME", "@/h"}}, {}, "@/h/.skelmar"},
-        DirCase{"DriveAndPath", {{"HOMEDRIVE", "@"}, {"HOMEPATH", "/p"}, {"HOME", "/ignored"}}, {}, "@/p/.skelmar"},
+        DirCase{"NewerNameOnceItExists",
+                {{"VORERADADOZO_HOME", "@"}},
+                {".voreradadozo"},
+                "@/.voreradadozo"},
+        DirCase{"OlderHomeVariable",
+                {{"VORERADADOZO_HOME", ""}, {"SKELMAR_HOME", "@/h"}},
+                {},
+                "@/h/.skelmar"},
+        DirCase{"DriveAndPath",
+                {{"HOMEDRIVE", "@"}, {"HOMEPATH", "/p"}, {"HOME", "/ignored"}},
+                {},
+                "@/p/.skelmar"},
         DirCase{"DriveAlone", {{"HOMEDRIVE", "@"}, {"HOMEPATH", ""}}, {}, "@/.skelmar"},
         DirCase{"UserProfile", {{"USERPROFILE", "@/u"}, {"HOME", "/ignored"}}, {}, "@/u/.skelmar"},
         DirCase{"LinuxHome", {{"HOME", "@/home"}}, {}, "@/home/.skelmar"}),
@@ -77,7 +94,8 @@ TEST(ConfigPaths, FilesSitInTheConfigDirectory) {
 
 TEST(CleanPath, CollapsesDotsAndSeparators) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "."}, {"a//b/./c", "a/b/c"}, {"/a/../../b", "/b"}, {"a/../..", ".."}, {"/", "/"}, {".skelmar", ".skelmar"}};
+      {"", "."},  {"a//b/./c", "a/b/c"},   {"/a/../../b", "/b"}, {"a/../..", ".."},
+      {"/", "/"}, {".skelmar", ".skelmar"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(CleanPath(in), out) << in;
 }
 

@@ -7,66 +7,69 @@ namespace runtime::configuration::core_config {
 
 const base::Record<QuotaFields>& QuotaFields::Describe() {
   using Q = QuotaFields;
-  static const base::Record<Q> record("QuotaFields", {
-      base::WhenSet("guid", &Q::GUID),
-      base::Always("name", &Q::Name),
-      base::Always("memory_limit", &Q::MemoryLimitInMB),
-      base::Always("instance_memory_limit", &Q::InstanceMemoryLimitInMB),
-      base::Always("total_routes", &Q::RoutesLimit),
-      base::Always("total_services", &Q::ServicesLimit),
-      base::Always("non_basic_services_allowed", &Q::NonBasicServicesAllowed),
-      base::Always("app_instance_limit", &Q::AppInstanceLimit),
-  });
+  static const base::Record<Q> record(
+      "QuotaFields", {
+                         base::WhenSet("guid", &Q::GUID),
+                         base::Always("name", &Q::Name),
+                         base::Always("memory_limit", &Q::MemoryLimitInMB),
+                         base::Always("instance_memory_limit", &Q::InstanceMemoryLimitInMB),
+                         base::Always("total_routes", &Q::RoutesLimit),
+                         base::Always("total_services", &Q::ServicesLimit),
+                         base::Always("non_basic_services_allowed", &Q::NonBasicServicesAllowed),
+                         base::Always("app_instance_limit", &Q::AppInstanceLimit),
+                     });
   return record;
 }
 
 const base::Record<OrganizationFields>& OrganizationFields::Describe() {
   using O = OrganizationFields;
-  static const base::Record<O> record("OrganizationFields", {
-      base::Always("GUID", &O::GUID),
-      base::Always("Name", &O::Name),
-      base::Always("QuotaDefinition", &O::QuotaDefinition),
-  });
+  static const base::Record<O> record("OrganizationFields",
+                                      {
+                                          base::Always("GUID", &O::GUID),
+                                          base::Always("Name", &O::Name),
+                                          base::Always("QuotaDefinition", &O::QuotaDefinition),
+                                      });
   return record;
 }
 
 const base::Record<SpaceFields>& SpaceFields::Describe() {
   using S = SpaceFields;
   static const base::Record<S> record("SpaceFields", {
-      base::Always("GUID", &S::GUID),
-      base::Always("Name", &S::Name),
-      base::Always("AllowSSH", &S::AllowSSH),
-  });
+                                                         base::Always("GUID", &S::GUID),
+                                                         base::Always("Name", &S::Name),
+                                                         base::Always("AllowSSH", &S::AllowSSH),
+                                                     });
   return record;
 }
 
 const base::Record<CFConfigData>& CFConfigData::Describe() {
   using D = CFConfigData;
-  static const base::Record<D> record("CFConfigData", {
-      base::Always("ConfigVersion", &D::ConfigVersion),
-      base::Always("Target", &D::Target),
-      base::Always("APIVersion", &D::APIVersion),
-      base::Always("AuthorizationEndpoint", &D::AuthorizationEndpoint),
-      base::Always("LoggregatorEndpoint", &D::LoggregatorEndpoint),
-      base::Always("DopplerEndpoint", &D::DopplerEndpoint),
-      base::Always("UaaEndpoint", &D::UaaEndpoint),
-      base::Always("RoutingAPIEndpoint", &D::RoutingAPIEndpoint),
-      base::Always("AccessToken", &D::AccessToken),
-      base::Always("RefreshToken", &D::RefreshToken),
-      base::Always("UAAOAuthClient", &D::UAAOAuthClient),
-      base::Always("UAAOAuthClientSecret", &D::UAAOAuthClientSecret),
-      base::Always("SSHOAuthClient", &D::SSHOAuthClient),
-      base::Always("OrganizationFields", &D::OrganizationFields),
-      base::Always("SpaceFields", &D::SpaceFields),
-      base::Always("SSLDisabled", &D::SSLDisabled),
-      base::Always("AsyncTimeout", &D::AsyncTimeout),
-      base::Always("Trace", &D::Trace),
-      base::Always("ColorEnabled", &D::ColorEnabled),
-      base::Always("Locale", &D::Locale),
-      base::Always("PluginRepos", &D::PluginRepos),
-      base::Always("MinCLIVersion", &D::MinCLIVersion),
-      base::Always("MinRecommendedCLIVersion", &D::MinRecommendedCLIVersion),
-  });
+  static const base::Record<D> record(
+      "CFConfigData", {
+                          base::Always("ConfigVersion", &D::ConfigVersion),
+                          base::Always("Target", &D::Target),
+                          base::Always("APIVersion", &D::APIVersion),
+                          base::Always("AuthorizationEndpoint", &D::AuthorizationEndpoint),
+                          base::Always("LoggregatorEndpoint", &D::LoggregatorEndpoint),
+                          base::Always("DopplerEndpoint", &D::DopplerEndpoint),
+                          base::Always("UaaEndpoint", &D::UaaEndpoint),
+                          base::Always("RoutingAPIEndpoint", &D::RoutingAPIEndpoint),
+                          base::Always("AccessToken", &D::AccessToken),
+                          base::Always("RefreshToken", &D::RefreshToken),
+                          base::Always("UAAOAuthClient", &D::UAAOAuthClient),
+                          base::Always("UAAOAuthClientSecret", &D::UAAOAuthClientSecret),
+                          base::Always("SSHOAuthClient", &D::SSHOAuthClient),
+                          base::Always("OrganizationFields", &D::OrganizationFields),
+                          base::Always("SpaceFields", &D::SpaceFields),
+                          base::Always("SSLDisabled", &D::SSLDisabled),
+                          base::Always("AsyncTimeout", &D::AsyncTimeout),
+                          base::Always("Trace", &D::Trace),
+                          base::Always("ColorEnabled", &D::ColorEnabled),
+                          base::Always("Locale", &D::Locale),
+                          base::Always("PluginRepos", &D::PluginRepos),
+                          base::Always("MinCLIVersion", &D::MinCLIVersion),
+                          base::Always("MinRecommendedCLIVersion", &D::MinRecommendedCLIVersion),
+                      });
   return record;
 }
 
@@ -111,13 +114,15 @@ void CFConfigDocument::PrepareRecordSave() {
 void CFConfigDocument::AfterFailedLoad() { raw = CFConfigGenericForm(data); }
 
 CFConfigStore::CFConfigStore(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
-    : store_(std::make_unique<ConfigStore<CFConfigDocument>>(std::move(persistor), std::move(handler))) {
+    : store_(std::make_unique<ConfigStore<CFConfigDocument>>(std::move(persistor),
+                                                             std::move(handler))) {
   CFConfigDocument& doc = store_->document();
   doc.data.UAAOAuthClient = "cf";
   doc.data.UAAOAuthClientSecret = "";
   // Whether the file exists is asked once, here, not at the load.
   if (!store_->persistor().Exists()) {
-    doc.data.PluginRepos = base::List<models::PluginRepo>{{"CF-Community", kCFCommunityPluginRepoURL}};
+    doc.data.PluginRepos =
+        base::List<models::PluginRepo>{{"CF-Community", kCFCommunityPluginRepoURL}};
   }
   doc.raw = CFConfigGenericForm(doc.data);
 }
@@ -129,8 +134,8 @@ std::unique_ptr<CFConfigStore> CreateCFConfigFromPersistor(std::shared_ptr<Persi
   return std::make_unique<CFConfigStore>(std::move(persistor), std::move(handler));
 }
 
-#define CF_GETTER(Type, Name, expr) \
-  Type CFConfigStore::Name() {      \
+#define CF_GETTER(Type, Name, expr)                                          \
+  Type CFConfigStore::Name() {                                               \
     return store_->Read([](const CFConfigData& d) -> Type { return expr; }); \
   }
 
@@ -141,7 +146,8 @@ CF_GETTER(OrganizationFields, CurrentOrganization, d.OrganizationFields)
 CF_GETTER(SpaceFields, CurrentSpace, d.SpaceFields)
 CF_GETTER(std::string, DopplerEndpoint, d.DopplerEndpoint)
 CF_GETTER(bool, HasAPIEndpoint, !d.APIVersion.empty() && !d.Target.empty())
-CF_GETTER(bool, HasTargetedOrganization, !d.OrganizationFields.GUID.empty() && !d.OrganizationFields.Name.empty())
+CF_GETTER(bool, HasTargetedOrganization,
+          !d.OrganizationFields.GUID.empty() && !d.OrganizationFields.Name.empty())
 CF_GETTER(bool, HasTargetedSpace, !d.SpaceFields.GUID.empty() && !d.SpaceFields.Name.empty())
 CF_GETTER(bool, IsLoggedIn, !d.AccessToken.empty())
 CF_GETTER(std::string, LoggregatorEndpoint, d.LoggregatorEndpoint)
@@ -161,9 +167,9 @@ CF_GETTER(std::string, ColorEnabled, d.ColorEnabled)
 CF_GETTER(std::string, Locale, d.Locale)
 #undef CF_GETTER
 
-#define CF_SETTER(Name, Type, member)                                 \
-  void CFConfigStore::Name(Type value) {                              \
-    store_->RecordSave([&](CFConfigData& d) { d.member = value; });   \
+#define CF_SETTER(Name, Type, member)                               \
+  void CFConfigStore::Name(Type value) {                            \
+    store_->RecordSave([&](CFConfigData& d) { d.member = value; }); \
   }
 
 CF_SETTER(SetAPIEndpoint, const std::string&, Target)

@@ -1,8 +1,8 @@
 #pragma once
-// The host's Cloud Foundry context, `.cf/config.json` beside the core file: the record of that file,
-// the interface through which the runtime reaches it and the store over it. The store works like
-// the core store (lazy load, read-write lock, record and raw saves, error handler); what is its own
-// is the document version 3: a document of another version reads as an empty context and is
+// The host's Cloud Foundry context, `.cf/config.json` beside the core file: the record of that
+// file, the interface through which the runtime reaches it and the store over it. The store works
+// like the core store (lazy load, read-write lock, record and raw saves, error handler); what is
+// its own is the document version 3: a document of another version reads as an empty context and is
 // replaced by a version-3 document at the next save.
 #include <cstdint>
 #include <memory>

@@ -13,8 +13,9 @@ class CloudFoundryStore : public ::testing::Test {
   std::string File() const { return support::ReadFile(Path()); }
   CFConfigStore& Store() {
     if (!store_) {
-      store_ = CreateCFConfigFromPersistor(std::make_shared<DiskPersistor>(Path()),
-                                           [this](const base::Error& e) { errors_.push_back(e.Message()); });
+      store_ = CreateCFConfigFromPersistor(
+          std::make_shared<DiskPersistor>(Path()),
+          [this](const base::Error& e) { errors_.push_back(e.Message()); });
     }
     return *store_;
   }
@@ -66,7 +67,8 @@ TEST_F(CloudFoundryStore, AMissingFileIsCreatedAsTheDefaultVersion3Document) {
   "PluginRepos": [
     {
       "Name": "CF-Community",
-      "URL": ")") + kCFCommunityPluginRepoURL + R"("
+      "URL": ")") + kCFCommunityPluginRepoURL +
+                        R"("
     }
   ],
   "MinCLIVersion": "",
@@ -76,8 +78,9 @@ TEST_F(CloudFoundryStore, AMissingFileIsCreatedAsTheDefaultVersion3Document) {
 }
 
 TEST_F(CloudFoundryStore, AnotherVersionReadsEmptyAndIsReplacedAtTheNextSave) {
-  for (const std::string document : {R"({"ConfigVersion":2,"Target":"https://api.cf","AccessToken":"t"})",
-                                     R"({"Target":"https://api.cf","AccessToken":"t"})"}) {
+  for (const std::string document :
+       {R"({"ConfigVersion":2,"Target":"https://api.cf","AccessToken":"t"})",
+        R"({"Target":"https://api.cf","AccessToken":"t"})"}) {
     support::WriteFile(Path(), document);
     store_.reset();
     EXPECT_EQ(Store().APIEndpoint(), "");
@@ -93,7 +96,9 @@ TEST_F(CloudFoundryStore, AnotherVersionReadsEmptyAndIsReplacedAtTheNextSave) {
 }
 
 TEST_F(CloudFoundryStore, RawSaveKeepsUnknownKeysUntilARecordSave) {
-  support::WriteFile(Path(), R"({"ConfigVersion":3,"Unknown":"kept","OrganizationFields":{"QuotaDefinition":{"memory_limit":2048}}})");
+  support::WriteFile(
+      Path(),
+      R"({"ConfigVersion":3,"Unknown":"kept","OrganizationFields":{"QuotaDefinition":{"memory_limit":2048}}})");
   Store().SetUAAToken("bearer a");
   EXPECT_NE(File().find("\"Unknown\": \"kept\""), std::string::npos);
   Store().SetAPIEndpoint("https://api.cf");
@@ -106,7 +111,8 @@ TEST_F(CloudFoundryStore, RawSaveKeepsUnknownKeysUntilARecordSave) {
 }
 
 TEST_F(CloudFoundryStore, TargetingNeedsBothHalves) {
-  support::WriteFile(Path(), R"({"ConfigVersion":3,"target":"https://api.cf","OrganizationFields":{"GUID":"g"}})");
+  support::WriteFile(
+      Path(), R"({"ConfigVersion":3,"target":"https://api.cf","OrganizationFields":{"GUID":"g"}})");
   EXPECT_EQ(Store().APIEndpoint(), "https://api.cf");
   EXPECT_FALSE(Store().HasAPIEndpoint());
   EXPECT_FALSE(Store().HasTargetedOrganization());

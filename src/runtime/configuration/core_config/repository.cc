@@ -30,11 +30,15 @@ class CFConfigWrapper : public CFConfig {
   std::string SSHOAuthClient() override { return cf_.SSHOAuthClient(); }
   void SetAPIEndpoint(const std::string& v) override { cf_.SetAPIEndpoint(v); }
   void SetAPIVersion(const std::string& v) override { cf_.SetAPIVersion(v); }
-  void SetAuthenticationEndpoint(const std::string& v) override { cf_.SetAuthenticationEndpoint(v); }
+  void SetAuthenticationEndpoint(const std::string& v) override {
+    cf_.SetAuthenticationEndpoint(v);
+  }
   void SetDopplerEndpoint(const std::string& v) override { cf_.SetDopplerEndpoint(v); }
   void SetLoggregatorEndpoint(const std::string& v) override { cf_.SetLoggregatorEndpoint(v); }
   void SetMinCFCLIVersion(const std::string& v) override { cf_.SetMinCFCLIVersion(v); }
-  void SetMinRecommendedCFCLIVersion(const std::string& v) override { cf_.SetMinRecommendedCFCLIVersion(v); }
+  void SetMinRecommendedCFCLIVersion(const std::string& v) override {
+    cf_.SetMinRecommendedCFCLIVersion(v);
+  }
   void SetOrganization(const OrganizationFields& v) override { cf_.SetOrganization(v); }
   void SetRoutingAPIEndpoint(const std::string& v) override { cf_.SetRoutingAPIEndpoint(v); }
   void SetSSHOAuthClient(const std::string& v) override { cf_.SetSSHOAuthClient(v); }
@@ -101,7 +105,9 @@ class Repository : public ReadWriter {
   }
   bool IsSSLDisabled() override { return sk_->IsSSLDisabled(); }
   std::string Locale() override { return sk_->Locale(); }
-  std::pair<models::PluginRepo, bool> PluginRepo(const std::string& name) override { return sk_->PluginRepo(name); }
+  std::pair<models::PluginRepo, bool> PluginRepo(const std::string& name) override {
+    return sk_->PluginRepo(name);
+  }
   std::vector<models::PluginRepo> PluginRepos() override { return sk_->PluginRepos(); }
   std::string SDKVersion() override { return sk_->SDKVersion(); }
   void SetAPIEndpoint(const std::string& v) override { sk_->SetAPIEndpoint(v); }

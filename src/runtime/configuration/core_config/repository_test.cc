@@ -11,14 +11,16 @@ class Repository : public ::testing::Test {
  protected:
   ReadWriter& Repo() {
     if (!repo_) {
-      repo_ = NewCoreConfigFromPersistor(std::make_shared<DiskPersistor>(dir_.Join(".cf/config.json")),
-                                         std::make_shared<DiskPersistor>(dir_.Join("config.json")),
-                                         [](const base::Error&) {});
+      repo_ = NewCoreConfigFromPersistor(
+          std::make_shared<DiskPersistor>(dir_.Join(".cf/config.json")),
+          std::make_shared<DiskPersistor>(dir_.Join("config.json")), [](const base::Error&) {});
     }
     return *repo_;
   }
   void Core(const std::string& json) { support::WriteFile(dir_.Join("config.json"), json); }
-  void CloudFoundry(const std::string& json) { support::WriteFile(dir_.Join(".cf/config.json"), json); }
+  void CloudFoundry(const std::string& json) {
+    support::WriteFile(dir_.Join(".cf/config.json"), json);
+  }
 
   support::TempDir dir_;
   std::unique_ptr<ReadWriter> repo_;
@@ -58,8 +60,10 @@ TEST_F(Repository, ZenvoAndPublicTargetingNeedCloudFoundry) {
 
 TEST_F(Repository, DisplaySettersWriteBothFiles) {
   Repo().SetLocale("ja_JP");
-  EXPECT_NE(support::ReadFile(dir_.Join("config.json")).find("\"Locale\": \"ja_JP\""), std::string::npos);
-  EXPECT_NE(support::ReadFile(dir_.Join(".cf/config.json")).find("\"Locale\": \"ja_JP\""), std::string::npos);
+  EXPECT_NE(support::ReadFile(dir_.Join("config.json")).find("\"Locale\": \"ja_JP\""),
+            std::string::npos);
+  EXPECT_NE(support::ReadFile(dir_.Join(".cf/config.json")).find("\"Locale\": \"ja_JP\""),
+            std::string::npos);
 }
 
 TEST_F(Repository, CatalogueRepositoryOverABrokenFileAnswersAndWritesNothing) {

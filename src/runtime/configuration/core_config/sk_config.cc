@@ -10,34 +10,36 @@ namespace runtime::configuration::core_config {
 
 const base::Record<SKConfigData>& SKConfigData::Describe() {
   using D = SKConfigData;
-  static const base::Record<D> record("SKConfigData", {
-      base::Always("APIEndpoint", &D::APIEndpoint),
-      base::Always("ConsoleEndpoint", &D::ConsoleEndpoint),
-      base::Always("CloudType", &D::CloudType),
-      base::Always("CloudName", &D::CloudName),
-      base::Always("Region", &D::Region),
-      base::Always("RegionID", &D::RegionID),
-      base::Always("IAMEndpoint", &D::IAMEndpoint),
-      base::Always("IAMToken", &D::IAMToken),
-      base::Always("IAMRefreshToken", &D::IAMRefreshToken),
-      base::Always("Account", &D::Account),
-      base::Always("ResourceGroup", &D::ResourceGroup),
-      base::Always("ZenvoTargeted", &D::ZenvoTargeted),
-      base::Always("ZenvoEnvID", &D::ZenvoEnvID),
-      base::Always("PluginRepos", &D::PluginRepos),
-      base::Always("SSLDisabled", &D::SSLDisabled),
-      base::Always("Locale", &D::Locale),
-      base::Always("Trace", &D::Trace),
-      base::Always("ColorEnabled", &D::ColorEnabled),
-      base::Always("HTTPTimeout", &D::HTTPTimeout),
-      base::Always("CLIInfoEndpoint", &D::CLIInfoEndpoint),
-      base::Always("CheckCLIVersionDisabled", &D::CheckCLIVersionDisabled),
-      base::Always("UsageStatsDisabled", &D::UsageStatsDisabled),
-      base::Always("SDKVersion", &D::SDKVersion),
-      base::Always("UpdateCheckInterval", &D::UpdateCheckInterval),
-      base::Always("UpdateRetryCheckInterval", &D::UpdateRetryCheckInterval),
-      base::Always("UpdateNotificationInterval", &D::UpdateNotificationInterval),
-  });
+  static const base::Record<D> record(
+      "SKConfigData",
+      {
+          base::Always("APIEndpoint", &D::APIEndpoint),
+          base::Always("ConsoleEndpoint", &D::ConsoleEndpoint),
+          base::Always("CloudType", &D::CloudType),
+          base::Always("CloudName", &D::CloudName),
+          base::Always("Region", &D::Region),
+          base::Always("RegionID", &D::RegionID),
+          base::Always("IAMEndpoint", &D::IAMEndpoint),
+          base::Always("IAMToken", &D::IAMToken),
+          base::Always("IAMRefreshToken", &D::IAMRefreshToken),
+          base::Always("Account", &D::Account),
+          base::Always("ResourceGroup", &D::ResourceGroup),
+          base::Always("ZenvoTargeted", &D::ZenvoTargeted),
+          base::Always("ZenvoEnvID", &D::ZenvoEnvID),
+          base::Always("PluginRepos", &D::PluginRepos),
+          base::Always("SSLDisabled", &D::SSLDisabled),
+          base::Always("Locale", &D::Locale),
+          base::Always("Trace", &D::Trace),
+          base::Always("ColorEnabled", &D::ColorEnabled),
+          base::Always("HTTPTimeout", &D::HTTPTimeout),
+          base::Always("CLIInfoEndpoint", &D::CLIInfoEndpoint),
+          base::Always("CheckCLIVersionDisabled", &D::CheckCLIVersionDisabled),
+          base::Always("UsageStatsDisabled", &D::UsageStatsDisabled),
+          base::Always("SDKVersion", &D::SDKVersion),
+          base::Always("UpdateCheckInterval", &D::UpdateCheckInterval),
+          base::Always("UpdateRetryCheckInterval", &D::UpdateRetryCheckInterval),
+          base::Always("UpdateNotificationInterval", &D::UpdateNotificationInterval),
+      });
   return record;
 }
 
@@ -66,7 +68,9 @@ void SKConfigDocument::PrepareRecordSave() {
   raw = SKConfigGenericForm(data);
 }
 
-base::Result<std::string> RawDocument::Marshal() const { return base::WriteJson(map_, base::JsonStyle::Document()); }
+base::Result<std::string> RawDocument::Marshal() const {
+  return base::WriteJson(map_, base::JsonStyle::Document());
+}
 
 base::Error RawDocument::Unmarshal(const std::string& bytes) {
   auto parsed = base::ParseJson(bytes);
@@ -96,7 +100,9 @@ std::vector<utf8proc_int32_t> CodePoints(const std::string& text) {
   return points;
 }
 
-utf8proc_int32_t Lower(utf8proc_int32_t point) { return point < 0 ? point : utf8proc_tolower(point); }
+utf8proc_int32_t Lower(utf8proc_int32_t point) {
+  return point < 0 ? point : utf8proc_tolower(point);
+}
 
 bool EqualFold(const std::string& a, const std::string& b) {
   auto pa = CodePoints(a), pb = CodePoints(b);
@@ -104,7 +110,8 @@ bool EqualFold(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < pa.size(); ++i) {
     if (pa[i] == pb[i]) continue;
     if (pa[i] < 0 || pb[i] < 0) return false;
-    if (Lower(pa[i]) != Lower(pb[i]) && utf8proc_toupper(pa[i]) != utf8proc_toupper(pb[i])) return false;
+    if (Lower(pa[i]) != Lower(pb[i]) && utf8proc_toupper(pa[i]) != utf8proc_toupper(pb[i]))
+      return false;
   }
   return true;
 }
@@ -121,12 +128,13 @@ bool EqualLower(const std::string& a, const std::string& b) {
 }  // namespace
 
 SKConfig::SKConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
-    : store_(std::make_unique<ConfigStore<SKConfigDocument>>(std::move(persistor), std::move(handler))) {}
+    : store_(std::make_unique<ConfigStore<SKConfigDocument>>(std::move(persistor),
+                                                             std::move(handler))) {}
 
 SKConfig::~SKConfig() = default;
 
-#define SK_GETTER(Type, Name, expr) \
-  Type SKConfig::Name() {           \
+#define SK_GETTER(Type, Name, expr)                                          \
+  Type SKConfig::Name() {                                                    \
     return store_->Read([](const SKConfigData& d) -> Type { return expr; }); \
   }
 
@@ -147,7 +155,8 @@ SK_GETTER(bool, IsLoggedIn, !d.IAMToken.empty())
 SK_GETTER(models::Account, CurrentAccount, d.Account)
 SK_GETTER(bool, HasTargetedAccount, !d.Account.GUID.empty())
 SK_GETTER(models::ResourceGroup, CurrentResourceGroup, d.ResourceGroup)
-SK_GETTER(bool, HasTargetedResourceGroup, !d.ResourceGroup.GUID.empty() && !d.ResourceGroup.Name.empty())
+SK_GETTER(bool, HasTargetedResourceGroup,
+          !d.ResourceGroup.GUID.empty() && !d.ResourceGroup.Name.empty())
 SK_GETTER(bool, HasTargetedZenvo, d.ZenvoTargeted)
 SK_GETTER(std::string, ZenvoEnvID, d.ZenvoEnvID)
 SK_GETTER(std::vector<models::PluginRepo>, PluginRepos, d.PluginRepos.items())
@@ -181,9 +190,9 @@ std::pair<models::PluginRepo, bool> SKConfig::PluginRepo(const std::string& name
   });
 }
 
-#define SK_SETTER(Name, Type, member)                                           \
-  void SKConfig::Name(Type value) {                                             \
-    store_->RecordSave([&](SKConfigData& d) { d.member = value; });             \
+#define SK_SETTER(Name, Type, member)                               \
+  void SKConfig::Name(Type value) {                                 \
+    store_->RecordSave([&](SKConfigData& d) { d.member = value; }); \
   }
 
 SK_SETTER(SetAPIEndpoint, const std::string&, APIEndpoint)
@@ -252,7 +261,9 @@ void SKConfig::UnsetAPI() {
   });
 }
 
-void SKConfig::SetIAMToken(const std::string& value) { store_->RawSave("IAMToken", value, &SKConfigData::IAMToken); }
+void SKConfig::SetIAMToken(const std::string& value) {
+  store_->RawSave("IAMToken", value, &SKConfigData::IAMToken);
+}
 
 void SKConfig::SetIAMRefreshToken(const std::string& value) {
   store_->RawSave("IAMRefreshToken", value, &SKConfigData::IAMRefreshToken);

@@ -17,8 +17,9 @@ class CoreStore : public ::testing::Test {
   std::string File() const { return support::ReadFile(Path()); }
   SKConfig& Store() {
     if (!store_) {
-      store_ = std::make_unique<SKConfig>(std::make_shared<DiskPersistor>(Path()),
-                                          [this](const base::Error& e) { errors_.push_back(e.Message()); });
+      store_ = std::make_unique<SKConfig>(
+          std::make_shared<DiskPersistor>(Path()),
+          [this](const base::Error& e) { errors_.push_back(e.Message()); });
     }
     return *store_;
   }
@@ -29,7 +30,8 @@ class CoreStore : public ::testing::Test {
 };
 
 TEST_F(CoreStore, RawSaveKeepsUnknownKeysAndTheHostsVersionSortedAtEveryLevel) {
-  WriteFile(R"({"SDKVersion":"0.1.0","Zeta":{"b":1,"a":[{"y":2,"x":12345678901234567890}]},"IAMToken":"old","Big":1.5e300})");
+  WriteFile(
+      R"({"SDKVersion":"0.1.0","Zeta":{"b":1,"a":[{"y":2,"x":12345678901234567890}]},"IAMToken":"old","Big":1.5e300})");
   Store().SetIAMToken("Bearer new");
   EXPECT_EQ(File(), R"({
   "Big": 1.5e+300,
@@ -59,7 +61,8 @@ TEST_F(CoreStore, RecordSaveDropsUnknownKeysForTheRestOfTheProcess) {
   EXPECT_NE(File().find("  \"Locale\": \"de_DE\",\n"), std::string::npos);
   Store().SetIAMRefreshToken("r1");
   EXPECT_EQ(File().find("\"Extra\""), std::string::npos);
-  EXPECT_NE(File().find("  \"PluginRepos\": [],\n"), std::string::npos);  // the generic form's empty list
+  EXPECT_NE(File().find("  \"PluginRepos\": [],\n"),
+            std::string::npos);  // the generic form's empty list
   EXPECT_EQ(Store().SDKVersion(), "0.3.0");
 }
 
@@ -95,7 +98,8 @@ TEST_F(CoreStore, AFileThatFailedToLoadIsNeverWrittenOver) {
 
 TEST_F(CoreStore, GettersFollowTheirRules) {
   WriteFile(R"({"Region":"","RegionID":"r","ResourceGroup":{"GUID":"g"},"Account":{"GUID":"a"},
-               "IAMToken":"Bearer )" + support::MakeJwt(nlohmann::ordered_json{{"sub", "s-1"}}) + R"("})");
+               "IAMToken":"Bearer )" +
+            support::MakeJwt(nlohmann::ordered_json{{"sub", "s-1"}}) + R"("})");
   EXPECT_FALSE(Store().HasTargetedRegion());
   EXPECT_FALSE(Store().HasTargetedResourceGroup());
   EXPECT_TRUE(Store().HasTargetedAccount());

@@ -20,20 +20,20 @@ struct AccountsInfo {
 };
 
 struct IAMTokenInfo {
-  std::string IAMID;       // "iam_id"
-  std::string ID;          // "id"
-  std::string RealmID;     // "realmid"
-  std::string Identifier;  // "identifier"
-  std::string Firstname;   // "given_name"
-  std::string Lastname;    // "family_name"
-  std::string Fullname;    // "name"
-  std::string UserEmail;   // "email"
-  AccountsInfo Accounts;   // "account"
-  std::string Subject;     // "sub"
-  std::string SubjectType; // "sub_type"
-  std::string Issuer;      // "iss"
-  std::string GrantType;   // "grant_type"
-  std::string Scope;       // "scope"
+  std::string IAMID;                // "iam_id"
+  std::string ID;                   // "id"
+  std::string RealmID;              // "realmid"
+  std::string Identifier;           // "identifier"
+  std::string Firstname;            // "given_name"
+  std::string Lastname;             // "family_name"
+  std::string Fullname;             // "name"
+  std::string UserEmail;            // "email"
+  AccountsInfo Accounts;            // "account"
+  std::string Subject;              // "sub"
+  std::string SubjectType;          // "sub_type"
+  std::string Issuer;               // "iss"
+  std::string GrantType;            // "grant_type"
+  std::string Scope;                // "scope"
   common::types::UnixTime Expiry;   // "exp"
   common::types::UnixTime IssueAt;  // "iat"
   bool operator==(const IAMTokenInfo&) const = default;
@@ -41,9 +41,9 @@ struct IAMTokenInfo {
 };
 
 struct UAATokenInfo {
-  std::string Username;  // "user_name"
-  std::string Email;     // "email"
-  std::string UserGUID;  // "user_id"
+  std::string Username;            // "user_name"
+  std::string Email;               // "email"
+  std::string UserGUID;            // "user_id"
   common::types::UnixTime Expiry;  // "exp"
   bool operator==(const UAATokenInfo&) const = default;
   static const base::Record<UAATokenInfo>& Describe();

@@ -12,7 +12,9 @@ std::string Jwt(const std::string& claims) {
 }
 
 // A JWT whose payload segment is given as it stands.
-std::string WithPayload(const std::string& payload) { return "eyJhbGciOiJub25lIn0." + payload + ".sig"; }
+std::string WithPayload(const std::string& payload) {
+  return "eyJhbGciOiJub25lIn0." + payload + ".sig";
+}
 
 struct TokenCase {
   const char* name;
@@ -36,9 +38,9 @@ TEST_P(IAMTokenInfoDecoding, NeverFails) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IAMTokenInfoDecoding,
     ::testing::Values(
-        TokenCase{"Empty", "", "", ""},
-        TokenCase{"OneDot", "a.b", "", ""},
-        TokenCase{"Bare", Jwt(R"({"email":"u@x.test","sub_type":"ServiceId"})"), "u@x.test", "ServiceId"},
+        TokenCase{"Empty", "", "", ""}, TokenCase{"OneDot", "a.b", "", ""},
+        TokenCase{"Bare", Jwt(R"({"email":"u@x.test","sub_type":"ServiceId"})"), "u@x.test",
+                  "ServiceId"},
         TokenCase{"BearerInFront", "Bearer " + Jwt(R"({"email":"u@x.test"})"), "u@x.test", ""},
         TokenCase{"KeyInOtherCase", Jwt(R"({"EMAIL":"u@x.test"})"), "u@x.test", ""},
         // {"email":"a?"} and {"email":"a>"} encode with "_" and "-" in base64url.
@@ -53,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IAMTokenInfo, FillsAccountAndTimes) {
-  auto info = NewIAMTokenInfo(
-      Jwt(R"({"iam_id":"IBMid-1","account":{"bss":"acc","krelton":"k1","valid":true},"exp":1700000000,"iat":0})"));
+  auto info = NewIAMTokenInfo(Jwt(
+      R"({"iam_id":"IBMid-1","account":{"bss":"acc","krelton":"k1","valid":true},"exp":1700000000,"iat":0})"));
   EXPECT_EQ(info.IAMID, "IBMid-1");
   EXPECT_EQ(info.Accounts, (AccountsInfo{"acc", "k1", true}));
   EXPECT_EQ(info.Expiry.Time().UnixSeconds(), 1700000000);
@@ -62,7 +64,8 @@ TEST(IAMTokenInfo, FillsAccountAndTimes) {
 }
 
 TEST(UAATokenInfo, ReadsUserClaims) {
-  auto info = NewUAATokenInfo("bearer " + Jwt(R"({"user_name":"me","email":"me@x.test","user_id":"g-1"})"));
+  auto info =
+      NewUAATokenInfo("bearer " + Jwt(R"({"user_name":"me","email":"me@x.test","user_id":"g-1"})"));
   EXPECT_EQ(info.Username, "me");
   EXPECT_EQ(info.Email, "me@x.test");
   EXPECT_EQ(info.UserGUID, "g-1");
