@@ -1,5 +1,6 @@
 #include "commands/action_command.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,16 @@
 namespace commands {
 namespace {
 
-using Handler = base::Error (ActionCommand::*)(cli::Context&) const;
+using Handler = std::function<base::Error(const ActionCommand&, cli::Context&)>;
+
+using Run = ActionCommand::Run;
+
+// A run's handler: `destructive` runs take targets and ask before they start.
+Handler RunHandler(Run run, bool destructive) {
+  return [run, destructive](const ActionCommand& command, cli::Context& context) {
+    return command.RunAction(context, run, destructive);
+  };
+}
 
 struct RunRecord {
   const char* name;
@@ -28,30 +38,39 @@ struct RunRecord {
 // The five records, declared once; `actionType` picks one.
 std::vector<RunRecord> RunRecords() {
   using namespace utils;
+  using Strings = const std::vector<std::string>&;
   return {
       {"plan",
        UsageLine({" plan ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
        "action_plan_command_description",
-       &ActionCommand::Plan,
+       RunHandler([](orbitra::API& api, const std::string& id, Strings,
+                     Strings variables) { return api.Plan(id, variables); },
+                  false),
        {&WorkspaceIDFlagForAction, &JSONFlag, &OutputFormatFlag}},
       {"apply",
        UsageLine({" apply ", "--id WORKSPACE_ID", "[--target RESOURCE1] ", "[--target RESOURCE2] ",
                   "[--var-file PATH_TO_VARIABLES_FILE] ", "[--var-file PATH_TO_VARIABLES_FILE] ",
                   "[--force] ", "[--output OUTPUT]", "[--json] "}),
        "action_apply_command_description",
-       &ActionCommand::Apply,
+       RunHandler([](orbitra::API& api, const std::string& id, Strings targets,
+                     Strings variables) { return api.Apply(id, targets, variables); },
+                  true),
        {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &VarfileFlag,
         &OutputFormatFlag}},
       {"refresh",
        UsageLine({" refresh ", "--id WORKSPACE_ID ", "[--output OUTPUT] ", "[--json]"}),
        "action_refresh_command_description",
-       &ActionCommand::Refresh,
+       RunHandler([](orbitra::API& api, const std::string& id, Strings,
+                     Strings) { return api.Refresh(id); },
+                  false),
        {&WorkspaceIDFlagForAction, &OutputFormatFlag, &JSONFlag}},
       {"destroy",
        UsageLine({" destroy ", "--id WORKSPACE_ID", "[--target RESOURCE1] ",
                   "[--target RESOURCE2] ", "[--force] ", "[--output OUTPUT]", "[--json]"}),
        "action_destroy_command_description",
-       &ActionCommand::Destroy,
+       RunHandler([](orbitra::API& api, const std::string& id, Strings targets,
+                     Strings) { return api.Destroy(id, targets); },
+                  true),
        {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &OutputFormatFlag}},
       // The key is its own English text: a no-break space follows the semicolon and the
       // parenthesis stays open.
@@ -77,18 +96,11 @@ cli::Command ActionCommand::GetMetadata() const {
   return {};
 }
 
-base::Error ActionCommand::Plan(cli::Context& context) const { return workspaceAction(context); }
-base::Error ActionCommand::Apply(cli::Context& context) const { return workspaceAction(context); }
-base::Error ActionCommand::Refresh(cli::Context& context) const { return workspaceAction(context); }
-base::Error ActionCommand::Destroy(cli::Context& context) const { return workspaceAction(context); }
-
-base::Error ActionCommand::workspaceAction(cli::Context& context) const {
-  base::Error outcome;
-  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+base::Error ActionCommand::RunAction(cli::Context& context, Run run, bool destructive) const {
+  if (auto usage = RequireOptions(context, {"id"})) return *usage;
 
   // The targets are the option's values as given, each one whole. An empty one would leave the
   // service nothing to limit the run to, so it is refused before anything is read or asked.
-  const bool destructive = actionType == "apply" || actionType == "destroy";
   std::vector<std::string> targets;
   if (destructive && context.IsSet("target")) targets = context.StringSlice("target");
   for (const std::string& target : targets) {
@@ -104,37 +116,14 @@ base::Error ActionCommand::workspaceAction(cli::Context& context) const {
     if (!*confirmed) return {};
   }
 
-  const std::string id = context.String("id");
-  base::Result<orbitra::ActionResult> result;
-  if (actionType == "plan") {
-    result = orb->Plan(id, *variables);
-  } else if (actionType == "apply") {
-    result = orb->Apply(id, targets, *variables);
-  } else if (actionType == "destroy") {
-    result = orb->Destroy(id, targets);
-  } else {
-    result = orb->Refresh(id);
-  }
-  if (!result.ok()) {
-    ui->Failed(i18n::T("failed_executing_action"));
-    return result.error();
-  }
-  return PrintOutput(
-      context, [&] { return utils::PrintPrettyJSON(*result, *ui); },
-      [&] {
-        utils::PrintActionResultTable(*result, *ui);
-        return base::Error();
-      });
+  return Show(context, run(*orb, context.String("id"), targets, *variables),
+              "failed_executing_action", utils::PrintActionResultTable);
 }
 
 base::Error ActionCommand::OutputValues(cli::Context& context) const {
-  base::Error outcome;
-  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+  if (auto usage = RequireOptions(context, {"id"})) return *usage;
   base::Result<std::vector<orbitra::OutputValues>> values = orb->OutputValues(context.String("id"));
-  if (!values.ok()) {
-    ui->Failed(i18n::T("failed_getting_workspace"));
-    return values.error();
-  }
+  if (!values.ok()) return Fail("failed_getting_workspace", values.error());
   if (context.IsSet("json")) {
     if (utils::PrintPrettyJSON(*values, *ui)) WarnUnreadableResponse();
     return {};

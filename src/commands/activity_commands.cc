@@ -18,8 +18,7 @@ cli::Command ActivityCommands::GetMetadata() const {
 }
 
 base::Error ActivityCommands::Logs(cli::Context& context) const {
-  base::Error outcome;
-  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+  if (auto usage = RequireOptions(context, {"id"})) return *usage;
   const std::string id = context.String("id");
   base::Result<std::string> log = context.IsSet("act-id")
                                       ? orb->GetActionLogs(id, context.String("act-id"))

@@ -24,16 +24,22 @@ base::Error CommandFamily::OnUsageError(cli::Context& context, const base::Error
   return context.ShowCommandHelp(context.Args().front());
 }
 
-bool CommandFamily::RequireOptions(cli::Context& context,
-                                   std::initializer_list<std::string_view> names,
-                                   base::Error* outcome) const {
-  for (std::string_view name : names) {
-    if (!context.IsSet(name)) {
-      *outcome = OnUsageError(context, base::Error(), true);
-      return false;
-    }
-  }
-  return true;
+base::Error CommandFamily::Fail(std::string_view failed_key, base::Error err) const {
+  ui->Failed(i18n::T(failed_key));
+  return err;
+}
+
+base::Result<std::string> CommandFamily::ReadInputFile(const std::string& path) const {
+  base::Result<std::string> file = utils::FileReader(path);
+  if (!file.ok()) return Fail("Could not read the file", file.error());
+  return file;
+}
+
+base::Error CommandFamily::FailDecoding(base::Error err) const {
+  return Fail(
+      "Could not read the JSON. Check that the information you entered is complete and formatted "
+      "correctly in JSON",
+      std::move(err));
 }
 
 CommandFamily::OutputForm CommandFamily::SelectOutput(cli::Context& context) const {

@@ -1,7 +1,13 @@
 #pragma once
 // What every command family shares: the three references a command object holds, the group
 // action, the usage-error hook, and the steps of a handler (required options, output selection,
-// confirmation, the delete success message, usage lines).
+// confirmation, the delete success message, usage lines). A handler reads as its steps:
+//
+//   base::Error WorkspaceCommands::Get(cli::Context& context) const {
+//     if (auto usage = RequireOptions(context, {"id"})) return *usage;
+//     return Show(context, orb->ListWorkspace(context.String("id")), "failed_getting_workspace",
+//                 utils::PrintWorkspaceTable);
+//   }
 //
 // A family is a struct deriving from `CommandFamily`, made as a plain value from the three
 // references (any of them absent while the tree is only described for the host), whose
@@ -20,6 +26,7 @@
 // Building records calls no operation of the references.
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +36,8 @@
 #include "base/error.h"
 #include "base/result.h"
 #include "cli/app.h"
+#include "utils/json_printer.h"
+#include "utils/readers.h"
 
 // The three references, declared here for every family and the application.
 namespace runtime::terminal {
@@ -59,10 +68,32 @@ struct CommandFamily {
   // The error argument is not used.
   base::Error OnUsageError(cli::Context& context, const base::Error& err, bool isSubcommand) const;
 
-  // The given-test for each option in order. At the first one not given: the usage error (the
-  // pattern's `OnUsageError` above); its outcome is stored in `*outcome` and false is returned.
-  bool RequireOptions(cli::Context& context, std::initializer_list<std::string_view> names,
-                      base::Error* outcome) const;
+  // The given-test for each option in order. At the first one not given: the outcome of the usage
+  // error (the pattern's `OnUsageError` above; it may be a success, the help having been shown).
+  // Nothing while every option is given:
+  //
+  //   if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
+  template <class Names = std::initializer_list<std::string_view>>
+  std::optional<base::Error> RequireOptions(cli::Context& context, const Names& names) const {
+    for (std::string_view name : names) {
+      if (!context.IsSet(name)) return OnUsageError(context, base::Error(), true);
+    }
+    return std::nullopt;
+  }
+
+  // Says the translated failure text of `failed_key` and hands `err` back.
+  base::Error Fail(std::string_view failed_key, base::Error err) const;
+
+  // The input file at `path`, whole. One that cannot be read says "Could not read the file" and
+  // gives its error.
+  base::Result<std::string> ReadInputFile(const std::string& path) const;
+  // `text` decoded as JSON into `request`. A failure says the could-not-read-JSON text and returns
+  // the decoder's error.
+  template <class T>
+  base::Error DecodeInput(std::string_view text, T& request) const {
+    if (base::Error err = utils::UnmarshalReader(text, request)) return FailDecoding(err);
+    return {};
+  }
 
   enum class OutputForm { kJSON, kTable };
   // `--json` given, or `--output` exactly "json": JSON. Any other `--output` value prints the
@@ -76,6 +107,26 @@ struct CommandFamily {
   // The warning for a result that cannot be encoded as JSON.
   void WarnUnreadableResponse() const;
 
+  // The output step for a value in hand: its JSON form, or `print_table(value, ui)` (returning
+  // nothing or an error) and "OK", by the output selection.
+  template <class T, class Printer>
+  base::Error Show(cli::Context& context, const T& value, Printer&& print_table) const {
+    return PrintOutput(
+        context, [&] { return utils::PrintPrettyJSON(value, *ui); },
+        [&] { return CallPrinter(print_table, value); });
+  }
+  // The output step for a service result: a failed one says the text of `failed_key` and returns
+  // its error; a good one is shown as above.
+  //
+  //   return Show(context, orb->ListWorkspace(id), "failed_getting_workspace",
+  //               utils::PrintWorkspaceTable);
+  template <class T, class Printer>
+  base::Error Show(cli::Context& context, const base::Result<T>& result,
+                   std::string_view failed_key, Printer&& print_table) const {
+    if (!result.ok()) return Fail(failed_key, result.error());
+    return Show(context, *result, print_table);
+  }
+
   // The confirmation of destructive commands: true to go on. `--force` (its value) skips the
   // question; "no" or an empty answer warns "ABORT" and gives false; an unreadable answer gives
   // the prompt's error. `question` is already translated and filled.
@@ -83,6 +134,20 @@ struct CommandFamily {
 
   // After a successful delete: the translated message in the prompt colour, then "OK".
   void SayDeleted(std::string_view message_key) const;
+
+ private:
+  base::Error FailDecoding(base::Error err) const;
+
+  template <class Printer, class T>
+  base::Error CallPrinter(Printer& print_table, const T& value) const {
+    if constexpr (std::is_void_v<
+                      std::invoke_result_t<Printer&, const T&, runtime::terminal::UI&>>) {
+      print_table(value, *ui);
+      return {};
+    } else {
+      return print_table(value, *ui);
+    }
+  }
 };
 
 // "tc " and the plug-in name, then the pieces joined with nothing between them; each piece
@@ -97,10 +162,13 @@ cli::Command NewCommand(std::string name, std::string usage, std::string descrip
 // The record made a top-level one: the plug-in's namespace as its category.
 cli::Command TopLevel(cli::Command record);
 
-// A handler of `family`, bound to a copy of it.
-template <class Family>
-cli::ActionFunc Bind(const Family& family, base::Error (Family::*handler)(cli::Context&) const) {
-  return [family, handler](cli::Context& context) { return (family.*handler)(context); };
+// A handler of `family`, bound to a copy of it: a member function of the family, or any callable
+// taking the family and the context.
+template <class Family, class Handler>
+cli::ActionFunc Bind(const Family& family, Handler handler) {
+  return [family, handler](cli::Context& context) -> base::Error {
+    return std::invoke(handler, family, context);
+  };
 }
 // The family's usage-error hook (its own, where it has one), bound to a copy of it.
 template <class Family>
@@ -124,15 +192,13 @@ cli::Command NewGroup(const Family& family, std::string name, std::string usage,
   record.OnUsageError = BindUsageError(family);
   return record;
 }
-// A command record of `family` with its handler (none until the family has one) and usage-error
-// hook bound to a copy of it and its options in help order.
-template <class Family>
+// A command record of `family` with its handler (`nullptr` until the family has one; else as for
+// `Bind`) and usage-error hook bound to a copy of it and its options in help order.
+template <class Family, class Handler>
 cli::Command NewLeaf(const Family& family, std::string name, std::string usage,
-                     std::string description,
-                     std::type_identity_t<base::Error (Family::*)(cli::Context&) const> handler,
-                     std::vector<cli::Flag> flags = {}) {
+                     std::string description, Handler handler, std::vector<cli::Flag> flags = {}) {
   cli::Command record = NewCommand(std::move(name), std::move(usage), std::move(description));
-  if (handler != nullptr) record.Action = Bind(family, handler);
+  if constexpr (!std::is_null_pointer_v<Handler>) record.Action = Bind(family, std::move(handler));
   record.OnUsageError = BindUsageError(family);
   record.Flags = std::move(flags);
   return record;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "commands/command_line_runner.h"
@@ -11,6 +12,7 @@ namespace {
 
 // A family with the handler steps every real family takes.
 struct ThingCommands : CommandFamily {
+  bool service_fails = false;
   bool json_fails = false;
   bool table_fails = false;
 
@@ -18,7 +20,7 @@ struct ThingCommands : CommandFamily {
     cli::Command group = TopLevel(NewGroup(*this, "thing", "tc orbitra thing", "Manage things."));
     group.Subcommands = {
         NewLeaf(*this, "show", "tc orbitra thing show --id ID --file FILE", "Show a thing.",
-                &ThingCommands::Show,
+                &ThingCommands::ShowThing,
                 {cli::StringFlag("id, i", "ID."), cli::StringFlag("file, f", "File."),
                  cli::BoolFlag("json, j", "JSON."), cli::StringFlag("output, o", "Format.")}),
         NewLeaf(*this, "delete", "tc orbitra thing delete", "Delete a thing.",
@@ -27,21 +29,17 @@ struct ThingCommands : CommandFamily {
     return group;
   }
 
-  base::Error Show(cli::Context& context) const {
-    base::Error outcome;
-    if (!RequireOptions(context, {"id", "file"}, &outcome)) return outcome;
-    return PrintOutput(
-        context,
-        [this] {
-          if (json_fails) return base::Error::New("cannot encode");
-          ui->Say("JSON");
-          return base::Error();
-        },
-        [this] {
-          if (table_fails) return base::Error::New("cannot decode items");
-          ui->Say("TABLE");
-          return base::Error();
-        });
+  // The thing is a number, as the service would send it; NaN has no JSON form.
+  base::Error ShowThing(cli::Context& context) const {
+    if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
+    base::Result<double> thing = json_fails ? std::nan("") : 7.0;
+    if (service_fails) thing = base::Error::New("service down");
+    return Show(context, thing, "failed_getting_workspace",
+                [this](double, runtime::terminal::UI& out) {
+                  if (table_fails) return base::Error::New("cannot decode items");
+                  out.Say("TABLE");
+                  return base::Error();
+                });
   }
 
   base::Error Delete(cli::Context& context) const {
@@ -74,6 +72,7 @@ struct HandlerCase {
   std::vector<int> exits = {};
   bool json_fails = false;
   bool table_fails = false;
+  bool service_fails = false;
 };
 
 void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
@@ -90,6 +89,7 @@ TEST_P(CommandFamilyTest, HandlerStepsPrintWhatThePatternAsks) {
         ThingCommands family{refs};
         family.json_fails = c.json_fails;
         family.table_fails = c.table_fails;
+        family.service_fails = c.service_fails;
         app.Commands = {family.GetMetadata()};
       });
   EXPECT_EQ(run.out, c.out);
@@ -102,15 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandFamilyTest,
     ::testing::Values(
         HandlerCase{"TableThenOk", {"show", "--id", "a", "--file", "f"}, "", "TABLE\nOK\n"},
-        HandlerCase{"JsonOption", {"show", "-i", "a", "-f", "f", "--json"}, "", "JSON\n"},
+        HandlerCase{"JsonOption", {"show", "-i", "a", "-f", "f", "--json"}, "", "7\n"},
         HandlerCase{
-            "OutputExactlyJson", {"show", "-i", "a", "-f", "f", "--output", "json"}, "", "JSON\n"},
+            "OutputExactlyJson", {"show", "-i", "a", "-f", "f", "--output", "json"}, "", "7\n"},
         HandlerCase{"OutputInCapitalsWarnsThenPrintsTheTable",
                     {"show", "-i", "a", "-f", "f", "--output", "JSON"},
                     "",
                     kFormatWarning + "TABLE\nOK\n"},
         HandlerCase{
-            "JsonWinsOverOutput", {"show", "-i", "a", "-f", "f", "-j", "-o", "yaml"}, "", "JSON\n"},
+            "JsonWinsOverOutput", {"show", "-i", "a", "-f", "f", "-j", "-o", "yaml"}, "", "7\n"},
         HandlerCase{"JsonThatCannotBeEncodedOnlyWarns",
                     {"show", "-i", "a", "-f", "f", "-j"},
                     "",
@@ -125,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "cannot decode items\n",
                     {1},
+                    false,
+                    true},
+        HandlerCase{"ServiceFailureSaysTheFailedTextAndEnds",
+                    {"show", "-i", "a", "-f", "f", "-j"},
+                    "",
+                    "",
+                    "FAILED\nCould not get the workspace",
+                    {1},
+                    false,
                     false,
                     true},
         HandlerCase{

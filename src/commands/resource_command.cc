@@ -46,14 +46,10 @@ cli::Command ResourceCommand::GetMetadata() const {
 }
 
 base::Error ResourceCommand::StateList(cli::Context& context) const {
-  base::Error outcome;
-  if (!RequireOptions(context, {"id"}, &outcome)) return outcome;
+  if (auto usage = RequireOptions(context, {"id"})) return *usage;
   base::Result<std::vector<orbitra::TemplateResources>> templates =
       orb->ListStateResources(context.String("id"));
-  if (!templates.ok()) {
-    ui->Failed(i18n::T("failed_list_resources"));
-    return templates.error();
-  }
+  if (!templates.ok()) return Fail("failed_list_resources", templates.error());
   for (const orbitra::TemplateResources& resources : *templates) {
     for (const base::List<base::Json>* list : {&resources.NullResources, &resources.Resources}) {
       for (const base::Json& element : *list) {
@@ -66,14 +62,10 @@ base::Error ResourceCommand::StateList(cli::Context& context) const {
 }
 
 base::Error ResourceCommand::StatePull(cli::Context& context) const {
-  base::Error outcome;
-  if (!RequireOptions(context, {"id", "template"}, &outcome)) return outcome;
+  if (auto usage = RequireOptions(context, {"id", "template"})) return *usage;
   base::Result<base::Json> state =
       orb->PullStateResources(context.String("id"), context.String("template"));
-  if (!state.ok()) {
-    ui->Failed(i18n::T("failed_pull_state"));
-    return state.error();
-  }
+  if (!state.ok()) return Fail("failed_pull_state", state.error());
   if (utils::PrintPrettyJSON(*state, *ui)) WarnUnreadableResponse();
   return {};
 }

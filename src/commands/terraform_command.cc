@@ -174,10 +174,7 @@ base::Error SendTerraformCommands(const WorkspaceCommands& family, const std::st
                                   const orbitra::TerraformCommands& request) {
   base::Result<orbitra::TerraformCommandsResponse> response =
       family.orb->RunTerraformCommands(id, request);
-  if (!response.ok()) {
-    family.ui->Failed(i18n::T("failed_executing_action"));
-    return response.error();
-  }
+  if (!response.ok()) return family.Fail("failed_executing_action", response.error());
   utils::PrintTerraformCommandResultTable(*response, *family.ui);
   family.ui->Ok();
   return {};
@@ -185,11 +182,8 @@ base::Error SendTerraformCommands(const WorkspaceCommands& family, const std::st
 
 base::Error RunPassThrough(const WorkspaceCommands& family, cli::Context& context,
                            const PassThrough& command) {
-  base::Error usage;
-  if (!family.RequireOptions(context, {"id"}, &usage)) return usage;
-  for (const char* name : command.required) {
-    if (!family.RequireOptions(context, {name}, &usage)) return usage;
-  }
+  if (auto usage = family.RequireOptions(context, {"id"})) return *usage;
+  if (auto usage = family.RequireOptions(context, command.required)) return *usage;
   const auto usage_error = [&] { return family.OnUsageError(context, base::Error(), true); };
 
   const std::string id(utils::TrimSpace(context.String("id")));
@@ -225,11 +219,14 @@ base::Error RunPassThrough(const WorkspaceCommands& family, cli::Context& contex
   return SendTerraformCommands(family, id, request);
 }
 
-template <class Handler>
-cli::Command PassThroughRecord(const WorkspaceCommands& family, const PassThrough& command,
-                               Handler handler) {
-  return NewLeaf(family, command.name, UsageLine({command.usage}), i18n::T(command.description_key),
-                 handler, Flags(command.options));
+// The record of one pass-through subcommand, its handler running `command`.
+cli::Command PassThroughRecord(const WorkspaceCommands& family, const PassThrough& command) {
+  return NewLeaf(
+      family, command.name, UsageLine({command.usage}), i18n::T(command.description_key),
+      [&command](const WorkspaceCommands& self, cli::Context& context) {
+        return RunPassThrough(self, context, command);
+      },
+      Flags(command.options));
 }
 
 }  // namespace
@@ -242,77 +239,43 @@ cli::Command WorkspaceCommands::GetTFCommandMetadata() const {
 }
 
 cli::Command WorkspaceCommands::GetTaintMetadata() const {
-  return PassThroughRecord(*this, kTaint, &WorkspaceCommands::TaintAction);
+  return PassThroughRecord(*this, kTaint);
 }
 
 cli::Command WorkspaceCommands::GetUntaintMetadata() const {
-  return PassThroughRecord(*this, kUntaint, &WorkspaceCommands::UntaintAction);
+  return PassThroughRecord(*this, kUntaint);
 }
 
 cli::Command WorkspaceCommands::GetStateMetadata() const {
   cli::Command group = NewGroup(*this, "state", UsageLine({" workspace state"}),
                                 i18n::T("resource_state_command_description"));
   group.Subcommands = {
-      PassThroughRecord(*this, kStateShow, &WorkspaceCommands::StateShowAction),
-      PassThroughRecord(*this, kStateRm, &WorkspaceCommands::StateRmAction),
-      PassThroughRecord(*this, kStateMv, &WorkspaceCommands::StateMvAction),
-      PassThroughRecord(*this, kStateList, &WorkspaceCommands::StateListAction),
+      PassThroughRecord(*this, kStateShow),
+      PassThroughRecord(*this, kStateRm),
+      PassThroughRecord(*this, kStateMv),
+      PassThroughRecord(*this, kStateList),
   };
   return group;
 }
 
 cli::Command WorkspaceCommands::GetOutputMetadata() const {
-  return PassThroughRecord(*this, kOutput, &WorkspaceCommands::OutputAction);
+  return PassThroughRecord(*this, kOutput);
 }
 
 cli::Command WorkspaceCommands::GetImportMetadata() const {
-  return PassThroughRecord(*this, kImport, &WorkspaceCommands::ImportAction);
-}
-
-base::Error WorkspaceCommands::TaintAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kTaint);
-}
-base::Error WorkspaceCommands::UntaintAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kUntaint);
-}
-base::Error WorkspaceCommands::StateShowAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kStateShow);
-}
-base::Error WorkspaceCommands::StateRmAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kStateRm);
-}
-base::Error WorkspaceCommands::StateMvAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kStateMv);
-}
-base::Error WorkspaceCommands::StateListAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kStateList);
-}
-base::Error WorkspaceCommands::OutputAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kOutput);
-}
-base::Error WorkspaceCommands::ImportAction(cli::Context& context) const {
-  return RunPassThrough(*this, context, kImport);
+  return PassThroughRecord(*this, kImport);
 }
 
 base::Error WorkspaceCommands::TFCommandAction(cli::Context& context) const {
-  base::Error usage;
-  if (!RequireOptions(context, {"id", "file"}, &usage)) return usage;
+  if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
   const std::string id(utils::TrimSpace(context.String("id")));
   const std::string path(utils::TrimSpace(context.String("file")));
   if (id.empty() || path.empty()) return OnUsageError(context, base::Error(), true);
 
-  base::Result<std::string> file = utils::FileReader(path);
-  if (!file.ok()) {
-    ui->Failed(i18n::T("Could not read the file"));
-    return file.error();
-  }
+  base::Result<std::string> file = ReadInputFile(path);
+  if (!file.ok()) return file.error();
   orbitra::TerraformCommands request;
-  if (base::Error err = utils::UnmarshalReader(*file, request)) {
-    ui->Failed(
-        i18n::T("Could not read the JSON. Check that the information you entered is complete and "
-                "formatted correctly in JSON"));
-    return err;
-  }
+  if (base::Error err = DecodeInput(*file, request)) return err;
   return SendTerraformCommands(*this, id, request);
 }
 

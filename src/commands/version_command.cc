@@ -18,18 +18,8 @@ cli::Command VersionCommand::GetMetadata() const {
 }
 
 base::Error VersionCommand::Run(cli::Context& context) const {
-  base::Result<orbitra::VersionResponse> version = orb->Version();
-  if (!version.ok()) {
-    // The catalogue holds no text for this key, so the key itself is the message.
-    ui->Failed(i18n::T("failed_fetching_version"));
-    return version.error();
-  }
-  return PrintOutput(
-      context, [&] { return utils::PrintPrettyJSON(*version, *ui); },
-      [&] {
-        utils::PrintVersionTable(*version, *ui);
-        return base::Error();
-      });
+  // The catalogue holds no text for the failure's key, so the key itself is the message.
+  return Show(context, orb->Version(), "failed_fetching_version", utils::PrintVersionTable);
 }
 
 base::Error VersionCommand::OnUsageError(cli::Context& context, const base::Error&, bool) const {

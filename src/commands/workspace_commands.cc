@@ -22,11 +22,6 @@ namespace {
 
 constexpr int64_t kMaxPageSize = 200;
 
-constexpr char kCouldNotReadFile[] = "Could not read the file";
-constexpr char kCouldNotReadJSON[] =
-    "Could not read the JSON. Check that the information you entered is complete and formatted "
-    "correctly in JSON";
-
 int64_t SaturatingAdd(int64_t a, int64_t b) {
   if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) {
     return std::numeric_limits<int64_t>::max();
@@ -95,36 +90,25 @@ cli::Command WorkspaceCommands::GetMetadata() const {
 }
 
 base::Error WorkspaceCommands::Create(cli::Context& context) const {
-  base::Error usage;
-  if (!RequireOptions(context, {"file"}, &usage)) return usage;
+  if (auto usage = RequireOptions(context, {"file"})) return *usage;
 
-  base::Result<std::string> file = utils::FileReader(context.String("file"));
-  if (!file.ok()) {
-    ui->Failed(i18n::T(kCouldNotReadFile));
-    return file.error();
-  }
+  base::Result<std::string> file = ReadInputFile(context.String("file"));
+  if (!file.ok()) return file.error();
   // The state file is read before the workspace file is decoded; a state file that cannot be
   // read is a read failure like any other, so nothing is sent without the state asked for.
   std::string state;
   if (context.IsSet("state")) {
-    base::Result<std::string> content = utils::FileReader(context.String("state"));
-    if (!content.ok()) {
-      ui->Failed(i18n::T(kCouldNotReadFile));
-      return content.error();
-    }
+    base::Result<std::string> content = ReadInputFile(context.String("state"));
+    if (!content.ok()) return content.error();
     state = std::move(*content);
   }
 
   orbitra::WorkspaceCreateRequest request;
-  if (base::Error err = utils::UnmarshalReader(*file, request)) {
-    ui->Failed(i18n::T(kCouldNotReadJSON));
-    return err;
-  }
+  if (base::Error err = DecodeInput(*file, request)) return err;
   // An unsupported Terraform version is refused before anything is sent; the command did not
   // run, so it ends with a failure code.
   const auto refuse_type = [this] {
-    ui->Failed(i18n::T("invalid_payload_type"));
-    return cli::NewExitError("", 1);
+    return Fail("invalid_payload_type", cli::NewExitError("", 1));
   };
   for (const std::string& type : request.Type) {
     if (!utils::IsValidOrbitraType(type)) return refuse_type();
@@ -136,46 +120,20 @@ base::Error WorkspaceCommands::Create(cli::Context& context) const {
     if (!request.TemplateData->empty()) request.TemplateData->front().InitStateFile = state;
   }
 
-  base::Result<orbitra::WorkspaceResponse> created =
-      orb->CreateWorkspace(request, context.String("github-token"));
-  if (!created.ok()) {
-    ui->Failed(i18n::T("failed_creating_workspace"));
-    return created.error();
-  }
-  return PrintOutput(
-      context, [&] { return utils::PrintPrettyJSON(*created, *ui); },
-      [&] {
-        utils::PrintWorkspaceTable(*created, *ui);
-        return base::Error();
-      });
+  return Show(context, orb->CreateWorkspace(request, context.String("github-token")),
+              "failed_creating_workspace", utils::PrintWorkspaceTable);
 }
 
 base::Error WorkspaceCommands::Update(cli::Context& context) const {
-  base::Error usage;
-  if (!RequireOptions(context, {"id", "file"}, &usage)) return usage;
+  if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
 
-  base::Result<std::string> file = utils::FileReader(context.String("file"));
-  if (!file.ok()) {
-    ui->Failed(i18n::T(kCouldNotReadFile));
-    return file.error();
-  }
+  base::Result<std::string> file = ReadInputFile(context.String("file"));
+  if (!file.ok()) return file.error();
   orbitra::WorkspaceUpdateRequest request;
-  if (base::Error err = utils::UnmarshalReader(*file, request)) {
-    ui->Failed(i18n::T(kCouldNotReadJSON));
-    return err;
-  }
-  base::Result<orbitra::WorkspaceResponse> updated =
-      orb->UpdateWorkspace(context.String("id"), request, context.String("github-token"));
-  if (!updated.ok()) {
-    ui->Failed(i18n::T("failed_updating_workspace"));
-    return updated.error();
-  }
-  return PrintOutput(
-      context, [&] { return utils::PrintPrettyJSON(*updated, *ui); },
-      [&] {
-        utils::PrintWorkspaceTable(*updated, *ui);
-        return base::Error();
-      });
+  if (base::Error err = DecodeInput(*file, request)) return err;
+  return Show(context,
+              orb->UpdateWorkspace(context.String("id"), request, context.String("github-token")),
+              "failed_updating_workspace", utils::PrintWorkspaceTable);
 }
 
 base::Error WorkspaceCommands::List(cli::Context& context) const {
@@ -192,10 +150,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
   } else if (limit > 0) {
     base::Result<orbitra::WorkspaceResponseList> page =
         orb->ListAllWorkspaces(limit, offset, region);
-    if (!page.ok()) {
-      ui->Failed(i18n::T("failed_getting_all_workspaces"));
-      return page.error();
-    }
+    if (!page.ok()) return Fail("failed_getting_all_workspaces", page.error());
     list = std::move(*page);
   } else {
     // Everything, page by page. A page that brings no workspace not already gathered ends the
@@ -207,10 +162,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     for (;;) {
       base::Result<orbitra::WorkspaceResponseList> page =
           orb->ListAllWorkspaces(kMaxPageSize, position, region);
-      if (!page.ok()) {
-        ui->Failed(i18n::T("failed_getting_all_workspaces"));
-        return page.error();
-      }
+      if (!page.ok()) return Fail("failed_getting_all_workspaces", page.error());
       list.Offset = page->Offset;
       list.Limit = page->Limit;
       list.Count = page->Count;
@@ -232,14 +184,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     hint_offset = NotNegative(position);
   }
 
-  if (base::Error err = PrintOutput(
-          context, [&] { return utils::PrintPrettyJSON(list, *ui); },
-          [&] {
-            utils::PrintWorkspaceListTable(list, *ui);
-            return base::Error();
-          })) {
-    return err;
-  }
+  if (base::Error err = Show(context, list, utils::PrintWorkspaceListTable)) return err;
 
   const int64_t next = SaturatingAdd(limit, hint_offset);
   if (next < list.Count) {
@@ -252,84 +197,40 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 }
 
 base::Error WorkspaceCommands::Get(cli::Context& context) const {
-  base::Error usage;
-  if (!RequireOptions(context, {"id"}, &usage)) return usage;
-  base::Result<orbitra::WorkspaceResponse> workspace = orb->ListWorkspace(context.String("id"));
-  if (!workspace.ok()) {
-    ui->Failed(i18n::T("failed_getting_workspace"));
-    return workspace.error();
-  }
-  return PrintOutput(
-      context, [&] { return utils::PrintPrettyJSON(*workspace, *ui); },
-      [&] {
-        utils::PrintWorkspaceTable(*workspace, *ui);
-        return base::Error();
-      });
+  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  return Show(context, orb->ListWorkspace(context.String("id")), "failed_getting_workspace",
+              utils::PrintWorkspaceTable);
 }
 
 base::Error WorkspaceCommands::Delete(cli::Context& context) const {
-  base::Error usage;
-  if (!RequireOptions(context, {"id"}, &usage)) return usage;
+  if (auto usage = RequireOptions(context, {"id"})) return *usage;
   const std::string id = context.String("id");
   base::Result<bool> confirmed = Confirm(
       context,
       base::Sprintf(i18n::T("confirm_delete_workspace"), runtime::terminal::PromptColor(id)));
   if (!confirmed.ok()) return confirmed.error();
   if (!*confirmed) return {};
-  if (base::Error err = orb->DeleteWorkspace(id)) {
-    ui->Failed(i18n::T("failed_deleting_workspace"));
-    return err;
-  }
+  if (base::Error err = orb->DeleteWorkspace(id)) return Fail("failed_deleting_workspace", err);
   SayDeleted("workspace_deleted");
   return {};
 }
 
 base::Error WorkspaceCommands::Upload(cli::Context& context) const {
-  base::Error usage;
-  if (!RequireOptions(context, {"id", "file", "template"}, &usage)) return usage;
-  base::Result<orbitra::payloads::TemplateRepoTarUploadResponse> uploaded =
-      orb->UploadTarToWorkspace(context.String("id"), context.String("template"),
-                                context.String("file"));
-  if (!uploaded.ok()) {
-    ui->Failed(i18n::T("failed_uploading_workspace"));
-    return uploaded.error();
-  }
-  return PrintOutput(
-      context, [&] { return utils::PrintPrettyJSON(*uploaded, *ui); },
-      [&] {
-        utils::PrintUploadTarWorkspaceTable(*uploaded, *ui);
-        return base::Error();
-      });
+  if (auto usage = RequireOptions(context, {"id", "file", "template"})) return *usage;
+  return Show(context,
+              orb->UploadTarToWorkspace(context.String("id"), context.String("template"),
+                                        context.String("file")),
+              "failed_uploading_workspace", utils::PrintUploadTarWorkspaceTable);
 }
 
 base::Error WorkspaceCommands::Actions(cli::Context& context) const {
-  base::Error usage;
-  if (!RequireOptions(context, {"id"}, &usage)) return usage;
+  if (auto usage = RequireOptions(context, {"id"})) return *usage;
   const std::string id = context.String("id");
   if (context.IsSet("act-id")) {
-    base::Result<orbitra::WorkspaceAction> action = orb->GetAction(id, context.String("act-id"));
-    if (!action.ok()) {
-      ui->Failed(i18n::T("failed_getting_workspace"));
-      return action.error();
-    }
-    return PrintOutput(
-        context, [&] { return utils::PrintPrettyJSON(*action, *ui); },
-        [&] {
-          utils::PrintAction(*action, *ui);
-          return base::Error();
-        });
+    return Show(context, orb->GetAction(id, context.String("act-id")), "failed_getting_workspace",
+                utils::PrintAction);
   }
-  base::Result<orbitra::WorkspaceActions> actions = orb->ListActions(id);
-  if (!actions.ok()) {
-    ui->Failed(i18n::T("failed_getting_workspace"));
-    return actions.error();
-  }
-  return PrintOutput(
-      context, [&] { return utils::PrintPrettyJSON(*actions, *ui); },
-      [&] {
-        utils::PrintAllActions(*actions, *ui);
-        return base::Error();
-      });
+  return Show(context, orb->ListActions(id), "failed_getting_workspace", utils::PrintAllActions);
 }
 
 }  // namespace commands

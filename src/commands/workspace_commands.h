@@ -28,14 +28,6 @@ struct WorkspaceCommands : CommandFamily {
   cli::Command GetImportMetadata() const;
 
   base::Error TFCommandAction(cli::Context& context) const;
-  base::Error TaintAction(cli::Context& context) const;
-  base::Error UntaintAction(cli::Context& context) const;
-  base::Error StateShowAction(cli::Context& context) const;
-  base::Error StateRmAction(cli::Context& context) const;
-  base::Error StateMvAction(cli::Context& context) const;
-  base::Error StateListAction(cli::Context& context) const;
-  base::Error OutputAction(cli::Context& context) const;
-  base::Error ImportAction(cli::Context& context) const;
 };
 
 }  // namespace commands
