@@ -1,16 +1,20 @@
-# orbitra_library(NAME DIRS dir... DEPS target...)
+# orbitra_library(NAME DIRS dir... [EXCLUDE dir...] DEPS target...)
 #
 # Builds a static library from every non-test .cc file below the given folders and, when tests are
-# on, a test program NAME_tests from every *_test.cc file below them. Headers are included from src/.
+# on, a test program NAME_tests from every *_test.cc file below them. Files below an EXCLUDE folder
+# belong to another library and are skipped. Headers are included from src/.
 set(ORBITRA_PCH
   <string> <string_view> <vector> <map> <memory> <optional> <functional> <nlohmann/json.hpp>)
 
 function(orbitra_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources "")
   set(tests "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cc)
+    foreach(excluded ${ARG_EXCLUDE})
+      list(FILTER found EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
+    endforeach()
     foreach(f ${found})
       if(f MATCHES "_test\\.cc$")
         list(APPEND tests ${f})

@@ -1,0 +1,10 @@
+#pragma once
+// The subcommands of the probe, each defined in a file of its own (see main.cc for the table).
+#include "tools/objectstorage_probe/probe.h"
+
+namespace probe {
+
+int RunError(const Args& args);           // errors.cc
+int RunUnmarshalError(const Args& args);  // errors.cc
+
+}  // namespace probe
