@@ -24,6 +24,7 @@ constexpr Subcommand kSubcommands[] = {
     // Add a subcommand here and define it in a file of its own.
     {"error", "CODE MESSAGE [CAUSE]", 2, 3, "", RunError},
     {"unmarshal-error", "MESSAGE < BYTES", 1, 1, "", RunUnmarshalError},
+    {"user-agent", "NAME VERSION [EXTRA...] [--existing VALUE]", 2, 100, "existing ", RunUserAgent},
 };
 // clang-format on
 

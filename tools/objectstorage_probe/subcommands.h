@@ -6,5 +6,6 @@ namespace probe {
 
 int RunError(const Args& args);           // errors.cc
 int RunUnmarshalError(const Args& args);  // errors.cc
+int RunUserAgent(const Args& args);       // user_agent.cc
 
 }  // namespace probe

@@ -1,0 +1,51 @@
+#include "objectstorage/http/context.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace objectstorage::http {
+
+struct Context::State {
+  bool cancellable = false;
+  mutable std::mutex mutex;
+  mutable std::condition_variable done;
+  arvexerr::Err reason;
+};
+
+Context Context::Background() {
+  static const auto& background = *new std::shared_ptr<State>(std::make_shared<State>());
+  return Context(background);
+}
+
+Context Context::WithCancel() {
+  auto state = std::make_shared<State>();
+  state->cancellable = true;
+  return Context(std::move(state));
+}
+
+void Context::Cancel(arvexerr::Err reason) const {
+  if (!state_ || !state_->cancellable) return;
+  if (!reason) reason = arvexerr::NewPlain("context canceled");
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (state_->reason) return;
+    state_->reason = std::move(reason);
+  }
+  state_->done.notify_all();
+}
+
+bool Context::Done() const { return Err() != nullptr; }
+
+arvexerr::Err Context::Err() const {
+  if (!state_) return nullptr;
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->reason;
+}
+
+bool Context::WaitFor(std::chrono::nanoseconds time) const {
+  if (!state_) return false;
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  return state_->done.wait_for(lock, time, [this] { return state_->reason != nullptr; });
+}
+
+}  // namespace objectstorage::http
