@@ -24,6 +24,10 @@ constexpr Subcommand kSubcommands[] = {
     // Add a subcommand here and define it in a file of its own.
     {"error", "CODE MESSAGE [CAUSE]", 2, 3, "", RunError},
     {"unmarshal-error", "MESSAGE < BYTES", 1, 1, "", RunUnmarshalError},
+    {"send", "[--method M] [--endpoint URL] [--path P] [--status N] [--log-level HEX] "
+             "[--fail LIST] [--retries N]", 0, 0,
+     "method endpoint path status log-level fail retries ", RunSend},
+    {"sanitize-host", "HOST URL", 2, 2, "", RunSanitizeHost},
     {"user-agent", "NAME VERSION [EXTRA...] [--existing VALUE]", 2, 100, "existing ", RunUserAgent},
 };
 // clang-format on

@@ -30,6 +30,13 @@ TEST(ProbeTest, PrintsResultsAndRefusesBadUsage) {
       "00000000  30 31 32 33 34 35 36 37  38 39 61 62 63 64 65 66  |0123456789abcdef|\n"
       "00000010  01" +
       std::string(48, ' ') + "|.|\n";
+  const std::string request_dump =
+      "DEBUG: Request svc/Op Details:\n---[ REQUEST POST-SIGN ]-----------------------------\n"
+      "POST / HTTP/1.1\r\nHost: h\r\n\r\n\n-----------------------------------------------------\n";
+  const std::string send_0 =
+      "DEBUG: Send Request svc/Op failed, attempt 0/1, error ProbeFailure: Send\n";
+  const std::string send_1 =
+      "DEBUG: Send Request svc/Op failed, attempt 1/1, error ProbeFailure: Send\n";
   const ProbeCase cases[] = {
       {"error", {"error", "A", "b"}, std::nullopt, "A: b\n", "", 0},
       {"error with cause", {"error", "A", "b", "x"}, std::nullopt, "A: b\ncaused by: x\n", "", 0},
@@ -39,9 +46,68 @@ TEST(ProbeTest, PrintsResultsAndRefusesBadUsage) {
        "UnmarshalError: m\n\t" + dump + "\n",
        "",
        0},
-      {"user agent", {"user-agent", "N", "V", "A", "B", "--existing", "U"}, std::nullopt,
-       "U N/V (A; B)\n", "", 0},
+      {"user agent",
+       {"user-agent", "N", "V", "A", "B", "--existing", "U"},
+       std::nullopt,
+       "U N/V (A; B)\n",
+       "",
+       0},
       {"user agent alone", {"user-agent", "N", "V"}, std::nullopt, "N/V\n", "", 0},
+      {"send", {"send"}, std::nullopt, "ok\n", "", 0},
+      {"send failing validation",
+       {"send", "--endpoint", "https://h", "--path", "/x", "--fail", "Validate", "--log-level",
+        "0x1008"},
+       std::nullopt,
+       "DEBUG: Validate Request svc/Op failed, not retrying, error ProbeFailure: Validate\n"
+       "DEBUG: Build Request svc/Op failed, not retrying, error ProbeFailure: Validate\n"
+       "DEBUG: Sign Request svc/Op failed, not retrying, error ProbeFailure: Validate\n"
+       "ProbeFailure: Validate\n",
+       "",
+       1},
+      {"send retried",
+       {"send", "--fail", "Send", "--retries", "1", "--log-level", "0x100C"},
+       std::nullopt,
+       request_dump + send_0 + "DEBUG: Retrying Request svc/Op, attempt 1\n" + request_dump +
+           send_1 + "ProbeFailure: Send\n",
+       "",
+       1},
+      {"send dumps",
+       {"send", "--method", "GET", "--status", "404", "--log-level", "0x1000"},
+       std::nullopt,
+       "DEBUG: Request svc/Op Details:\n---[ REQUEST POST-SIGN ]-----------------------------\n"
+       "GET / HTTP/1.1\r\nHost: h\r\n\r\n\n"
+       "-----------------------------------------------------\n"
+       "DEBUG: Response svc/Op Details:\n---[ RESPONSE ]--------------------------------------\n"
+       "HTTP/1.1 404 Not Found\r\n\r\n\n"
+       "-----------------------------------------------------\nok\n",
+       "",
+       0},
+      {"send to a bad endpoint",
+       {"send", "--endpoint", "https://h:x"},
+       std::nullopt,
+       "InvalidEndpointURL: invalid endpoint uri\ncaused by: parse \"https://h:x\": invalid port "
+       "\":x\" after host\n",
+       "",
+       1},
+      {"bad status",
+       {"send", "--status", "x"},
+       std::nullopt,
+       "",
+       "objectstorage_probe: send: --status needs a status code\n",
+       2},
+      {"sanitize IPv6", {"sanitize-host", "", "https://[::1]:443/"}, std::nullopt, "::1\n", "", 0},
+      {"sanitize http in capitals",
+       {"sanitize-host", "h:80", "HTTP://h:80/"},
+       std::nullopt,
+       "h\n",
+       "",
+       0},
+      {"sanitize keeps 443 under http",
+       {"sanitize-host", "h:443", "http://h/"},
+       std::nullopt,
+       "h:443\n",
+       "",
+       0},
       {"missing argument",
        {"error", "A"},
        std::nullopt,

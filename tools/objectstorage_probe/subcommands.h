@@ -7,5 +7,7 @@ namespace probe {
 int RunError(const Args& args);           // errors.cc
 int RunUnmarshalError(const Args& args);  // errors.cc
 int RunUserAgent(const Args& args);       // user_agent.cc
+int RunSend(const Args& args);            // send.cc
+int RunSanitizeHost(const Args& args);    // send.cc
 
 }  // namespace probe

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,9 @@ inline constexpr LogLevelType LogDebugWithHTTPBody = 0x1002;
 inline constexpr LogLevelType LogDebugWithRequestRetries = 0x1004;
 inline constexpr LogLevelType LogDebugWithRequestErrors = 0x1008;
 inline constexpr LogLevelType LogDebugWithEventStreamBody = 0x1010;
+
+// What stands in debug texts for the value of a secret (a key, a token, a signature).
+inline constexpr std::string_view kRedacted = "[REDACTED]";
 
 // A level that may be unset; unset reads as LogOff.
 class LogLevelSetting : public std::optional<LogLevelType> {
