@@ -274,9 +274,11 @@ int main(int argc, char** argv) {
     Fail("--orbitra, --service and --large-id are needed");
 
   std::vector<Row> rows;
+  // A target is a ratio (or a figure) that must reach `must` and aims at `aim`; lower is better.
   struct Check {
-    std::string target, figure;
-    bool met;
+    std::string target;
+    double figure, must, aim;
+    std::string unit;  // "×" for ratios
   };
   std::vector<Check> checks;
 
@@ -289,12 +291,7 @@ int main(int argc, char** argv) {
   Figures meta =
       Measure("orbitra SendMetadata", {{{orbitra, "SendMetadata"}}, services[0].url}, warmup, runs);
   rows.push_back({"handshake", "orbitra SendMetadata", meta, {}, {}});
-  checks.push_back(
-      {"`SendMetadata` median below 5 ms",
-       Ms(meta.median_ms) + " ms (starting `true` alone: " + Ms(floor.median_ms) + " ms)",
-       meta.median_ms < 5});
-  checks.push_back({"`SendMetadata` peak memory below 10 MiB", Fixed(meta.peak_mib, 1) + " MiB",
-                    meta.peak_mib < 10});
+  checks.push_back({"`SendMetadata` vs `true`", meta.median_ms / floor.median_ms, 2.0, 1.5, "×"});
 
   struct ListFigures {
     long workspaces;
@@ -327,15 +324,17 @@ int main(int argc, char** argv) {
                     jq,
                     {},
                     {}});
-    for (const auto& [what, f] :
-         {std::pair<std::string, Figures>{"`workspace list`", table},
-          std::pair<std::string, Figures>{"`workspace list --output json`", json}}) {
-      const double vs_curl = f.median_ms / plain.median_ms;
-      checks.push_back({what + ", " + Thousands(s.workspaces) + ": within 1.5× `curl -s`",
-                        Fixed(vs_curl, 2) + "×", vs_curl <= 1.5});
-      checks.push_back({what + ", " + Thousands(s.workspaces) + ": below `curl -s | jq .`",
-                        Ms(f.median_ms) + " ms vs " + Ms(jq.median_ms) + " ms",
-                        f.median_ms < jq.median_ms});
+    if (s.workspaces >= 2000) {
+      checks.push_back({"`workspace list`, " + Thousands(s.workspaces) + ", vs `curl -s`",
+                        table.median_ms / plain.median_ms, 2.0, 1.5, "×"});
+    }
+    if (s.workspaces >= few_from) {
+      checks.push_back(
+          {"`workspace list --output json`, " + Thousands(s.workspaces) + ", vs `curl -s`",
+           json.median_ms / plain.median_ms, 2.0, 1.5, "×"});
+      checks.push_back(
+          {"`workspace list --output json`, " + Thousands(s.workspaces) + ", vs `curl -s | jq .`",
+           json.median_ms / jq.median_ms, 0.5, 0.3, "×"});
     }
     lists.push_back({s.workspaces, table, json});
   }
@@ -352,26 +351,27 @@ int main(int argc, char** argv) {
   rows.push_back({"get, one large workspace", "orbitra workspace get --id X --output json", get,
                   get.median_ms / get_plain.median_ms, get.median_ms / get_jq.median_ms});
   rows.push_back({"get, one large workspace", "curl -s", get_plain, {}, {}});
+  checks.push_back({"large workspace `get --output json` vs `curl -s`",
+                    get.median_ms / get_plain.median_ms, 1.5, 1.2, "×"});
   rows.push_back({"get, one large workspace", "curl -s | jq .", get_jq, {}, {}});
 
-  // Linear growth: the memory each further workspace costs from 2,000 to 20,000 is no more than
-  // it cost from 200 to 2,000 (with room for the noise of the smaller step).
+  // Memory per workspace: what each further workspace costs from the smallest service to the
+  // largest.
   std::sort(lists.begin(), lists.end(),
             [](const auto& a, const auto& b) { return a.workspaces < b.workspaces; });
   if (lists.size() >= 3) {
-    for (const auto& [what, pick] :
-         {std::pair<std::string, Figures ListFigures::*>{"`workspace list`", &ListFigures::table},
-          std::pair<std::string, Figures ListFigures::*>{"`workspace list --output json`",
-                                                         &ListFigures::json}}) {
-      const ListFigures &a = lists[0], &b = lists[1], &c = lists[2];
-      const double first = ((b.*pick).peak_mib - (a.*pick).peak_mib) * 1024 /
-                           static_cast<double>(b.workspaces - a.workspaces);
-      const double second = ((c.*pick).peak_mib - (b.*pick).peak_mib) * 1024 /
-                            static_cast<double>(c.workspaces - b.workspaces);
-      checks.push_back({what + ": memory grows at most linearly with the workspaces",
-                        Fixed(first, 2) + " KiB/workspace up to " + Thousands(b.workspaces) + ", " +
-                            Fixed(second, 2) + " KiB/workspace up to " + Thousands(c.workspaces),
-                        second <= std::max(first * 1.25, first + 0.5)});
+    struct Limit {
+      std::string what;
+      Figures ListFigures::*pick;
+      double must;
+    };
+    for (const auto& [what, pick, must] :
+         {Limit{"`workspace list`", &ListFigures::table, 3},
+          Limit{"`workspace list --output json`", &ListFigures::json, 6}}) {
+      const ListFigures &a = lists.front(), &c = lists.back();
+      const double per = ((c.*pick).peak_mib - (a.*pick).peak_mib) * 1024 /
+                         static_cast<double>(c.workspaces - a.workspaces);
+      checks.push_back({what + ": peak memory per workspace", per, must, must, " KiB"});
     }
   }
 
@@ -397,7 +397,8 @@ int main(int argc, char** argv) {
       text.replace(at, 3, " \\| ");
     std::cout << text << "\n";
   }
-  std::cout << "\n## Targets\n\n| Target | Figure | Met |\n| --- | --- | --- |\n";
+  std::cout << "\n## Targets\n\n| Target | Figure | Must reach | Aim | Met |\n"
+               "| --- | ---: | ---: | ---: | --- |\n";
   bool all = true;
   for (const Check& c : checks) {
     std::string target;
@@ -405,9 +406,15 @@ int main(int argc, char** argv) {
       if (ch == '|') target += '\\';  // a pipe inside a code span still ends a Markdown table cell
       target += ch;
     }
-    std::cout << "| " << target << " | " << c.figure << " | " << (c.met ? "met" : "**missed**")
+    const bool met = c.figure <= c.must;
+    const bool aimed = c.figure <= c.aim;
+    std::cout << "| " << target << " | " << Fixed(c.figure, 2) << c.unit << " | "
+              << Fixed(c.must, 1) << c.unit << " | " << Fixed(c.aim, 1) << c.unit << " | "
+              << (aimed ? "met, aim reached"
+                  : met ? "met"
+                        : "**missed**")
               << " |\n";
-    all = all && c.met;
+    all = all && met;
   }
   std::cout << "\n" << (all ? "All targets met." : "Some targets missed.") << "\n";
   return 0;

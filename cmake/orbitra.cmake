@@ -47,7 +47,8 @@ endfunction()
 #
 # Embeds every file of the folder that matches the pattern (default *.all.json), gzip-compressed at
 # build time, into the target as the asset table `assets::<table>()`, declared in the generated
-# header "assets/<table>.h". Each asset is named by the prefix followed by the file name.
+# header "assets/<table>.h". Each asset is named by the prefix followed by the file name; a
+# catalogue file also carries its messages as a sorted table of constant data (tools/embed).
 function(orbitra_embed_assets)
   cmake_parse_arguments(ARG "" "TARGET;NAME;DIR;PREFIX;PATTERN" "" ${ARGN})
   if(NOT ARG_PATTERN)
@@ -55,7 +56,7 @@ function(orbitra_embed_assets)
   endif()
   if(NOT TARGET orbitra_embed)
     add_executable(orbitra_embed ${CMAKE_SOURCE_DIR}/tools/embed/embed.cc)
-    target_link_libraries(orbitra_embed PRIVATE ZLIB::ZLIB)
+    target_link_libraries(orbitra_embed PRIVATE base ZLIB::ZLIB)
   endif()
   get_filename_component(dir ${ARG_DIR} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   file(GLOB files CONFIGURE_DEPENDS ${dir}/${ARG_PATTERN})

@@ -22,6 +22,19 @@ std::string InflateReason(const z_stream& stream, int rc) {
   }
 }
 
+// The asset of the name with every "\" read as "/"; null for none.
+const EmbeddedAsset* Find(AssetTable table, std::string_view name) {
+  std::string key(name);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  auto found = std::find_if(table.begin(), table.end(),
+                            [&](const EmbeddedAsset& asset) { return asset.name == key; });
+  return found == table.end() ? nullptr : &*found;
+}
+
+Error NotFound(std::string_view name) {
+  return Error::New("Asset " + std::string(name) + " not found");
+}
+
 }  // namespace
 
 Result<std::string> Gunzip(std::string_view compressed) {
@@ -56,17 +69,20 @@ Result<std::string> Gunzip(std::string_view compressed) {
 }
 
 Result<std::string> Asset(AssetTable table, std::string_view name) {
-  std::string key(name);
-  std::replace(key.begin(), key.end(), '\\', '/');
-  auto found = std::find_if(table.begin(), table.end(),
-                            [&](const EmbeddedAsset& asset) { return asset.name == key; });
-  if (found == table.end()) return Error::New("Asset " + std::string(name) + " not found");
+  const EmbeddedAsset* found = Find(table, name);
+  if (found == nullptr) return NotFound(name);
   auto content = Gunzip(found->compressed);
   if (!content.ok()) {
-    std::string inner = "Read " + QuoteText(key) + ": " + content.error().Message();
+    std::string inner = "Read " + QuoteText(found->name) + ": " + content.error().Message();
     return Error::New("Asset " + std::string(name) + " can't read by error: " + inner);
   }
   return std::move(content).value();
+}
+
+Result<CatalogueMessages> AssetMessages(AssetTable table, std::string_view name) {
+  const EmbeddedAsset* found = Find(table, name);
+  if (found == nullptr) return NotFound(name);
+  return found->messages;
 }
 
 std::vector<std::string> AssetNames(AssetTable table) {

@@ -41,10 +41,10 @@ TEST(Asset, ErrorsNameTheAssetAsGiven) {
   std::string bad_check = good;
   bad_check[bad_check.size() - 6] ^= 0x55;  // inside the CRC of the trailer
   const std::string truncated = good.substr(0, good.size() / 2);
-  const EmbeddedAsset entries[] = {{"d/not-gzip.json", "plain text"},
-                                   {"d/truncated.json", truncated},
-                                   {"d/bad-check.json", bad_check},
-                                   {"d/empty.json", ""}};
+  const EmbeddedAsset entries[] = {{"d/not-gzip.json", "plain text", {}},
+                                   {"d/truncated.json", truncated, {}},
+                                   {"d/bad-check.json", bad_check, {}},
+                                   {"d/empty.json", "", {}}};
   struct Case {
     std::string name;
     std::string error;

@@ -1,9 +1,10 @@
 #include "base/catalog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <utility>
 
 namespace base {
 namespace {
@@ -24,27 +25,25 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// The languages that have plural rules (the common language data's plural-rule languages).
-const std::set<std::string, std::less<>>& PluralLanguages() {
-  static const std::set<std::string, std::less<>> languages = {
-      "af",  "ak",  "am",  "ar",  "as",  "asa", "ast", "az",  "be",  "bem",  "bez", "bg",  "bh",
-      "bm",  "bn",  "bo",  "br",  "brx", "bs",  "ca",  "ce",  "cgg", "chr",  "ckb", "cs",  "cy",
-      "da",  "de",  "dsb", "dv",  "dz",  "ee",  "el",  "en",  "eo",  "es",   "et",  "eu",  "fa",
-      "ff",  "fi",  "fil", "fo",  "fr",  "fur", "fy",  "ga",  "gd",  "gl",   "gsw", "gu",  "guw",
-      "gv",  "ha",  "haw", "he",  "hi",  "hr",  "hsb", "hu",  "hy",  "id",   "ig",  "ii",  "in",
-      "is",  "it",  "iu",  "iw",  "ja",  "jbo", "jgo", "ji",  "jmc", "jv",   "jw",  "ka",  "kab",
-      "kaj", "kcg", "kde", "kea", "kk",  "kkj", "kl",  "km",  "kn",  "ko",   "ks",  "ksb", "ksh",
-      "ku",  "kw",  "ky",  "lag", "lb",  "lg",  "lkt", "ln",  "lo",  "lt",   "lv",  "mas", "mg",
-      "mgo", "mk",  "ml",  "mn",  "mo",  "mr",  "ms",  "mt",  "my",  "nah",  "naq", "nb",  "nd",
-      "ne",  "nl",  "nn",  "nnh", "no",  "nqo", "nr",  "nso", "ny",  "nyn",  "om",  "or",  "os",
-      "pa",  "pap", "pl",  "prg", "ps",  "pt",  "rm",  "ro",  "rof", "root", "ru",  "rwk", "sah",
-      "saq", "sdh", "se",  "seh", "ses", "sg",  "sh",  "shi", "si",  "sk",   "sl",  "sma", "smi",
-      "smj", "smn", "sms", "sn",  "so",  "sq",  "sr",  "ss",  "ssy", "st",   "sv",  "sw",  "syr",
-      "ta",  "te",  "teo", "th",  "ti",  "tig", "tk",  "tl",  "tn",  "to",   "tr",  "ts",  "tzm",
-      "ug",  "uk",  "ur",  "uz",  "ve",  "vi",  "vo",  "vun", "wa",  "wae",  "wo",  "xh",  "xog",
-      "yi",  "yo",  "zh",  "zu"};
-  return languages;
-}
+// The languages that have plural rules (the common language data's plural-rule languages), sorted.
+constexpr std::string_view kPluralLanguages[] = {
+    "af",  "ak",  "am",  "ar",  "as",  "asa", "ast", "az",  "be",  "bem",  "bez", "bg",  "bh",
+    "bm",  "bn",  "bo",  "br",  "brx", "bs",  "ca",  "ce",  "cgg", "chr",  "ckb", "cs",  "cy",
+    "da",  "de",  "dsb", "dv",  "dz",  "ee",  "el",  "en",  "eo",  "es",   "et",  "eu",  "fa",
+    "ff",  "fi",  "fil", "fo",  "fr",  "fur", "fy",  "ga",  "gd",  "gl",   "gsw", "gu",  "guw",
+    "gv",  "ha",  "haw", "he",  "hi",  "hr",  "hsb", "hu",  "hy",  "id",   "ig",  "ii",  "in",
+    "is",  "it",  "iu",  "iw",  "ja",  "jbo", "jgo", "ji",  "jmc", "jv",   "jw",  "ka",  "kab",
+    "kaj", "kcg", "kde", "kea", "kk",  "kkj", "kl",  "km",  "kn",  "ko",   "ks",  "ksb", "ksh",
+    "ku",  "kw",  "ky",  "lag", "lb",  "lg",  "lkt", "ln",  "lo",  "lt",   "lv",  "mas", "mg",
+    "mgo", "mk",  "ml",  "mn",  "mo",  "mr",  "ms",  "mt",  "my",  "nah",  "naq", "nb",  "nd",
+    "ne",  "nl",  "nn",  "nnh", "no",  "nqo", "nr",  "nso", "ny",  "nyn",  "om",  "or",  "os",
+    "pa",  "pap", "pl",  "prg", "ps",  "pt",  "rm",  "ro",  "rof", "root", "ru",  "rwk", "sah",
+    "saq", "sdh", "se",  "seh", "ses", "sg",  "sh",  "shi", "si",  "sk",   "sl",  "sma", "smi",
+    "smj", "smn", "sms", "sn",  "so",  "sq",  "sr",  "ss",  "ssy", "st",   "sv",  "sw",  "syr",
+    "ta",  "te",  "teo", "th",  "ti",  "tig", "tk",  "tl",  "tn",  "to",   "tr",  "ts",  "tzm",
+    "ug",  "uk",  "ur",  "uz",  "ve",  "vi",  "vo",  "vun", "wa",  "wae",  "wo",  "xh",  "xog",
+    "yi",  "yo",  "zh",  "zu"};
+static_assert(std::is_sorted(std::begin(kPluralLanguages), std::end(kPluralLanguages)));
 
 constexpr std::string_view kCatalogueSuffix = ".all.json";
 
@@ -67,7 +66,7 @@ std::string CatalogueLanguage(std::string_view file_name) {
 
 bool HasPluralRules(std::string_view tag) {
   std::string language = NormalizeLanguageTag(tag.substr(0, tag.find_first_of("-_")));
-  return PluralLanguages().contains(language);
+  return std::binary_search(std::begin(kPluralLanguages), std::end(kPluralLanguages), language);
 }
 
 std::vector<std::string> ParseLanguagePreferences(std::string_view text) {
@@ -89,20 +88,14 @@ std::vector<std::string> ParseLanguagePreferences(std::string_view text) {
   return tags;
 }
 
-TranslationStore& TranslationStore::Global() {
-  static TranslationStore store;
-  return store;
-}
-
-Error TranslationStore::Load(std::string_view file_name, std::string_view bytes) {
+Result<std::vector<std::pair<std::string, std::string>>> ParseCatalogue(std::string_view file_name,
+                                                                        std::string_view bytes) {
   const std::string name(file_name);
   auto document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) return Error::New(name + ": not valid JSON");
   if (!document.is_array()) return Error::New(name + ": a catalogue is a JSON array of messages");
 
-  // Parsed first, merged after: a faulty file adds nothing.
-  std::vector<std::pair<std::string, Template>> entries;
-  entries.reserve(document.size());
+  std::map<std::string, std::string, std::less<>> in_force;
   for (std::size_t i = 0; i < document.size(); ++i) {
     const auto& entry = document[i];
     auto id = entry.is_object() ? entry.find("id") : entry.end();
@@ -112,50 +105,95 @@ Error TranslationStore::Load(std::string_view file_name, std::string_view bytes)
       return Error::New(name + ": message " + std::to_string(i + 1) +
                         " is not an object with the texts \"id\" and \"translation\"");
     }
-    auto parsed = Template::Parse(translation->get_ref<const std::string&>());
+    const auto& text = translation->get_ref<const std::string&>();
+    auto parsed = Template::Parse(text);
     if (!parsed.ok()) {
       return Error::New(name + ": translation of \"" + id->get_ref<const std::string&>() +
                         "\": " + parsed.error().Message());
     }
-    entries.emplace_back(id->get<std::string>(), std::move(parsed).value());
-  }
-
-  std::unique_lock lock(mutex_);
-  auto& messages = languages_[CatalogueLanguage(file_name)];
-  for (auto& [id, text] : entries) {
     // An empty text never replaces one already held.
-    auto found = messages.find(id);
-    if (found == messages.end()) {
-      messages.emplace(std::move(id), std::move(text));
-    } else if (!text.Source().empty()) {
-      found->second = std::move(text);
-    }
+    auto [found, added] = in_force.try_emplace(id->get<std::string>(), text);
+    if (!added && !text.empty()) found->second = text;
+  }
+  return std::vector<std::pair<std::string, std::string>>(std::make_move_iterator(in_force.begin()),
+                                                          std::make_move_iterator(in_force.end()));
+}
+
+struct TranslationStore::Owned {
+  std::vector<std::pair<std::string, std::string>> texts;
+  std::vector<CatalogueMessage> messages;
+};
+
+TranslationStore::TranslationStore() = default;
+TranslationStore::~TranslationStore() = default;
+
+TranslationStore& TranslationStore::Global() {
+  static TranslationStore store;
+  return store;
+}
+
+Error TranslationStore::Load(std::string_view file_name, std::string_view bytes) {
+  auto parsed = ParseCatalogue(file_name, bytes);
+  if (!parsed.ok()) return parsed.error();
+  auto owned = std::make_unique<Owned>();
+  owned->texts = std::move(parsed).value();
+  owned->messages.reserve(owned->texts.size());
+  for (const auto& [id, text] : owned->texts) owned->messages.push_back({id, text});
+  CatalogueMessages messages = owned->messages;
+  {
+    std::unique_lock lock(mutex_);
+    owned_.push_back(std::move(owned));
+  }
+  Add(file_name, messages);
+  return {};
+}
+
+void TranslationStore::Add(std::string_view file_name, CatalogueMessages messages) {
+  std::unique_lock lock(mutex_);
+  auto& tables = languages_[CatalogueLanguage(file_name)];
+  for (const auto& table : tables) {
+    if (table.data() == messages.data() && table.size() == messages.size()) return;
+  }
+  tables.push_back(messages);
+}
+
+namespace {
+
+// The text in force for `id` among the tables: the latest non-empty one; empty for none.
+std::string_view FindText(const std::vector<CatalogueMessages>& tables, std::string_view id) {
+  for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+    auto found = std::lower_bound(
+        table->begin(), table->end(), id,
+        [](const CatalogueMessage& message, std::string_view key) { return message.id < key; });
+    if (found != table->end() && found->id == id && !found->text.empty()) return found->text;
   }
   return {};
 }
 
+}  // namespace
+
 std::string TranslationStore::Translate(std::string_view language, std::string_view id,
                                         const TemplateData& data) const {
-  Template text;
+  std::string_view text;
   {
     std::shared_lock lock(mutex_);
-    auto messages = languages_.find(NormalizeLanguageTag(language));
-    if (messages == languages_.end()) return std::string(id);
-    auto found = messages->second.find(id);
-    if (found == messages->second.end()) return std::string(id);
-    text = found->second;
+    auto tables = languages_.find(NormalizeLanguageTag(language));
+    if (tables == languages_.end()) return std::string(id);
+    text = FindText(tables->second, id);
   }
-  if (text.Source().empty()) return std::string(id);
-  auto rendered = text.Render(data);
-  return rendered.ok() ? std::move(rendered).value() : text.Source();
+  if (text.empty()) return std::string(id);
+  // A text without actions renders as itself.
+  if (text.find("{{") == std::string_view::npos) return std::string(text);
+  auto parsed = Template::Parse(text);
+  if (!parsed.ok()) return std::string(text);
+  auto rendered = parsed->Render(data);
+  return rendered.ok() ? std::move(rendered).value() : std::string(text);
 }
 
 bool TranslationStore::Has(std::string_view language, std::string_view id) const {
   std::shared_lock lock(mutex_);
-  auto messages = languages_.find(NormalizeLanguageTag(language));
-  if (messages == languages_.end()) return false;
-  auto found = messages->second.find(id);
-  return found != messages->second.end() && !found->second.Source().empty();
+  auto tables = languages_.find(NormalizeLanguageTag(language));
+  return tables != languages_.end() && !FindText(tables->second, id).empty();
 }
 
 TranslateFunc TranslationStore::Translator(std::string_view language) const {

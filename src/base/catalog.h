@@ -7,9 +7,12 @@
 // (`TranslationStore::Global()`); their message ids do not overlap.
 #include <functional>
 #include <map>
+#include <memory>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -34,18 +37,46 @@ bool HasPluralRules(std::string_view tag);
 // separators is one tag, normalised but not trimmed.
 std::vector<std::string> ParseLanguagePreferences(std::string_view text);
 
+// One message of a catalogue: its id and the text in force for it.
+struct CatalogueMessage {
+  std::string_view id;
+  std::string_view text;
+};
+
+// The messages of one catalogue file, sorted by id in byte order, one per id. The build turns each
+// embedded catalogue into such a table of constant data (cmake/orbitra.cmake).
+using CatalogueMessages = std::span<const CatalogueMessage>;
+
+// Reads a catalogue file (a JSON array of {"id", "translation"} objects) into its messages in
+// force, sorted by id: a later entry for an id replaces the earlier one unless its translation is
+// empty. Errors name the file: "<file>: not valid JSON", "<file>: a catalogue is a JSON array of
+// messages", "<file>: message <n> is not an object with the texts "id" and "translation"" and
+// "<file>: translation of "<id>": <template error>".
+Result<std::vector<std::pair<std::string, std::string>>> ParseCatalogue(std::string_view file_name,
+                                                                        std::string_view bytes);
+
 // Message id and template data in, text out.
 using TranslateFunc = std::function<std::string(std::string_view id, const TemplateData& data)>;
 
 class TranslationStore {
  public:
+  TranslationStore();
+  ~TranslationStore();
+  TranslationStore(const TranslationStore&) = delete;
+  TranslationStore& operator=(const TranslationStore&) = delete;
+
   // The store of the process.
   static TranslationStore& Global();
 
-  // Parses a catalogue file and merges its entries under the language of `file_name`. A later
-  // entry for an id replaces the earlier one unless its translation is empty. Fails, adding
-  // nothing, when the bytes are not a catalogue file or a translation is not a valid template.
+  // Parses a catalogue file (`ParseCatalogue`) and merges its entries under the language of
+  // `file_name`. Fails, adding nothing, when the bytes are not a catalogue file or a translation
+  // is not a valid template.
   Error Load(std::string_view file_name, std::string_view bytes);
+
+  // Merges a table of constant messages (which must outlive the store) under the language of
+  // `file_name`, without copying or parsing anything. A later table's text for an id replaces an
+  // earlier one unless it is empty; a table already added is not added again.
+  void Add(std::string_view file_name, CatalogueMessages messages);
 
   // The text of `id` in `language` (any tag form) with its template fields filled from `data`.
   // An id without text in that language yields the id itself; a text that does not fit the data
@@ -60,8 +91,13 @@ class TranslationStore {
   TranslateFunc Translator(std::string_view language) const;
 
  private:
+  struct Owned;
+
   mutable std::shared_mutex mutex_;
-  std::map<std::string, std::map<std::string, Template, std::less<>>, std::less<>> languages_;
+  // Per language, the tables in the order they were added; the latest non-empty text wins.
+  std::map<std::string, std::vector<CatalogueMessages>, std::less<>> languages_;
+  // The messages of loaded files, which the tables above point into.
+  std::vector<std::unique_ptr<Owned>> owned_;
 };
 
 }  // namespace base

@@ -10,18 +10,37 @@ namespace {
 
 using Map = TemplateData::Map;
 
-// A store filled from the embedded test catalogues, as the runtime and the plug-in fill theirs.
+// A store filled from the embedded test catalogues' tables, as the runtime and the plug-in fill
+// theirs.
 TranslationStore& FixtureStore() {
   static TranslationStore* store = [] {
     auto* s = new TranslationStore;
     for (const auto& name : AssetNames(assets::BaseTestCatalogues())) {
-      auto bytes = Asset(assets::BaseTestCatalogues(), name);
-      EXPECT_TRUE(bytes.ok()) << bytes.error().Message();
-      EXPECT_FALSE(s->Load(name, *bytes)) << name;
+      auto messages = AssetMessages(assets::BaseTestCatalogues(), name);
+      EXPECT_TRUE(messages.ok()) << messages.error().Message();
+      s->Add(name, *messages);
     }
     return s;
   }();
   return *store;
+}
+
+// The tables the build made are the files read at run time: the same messages in force, sorted.
+TEST(TranslationStore, EmbeddedTablesAreTheFilesAsRead) {
+  for (const auto& name : AssetNames(assets::BaseTestCatalogues())) {
+    auto bytes = Asset(assets::BaseTestCatalogues(), name);
+    ASSERT_TRUE(bytes.ok());
+    auto parsed = ParseCatalogue(name, *bytes);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
+    std::vector<std::pair<std::string, std::string>> table;
+    const CatalogueMessages messages = *AssetMessages(assets::BaseTestCatalogues(), name);
+    for (const auto& m : messages) {
+      table.emplace_back(m.id, m.text);
+    }
+    EXPECT_EQ(table, *parsed) << name;
+  }
+  EXPECT_EQ(AssetMessages(assets::BaseTestCatalogues(), "testdata\\xx.all.json").error().Message(),
+            "Asset testdata\\xx.all.json not found");
 }
 
 TEST(TranslationStore, TranslatesEmbeddedCataloguesWithTemplateData) {
@@ -68,6 +87,16 @@ TEST(TranslationStore, LaterLoadsMergeByTheSameRule) {
   EXPECT_EQ(store.Translate("it_IT", "b"), "due");
   EXPECT_EQ(store.Translate("it_IT", "c"), "c");  // an id without text yields the id
   EXPECT_FALSE(store.Has("it_IT", "c"));
+
+  // Constant tables merge by the same rule, and one added twice counts once.
+  const CatalogueMessage later[] = {{"b", "DUE"}, {"c", ""}, {"d", "{{.N}} quattro"}};
+  store.Add("it_IT.all.json", later);
+  store.Add("it_IT.all.json", later);
+  EXPECT_EQ(store.Translate("it_IT", "a"), "UNO");
+  EXPECT_EQ(store.Translate("it_IT", "b"), "DUE");
+  EXPECT_EQ(store.Translate("it_IT", "d", Map{{"N", 4}}), "4 quattro");
+  ASSERT_FALSE(store.Load("it_IT.all.json", R"([{"id":"b","translation":"Due"}])"));
+  EXPECT_EQ(store.Translate("it_IT", "b"), "Due");
 }
 
 TEST(TranslationStore, TextThatDoesNotFitTheDataIsShownUnfilled) {

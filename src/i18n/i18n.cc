@@ -38,8 +38,6 @@ base::TranslateFunc& CurrentTranslator() {
 
 }  // namespace
 
-const std::string ResourcePath = OrbitraFilePathJoin("i18n", {"locales"}).value();
-
 std::string LangHeader;
 
 std::string T(std::string_view id, const base::TemplateData& data) {
@@ -79,9 +77,11 @@ base::Error loadFromAsset(std::string_view locale) {
   const std::string fileName = std::string(locale) + ".all.json";
   // A locale that climbs out of the catalogue directory leaves the empty path, which no asset has.
   const std::string path = OrbitraFilePathJoin(ResourcePath, {fileName}).value();
-  base::Result<std::string> bytes = Asset(path);
-  if (!bytes.ok()) return bytes.error();
-  return base::TranslationStore::Global().Load(fileName, *bytes);
+  // The build made the catalogue's table of messages: nothing is decompressed or parsed here.
+  auto messages = base::AssetMessages(assets::PluginCatalogues(), path);
+  if (!messages.ok()) return messages.error();
+  base::TranslationStore::Global().Add(fileName, *messages);
+  return {};
 }
 
 std::string normalize(std::string_view locale) {

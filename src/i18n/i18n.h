@@ -17,8 +17,8 @@ namespace i18n {
 inline constexpr std::array<std::string_view, 10> SupportedLocales = {
     "en_US", "de_DE", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_BR", "zh_Hans", "zh_Hant"};
 
-// The catalogue directory, "i18n\locales".
-extern const std::string ResourcePath;
+// The catalogue directory: "i18n" joined with "locales" by `OrbitraFilePathJoin`.
+inline constexpr std::string_view ResourcePath = "i18n\\locales";
 
 // The chosen locale with its first "_" turned into "-" ("en-US", "zh-Hans"); the service client
 // sends it as Accept-Language. Empty until `Init` runs.

@@ -93,6 +93,7 @@ TEST(OrbitraFilePathJoin, JoinsWithBackslashesAndStaysInsideTheBase) {
     }
   }
   EXPECT_EQ(ResourcePath, "i18n\\locales");
+  EXPECT_EQ(OrbitraFilePathJoin("i18n", {"locales"}).value(), ResourcePath);
 }
 
 TEST(LoadFromAsset, NamesTheMissingCatalogueInTheWindowsForm) {

@@ -1,10 +1,13 @@
 // Build-time tool: compresses files with gzip and writes a C++ source file that holds them as an
-// asset table.
+// asset table of constant data.
 //
 //   orbitra_embed <out.cc> <table name> <asset name prefix> <file>...
 //
-// Each asset is named by the prefix followed by the file's base name. The output is the same for
-// the same input (the gzip header carries no time), so an unchanged folder rebuilds nothing.
+// Each asset is named by the prefix followed by the file's base name. A catalogue file
+// ("*.all.json") is also read here into its messages in force, sorted by id, which the program
+// looks up without decompressing or parsing anything; a file that is not a valid catalogue fails
+// the build with the reader's error. The output is the same for the same input (the gzip header
+// carries no time), so an unchanged folder rebuilds nothing.
 #include <zlib.h>
 
 #include <cstdio>
@@ -13,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "base/catalog.h"
 
 namespace {
 
@@ -49,7 +54,7 @@ std::string BaseName(const std::string& path) {
 }
 
 // A C++ string literal of arbitrary bytes, split over lines.
-std::string Literal(const std::string& bytes) {
+std::string OctalLiteral(const std::string& bytes) {
   std::string out = "\"";
   int column = 0;
   for (unsigned char c : bytes) {
@@ -64,14 +69,25 @@ std::string Literal(const std::string& bytes) {
   return out + "\"";
 }
 
-std::string Escaped(const std::string& text) {
+// A C++ string literal of a text: printable ASCII as it is, every other byte as an octal escape.
+std::string Escaped(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\' || c == '?') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char octal[5];
+      std::snprintf(octal, sizeof octal, "\\%03o", c);
+      out += octal;
+    }
   }
   return out;
 }
+
+constexpr std::string_view kCatalogueSuffix = ".all.json";
 
 }  // namespace
 
@@ -89,6 +105,7 @@ int main(int argc, char** argv) {
      << "#include \"assets/" << table << ".h\"\n\n"
      << "namespace {\n\n";
   std::vector<std::string> names;
+  std::vector<bool> catalogues;
   for (int i = 4; i < argc; ++i) {
     std::string data, compressed;
     if (!ReadFile(argv[i], data)) {
@@ -99,14 +116,31 @@ int main(int argc, char** argv) {
       std::cerr << "orbitra_embed: cannot compress " << argv[i] << "\n";
       return 1;
     }
-    cc << "constexpr char kAsset" << names.size() << "[] =\n    " << Literal(compressed) << ";\n\n";
-    names.push_back(prefix + BaseName(argv[i]));
+    const std::string name = BaseName(argv[i]);
+    cc << "constexpr char kAsset" << names.size() << "[] =\n    " << OctalLiteral(compressed)
+       << ";\n\n";
+    const bool catalogue = name.ends_with(kCatalogueSuffix);
+    if (catalogue) {
+      auto messages = base::ParseCatalogue(name, data);
+      if (!messages.ok()) {
+        std::cerr << "orbitra_embed: " << argv[i] << ": " << messages.error().Message() << "\n";
+        return 1;
+      }
+      cc << "constexpr base::CatalogueMessage kMessages" << names.size() << "[] = {\n";
+      for (const auto& [id, text] : *messages) {
+        cc << "    {\"" << Escaped(id) << "\", \"" << Escaped(text) << "\"},\n";
+      }
+      cc << "};\n\n";
+    }
+    names.push_back(prefix + name);
+    catalogues.push_back(catalogue);
   }
   if (!names.empty()) {
     cc << "constexpr base::EmbeddedAsset kAssets[] = {\n";
     for (size_t i = 0; i < names.size(); ++i) {
       cc << "    {\"" << Escaped(names[i]) << "\", std::string_view(kAsset" << i
-         << ", sizeof kAsset" << i << " - 1)},\n";
+         << ", sizeof kAsset" << i << " - 1), "
+         << (catalogues[i] ? "kMessages" + std::to_string(i) : "{}") << "},\n";
     }
     cc << "};\n\n";
   }

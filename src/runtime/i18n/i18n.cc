@@ -20,14 +20,14 @@ constexpr std::string_view kDefaultLocaleKey = "en-us";
   std::_Exit(2);
 }
 
-// Decompresses a catalogue and merges it into the process-wide store; a damaged build stops the
-// process.
+// Merges a catalogue's table of messages into the process-wide store (nothing is decompressed or
+// parsed: the build made the table); a damaged build stops the process.
 void LoadAsset(const std::string& asset_name) {
-  auto bytes = resources::Asset(asset_name);
-  if (!bytes.ok()) Stop("Could not load asset '" + asset_name + "': " + bytes.error().Message());
-  if (auto err = base::TranslationStore::Global().Load(asset_name, *bytes)) {
-    Stop("Could not load translations '" + asset_name + "': " + err.Message());
+  auto messages = resources::AssetMessages(asset_name);
+  if (!messages.ok()) {
+    Stop("Could not load asset '" + asset_name + "': " + messages.error().Message());
   }
+  base::TranslationStore::Global().Add(asset_name, *messages);
 }
 
 struct State {
@@ -40,7 +40,8 @@ State& GetState() {
   return state;
 }
 
-// The en_US catalogue is loaded, and `T` speaks en_US, from start-up on.
+// The en_US catalogue is loaded, and `T` speaks en_US, from start-up on: the first use of the
+// runtime's texts does it, which no one can tell apart from doing it before the entry point.
 void EnsureStarted() {
   State& state = GetState();
   std::call_once(state.started, [&] {
@@ -49,8 +50,6 @@ void EnsureStarted() {
       state.translate = base::TranslationStore::Global().Translator(kDefaultLocaleKey);
   });
 }
-
-[[maybe_unused]] const bool kStarted = (EnsureStarted(), true);
 
 // The matching tags of one tag: its prefixes ending at each "-" and the whole tag, most specific
 // first.

@@ -9,6 +9,10 @@ base::Result<std::string> Asset(std::string_view name) {
   return base::Asset(assets::RuntimeCatalogues(), name);
 }
 
+base::Result<base::CatalogueMessages> AssetMessages(std::string_view name) {
+  return base::AssetMessages(assets::RuntimeCatalogues(), name);
+}
+
 std::vector<std::string> AssetNames() { return base::AssetNames(assets::RuntimeCatalogues()); }
 
 }  // namespace runtime::resources
