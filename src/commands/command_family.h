@@ -95,6 +95,14 @@ struct CommandFamily {
     return {};
   }
 
+  // The whole request read from the JSON file at `path`: both steps above.
+  template <class T>
+  base::Error ReadRequestFile(const std::string& path, T& request) const {
+    base::Result<std::string> file = ReadInputFile(path);
+    if (!file.ok()) return file.error();
+    return DecodeInput(*file, request);
+  }
+
   enum class OutputForm { kJSON, kTable };
   // `--json` given, or `--output` exactly "json": JSON. Any other `--output` value prints the
   // requested-format warning and then selects the table.

@@ -25,15 +25,18 @@ using Entry = std::pair<std::string, std::string>;  // id, translation
 // Sizes of the catalogues as shipped. The English catalogue holds every message; each other
 // locale holds the ids whose English text differs from the id (the English-sentence ids print as
 // themselves there). Three ids repeat in English, two in the others (see RepeatedIds).
-constexpr std::size_t kEnglishEntries = 324;
-constexpr std::size_t kEnglishIds = 321;
-constexpr std::size_t kTranslatedEntries = 198;
-constexpr std::size_t kTranslatedIds = 196;
+constexpr std::size_t kEnglishEntries = 327;
+constexpr std::size_t kEnglishIds = 324;
+constexpr std::size_t kTranslatedEntries = 201;
+constexpr std::size_t kTranslatedIds = 199;
 // Messages the English catalogue holds beside those of the command texts: the shared-dataset delete
-// question, the action-get missing-id message and the resource-query create/update/run
-// missing-value messages.
+// question and failure messages, the action-get missing-id message and the resource-query
+// create/update/run missing-value messages.
 const std::vector<std::string> kAddedIds = {
     "confirm_delete_shared_dataset",
+    "failed_creating_shared_dataset",
+    "failed_updating_shared_dataset",
+    "failed_deleting_shared_dataset",
     "required_flags_for_get_action_not_passed",
     "Missing required fields(name, query-file) or pass complete payload in file",
     "Missing required fields(id, name, query-file) to update the resource query",

@@ -112,6 +112,14 @@ void ServeSampleData(FakeService& service, int workspace_count) {
                                                      {"id", "us-south.ACTION.sample-action.0001"},
                                                      {"location", "us-south"},
                                                      {"resource_group", "Default"}}})}}));
+  service.Route("GET", "/v2/shared_datasets",
+                JsonReply({{"count", 1},
+                           {"shared_datasets",
+                            Json::array({{{"shared_dataset_id", "sample-dataset-0001"},
+                                          {"shared_dataset_name", "sample-values"},
+                                          {"description", "Values the sample workspaces share"},
+                                          {"created_at", "2026-03-02T09:05:07Z"},
+                                          {"state", "ACTIVE"}}})}}));
   service.Route("GET", "/v2/jobs",
                 JsonReply({{"total_count", 1},
                            {"limit", 100},

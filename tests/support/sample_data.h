@@ -12,8 +12,8 @@ struct PageWindow {
 };
 PageWindow RequestedPage(const RecordedRequest& request);
 
-// Scripts workspace listing with limit/offset paging, workspace get, the service version and a few
-// actions and jobs on the given service.
+// Scripts workspace listing with limit/offset paging, workspace get, the service version, a shared
+// dataset and a few actions and jobs on the given service.
 void ServeSampleData(FakeService& service, int workspace_count = 3);
 
 }  // namespace support
