@@ -384,8 +384,7 @@ class Checker {
     auto scope = value.find("credentialScope");
     if (scope == value.end()) return true;
     return At("credentialScope", [&] {
-      return Object(*scope, "a credential scope") &&
-             KnownKeys(*scope, {"region", "service"}) &&
+      return Object(*scope, "a credential scope") && KnownKeys(*scope, {"region", "service"}) &&
              Text(*scope, "region", out.scope_region) && Text(*scope, "service", out.scope_service);
     });
   }
@@ -567,8 +566,8 @@ class UnitWriter {
     out += "namespace objectstorage::endpoints::defaults {\n\n// clang-format off\n";
     out += "constinit const char kPool[] =\n";
     for (std::size_t i = 0; i < pool_.size() || i == 0; i += 80) {
-      out += "    \"" + Escape(std::string_view(pool_).substr(std::min(i, pool_.size()), 80)) +
-             "\"\n";
+      out +=
+          "    \"" + Escape(std::string_view(pool_).substr(std::min(i, pool_.size()), 80)) + "\"\n";
     }
     out += ";\n";
     std::vector<std::string> items;

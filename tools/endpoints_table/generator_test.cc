@@ -39,7 +39,8 @@ TEST(GeneratorTest, BadDataNamesFilePathAndFault) {
       {Table(R"({"endpoints": {"r-1": {"hostname": "svc.r-1.arvex.net"}}})"),
        "t.json: /partitions/0/services/svc/endpoints/r-1/hostname: host \"svc.r-1.arvex.net\" is "
        "outside the reserved names (.example, .test, localhost, 169.254.0.0/16)"},
-      {Table(R"({"defaults": {"dualStackHostname": "{service}.{region}"}, "endpoints": {"r-1": {}}})"),
+      {Table(
+           R"({"defaults": {"dualStackHostname": "{service}.{region}"}, "endpoints": {"r-1": {}}})"),
        "t.json: /partitions/0/services/svc/defaults/dualStackHostname: host "
        "\"{service}.{region}\" is outside the reserved names (.example, .test, localhost, "
        "169.254.0.0/16)"},
@@ -72,15 +73,13 @@ TEST(GeneratorTest, BadDataNamesFilePathAndFault) {
 TEST(GeneratorTest, ReservedNamesAreAccepted) {
   for (const char* host : {"localhost:8000", "169.254.10.10/latest", "a.b.test", "x.example",
                            "{service}.{region}.{dnsSuffix}"}) {
-    Output out = Generate(Table(std::string(R"({"endpoints": {"r-1": {"hostname": ")") + host +
-                                R"("}}})"),
-                          "t.json");
+    Output out = Generate(
+        Table(std::string(R"({"endpoints": {"r-1": {"hostname": ")") + host + R"("}}})"), "t.json");
     EXPECT_EQ(out.error, "") << host;
   }
   for (const char* host : {"169.254.1.1.1", "169.254.300.1", "localhost:80x", "example", ".test"}) {
-    Output out = Generate(Table(std::string(R"({"endpoints": {"r-1": {"hostname": ")") + host +
-                                R"("}}})"),
-                          "t.json");
+    Output out = Generate(
+        Table(std::string(R"({"endpoints": {"r-1": {"hostname": ")") + host + R"("}}})"), "t.json");
     EXPECT_NE(out.error, "") << host;
   }
 }

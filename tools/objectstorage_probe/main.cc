@@ -15,7 +15,7 @@ struct Subcommand {
   std::string_view usage;  // the arguments, for the usage text
   int min_args;
   int max_args;
-  std::string_view flags;  // the accepted flags, each followed by a blank
+  std::string_view flags;  // the accepted flags, each followed by a blank; "name!" takes no value
   RunFunction run;
 };
 
@@ -29,6 +29,10 @@ constexpr Subcommand kSubcommands[] = {
      "method endpoint path status log-level fail retries ", RunSend},
     {"sanitize-host", "HOST URL", 2, 2, "", RunSanitizeHost},
     {"user-agent", "NAME VERSION [EXTRA...] [--existing VALUE]", 2, 100, "existing ", RunUserAgent},
+    {"resolve", "[--partition P] SERVICE REGION [--disable-ssl] [--dualstack] [--strict] "
+                "[--resolve-unknown] [--s3-regional]", 2, 2,
+     "partition disable-ssl! dualstack! strict! resolve-unknown! s3-regional! ", RunResolve},
+    {"table-stats", "", 0, 0, "", RunTableStats},
 };
 // clang-format on
 
@@ -52,6 +56,10 @@ int Dispatch(const std::vector<std::string>& argv) {
       const std::string& a = argv[i];
       if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
         std::string name = a.substr(2);
+        if (s.flags.find(name + "! ") != std::string_view::npos) {
+          args.flags[name] = "true";
+          continue;
+        }
         if (s.flags.find(name + " ") == std::string_view::npos) {
           return UsageError(std::string(s.name) + ": unknown flag --" + name);
         }

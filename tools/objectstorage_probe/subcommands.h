@@ -9,5 +9,7 @@ int RunUnmarshalError(const Args& args);  // errors.cc
 int RunUserAgent(const Args& args);       // user_agent.cc
 int RunSend(const Args& args);            // send.cc
 int RunSanitizeHost(const Args& args);    // send.cc
+int RunResolve(const Args& args);         // endpoints.cc
+int RunTableStats(const Args& args);      // endpoints.cc
 
 }  // namespace probe

@@ -92,8 +92,12 @@ extern const Sizes kSizes;
 inline std::string_view TextOf(Text text) { return {kPool + text.offset, text.size}; }
 
 inline std::span<const Text> TextItems(Run run) { return {kTextItems + run.first, run.count}; }
-inline std::span<const EndpointEntry> Endpoints(Run run) { return {kEndpoints + run.first, run.count}; }
-inline std::span<const ServiceEntry> Services(Run run) { return {kServices + run.first, run.count}; }
+inline std::span<const EndpointEntry> Endpoints(Run run) {
+  return {kEndpoints + run.first, run.count};
+}
+inline std::span<const ServiceEntry> Services(Run run) {
+  return {kServices + run.first, run.count};
+}
 inline std::span<const RegionEntry> Regions(Run run) { return {kRegions + run.first, run.count}; }
 inline std::span<const PartitionEntry> Partitions() { return {kPartitions, kSizes.partitions}; }
 inline const EndpointRecord& Record(std::uint32_t index) { return kRecords[index]; }

@@ -1,0 +1,45 @@
+#include "objectstorage/arvex/endpoints/options.h"
+
+#include <re2/re2.h>
+
+#include <cstdlib>
+
+#include "base/format.h"
+
+namespace objectstorage::endpoints {
+namespace {
+
+// Compiled on first use and kept for the life of the process.
+const re2::RE2& schemeRE() {
+  static const re2::RE2* const expression = [] {
+    auto* compiled = new re2::RE2("^([^:]+)://", re2::RE2::Quiet);
+    if (!compiled->ok()) std::abort();  // a constant: it compiles
+    return compiled;
+  }();
+  return *expression;
+}
+
+}  // namespace
+
+std::string String(S3UsEast1RegionalEndpoint value) {
+  switch (value) {
+    case S3UsEast1RegionalEndpoint::kUnset:
+      return "";
+    case S3UsEast1RegionalEndpoint::kLegacy:
+      return "legacy";
+    case S3UsEast1RegionalEndpoint::kRegional:
+      return "regional";
+  }
+  return "unknown";
+}
+
+void Options::Set(const std::vector<OptionSetter>& setters) {
+  for (const OptionSetter& setter : setters) setter(*this);
+}
+
+std::string AddScheme(std::string_view endpoint, bool disable_ssl) {
+  if (re2::RE2::PartialMatch(endpoint, schemeRE())) return std::string(endpoint);
+  return base::Sprintf("%s://%s", disable_ssl ? "http" : "https", endpoint);
+}
+
+}  // namespace objectstorage::endpoints
