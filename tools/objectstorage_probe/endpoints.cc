@@ -13,7 +13,7 @@ namespace probe {
 namespace endpoints = objectstorage::endpoints;
 
 int RunResolve(const Args& args) {
-  const endpoints::Resolver* resolver = &endpoints::DefaultResolver();
+  const endpoints::Resolver* resolver = endpoints::DefaultResolver().get();
   if (auto id = args.Flag("partition")) {
     resolver = nullptr;
     for (const endpoints::Partition& p : endpoints::DefaultPartitions()) {

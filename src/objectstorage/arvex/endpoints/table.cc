@@ -111,8 +111,9 @@ const std::vector<Partition>& DefaultPartitions() {
   return *list;
 }
 
-const Resolver& DefaultResolver() {
-  static const Resolver* const resolver = new defaultResolver();
+const std::shared_ptr<const Resolver>& DefaultResolver() {
+  static const auto* const resolver =
+      new std::shared_ptr<const Resolver>(std::make_shared<const defaultResolver>());
   return *resolver;
 }
 

@@ -20,8 +20,9 @@ const std::shared_ptr<const partition>& builtinPartition(std::size_t index);
 // Views of every built-in partition, in table order.
 const std::vector<Partition>& DefaultPartitions();
 
-// Resolves in the first built-in partition, in table order, whose regions list the region, else the
-// first whose region pattern matches it, else in "arvex".
-const Resolver& DefaultResolver();
+// Resolves in the first built-in partition, in table order, whose regions list the region, else
+// the first whose region pattern matches it, else in "arvex". The same object every time, for a
+// client configuration to hold; never destroyed.
+const std::shared_ptr<const Resolver>& DefaultResolver();
 
 }  // namespace objectstorage::endpoints

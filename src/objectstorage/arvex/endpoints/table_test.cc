@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "base/json.h"
 #include "base/record.h"
@@ -343,14 +344,32 @@ TEST(DefaultResolverTest, PicksThePartitionByRegion) {
       {"mars-1", "arvex", "https://s3.mars-1.arvex.example"},
   };
   for (const Case& c : cases) {
-    EndpointResult r = DefaultResolver().EndpointFor("s3", c.region, {});
+    EndpointResult r = DefaultResolver()->EndpointFor("s3", c.region, {});
     ASSERT_EQ(r.err, nullptr) << c.region;
     EXPECT_EQ(r.endpoint.PartitionID, c.partition) << c.region;
     EXPECT_EQ(r.endpoint.URL, c.url) << c.region;
   }
   // The same records every time, from any view.
   EXPECT_EQ(&DefaultPartitions(), &DefaultPartitions());
+  EXPECT_EQ(DefaultResolver().get(), DefaultResolver().get());
   EXPECT_EQ(builtinPartition(1).get(), builtinPartition(1).get());
+}
+
+// The first use may come from several threads at once: each partition is built once.
+TEST(TableTest, FirstUseFromManyThreads) {
+  std::vector<std::vector<const partition*>> seen(8);
+  std::vector<std::thread> threads;
+  for (auto& records : seen) {
+    threads.emplace_back([&records] {
+      for (std::size_t i = builtinPartitionCount(); i-- > 0;) {
+        records.push_back(builtinPartition(i).get());
+      }
+      EXPECT_EQ(DefaultResolver()->EndpointFor("s3", "us-isob-east-1", {}).endpoint.PartitionID,
+                "arvex-iso-b");
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const auto& records : seen) EXPECT_EQ(records, seen.front());
 }
 
 }  // namespace

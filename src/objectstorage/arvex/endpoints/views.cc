@@ -11,12 +11,11 @@ const service* serviceOf(const partition& p, const std::string& id) {
 
 }  // namespace
 
+Partition::Partition(std::shared_ptr<const partition> record)
+    : id_(record->ID), dnsSuffix_(record->DNSSuffix), p_(std::move(record)) {}
+
 Partition PartitionOf(std::shared_ptr<const partition> record) {
-  Partition view;
-  view.id_ = record->ID;
-  view.dnsSuffix_ = record->DNSSuffix;
-  view.p_ = std::move(record);
-  return view;
+  return Partition(std::move(record));
 }
 
 EndpointResult Partition::EndpointFor(std::string_view service, std::string_view region,

@@ -18,8 +18,6 @@ class Endpoint;
 
 class Partition final : public Resolver {
  public:
-  Partition() = default;
-
   std::string ID() const { return id_; }
   std::string DNSSuffix() const { return dnsSuffix_; }
 
@@ -33,6 +31,7 @@ class Partition final : public Resolver {
 
  private:
   friend Partition PartitionOf(std::shared_ptr<const partition> record);
+  explicit Partition(std::shared_ptr<const partition> record);
 
   std::string id_;
   std::string dnsSuffix_;
@@ -44,7 +43,6 @@ Partition PartitionOf(std::shared_ptr<const partition> record);
 
 class Region {
  public:
-  Region() = default;
   Region(std::string id, std::string desc, std::shared_ptr<const partition> p)
       : id_(std::move(id)), desc_(std::move(desc)), p_(std::move(p)) {}
 
@@ -64,7 +62,6 @@ class Region {
 
 class Service {
  public:
-  Service() = default;
   Service(std::string id, std::shared_ptr<const partition> p)
       : id_(std::move(id)), p_(std::move(p)) {}
 
@@ -84,7 +81,6 @@ class Service {
 
 class Endpoint {
  public:
-  Endpoint() = default;
   Endpoint(std::string id, std::string serviceID, std::shared_ptr<const partition> p)
       : id_(std::move(id)), serviceID_(std::move(serviceID)), p_(std::move(p)) {}
 
