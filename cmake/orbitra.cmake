@@ -43,6 +43,14 @@ function(orbitra_library name)
   endif()
 endfunction()
 
+# The build-time tool tools/embed/embed.cc, defined once for every step that embeds files.
+function(orbitra_embed_tool)
+  if(NOT TARGET orbitra_embed)
+    add_executable(orbitra_embed ${CMAKE_SOURCE_DIR}/tools/embed/embed.cc)
+    target_link_libraries(orbitra_embed PRIVATE base ZLIB::ZLIB)
+  endif()
+endfunction()
+
 # orbitra_embed_assets(TARGET target NAME table DIR folder PREFIX prefix [PATTERN glob])
 #
 # Embeds every file of the folder that matches the pattern (default *.all.json), gzip-compressed at
@@ -54,10 +62,7 @@ function(orbitra_embed_assets)
   if(NOT ARG_PATTERN)
     set(ARG_PATTERN "*.all.json")
   endif()
-  if(NOT TARGET orbitra_embed)
-    add_executable(orbitra_embed ${CMAKE_SOURCE_DIR}/tools/embed/embed.cc)
-    target_link_libraries(orbitra_embed PRIVATE base ZLIB::ZLIB)
-  endif()
+  orbitra_embed_tool()
   get_filename_component(dir ${ARG_DIR} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   file(GLOB files CONFIGURE_DEPENDS ${dir}/${ARG_PATTERN})
   list(SORT files)

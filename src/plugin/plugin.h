@@ -25,7 +25,8 @@ class Plugin : public runtime::plugin::Plugin {
 std::vector<runtime::plugin::Command> pluginCommandsMetadata();
 
 // The plug-in's start-up, before the runtime takes over: the locale is chosen (an unsupported
-// host locale stops the process), then the help templates and the option table are made in it.
+// host locale stops the process), then the help templates and the option table are made in it;
+// the data.v1 message set is registered with the protocol-buffer runtime.
 void StartUp();
 
 // The last-resort handling of a failure that reaches the run: a text that is a bare decimal

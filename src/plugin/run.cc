@@ -15,6 +15,7 @@
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 #include "runtime/trace/trace.h"
+#include "serverlibs/proto/data/dataservice_ops.h"
 #include "utils/flags.h"
 #include "utils/token.h"
 
@@ -32,6 +33,7 @@ void StartUp() {
   i18n::StartUp();
   config::InitHelpTemplates();
   utils::InitFlags();
+  data::v1::Register();
 }
 
 bool ParseExitCodeText(const std::string& text, long long* code) {

@@ -2,12 +2,16 @@
 // asset table of constant data.
 //
 //   orbitra_embed <out.cc> <table name> <asset name prefix> <file>...
+//   orbitra_embed --bytes [--unwrap] <out.cc> <namespace> <variable> <file>
 //
-// Each asset is named by the prefix followed by the file's base name. A catalogue file
-// ("*.all.json") is also read here into its messages in force, sorted by id, which the program
-// looks up without decompressing or parsing anything; a file that is not a valid catalogue fails
-// the build with the reader's error. The output is the same for the same input (the gzip header
-// carries no time), so an unchanged folder rebuilds nothing.
+// The first form writes an asset table; each asset is named by the prefix followed by the file's
+// base name. A catalogue file ("*.all.json") is also read here into its messages in force, sorted
+// by id, which the program looks up without decompressing or parsing anything; a file that is not
+// a valid catalogue fails the build with the reader's error. The second form writes one file as
+// the constant `const std::string_view <variable>` in the namespace; with --unwrap the file must
+// be a single length-delimited record of field 1 (as a descriptor set of one file is), and only
+// the record's contents are compressed. The output is the same for the same input (the gzip
+// header carries no name and no time), so an unchanged input rebuilds nothing.
 #include <zlib.h>
 
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/catalog.h"
@@ -87,11 +92,91 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// The contents of a record that spans the whole input: the key byte of field 1 with wire type 2,
+// a varint length, then exactly that many bytes.
+bool Unwrap(const std::string& data, std::string& out) {
+  if (data.empty() || static_cast<unsigned char>(data[0]) != 0x0a) return false;
+  unsigned long long length = 0;
+  size_t at = 1;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (at == data.size()) return false;
+    const unsigned char byte = static_cast<unsigned char>(data[at++]);
+    length |= static_cast<unsigned long long>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) {
+      if (length != data.size() - at) return false;
+      out = data.substr(at);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes to a side file first so that a failed run leaves no half-written source behind.
+int WriteSource(const std::string& out_path, const std::string& text) {
+  const std::string temp = out_path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+      std::cerr << "orbitra_embed: cannot write " << temp << "\n";
+      return 1;
+    }
+  }
+  if (std::rename(temp.c_str(), out_path.c_str()) != 0) {
+    std::cerr << "orbitra_embed: cannot write " << out_path << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int EmbedBytes(int argc, char** argv) {
+  int first = 2;
+  const bool unwrap = argc > first && std::string(argv[first]) == "--unwrap";
+  if (unwrap) ++first;
+  if (argc != first + 4) {
+    std::cerr << "usage: orbitra_embed --bytes [--unwrap] <out.cc> <namespace> <variable> <file>\n";
+    return 2;
+  }
+  const std::string out_path = argv[first];
+  const std::string name_space = argv[first + 1];
+  const std::string variable = argv[first + 2];
+  const std::string path = argv[first + 3];
+  std::string data, compressed;
+  if (!ReadFile(path, data)) {
+    std::cerr << "orbitra_embed: cannot read " << path << "\n";
+    return 1;
+  }
+  if (unwrap) {
+    std::string contents;
+    if (!Unwrap(data, contents)) {
+      std::cerr << "orbitra_embed: " << path << " is not one length-delimited record of field 1\n";
+      return 1;
+    }
+    data = std::move(contents);
+  }
+  if (!Gzip(data, compressed)) {
+    std::cerr << "orbitra_embed: cannot compress " << path << "\n";
+    return 1;
+  }
+  std::ostringstream cc;
+  cc << "// Generated at build time from " << BaseName(path) << "; do not edit.\n"
+     << "#include <string_view>\n\n"
+     << "namespace " << name_space << " {\n\n"
+     << "namespace {\n\n"
+     << "constexpr char kBytes[] =\n    " << OctalLiteral(compressed) << ";\n\n"
+     << "}  // namespace\n\n"
+     << "extern const std::string_view " << variable << ";\n"
+     << "const std::string_view " << variable << "(kBytes, sizeof kBytes - 1);\n\n"
+     << "}  // namespace " << name_space << "\n";
+  return WriteSource(out_path, cc.str());
+}
+
 constexpr std::string_view kCatalogueSuffix = ".all.json";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--bytes") return EmbedBytes(argc, argv);
   if (argc < 4) {
     std::cerr << "usage: orbitra_embed <out.cc> <table name> <prefix> <file>...\n";
     return 2;
@@ -150,19 +235,5 @@ int main(int argc, char** argv) {
      << "; }\n\n"
      << "}  // namespace assets\n";
 
-  // Written to a side file first so that a failed run leaves no half-written source behind.
-  const std::string temp = out_path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << cc.str();
-    if (!out) {
-      std::cerr << "orbitra_embed: cannot write " << temp << "\n";
-      return 1;
-    }
-  }
-  if (std::rename(temp.c_str(), out_path.c_str()) != 0) {
-    std::cerr << "orbitra_embed: cannot write " << out_path << "\n";
-    return 1;
-  }
-  return 0;
+  return WriteSource(out_path, cc.str());
 }

@@ -1,0 +1,40 @@
+# orbitra_proto(TARGET target PROTO file NAMESPACE namespace DESCRIPTION variable)
+#
+# Compiles a schema file with protoc at build time into the build tree, beside where the file sits
+# below src/ (src/a/b/x.proto gives the header "a/b/x.pb.h"), and adds the generated code to the
+# target. The file's own folder is the import path, so the runtime registers the file under its
+# bare name ("x.proto"). The file's description, with the JSON names of its fields, is embedded
+# gzip-compressed as `const std::string_view <namespace>::<variable>`.
+#
+# The generated code must be compiled into exactly one library: the runtime stops a process that
+# registers one file twice.
+function(orbitra_proto)
+  cmake_parse_arguments(ARG "" "TARGET;PROTO;NAMESPACE;DESCRIPTION" "" ${ARGN})
+  orbitra_embed_tool()
+  get_filename_component(proto ${ARG_PROTO} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  get_filename_component(proto_dir ${proto} DIRECTORY)
+  get_filename_component(stem ${proto} NAME_WE)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${proto_dir})
+  set(out_dir ${CMAKE_BINARY_DIR}/generated/${folder})
+  file(MAKE_DIRECTORY ${out_dir})
+  add_custom_command(
+    OUTPUT ${out_dir}/${stem}.pb.cc ${out_dir}/${stem}.pb.h
+    COMMAND protobuf::protoc --proto_path=${proto_dir} --cpp_out=${out_dir} ${proto}
+    DEPENDS ${proto} protobuf::protoc
+    COMMENT "Compiling ${folder}/${stem}.proto"
+    VERBATIM)
+  # protoc writes a descriptor set: one record of field 1 around the file's description. The
+  # description itself is what is embedded.
+  add_custom_command(
+    OUTPUT ${out_dir}/${stem}_description.cc
+    COMMAND protobuf::protoc --proto_path=${proto_dir} --descriptor_set_out=${out_dir}/${stem}.desc
+            ${proto}
+    COMMAND orbitra_embed --bytes --unwrap ${out_dir}/${stem}_description.cc ${ARG_NAMESPACE}
+            ${ARG_DESCRIPTION} ${out_dir}/${stem}.desc
+    DEPENDS ${proto} protobuf::protoc orbitra_embed
+    COMMENT "Embedding the description of ${folder}/${stem}.proto"
+    VERBATIM)
+  set(generated ${out_dir}/${stem}.pb.cc ${out_dir}/${stem}_description.cc)
+  set_source_files_properties(${generated} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  target_sources(${ARG_TARGET} PRIVATE ${generated})
+endfunction()
