@@ -6,16 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/text.h"
+
 namespace base {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string_view Trim(std::string_view text) {
   const char* blanks = " \t\n\r\f\v";
@@ -50,7 +44,7 @@ constexpr std::string_view kCatalogueSuffix = ".all.json";
 }  // namespace
 
 std::string NormalizeLanguageTag(std::string_view tag) {
-  std::string out = Lower(tag);
+  std::string out = base::AsciiLower(tag);
   std::replace(out.begin(), out.end(), '_', '-');
   return out;
 }

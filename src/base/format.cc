@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/encoding.h"
 #include "base/json.h"
 #include "base/utf8.h"
 
@@ -127,8 +128,8 @@ std::string FormatArg::IntegerTypeName(std::size_t size, bool is_signed) {
 
 namespace {
 
-constexpr char kLowerHex[] = "0123456789abcdef";
-constexpr char kUpperHex[] = "0123456789ABCDEF";
+constexpr std::string_view kLowerHex = kLowerHexDigits;
+constexpr std::string_view kUpperHex = kUpperHexDigits;
 
 // The dialect's notion of a printable character: letters, marks, numbers, punctuation,
 // symbols and the ASCII blank.
@@ -316,7 +317,7 @@ class Printer {
   }
 
   void HexText(std::string_view s, bool upper) {
-    const char* digits = upper ? kUpperHex : kLowerHex;
+    const std::string_view digits = upper ? kUpperHex : kLowerHex;
     std::string hex;
     std::size_t limit = s.size();
     if (f.has_prec && static_cast<std::size_t>(std::max(f.prec, 0)) < limit) {

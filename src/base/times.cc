@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/encoding.h"
+
 namespace base {
 namespace {
 
@@ -82,13 +84,11 @@ bool LocalZone(std::int64_t unix_seconds, int& offset, std::string& zone) {
 
 // The time parser's quoting: bytes outside printable ASCII as \x.., `"` and `\` escaped.
 std::string QuoteForTime(std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (unsigned char c : s) {
     if (c >= 0x80 || c < ' ') {
       out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      out += HexEncode(&c, 1);
     } else {
       if (c == '"' || c == '\\') out += '\\';
       out += static_cast<char>(c);

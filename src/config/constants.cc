@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "base/text.h"
+
 namespace config {
 
 const std::string PluginVersion = std::to_string(PluginMajor) + "." + std::to_string(PluginMinor) +
@@ -14,15 +16,11 @@ std::map<std::string, std::string> Help = {
     {"Version", PluginVersion},
 };
 
-std::string Const::Flag() const {
-  std::string out = name_;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Const::Flag() const { return base::AsciiLower(name_); }
 
 std::string Const::EnvVar() const {
   std::string out = "ORBITRA_";
-  for (char c : name_) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  out += base::AsciiUpper(name_);
   return out;
 }
 

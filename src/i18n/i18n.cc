@@ -5,18 +5,11 @@
 #include <mutex>
 
 #include "assets/PluginCatalogues.h"
+#include "base/text.h"
 #include "i18n/path.h"
 
 namespace i18n {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string WithFirst(std::string_view text, char from, char to) {
   std::string out(text);
@@ -85,9 +78,9 @@ base::Error loadFromAsset(std::string_view locale) {
 }
 
 std::string normalize(std::string_view locale) {
-  const std::string lowered = Lower(WithFirst(locale, '-', '_'));
+  const std::string lowered = base::AsciiLower(WithFirst(locale, '-', '_'));
   for (std::string_view supported : SupportedLocales) {
-    if (Lower(supported) == lowered) return std::string(supported);
+    if (base::AsciiLower(supported) == lowered) return std::string(supported);
   }
   if (lowered == "zh_cn" || lowered == "zh_sg") return "zh_Hans";
   if (lowered == "zh_hk" || lowered == "zh_tw") return "zh_Hant";
@@ -95,16 +88,16 @@ std::string normalize(std::string_view locale) {
 }
 
 bool isSupported(std::string_view locale) {
-  const std::string lowered = Lower(locale);
+  const std::string lowered = base::AsciiLower(locale);
   for (std::string_view supported : SupportedLocales) {
-    if (Lower(supported) == lowered) return true;
+    if (base::AsciiLower(supported) == lowered) return true;
   }
   return false;
 }
 
 std::string defaultLocaleForLang(std::string_view language) {
   if (language.empty()) return "";
-  const std::string lowered = Lower(language);
+  const std::string lowered = base::AsciiLower(language);
   for (std::string_view supported : SupportedLocales) {
     if (supported.substr(0, 2) == lowered) return std::string(supported);
   }

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/encoding.h"
 #include "base/json.h"
 #include "base/random.h"
 #include "base/record.h"
+#include "base/text.h"
 #include "config/constants.h"
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
@@ -53,7 +55,7 @@ struct UploadFile {
 };
 
 base::Result<UploadFile> OpenUploadFile(const std::string& uploadfilepath) {
-  const std::string path = runtime::configuration::config_helpers::CleanPath(uploadfilepath);
+  const std::string path = base::CleanPath(uploadfilepath);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return base::Error::New("open " + path + ": " + std::strerror(errno));
   std::string bytes;
@@ -82,12 +84,10 @@ std::string NewRequestID() {
   base::RandomBytes(b, sizeof b);
   b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
-  static const char kHex[] = "0123456789abcdef";
   std::string out;
   for (int i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += kHex[b[i] >> 4];
-    out += kHex[b[i] & 15];
+    out += base::HexEncode(b + i, 1);
   }
   return out;
 }
@@ -95,18 +95,9 @@ std::string NewRequestID() {
 std::string PathSegment(const std::string& id) {
   if (id == ".") return "%2E";
   if (id == "..") return "%2E%2E";
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : id) {
-    if (c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '%') {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return base::PercentEncode(id, [](unsigned char c) {
+    return !(c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '%');
+  });
 }
 
 std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,

@@ -7,38 +7,18 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/encoding.h"
+
 namespace utils {
 namespace {
 
 // base64url, with or without padding.
 std::optional<std::string> DecodeSegment(std::string_view segment) {
   while (!segment.empty() && segment.back() == '=') segment.remove_suffix(1);
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (char c : segment) {
-    int value;
-    if (c >= 'A' && c <= 'Z')
-      value = c - 'A';
-    else if (c >= 'a' && c <= 'z')
-      value = c - 'a' + 26;
-    else if (c >= '0' && c <= '9')
-      value = c - '0' + 52;
-    else if (c == '-')
-      value = 62;
-    else if (c == '_')
-      value = 63;
-    else
-      return std::nullopt;
-    buffer = (buffer << 6) | static_cast<unsigned>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((buffer >> bits) & 0xFF);
-    }
-  }
-  if (segment.size() % 4 == 1) return std::nullopt;
-  return out;
+  base::Result<std::string> out =
+      base::Base64Decode(segment, base::Base64Alphabet::kURL, base::Base64Padding::kUnpadded);
+  if (!out.ok()) return std::nullopt;
+  return std::move(out).value();
 }
 
 // The claims object of an unverified JWT; nothing when the text is not one.

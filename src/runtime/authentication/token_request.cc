@@ -1,7 +1,6 @@
 #include "runtime/authentication/token_request.h"
 
-#include <cstdint>
-
+#include "base/encoding.h"
 #include "runtime/i18n/i18n.h"
 
 namespace runtime::authentication {
@@ -61,21 +60,7 @@ base::Error NewServerError(int status_code, std::string error_code, std::string 
 }
 
 std::string BasicAuthorization(const std::string& client_id, const std::string& client_secret) {
-  static const char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const std::string plain = client_id + ":" + client_secret;
-  std::string out = "Basic ";
-  for (size_t i = 0; i < plain.size(); i += 3) {
-    const size_t left = plain.size() - i;
-    uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(plain[i])) << 16;
-    if (left > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(plain[i + 1])) << 8;
-    if (left > 2) group |= static_cast<unsigned char>(plain[i + 2]);
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += left > 1 ? kAlphabet[(group >> 6) & 63] : '=';
-    out += left > 2 ? kAlphabet[group & 63] : '=';
-  }
-  return out;
+  return "Basic " + base::Base64Encode(client_id + ":" + client_secret);
 }
 
 }  // namespace runtime::authentication

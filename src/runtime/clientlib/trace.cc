@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "base/text.h"
+
 namespace runtime::clientlib {
 
 std::shared_ptr<trace::PrinterCloser> NewFileLogger(const std::string& path) {
@@ -18,8 +20,7 @@ std::shared_ptr<trace::PrinterCloser> NewFileLogger(const std::string& path) {
 }
 
 std::shared_ptr<trace::Printer> NewLogger(const std::string& setting) {
-  std::string lower = setting;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = base::AsciiLower(setting);
   if (lower.empty() || lower == "false") return std::make_shared<trace::NullLogger>();
   if (lower == "true") return std::make_shared<trace::LoggerImpl>(std::cerr);
   return NewFileLogger(setting);

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
@@ -26,11 +27,6 @@ std::string Trim(std::string_view text) {
   if (first == std::string_view::npos) return "";
   const size_t last = text.find_last_not_of(kSpace);
   return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // A base-10 integer with an optional sign that fits 64 bits.
@@ -196,7 +192,7 @@ std::string PromptDestination::CurrentText() const {
 base::Error PromptDestination::Resolve(const std::string& text) const {
   switch (kind_) {
     case Kind::kBool: {
-      const std::string lower = Lower(text);
+      const std::string lower = base::AsciiLower(text);
       if (lower == "y" || lower == "yes") {
         *static_cast<bool*>(ptr_) = true;
       } else if (lower == "n" || lower == "no") {

@@ -7,16 +7,12 @@
 #include <cstring>
 #include <span>
 
+#include "base/text.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"
 
 namespace runtime::trace {
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::shared_ptr<Printer>& Current() {
   static std::shared_ptr<Printer> logger = NewLogger("");
@@ -92,7 +88,7 @@ std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
 }
 
 std::shared_ptr<Printer> NewLogger(const std::string& setting) {
-  const std::string lower = Lower(setting);
+  const std::string lower = base::AsciiLower(setting);
   if (lower.empty() || lower == "false") return std::make_shared<NullLogger>();
   if (lower == "true") return NewStdLogger();
   return NewFileLogger(setting);

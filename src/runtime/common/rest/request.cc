@@ -2,7 +2,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/encoding.h"
 #include "base/random.h"
+#include "base/text.h"
 #include "runtime/common/rest/rest.h"
 
 namespace runtime::common::rest {
@@ -13,52 +15,13 @@ bool IsTokenByte(unsigned char c) {
   return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool IsUnreserved(unsigned char c) {
-  return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
-}
-
 std::string FormEscape(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (IsUnreserved(c)) {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return base::PercentEncode(text, base::IsURLUnreserved, /*space_as_plus=*/true);
 }
 
 // Form decoding of one query component; false when a percent escape is malformed.
 bool FormUnescape(std::string_view text, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      out += ' ';
-    } else if (text[i] == '%') {
-      if (i + 2 >= text.size()) return false;
-      const int hi = HexValue(text[i + 1]);
-      const int lo = HexValue(text[i + 2]);
-      if (hi < 0 || lo < 0) return false;
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return true;
+  return base::PercentDecode(text, out, /*plus_as_space=*/true);
 }
 
 // The query of a URL read as values; pairs that do not decode are left out.
@@ -79,13 +42,7 @@ void ParseQuery(std::string_view query, Values& values) {
 std::string RandomBoundary() {
   unsigned char bytes[30];
   base::RandomBytes(bytes, sizeof bytes);
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
-  return out;
+  return base::HexEncode(bytes, sizeof bytes);
 }
 
 base::Result<std::string> ReadAll(std::istream& in) {
@@ -108,8 +65,7 @@ std::string CanonicalHeaderKey(std::string_view name) {
   }
   bool upper = true;
   for (char& c : out) {
-    c = upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-              : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = upper ? base::AsciiUpper(c) : base::AsciiLower(c);
     upper = c == '-';
   }
   return out;

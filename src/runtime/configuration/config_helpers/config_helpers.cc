@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/text.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 #include "runtime/env.h"
 
@@ -24,35 +25,6 @@ std::string HomeDir() {
 
 }  // namespace
 
-std::string CleanPath(std::string_view path) {
-  if (path.empty()) return ".";
-  const bool rooted = path.front() == '/';
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(start, end - start);
-    if (part.empty() || part == ".") {
-    } else if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (!rooted) {
-        parts.push_back(part);
-      }
-    } else {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string result = rooted ? "/" : "";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) result += '/';
-    result += parts[i];
-  }
-  return result.empty() ? "." : result;
-}
-
 std::string JoinPath(std::initializer_list<std::string_view> elements) {
   std::string joined;
   for (auto element : elements) {
@@ -60,7 +32,7 @@ std::string JoinPath(std::initializer_list<std::string_view> elements) {
     if (!joined.empty()) joined += '/';
     joined += element;
   }
-  return joined.empty() ? std::string() : CleanPath(joined);
+  return joined.empty() ? std::string() : base::CleanPath(joined);
 }
 
 std::string UserHomeDir() {

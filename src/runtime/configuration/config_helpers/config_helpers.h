@@ -21,8 +21,5 @@ std::string UserHomeDir();
 
 // Joins the non-empty elements with "/" and cleans the result.
 std::string JoinPath(std::initializer_list<std::string_view> elements);
-// Lexical cleaning: repeated separators collapsed, "." dropped, ".." resolved against the element
-// before it; the empty path cleans to ".".
-std::string CleanPath(std::string_view path);
 
 }  // namespace runtime::configuration::config_helpers

@@ -92,12 +92,5 @@ TEST(ConfigPaths, FilesSitInTheConfigDirectory) {
   EXPECT_EQ(PluginDir("orbitra"), root.path() + "/c/plugins/orbitra");
 }
 
-TEST(CleanPath, CollapsesDotsAndSeparators) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "."},  {"a//b/./c", "a/b/c"},   {"/a/../../b", "/b"}, {"a/../..", ".."},
-      {"/", "/"}, {".skelmar", ".skelmar"}};
-  for (const auto& [in, out] : cases) EXPECT_EQ(CleanPath(in), out) << in;
-}
-
 }  // namespace
 }  // namespace runtime::configuration::config_helpers

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/encoding.h"
+
 namespace runtime::configuration::core_config {
 
 const base::Record<AccountsInfo>& AccountsInfo::Describe() {
@@ -61,53 +63,7 @@ Info DecodeClaims(std::string_view token) {
   return info;
 }
 
-int Base64UrlValue(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '-') return 62;
-  if (c == '_') return 63;
-  return -1;
-}
-
 }  // namespace
-
-base::Result<std::string> Base64Decode(std::string_view encoded) {
-  std::string text(encoded);
-  if (text.size() % 4 == 2) text += "==";
-  if (text.size() % 4 == 3) text += "=";
-  if (text.size() % 4 != 0)
-    return base::Error::New("illegal base64 data at input byte " +
-                            std::to_string(text.size() / 4 * 4));
-  std::string out;
-  for (size_t i = 0; i < text.size(); i += 4) {
-    int values[4];
-    int count = 0;
-    for (int j = 0; j < 4; ++j) {
-      char c = text[i + j];
-      if (c == '=') {
-        // Padding only at the end of the last quantum, and at least two data characters before it.
-        if (i + 4 != text.size() || j < 2)
-          return base::Error::New("illegal base64 data at input byte " + std::to_string(i + j));
-        for (int k = j; k < 4; ++k) {
-          if (text[i + k] != '=')
-            return base::Error::New("illegal base64 data at input byte " + std::to_string(i + k));
-        }
-        break;
-      }
-      values[j] = Base64UrlValue(c);
-      if (values[j] < 0)
-        return base::Error::New("illegal base64 data at input byte " + std::to_string(i + j));
-      ++count;
-    }
-    uint32_t bits = 0;
-    for (int j = 0; j < count; ++j) bits |= static_cast<uint32_t>(values[j]) << (18 - 6 * j);
-    out.push_back(static_cast<char>((bits >> 16) & 0xff));
-    if (count > 2) out.push_back(static_cast<char>((bits >> 8) & 0xff));
-    if (count > 3) out.push_back(static_cast<char>(bits & 0xff));
-  }
-  return out;
-}
 
 base::Result<std::string> DecodeAccessToken(std::string_view token) {
   std::vector<std::string_view> pieces;
@@ -120,7 +76,7 @@ base::Result<std::string> DecodeAccessToken(std::string_view token) {
     start = dot + 1;
   }
   if (pieces.size() < 3) return std::string();
-  return Base64Decode(pieces[1]);
+  return base::Base64Decode(pieces[1], base::Base64Alphabet::kURL, base::Base64Padding::kEither);
 }
 
 IAMTokenInfo NewIAMTokenInfo(std::string_view token) { return DecodeClaims<IAMTokenInfo>(token); }

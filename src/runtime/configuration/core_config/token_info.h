@@ -55,7 +55,5 @@ UAATokenInfo NewUAATokenInfo(std::string_view token);
 // The payload of a JWT, the token type in front ("Bearer ") included or not. A token with fewer
 // than three pieces gives empty bytes and no error.
 base::Result<std::string> DecodeAccessToken(std::string_view token);
-// Base64url with the padding that JWTs leave out restored.
-base::Result<std::string> Base64Decode(std::string_view encoded);
 
 }  // namespace runtime::configuration::core_config
