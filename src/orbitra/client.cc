@@ -17,6 +17,7 @@
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
+#include "runtime/env.h"
 
 namespace orbitra {
 namespace rest = runtime::common::rest;
@@ -301,8 +302,7 @@ base::Result<payloads::TemplateRepoTarUploadResponse> Client::UploadTarToWorkspa
   auto file = OpenUploadFile(uploadfilepath);
   if (!file.ok()) return file.error();
   auto r = NewRequest("PUT", path);
-  const char* feature = std::getenv("X_FEATURE_UPLOAD_TAR");
-  r.Set("X-feature-upload-tar-workspace", feature ? feature : "");
+  r.Set("X-feature-upload-tar-workspace", runtime::EnvUploadTarFeature.Get());
   r.File("file", rest::File{file->name, file->content, ""});
   // Its own client without a time limit, so a large archive on a slow line is not cut off; and
   // sent as built: this request carries no Accept.

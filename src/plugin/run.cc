@@ -90,8 +90,8 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
       }
     }
 
-    const char* serverURL = std::getenv(config::Const("SERVER_URL").EnvVar().c_str());
-    if (serverURL != nullptr && *serverURL != '\0') {
+    const std::string serverURL = runtime::EnvServerURL.Get();
+    if (!serverURL.empty()) {
       config::APIServer = serverURL;
     } else {
       config::APIServer =

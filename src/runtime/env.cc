@@ -42,4 +42,26 @@ constinit const Env EnvConfigDir{"VORERADADOZO_CONFIG_HOME"};
 constinit const Env EnvCLIName{"VORERADADOZO_CLI", "SKELMAR_CLI"};
 constinit const Env EnvPluginNamespace{"VORERADADOZO_PLUGIN_NAMESPACE", "SKELMAR_PLUGIN_NAMESPACE"};
 
+constinit const Env EnvLocaleAll{"LC_ALL"};
+constinit const Env EnvLocaleMessages{"LC_MESSAGES"};
+constinit const Env EnvLang{"LANG"};
+constinit const Env EnvHome{"HOME"};
+constinit const Env EnvHomeDrive{"HOMEDRIVE"};
+constinit const Env EnvHomePath{"HOMEPATH"};
+constinit const Env EnvUserProfile{"USERPROFILE"};
+constinit const Env EnvIAMEndpoint{"IAM_ENDPOINT"};
+constinit const Env EnvServerURL{"ORBITRA_SERVER_URL"};
+constinit const Env EnvUploadTarFeature{"X_FEATURE_UPLOAD_TAR"};
+
+std::string SystemLocale() {
+  for (const Env* setting : {&EnvLocaleAll, &EnvLocaleMessages, &EnvLang}) {
+    std::string locale = setting->Get();
+    if (locale.empty()) continue;
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale == "C" || locale == "POSIX") return "";
+    return locale;
+  }
+  return "";
+}
+
 }  // namespace runtime

@@ -39,4 +39,22 @@ extern constinit const Env EnvConfigDir;
 extern constinit const Env EnvCLIName;
 extern constinit const Env EnvPluginNamespace;
 
+// The platform's own settings and the plug-in's, read here and nowhere else.
+extern constinit const Env EnvLocaleAll;         // LC_ALL
+extern constinit const Env EnvLocaleMessages;    // LC_MESSAGES
+extern constinit const Env EnvLang;              // LANG
+extern constinit const Env EnvHome;              // HOME
+extern constinit const Env EnvHomeDrive;         // HOMEDRIVE
+extern constinit const Env EnvHomePath;          // HOMEPATH
+extern constinit const Env EnvUserProfile;       // USERPROFILE
+extern constinit const Env EnvIAMEndpoint;       // IAM_ENDPOINT
+extern constinit const Env EnvServerURL;         // ORBITRA_SERVER_URL
+extern constinit const Env EnvUploadTarFeature;  // X_FEATURE_UPLOAD_TAR
+
+// The operating system's locale, one rule for texts and cell widths alike: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set non-empty decides, read without its ".codeset" and
+// "@modifier"; "C" and "POSIX" name no locale and give "". So `LC_ALL=C LANG=ja_JP.UTF-8` is the
+// C locale.
+std::string SystemLocale();
+
 }  // namespace runtime

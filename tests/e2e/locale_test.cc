@@ -181,5 +181,36 @@ TEST_F(LocaleTest, JapaneseTableColumnsLineUpByDisplayWidth) {
   EXPECT_TRUE(r.out.ends_with("OK\n")) << r.out;
 }
 
+// LC_ALL decides over LANG for the texts and the cell widths alike: with LC_ALL=C the texts are
+// English and characters of ambiguous width (é, ±) take one cell, so the rows stay under their
+// headings.
+TEST_F(LocaleTest, LcAllCDecidesOverLangForTextsAndWidths) {
+  FakeService service;
+  service.Route(
+      "GET", "/v1/workspaces",
+      JsonReply(200, R"({"offset":0,"limit":200,"count":2,"workspaces":[)"
+                     R"({"id":"ws-1","name":"café±","description":"d","status":"ACTIVE"},)"
+                     R"({"id":"ws-22","name":"qa","description":"e","status":"ACTIVE"}]})"));
+  WriteHostConfig(home_.path(), SignedIn());
+  auto env = MinimalEnvironment(home_.path());
+  env["VORERADADOZO_CONFIG_HOME"] = home_.path();
+  env["ORBITRA_SERVER_URL"] = service.BaseUrl();
+  env["LC_ALL"] = "C";
+  env["LANG"] = "ja_JP.UTF-8";
+  const RunResult r = RunOrbitra({"workspace", "list"}, env);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(r.out.substr(start, end - start));
+  }
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0].rfind("Name", 0), 0u) << lines[0];
+  const std::vector<std::size_t> heading = CellStarts(lines[0]);
+  for (std::size_t row = 1; row <= 2; ++row) EXPECT_EQ(CellStarts(lines[row]), heading) << r.out;
+  EXPECT_TRUE(r.out.ends_with("OK\n")) << r.out;
+}
+
 }  // namespace
 }  // namespace support

@@ -1,23 +1,9 @@
 #include "i18n/detection/detector.h"
 
-#include <cstdlib>
+#include "runtime/env.h"
 
 namespace i18n::detection {
-namespace {
-
-std::string SystemLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string locale = value;
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale == "C" || locale == "POSIX") return "";
-    return locale;
-  }
-  return "";
-}
-
-}  // namespace
+using runtime::SystemLocale;
 
 std::string JibberJabberDetector::DetectLocale() const {
   std::string locale = SystemLocale();

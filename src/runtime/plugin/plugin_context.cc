@@ -124,8 +124,8 @@ class Context : public PluginContext {
   bool VersionCheckEnabled() override { return !rw_->CheckCLIVersionDisabled(); }
 
   base::Result<std::string> RefreshIAMToken() override {
-    const char* from_env = std::getenv("IAM_ENDPOINT");
-    std::string endpoint = from_env != nullptr && *from_env != '\0' ? from_env : rw_->IAMEndpoint();
+    std::string endpoint = EnvIAMEndpoint.Get();
+    if (endpoint.empty()) endpoint = rw_->IAMEndpoint();
     if (endpoint.empty()) return base::Error::New("IAM endpoint is not set");
     auto token = refresh_iam_(endpoint, rw_->IAMRefreshToken());
     if (!token.ok()) return token.error();

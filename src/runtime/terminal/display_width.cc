@@ -3,9 +3,10 @@
 #include <utf8proc.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <string>
+
+#include "runtime/env.h"
 
 namespace runtime::terminal {
 namespace {
@@ -93,17 +94,10 @@ int CharWidth(utf8proc_int32_t c, bool east_asian) {
   return 1;
 }
 
+// The language of the system locale ("ja" for "ja_JP").
 std::string LanguageOfLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string locale(value);
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale == "C" || locale == "POSIX") locale.clear();
-    if (locale.empty()) continue;
-    return locale.substr(0, locale.find_first_of("_-"));
-  }
-  return "";
+  const std::string locale = SystemLocale();
+  return locale.substr(0, locale.find_first_of("_-"));
 }
 
 }  // namespace

@@ -13,11 +13,6 @@
 namespace runtime::configuration::config_helpers {
 namespace {
 
-std::string GetEnv(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
 std::string HomeDir() {
   std::string home = EnvConfigHome.Get();
   return home.empty() ? UserHomeDir() : home;
@@ -36,11 +31,11 @@ std::string JoinPath(std::initializer_list<std::string_view> elements) {
 }
 
 std::string UserHomeDir() {
-  std::string home = GetEnv("HOMEDRIVE") + GetEnv("HOMEPATH");
+  std::string home = EnvHomeDrive.Get() + EnvHomePath.Get();
   if (!home.empty()) return home;
-  home = GetEnv("USERPROFILE");
+  home = EnvUserProfile.Get();
   if (!home.empty()) return home;
-  home = GetEnv("HOME");
+  home = EnvHome.Get();
   if (!home.empty()) return home;
   if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
     return entry->pw_dir;
