@@ -1,0 +1,343 @@
+#include "runtime/common/rest/transport.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/common/rest/curl_library.h"
+
+namespace runtime::common::rest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Headers that carry credentials: they never follow a redirect to another origin.
+constexpr const char* kCredentialHeaders[] = {"Authorization", "Refresh_token", "X-Github-Token",
+                                              "Cookie", "Cookie2"};
+constexpr int kMaxRedirects = 10;
+constexpr size_t kMaxIdleConnections = 100;
+
+// The library, once Exchange has loaded it: everything else here runs after that.
+const CurlLibrary& Curl() { return *LoadCurl(nullptr); }
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool HasHeader(const HeaderLines& header, std::string_view name) {
+  for (const auto& line : header) {
+    if (SameName(line.first, name)) return true;
+  }
+  return false;
+}
+
+std::string HeaderValue(const HeaderLines& header, std::string_view name) {
+  for (const auto& line : header) {
+    if (SameName(line.first, name)) return line.second;
+  }
+  return "";
+}
+
+void DropHeader(HeaderLines& header, std::string_view name) {
+  std::erase_if(header, [&](const auto& line) { return SameName(line.first, name); });
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+size_t ReadStream(char* buffer, size_t size, size_t count, void* user) {
+  auto* in = static_cast<std::istream*>(user);
+  in->read(buffer, static_cast<std::streamsize>(size * count));
+  if (in->bad()) return CURL_READFUNC_ABORT;
+  return static_cast<size_t>(in->gcount());
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+  auto* reply = static_cast<ExchangeReply*>(user);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {  // a new status line: 1xx answers come before the real one
+    reply->header.clear();
+    reply->reason.clear();
+    const size_t blank = line.find(' ');
+    if (blank != std::string_view::npos) {
+      std::string_view rest = line.substr(blank + 1);
+      reply->status = std::atoi(std::string(rest.substr(0, 3)).c_str());
+      if (rest.size() > 4) reply->reason = std::string(TrimBlanks(rest.substr(4)));
+    }
+    return size * count;
+  }
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return size * count;
+  reply->header.emplace_back(std::string(line.substr(0, colon)),
+                             std::string(TrimBlanks(line.substr(colon + 1))));
+  return size * count;
+}
+
+struct CurlDeleter {
+  void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
+  void operator()(CURLU* u) const { Curl().url_cleanup(u); }
+};
+
+bool MethodSendsEmptyBody(const std::string& method) {
+  return method == "POST" || method == "PUT" || method == "PATCH";
+}
+
+std::string SchemeOf(std::string_view url) {
+  const size_t colon = url.find("://");
+  return std::string(colon == std::string_view::npos ? "" : url.substr(0, colon));
+}
+
+base::Error Failure(FailureKind kind, const std::string& method, const std::string& url,
+                    const std::string& reason) {
+  return base::Error::Make<TransportError>(kind, method + " \"" + url + "\": " + reason);
+}
+
+// A handle of the cache, or a new one; back to the cache (or closed) when the exchange ends.
+class Handle {
+ public:
+  explicit Handle(const std::shared_ptr<ConnectionCache>& cache) : cache_(cache.get()) {
+    if (cache_ != nullptr) curl_ = static_cast<CURL*>(cache_->Take());
+    if (curl_ != nullptr) {
+      Curl().easy_reset(curl_);
+    } else {
+      curl_ = Curl().easy_init();
+    }
+  }
+  ~Handle() {
+    if (curl_ == nullptr) return;
+    if (cache_ != nullptr) {
+      cache_->Give(curl_);
+    } else {
+      Curl().easy_cleanup(curl_);
+    }
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  CURL* get() const { return curl_; }
+
+ private:
+  ConnectionCache* cache_;
+  CURL* curl_ = nullptr;
+};
+
+base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeSettings& settings,
+                                     long timeout_ms) {
+  Handle handle(settings.Connections);
+  CURL* c = handle.get();
+  if (c == nullptr) return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
+  char error_buffer[CURL_ERROR_SIZE] = {0};
+  ExchangeReply reply;
+  const CurlLibrary& curl = Curl();
+
+  curl.easy_setopt(c, CURLOPT_URL, hop.url.c_str());
+  curl.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
+  curl.easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl.easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+  curl.easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
+  curl.easy_setopt(c, CURLOPT_HEADERDATA, &reply);
+  curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
+  // The pooled settings: connect within 30 s, TCP keep-alive every 30 s, idle connections closed
+  // after 90 s, a 100-continue answer awaited 1 s, HTTP/2 over TLS; the proxy comes from the
+  // environment (libcurl's own rule). An exchange that receives less than a byte a second for
+  // 120 s is stalled and fails.
+  curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+  curl.easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl.easy_setopt(c, CURLOPT_TCP_KEEPIDLE, 30L);
+  curl.easy_setopt(c, CURLOPT_TCP_KEEPINTVL, 30L);
+  curl.easy_setopt(c, CURLOPT_MAXAGE_CONN, 90L);
+  curl.easy_setopt(c, CURLOPT_EXPECT_100_TIMEOUT_MS, 1000L);
+  curl.easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 120L);
+  if (timeout_ms > 0) curl.easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout_ms);
+  curl_blob ca{};
+  if (!settings.CACertificatePEM.empty()) {
+    ca.data = const_cast<char*>(settings.CACertificatePEM.data());
+    ca.len = settings.CACertificatePEM.size();
+    ca.flags = CURL_BLOB_COPY;
+    curl.easy_setopt(c, CURLOPT_CAINFO_BLOB, &ca);
+  }
+  if (settings.SkipVerification) {
+    curl.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+  }
+
+  static const std::string kEmpty;
+  const std::string* body = hop.body;
+  if (body == nullptr && hop.stream == nullptr && MethodSendsEmptyBody(hop.method)) body = &kEmpty;
+  if (hop.method == "HEAD") {
+    curl.easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (body != nullptr) {
+    curl.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    curl.easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
+    curl.easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+  } else if (hop.stream != nullptr) {
+    curl.easy_setopt(c, CURLOPT_POST, 1L);
+    curl.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl.easy_setopt(c, CURLOPT_READFUNCTION, ReadStream);
+    curl.easy_setopt(c, CURLOPT_READDATA, hop.stream);
+    curl.easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+  } else if (hop.method != "GET") {
+    curl.easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+  }
+
+  curl_slist* list = nullptr;
+  for (const auto& [name, value] : hop.header) {
+    // "Name;" is how an empty value is sent rather than dropped.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    list = curl.slist_append(list, line.c_str());
+  }
+  // Only what the caller gives goes out: no Expect, Accept or form content type of libcurl's own.
+  if (!HasHeader(hop.header, "Expect")) list = curl.slist_append(list, "Expect:");
+  if (!HasHeader(hop.header, "Accept")) list = curl.slist_append(list, "Accept:");
+  if (!HasHeader(hop.header, "Content-Type")) list = curl.slist_append(list, "Content-Type:");
+  std::unique_ptr<curl_slist, CurlDeleter> headers(list);
+  curl.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+  const CURLcode code = curl.easy_perform(c);
+  if (code != CURLE_OK) {
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+      return Failure(FailureKind::kUnsupportedScheme, hop.method, hop.url,
+                     "unsupported protocol scheme \"" + SchemeOf(hop.url) + "\"");
+    }
+    std::string reason = error_buffer[0] != '\0' ? error_buffer : curl.easy_strerror(code);
+    const FailureKind kind =
+        code == CURLE_PEER_FAILED_VERIFICATION ? FailureKind::kCertificate : FailureKind::kOther;
+    return Failure(kind, hop.method, hop.url, reason);
+  }
+  long status = 0;
+  curl.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  reply.status = static_cast<int>(status);
+  return reply;
+}
+
+struct Origin {
+  std::string scheme, host, port;
+  bool operator==(const Origin&) const = default;
+};
+
+std::string UrlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
+  char* text = nullptr;
+  if (Curl().url_get(u, part, &text, flags) != CURLUE_OK) return "";
+  std::string out(text);
+  Curl().free(text);
+  return out;
+}
+
+Origin OriginOf(CURLU* u) {
+  Origin o{UrlPart(u, CURLUPART_SCHEME), UrlPart(u, CURLUPART_HOST),
+           UrlPart(u, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+  for (char& ch : o.scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char& ch : o.host) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return o;
+}
+
+}  // namespace
+
+base::Error CheckHeaderLines(const HeaderLines& header) {
+  for (const auto& [name, value] : header) {
+    if (name.empty() || HasLineBreakOrNul(name)) {
+      return base::Error::New("refused to send a header whose name holds CR, LF or NUL");
+    }
+    if (HasLineBreakOrNul(value)) {
+      return base::Error::New("refused to send header " + name + ": its value holds CR, LF or NUL");
+    }
+  }
+  return {};
+}
+
+ConnectionCache::~ConnectionCache() {
+  // Handles exist only once libcurl has been loaded.
+  for (void* handle : idle_) Curl().easy_cleanup(static_cast<CURL*>(handle));
+}
+
+void* ConnectionCache::Take() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (idle_.empty()) return nullptr;
+  void* handle = idle_.back();
+  idle_.pop_back();
+  return handle;
+}
+
+void ConnectionCache::Give(void* handle) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (idle_.size() < kMaxIdleConnections) {
+      idle_.push_back(handle);
+      return;
+    }
+  }
+  Curl().easy_cleanup(static_cast<CURL*>(handle));
+}
+
+base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings& settings) {
+  if (base::Error e = CheckHeaderLines(hop.header)) return e;
+  std::string load_error;
+  if (LoadCurl(&load_error) == nullptr) {
+    return Failure(FailureKind::kOther, hop.method, hop.url, load_error);
+  }
+  const auto timeout = settings.Timeout;
+  const auto deadline = Clock::now() + timeout;
+  for (int redirects = 0;; ++redirects) {
+    long remaining = 0;
+    if (timeout.count() > 0) {
+      remaining = static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+      if (remaining <= 0) {
+        return Failure(FailureKind::kOther, hop.method, hop.url, "request timed out");
+      }
+    }
+    auto reply = SendOnce(hop, settings, remaining);
+    if (!reply.ok()) return reply;
+    const int status = reply->status;
+    const bool keeps_body = status == 307 || status == 308;
+    if (!(keeps_body || status == 301 || status == 302 || status == 303)) return reply;
+    const std::string location = HeaderValue(reply->header, "Location");
+    if (location.empty()) return reply;
+    if (keeps_body && hop.stream != nullptr) return reply;
+    if (redirects + 1 >= kMaxRedirects) {
+      return Failure(FailureKind::kTooManyRedirects, hop.method, location,
+                     "stopped after " + std::to_string(kMaxRedirects) + " redirects");
+    }
+    std::unique_ptr<CURLU, CurlDeleter> from(Curl().url());
+    std::unique_ptr<CURLU, CurlDeleter> to(Curl().url());
+    if (!from || !to ||
+        Curl().url_set(from.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
+        Curl().url_set(to.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
+        Curl().url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
+      return Failure(FailureKind::kOther, hop.method, hop.url,
+                     "failed to parse Location header \"" + location + "\"");
+    }
+    const Origin a = OriginOf(from.get());
+    const Origin b = OriginOf(to.get());
+    if (a.scheme == "https" && b.scheme != "https") {
+      return Failure(FailureKind::kOther, hop.method, hop.url,
+                     "refused a redirect from https to " + b.scheme);
+    }
+    if (!(a == b)) {
+      for (const char* name : kCredentialHeaders) DropHeader(hop.header, name);
+    }
+    hop.url = UrlPart(to.get(), CURLUPART_URL);
+    if (!keeps_body) {
+      if (hop.method != "GET" && hop.method != "HEAD") hop.method = "GET";
+      hop.body = nullptr;
+      hop.stream = nullptr;
+    }
+  }
+}
+
+}  // namespace runtime::common::rest

@@ -1,0 +1,104 @@
+#pragma once
+// The one place where HTTP exchanges happen: the REST client and the service request core both
+// send through `Exchange`. libcurl is loaded when the first exchange is made, never before.
+//
+// Header names go out exactly as the caller gives them. A header whose name or value holds CR, LF
+// or NUL is refused before anything is sent. Redirects are followed here, at most ten: never
+// from https to http, and credentials (Authorization, Refresh_token, X-Github-Token, cookies) are
+// dropped on a redirect to another origin.
+#include <chrono>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/error.h"
+#include "base/result.h"
+
+namespace runtime::common::rest {
+
+// Header lines in order, names as written.
+using HeaderLines = std::vector<std::pair<std::string, std::string>>;
+
+// Connections kept open between exchanges. One cache belongs to one HTTP client and is shared by
+// its copies; exchanges may run through it from several threads at once.
+class ConnectionCache {
+ public:
+  ConnectionCache() = default;
+  ~ConnectionCache();
+  ConnectionCache(const ConnectionCache&) = delete;
+  ConnectionCache& operator=(const ConnectionCache&) = delete;
+
+  // A handle with its open connections, or nullptr when none is idle.
+  void* Take();
+  // Hands a handle back for a later exchange; beyond the idle limit it is closed.
+  void Give(void* handle);
+
+ private:
+  std::mutex mutex_;
+  std::vector<void*> idle_;
+};
+
+struct ExchangeSettings {
+  // The limit of one whole exchange, redirects and the reply body included; zero is none.
+  std::chrono::milliseconds Timeout{0};
+  // A certificate (PEM) to trust in place of the system's; "" for the system's own.
+  std::string CACertificatePEM;
+  // Accept any server certificate.
+  bool SkipVerification = false;
+  // Where connections are kept between exchanges; none: each exchange opens its own.
+  std::shared_ptr<ConnectionCache> Connections;
+};
+
+struct ExchangeRequest {
+  std::string method;
+  std::string url;
+  HeaderLines header;
+  const std::string* body = nullptr;  // in-memory body, sent with its length
+  std::istream* stream = nullptr;     // streamed body, sent as it reads
+};
+
+struct ExchangeReply {
+  int status = 0;
+  std::string reason;  // the status line's reason text ("" over HTTP/2)
+  HeaderLines header;  // names as received
+  std::string body;
+};
+
+// Why an exchange failed.
+enum class FailureKind {
+  kCertificate,        // the server's certificate was refused (unknown authority)
+  kUnsupportedScheme,  // `unsupported protocol scheme "ftp"`
+  kTooManyRedirects,   // `stopped after 10 redirects`
+  kOther,
+};
+
+// A failed exchange: `METHOD "url": reason`.
+class TransportError : public base::ErrorValue {
+ public:
+  TransportError(FailureKind kind, std::string message)
+      : kind_(kind), message_(std::move(message)) {}
+  std::string Message() const override { return message_; }
+  std::string TypeName() const override { return "*url.Error"; }
+  FailureKind kind() const { return kind_; }
+
+ private:
+  FailureKind kind_;
+  std::string message_;
+};
+
+// Whether a header or part name or value holds CR, LF or NUL, which are never sent.
+bool HasLineBreakOrNul(std::string_view text);
+
+// A clear error when a header name or value holds CR, LF or NUL (or a name is empty).
+base::Error CheckHeaderLines(const HeaderLines& header);
+
+// Sends one request and follows its redirects: 301, 302 and 303 continue without the body (as
+// GET unless the method was GET or HEAD), 307 and 308 with method and body, which a streamed body
+// cannot give twice. Refused headers and failed exchanges are errors; every reply is a reply.
+base::Result<ExchangeReply> Exchange(ExchangeRequest request, const ExchangeSettings& settings);
+
+}  // namespace runtime::common::rest
