@@ -40,14 +40,74 @@ constexpr StopBytes kPlainStops = MakeStopBytes(false);
 constexpr StopBytes kHtmlStops = MakeStopBytes(true);
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A character as the reader's error texts show it: 'x', '\n', '"', '\''.
-std::string QuoteChar(unsigned char c) {
-  if (c == '\'') return "'\\''";
-  if (c == '"') return "'\"'";
-  std::string utf8;
-  AppendUtf8(utf8, c);  // the byte read as a code point, as the system's reader does
-  std::string quoted = QuoteText(utf8);
-  return "'" + quoted.substr(1, quoted.size() - 2) + "'";
+// What the reader found wrong, and the one text for each.
+enum class Syntax {
+  kEnd,
+  kAfterValue,
+  kKey,
+  kColon,
+  kValue,
+  kAfterMember,
+  kAfterItem,
+  kLiteral,
+  kNumber,
+  kFraction,
+  kExponent,
+  kInString,
+  kEscape,
+  kHexEscape,
+  kTooDeep,
+};
+
+struct SyntaxText {
+  Syntax fault;
+  const char* text;  // after "unexpected character 'x' at offset N, "
+};
+
+// clang-format off
+constexpr SyntaxText kSyntaxTexts[] = {
+    {Syntax::kEnd,         "unexpected end of input"},
+    {Syntax::kAfterValue,  "after the end of the value"},
+    {Syntax::kKey,         "expecting a key in double quotes"},
+    {Syntax::kColon,       "expecting ':' after a key"},
+    {Syntax::kValue,       "expecting a value"},
+    {Syntax::kAfterMember, "expecting ',' or '}' after a member"},
+    {Syntax::kAfterItem,   "expecting ',' or ']' after an item"},
+    {Syntax::kLiteral,     "in the word "},
+    {Syntax::kNumber,      "expecting a digit"},
+    {Syntax::kFraction,    "expecting a digit after the decimal point"},
+    {Syntax::kExponent,    "expecting a digit in the exponent"},
+    {Syntax::kInString,    "inside a string (control characters must be escaped)"},
+    {Syntax::kEscape,      "expecting an escape letter after '\\'"},
+    {Syntax::kHexEscape,   "expecting a hexadecimal digit in a \\u escape"},
+    {Syntax::kTooDeep,     "nested deeper than 10000 levels"},
+};
+// clang-format on
+
+const char* TextOf(Syntax fault) {
+  for (const auto& t : kSyntaxTexts) {
+    if (t.fault == fault) return t.text;
+  }
+  return "";
+}
+
+// A byte as the reader's error texts show it: 'x', '\n', '\'', or byte 0xFF.
+std::string ShowByte(unsigned char c) {
+  switch (c) {
+    case '\n':
+      return "character '\\n'";
+    case '\r':
+      return "character '\\r'";
+    case '\t':
+      return "character '\\t'";
+    case '\'':
+      return "character '\\''";
+    default:
+      break;
+  }
+  if (c >= 0x20 && c < 0x7f) return std::string("character '") + static_cast<char>(c) + "'";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("byte 0x") + kHex[c >> 4] + kHex[c & 0xf];
 }
 
 class Parser {
@@ -62,7 +122,7 @@ class Parser {
     if (whole) {
       SkipBlanks();
       if (pos_ < text_.size()) {
-        Fail("invalid character " + QuoteChar(Peek()) + " after top-level value");
+        FailHere(Syntax::kAfterValue);
         return Result<Json>(error_);
       }
     }
@@ -80,10 +140,12 @@ class Parser {
     if (error_.ok()) error_ = Error::Make<JsonSyntaxError>(std::move(message), pos_);
     return false;
   }
-  bool FailEnd() { return Fail("unexpected end of JSON input"); }
-  bool FailHere(std::string_view context) {
+  bool FailEnd() { return Fail(TextOf(Syntax::kEnd)); }
+  // "unexpected character 'x' at offset 12, expecting a value"
+  bool FailHere(Syntax fault, std::string_view detail = {}) {
     if (AtEnd()) return FailEnd();
-    return Fail("invalid character " + QuoteChar(Peek()) + " " + std::string(context));
+    return Fail("unexpected " + ShowByte(Peek()) + " at offset " + std::to_string(pos_) + ", " +
+                TextOf(fault) + std::string(detail));
   }
 
   // An object being read: its entries so far; a later duplicate key replaces the earlier entry
@@ -148,12 +210,12 @@ class Parser {
   // Reads "key": at pos_, leaving pos_ at the start of the value.
   bool ParseKey(std::string& key) {
     if (AtEnd()) return FailEnd();
-    if (text_[pos_] != '"') return FailHere("looking for beginning of object key string");
+    if (text_[pos_] != '"') return FailHere(Syntax::kKey);
     key.clear();
     if (!ParseString(key)) return false;
     SkipBlanks();
     if (AtEnd()) return FailEnd();
-    if (text_[pos_] != ':') return FailHere("after object key");
+    if (text_[pos_] != ':') return FailHere(Syntax::kColon);
     ++pos_;
     SkipBlanks();
     return true;
@@ -172,7 +234,8 @@ class Parser {
         case '{':
         case '[': {
           if (stack.size() >= static_cast<std::size_t>(kMaxDepth))
-            return Fail("exceeded max depth");
+            return Fail("values " + std::string(TextOf(Syntax::kTooDeep)) + " at offset " +
+                        std::to_string(pos_));
           ++pos_;
           SkipBlanks();
           if (AtEnd()) return FailEnd();
@@ -210,7 +273,7 @@ class Parser {
             if (!ParseNumber(value)) return false;
             break;
           }
-          return FailHere("looking for beginning of value");
+          return FailHere(Syntax::kValue);
       }
       if (!produced) continue;
 
@@ -241,7 +304,7 @@ class Parser {
           stack.pop_back();
           continue;
         }
-        return FailHere(top.object ? "after object key:value pair" : "after array element");
+        return FailHere(top.object ? Syntax::kAfterMember : Syntax::kAfterItem);
       }
     }
   }
@@ -251,8 +314,7 @@ class Parser {
     for (std::size_t i = 1; i < word.size(); ++i, ++pos_) {
       if (AtEnd()) return FailEnd();
       if (text_[pos_] != word[i]) {
-        return FailHere("in literal " + std::string(word) + " (expecting " +
-                        QuoteChar(static_cast<unsigned char>(word[i])) + ")");
+        return FailHere(Syntax::kLiteral, word);
       }
     }
     out = std::move(value);
@@ -265,7 +327,7 @@ class Parser {
     if (text_[pos_] == '-') {
       ++pos_;
       if (AtEnd()) return FailEnd();
-      if (!IsDigit(text_[pos_])) return FailHere("in numeric literal");
+      if (!IsDigit(text_[pos_])) return FailHere(Syntax::kNumber);
     }
     if (text_[pos_] == '0') {
       ++pos_;
@@ -276,7 +338,7 @@ class Parser {
       integral = false;
       ++pos_;
       if (AtEnd()) return FailEnd();
-      if (!IsDigit(text_[pos_])) return FailHere("after decimal point in numeric literal");
+      if (!IsDigit(text_[pos_])) return FailHere(Syntax::kFraction);
       while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
@@ -284,7 +346,7 @@ class Parser {
       ++pos_;
       if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
       if (AtEnd()) return FailEnd();
-      if (!IsDigit(text_[pos_])) return FailHere("in exponent of numeric literal");
+      if (!IsDigit(text_[pos_])) return FailHere(Syntax::kExponent);
       while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     }
     std::string_view literal = text_.substr(start, pos_ - start);
@@ -336,7 +398,7 @@ class Parser {
       } else if (c >= 'A' && c <= 'F') {
         value |= static_cast<std::uint32_t>(c - 'A' + 10);
       } else {
-        return FailHere("in \\u hexadecimal character escape");
+        return FailHere(Syntax::kHexEscape);
       }
     }
     return true;
@@ -356,7 +418,7 @@ class Parser {
         ++pos_;
         return true;
       }
-      if (c < 0x20) return FailHere("in string literal");
+      if (c < 0x20) return FailHere(Syntax::kInString);
       if (c >= 0x80) {
         std::uint32_t cp = 0;
         std::size_t n = DecodeUtf8(text_.substr(pos_), cp);
@@ -425,7 +487,7 @@ class Parser {
           continue;  // pos_ is already past the escape
         }
         default:
-          return FailHere("in string escape code");
+          return FailHere(Syntax::kEscape);
       }
       ++pos_;
     }
@@ -623,25 +685,25 @@ double JsonNumberValue(const Json& value) {
 std::string_view JsonKindName(const Json& value) {
   switch (value.type()) {
     case Json::value_t::string:
-      return "string";
+      return "a string";
     case Json::value_t::boolean:
-      return "bool";
+      return "a boolean";
     case Json::value_t::array:
-      return "array";
+      return "a list";
     case Json::value_t::object:
-      return "object";
+      return "an object";
     case Json::value_t::null:
       return "null";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-      return "number";
+      return "a number";
     case Json::value_t::binary:
-      return IsRawNumber(value) ? "number" : "binary";
+      return IsRawNumber(value) ? "a number" : "binary data";
     case Json::value_t::discarded:
-      return "discarded";
+      return "a discarded value";
   }
-  return "unknown";
+  return "an unknown value";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -797,7 +859,7 @@ JsonWriter& JsonWriter::Uint(std::uint64_t value) {
 JsonWriter& JsonWriter::Double(double value) {
   BeforeValue();
   if (!std::isfinite(value)) {
-    Fail(Error::New("json: unsupported value: " + FloatText(value)));
+    Fail(Error::New("cannot write " + FloatText(value) + " as JSON"));
     out_ += "null";
     return *this;
   }
@@ -808,7 +870,7 @@ JsonWriter& JsonWriter::Double(double value) {
 JsonWriter& JsonWriter::Float32(float value) {
   BeforeValue();
   if (!std::isfinite(value)) {
-    Fail(Error::New("json: unsupported value: " + Float32Text(value)));
+    Fail(Error::New("cannot write " + Float32Text(value) + " as JSON"));
     out_ += "null";
     return *this;
   }
@@ -831,8 +893,7 @@ JsonWriter& JsonWriter::Null() {
 JsonWriter& JsonWriter::Raw(std::string_view json_text) {
   Result<Json> parsed = ParseJson(json_text);
   if (!parsed.ok()) {
-    Fail(Error::New("json: error calling MarshalJSON for type json.RawMessage: " +
-                    parsed.error().Message()));
+    Fail(Error::New("cannot write raw text that is not JSON: " + parsed.error().Message()));
     return Null();
   }
   // Raw text keeps the order of its keys.
@@ -904,13 +965,13 @@ void JsonWriter::WriteValue(const J& root) {
             BeforeValue();
             out_.append(bytes.begin(), bytes.end());
           } else {
-            Fail(Error::New("json: unsupported type: binary"));
+            Fail(Error::New("cannot write binary data as JSON"));
             Null();
           }
           break;
         }
         case J::value_t::discarded:
-          Fail(Error::New("json: unsupported value: discarded"));
+          Fail(Error::New("cannot write a discarded value as JSON"));
           Null();
           break;
       }

@@ -25,15 +25,15 @@ using Json = nlohmann::ordered_json;
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
-// The error of text that is not JSON, with the reader's text, e.g. "unexpected end of JSON
-// input" or "invalid character 'x' looking for beginning of value". `offset` is the byte offset
-// at which reading stopped.
+// The error of text that is not JSON, with the reader's text, e.g. "unexpected end of input" or
+// "unexpected character 'x' at offset 0, expecting a value". `offset` is the byte offset at which
+// reading stopped.
 class JsonSyntaxError : public ErrorValue {
  public:
   JsonSyntaxError(std::string message, std::size_t offset)
       : message_(std::move(message)), offset_(offset) {}
   std::string Message() const override { return message_; }
-  std::string TypeName() const override { return "*json.SyntaxError"; }
+  std::string TypeName() const override { return "*base.JsonSyntaxError"; }
   std::size_t offset() const { return offset_; }
 
  private:
@@ -42,7 +42,7 @@ class JsonSyntaxError : public ErrorValue {
 };
 
 // Reads exactly one JSON value; blanks around it are allowed, anything else after it is an
-// error ("invalid character 'x' after top-level value").
+// error ("unexpected character 'x' at offset 3, after the end of the value").
 //
 // Reading rules:
 // - integer literals become int64, or uint64 above the int64 range; a literal with a fraction
@@ -69,8 +69,8 @@ bool IsJsonNumber(const Json& value);
 // A number as a double (raw numbers converted, possibly to an infinity); 0 for a non-number.
 double JsonNumberValue(const Json& value);
 
-// The JSON kind as the reader's error texts name it: "string", "number", "bool", "array",
-// "object", "null".
+// The JSON kind as error texts name it: "a string", "a number", "a boolean", "a list",
+// "an object", "null".
 std::string_view JsonKindName(const Json& value);
 
 // ---------------------------------------------------------------------------------------------

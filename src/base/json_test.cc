@@ -99,11 +99,11 @@ TEST(JsonWriter, NaNAndInfinitiesCannotBeWritten) {
   w.BeginArray().Double(std::nan("")).Double(std::numeric_limits<double>::infinity()).EndArray();
   EXPECT_EQ(w.text(), "[null,null]");
   ASSERT_FALSE(w.ok());
-  EXPECT_EQ(w.error().Message(), "json: unsupported value: NaN");
+  EXPECT_EQ(w.error().Message(), "cannot write NaN as JSON");
 
   Result<std::string> r = WriteJson(Json(-std::numeric_limits<double>::infinity()));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().Message(), "json: unsupported value: -Inf");
+  EXPECT_EQ(r.error().Message(), "cannot write -Inf as JSON");
 }
 
 TEST(JsonWriter, IndentedFormHasTwoBlanksAndNoFinalLineFeed) {
@@ -190,9 +190,8 @@ TEST(JsonWriter, StreamsRecordsInTheOrderGiven) {
   JsonWriter bad;
   bad.Raw("{");
   EXPECT_EQ(bad.text(), "null");
-  EXPECT_EQ(
-      bad.error().Message(),
-      "json: error calling MarshalJSON for type json.RawMessage: unexpected end of JSON input");
+  EXPECT_EQ(bad.error().Message(),
+            "cannot write raw text that is not JSON: unexpected end of input");
 }
 
 TEST(JsonWriter, KeysAreEscapedLikeTexts) {
@@ -216,7 +215,7 @@ TEST(JsonParse, IntegersStayExact) {
   EXPECT_TRUE(IsRawNumber(v[4]));
   EXPECT_TRUE(v[5].is_number_float());
   EXPECT_TRUE(v[6].is_number_float());
-  EXPECT_EQ(JsonKindName(v[3]), "number");
+  EXPECT_EQ(JsonKindName(v[3]), "a number");
   // Written back digit for digit; doubles in their shortest form.
   EXPECT_EQ(Compact(v),
             "[9007199254740993,-9223372036854775808,18446744073709551615,"
@@ -268,32 +267,37 @@ struct SyntaxCase {
   std::string message;
 };
 
-TEST(JsonParse, SyntaxErrorsReadLikeTheSystemsReader) {
+TEST(JsonParse, SyntaxErrorsSayWhatWasFoundAndWhere) {
   const SyntaxCase cases[] = {
-      {"", "unexpected end of JSON input"},
-      {"   ", "unexpected end of JSON input"},
-      {"{", "unexpected end of JSON input"},
-      {"[1,", "unexpected end of JSON input"},
-      {"\"abc", "unexpected end of JSON input"},
-      {"x", "invalid character 'x' looking for beginning of value"},
-      {"[1,]", "invalid character ']' looking for beginning of value"},
-      {"{,}", "invalid character ',' looking for beginning of object key string"},
-      {"{\"a\" 1}", "invalid character '1' after object key"},
-      {"{\"a\":1 \"b\":2}", "invalid character '\"' after object key:value pair"},
-      {"[1 2]", "invalid character '2' after array element"},
-      {"{} x", "invalid character 'x' after top-level value"},
-      {"01", "invalid character '1' after top-level value"},
-      {"tru", "unexpected end of JSON input"},
-      {"trux", "invalid character 'x' in literal true (expecting 'e')"},
-      {"nul!", "invalid character '!' in literal null (expecting 'l')"},
-      {"-x", "invalid character 'x' in numeric literal"},
-      {"1.x", "invalid character 'x' after decimal point in numeric literal"},
-      {"1ex", "invalid character 'x' in exponent of numeric literal"},
-      {"\"a\nb\"", "invalid character '\\n' in string literal"},
-      {"\"\\x\"", "invalid character 'x' in string escape code"},
-      {"\"\\u12g4\"", "invalid character 'g' in \\u hexadecimal character escape"},
-      {"'a'", "invalid character '\\'' looking for beginning of value"},
-      {"\xff", "invalid character '\xc3\xbf' looking for beginning of value"},
+      {"", "unexpected end of input"},
+      {"   ", "unexpected end of input"},
+      {"{", "unexpected end of input"},
+      {"[1,", "unexpected end of input"},
+      {"\"abc", "unexpected end of input"},
+      {"tru", "unexpected end of input"},
+      {"x", "unexpected character 'x' at offset 0, expecting a value"},
+      {"[1,]", "unexpected character ']' at offset 3, expecting a value"},
+      {"{,}", "unexpected character ',' at offset 1, expecting a key in double quotes"},
+      {"{\"a\" 1}", "unexpected character '1' at offset 5, expecting ':' after a key"},
+      {"{\"a\":1 \"b\":2}",
+       "unexpected character '\"' at offset 7, expecting ',' or '}' after a member"},
+      {"[1 2]", "unexpected character '2' at offset 3, expecting ',' or ']' after an item"},
+      {"{} x", "unexpected character 'x' at offset 3, after the end of the value"},
+      {"01", "unexpected character '1' at offset 1, after the end of the value"},
+      {"trux", "unexpected character 'x' at offset 3, in the word true"},
+      {"nul!", "unexpected character '!' at offset 3, in the word null"},
+      {"-x", "unexpected character 'x' at offset 1, expecting a digit"},
+      {"1.x", "unexpected character 'x' at offset 2, expecting a digit after the decimal point"},
+      {"1ex", "unexpected character 'x' at offset 2, expecting a digit in the exponent"},
+      {"\"a\nb\"",
+       "unexpected character '\\n' at offset 2, inside a string (control characters must be "
+       "escaped)"},
+      {"\"\\x\"", "unexpected character 'x' at offset 2, expecting an escape letter after '\\'"},
+      {"\"\\u12g4\"",
+       "unexpected character 'g' at offset 5, expecting a hexadecimal digit in a \\u escape"},
+      {"'a'", "unexpected character '\\'' at offset 0, expecting a value"},
+      {"\xff", "unexpected byte 0xFF at offset 0, expecting a value"},
+      {"[\x01]", "unexpected byte 0x01 at offset 1, expecting a value"},
   };
   for (const auto& c : cases) {
     Result<Json> r = ParseJson(c.input);
@@ -313,7 +317,7 @@ TEST(JsonParse, NestingIsLimited) {
   deeper += std::string(10001, ']');
   Result<Json> r = ParseJson(deeper);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().Message(), "exceeded max depth");
+  EXPECT_EQ(r.error().Message(), "values nested deeper than 10000 levels at offset 10000");
 }
 
 TEST(JsonParse, FirstValueIgnoresWhatFollows) {

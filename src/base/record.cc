@@ -6,49 +6,56 @@
 #include <limits>
 #include <string>
 
+#include "base/format.h"
 #include "base/utf8.h"
 
 namespace base {
 
 std::string JsonDecodeError::Message() const {
-  if (record_.empty() && field_.empty()) {
-    return "json: cannot unmarshal " + value_ + " into Go value of type " + type_;
+  std::string text = "cannot read " + found_ + " into ";
+  if (!field_.empty()) {
+    text += record_.empty() ? field_ : record_ + "." + field_;
+    if (!path_.empty()) text += " (" + path_ + ")";
+    text += ", ";
+  } else if (!path_.empty()) {
+    text += path_ + ", ";
   }
-  return "json: cannot unmarshal " + value_ + " into Go struct field " + record_ + "." + field_ +
-         " of type " + type_;
+  return text + kind_;
 }
 
-namespace {
-
-std::string FieldPath(const std::vector<std::string_view>& keys) {
-  std::string path;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (i > 0) path += '.';
-    path += keys[i];
+void JsonDecoder::WrongValue(std::string found, std::string_view kind) {
+  if (!error_.ok()) return;
+  // A member is named by its record and key, with the whole way to it when that is longer; a
+  // list's item or a map's entry by the whole way.
+  std::string record, field, path;
+  for (const auto& step : path_) {
+    if (step.index == kMember) {
+      record = std::string(step.record);
+      field = std::string(step.key);
+      path += (path.empty() ? record : "") + "." + field;
+    } else if (step.index == kEntry) {
+      path += "[" + std::string(step.key) + "]";
+    } else {
+      path += "[" + std::to_string(step.index) + "]";
+    }
   }
-  return path;
+  if (!path_.empty() && path_.back().index != kMember) {
+    record.clear();
+    field = std::move(path);
+    path.clear();
+  } else if (path_.size() == 1) {
+    path.clear();
+  }
+  error_ = Error::Make<JsonDecodeError>(std::move(found), std::move(record), std::move(field),
+                                        std::move(path), std::string(kind));
 }
 
-}  // namespace
-
-void JsonDecoder::WrongKind(const Json& value, std::string_view type_name) {
-  if (!error_.ok()) return;
-  std::string record;
-  std::vector<std::string_view> keys;
-  for (const auto& step : path_) keys.push_back(step.key);
-  if (!path_.empty()) record = std::string(path_.back().record);
-  error_ = Error::Make<JsonDecodeError>(std::string(JsonKindName(value)), record, FieldPath(keys),
-                                        std::string(type_name));
+void JsonDecoder::WrongKind(const Json& value, std::string_view kind) {
+  WrongValue(std::string(JsonKindName(value)), kind);
 }
 
-void JsonDecoder::WrongNumber(const Json& value, std::string_view type_name) {
-  if (!error_.ok()) return;
-  std::string record;
-  std::vector<std::string_view> keys;
-  for (const auto& step : path_) keys.push_back(step.key);
-  if (!path_.empty()) record = std::string(path_.back().record);
-  error_ = Error::Make<JsonDecodeError>(detail::NumberLiteral(value), record, FieldPath(keys),
-                                        std::string(type_name));
+void JsonDecoder::WrongNumber(const Json& value, std::string_view kind) {
+  WrongValue(detail::NumberLiteral(value), kind);
 }
 
 void JsonDecoder::Fail(Error error) {
@@ -91,31 +98,49 @@ std::string FoldKey(std::string_view key) {
 }
 
 std::string NumberLiteral(const Json& value) {
-  if (value.is_number_unsigned()) return "number " + std::to_string(value.get<std::uint64_t>());
-  if (value.is_number_integer()) return "number " + std::to_string(value.get<std::int64_t>());
+  if (value.is_number_unsigned()) return "the number " + std::to_string(value.get<std::uint64_t>());
+  if (value.is_number_integer()) return "the number " + std::to_string(value.get<std::int64_t>());
   if (value.is_number_float()) {
     double d = value.get<double>();
-    return "number " + (std::isfinite(d) ? JsonDoubleText(d) : std::string("NaN"));
+    return "the number " + (std::isfinite(d) ? JsonDoubleText(d) : std::string("NaN"));
   }
-  if (IsRawNumber(value)) return "number " + RawNumberText(value);
+  if (IsRawNumber(value)) return "the number " + RawNumberText(value);
   return std::string(JsonKindName(value));
 }
 
-std::string IntegerTypeName(std::size_t size, bool is_signed) {
-  std::string base = is_signed ? "int" : "uint";
-  return base + std::to_string(size * 8);
+KindName RecordKind(const std::string& name) {
+  bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string::npos;
+  return {std::string(vowel ? "an " : "a ") + name + " record", name + " records"};
 }
 
+namespace {
+
+// A number with a fraction or an exponent, or one beyond 64 bits written that way.
+bool WrittenIntegral(const Json& in) {
+  if (in.is_number_integer()) return true;
+  if (!IsRawNumber(in)) return false;
+  return RawNumberText(in).find_first_of(".eE") == std::string::npos;
+}
+
+// What an integer member takes, for a number that does not fit it.
+template <class T>
+std::string IntegerRange(const Json& in, std::string_view kind, T min, T max) {
+  if (!WrittenIntegral(in)) return std::string(kind) + " without a fraction or exponent";
+  return std::string(kind) + " from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+}  // namespace
+
 bool ReadSigned(const Json& in, std::int64_t min, std::int64_t max, std::int64_t& out,
-                std::string_view type_name, JsonDecoder& d) {
+                std::string_view kind, JsonDecoder& d) {
   if (!IsJsonNumber(in)) {
-    d.WrongKind(in, type_name);
+    d.WrongKind(in, kind);
     return false;
   }
   if (in.is_number_unsigned()) {
     std::uint64_t u = in.get<std::uint64_t>();
     if (u > static_cast<std::uint64_t>(max)) {
-      d.WrongNumber(in, type_name);
+      d.WrongNumber(in, IntegerRange(in, kind, min, max));
       return false;
     }
     out = static_cast<std::int64_t>(u);
@@ -124,27 +149,27 @@ bool ReadSigned(const Json& in, std::int64_t min, std::int64_t max, std::int64_t
   if (in.is_number_integer()) {
     std::int64_t v = in.get<std::int64_t>();
     if (v < min || v > max) {
-      d.WrongNumber(in, type_name);
+      d.WrongNumber(in, IntegerRange(in, kind, min, max));
       return false;
     }
     out = v;
     return true;
   }
   // A fraction, an exponent or more than 64 bits.
-  d.WrongNumber(in, type_name);
+  d.WrongNumber(in, IntegerRange(in, kind, min, max));
   return false;
 }
 
-bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::string_view type_name,
+bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::string_view kind,
                   JsonDecoder& d) {
   if (!IsJsonNumber(in)) {
-    d.WrongKind(in, type_name);
+    d.WrongKind(in, kind);
     return false;
   }
   if (in.is_number_unsigned()) {
     std::uint64_t u = in.get<std::uint64_t>();
     if (u > max) {
-      d.WrongNumber(in, type_name);
+      d.WrongNumber(in, IntegerRange<std::uint64_t>(in, kind, 0, max));
       return false;
     }
     out = u;
@@ -153,13 +178,13 @@ bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::st
   if (in.is_number_integer()) {
     std::int64_t v = in.get<std::int64_t>();
     if (v < 0 || static_cast<std::uint64_t>(v) > max) {
-      d.WrongNumber(in, type_name);
+      d.WrongNumber(in, IntegerRange<std::uint64_t>(in, kind, 0, max));
       return false;
     }
     out = static_cast<std::uint64_t>(v);
     return true;
   }
-  d.WrongNumber(in, type_name);
+  d.WrongNumber(in, IntegerRange<std::uint64_t>(in, kind, 0, max));
   return false;
 }
 
@@ -167,30 +192,32 @@ bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::st
 
 void JsonCodec<std::string>::Read(const Json& in, std::string& value, JsonDecoder& d) {
   if (in.is_null()) return;
-  if (!in.is_string()) return d.WrongKind(in, TypeName());
+  if (!in.is_string()) return d.WrongKind(in, Kind().one);
   value = in.get_ref<const std::string&>();
 }
 
 void JsonCodec<bool>::Read(const Json& in, bool& value, JsonDecoder& d) {
   if (in.is_null()) return;
-  if (!in.is_boolean()) return d.WrongKind(in, TypeName());
+  if (!in.is_boolean()) return d.WrongKind(in, Kind().one);
   value = in.get<bool>();
 }
 
 void JsonCodec<double>::Read(const Json& in, double& value, JsonDecoder& d) {
   if (in.is_null()) return;
-  if (!IsJsonNumber(in)) return d.WrongKind(in, TypeName());
+  if (!IsJsonNumber(in)) return d.WrongKind(in, Kind().one);
   double v = JsonNumberValue(in);
-  if (!std::isfinite(v)) return d.WrongNumber(in, TypeName());
+  if (!std::isfinite(v)) return d.WrongNumber(in, "a number in the range of a double");
   value = v;
 }
 
 void JsonCodec<float>::Read(const Json& in, float& value, JsonDecoder& d) {
   if (in.is_null()) return;
-  if (!IsJsonNumber(in)) return d.WrongKind(in, TypeName());
+  if (!IsJsonNumber(in)) return d.WrongKind(in, Kind().one);
   double v = JsonNumberValue(in);
   float f = static_cast<float>(v);
-  if (!std::isfinite(v) || !std::isfinite(f)) return d.WrongNumber(in, TypeName());
+  if (!std::isfinite(v) || !std::isfinite(f)) {
+    return d.WrongNumber(in, "a number in the range of a float");
+  }
   value = f;
 }
 
@@ -199,7 +226,7 @@ void JsonCodec<std::chrono::nanoseconds>::Read(const Json& in, std::chrono::nano
   if (in.is_null()) return;
   std::int64_t v = 0;
   if (detail::ReadSigned(in, std::numeric_limits<std::int64_t>::min(),
-                         std::numeric_limits<std::int64_t>::max(), v, TypeName(), d)) {
+                         std::numeric_limits<std::int64_t>::max(), v, Kind().one, d)) {
     value = std::chrono::nanoseconds(v);
   }
 }
@@ -209,19 +236,18 @@ void JsonCodec<Json>::Read(const Json& in, Json& value, JsonDecoder&) { value = 
 void JsonCodec<Time>::Write(JsonWriter& out, const Time& value) {
   std::int64_t year = value.Civil().year;
   if (year < 0 || year > 9999) {
-    out.Fail(
-        Error::New("json: error calling MarshalJSON for type time.Time: Time.MarshalJSON: year "
-                   "outside of range "
-                   "[0,9999]"));
+    out.Fail(Error::New("cannot write the time " + FormatRFC3339(value) +
+                        " as JSON: its year is outside 0 to 9999"));
   }
   out.String(FormatRFC3339(value));
 }
 
 void JsonCodec<Time>::Read(const Json& in, Time& value, JsonDecoder& d) {
   if (in.is_null()) return;
-  if (!in.is_string()) return d.Fail(Error::New("Time.UnmarshalJSON: input is not a JSON string"));
+  if (!in.is_string()) return d.WrongKind(in, Kind().one);
   Result<Time> parsed = ParseRFC3339(in.get_ref<const std::string&>());
-  if (!parsed.ok()) return d.Fail(parsed.error());
+  if (!parsed.ok())
+    return d.WrongValue("the string " + QuoteText(in.get_ref<const std::string&>()), Kind().one);
   value = std::move(*parsed);
 }
 
@@ -234,19 +260,12 @@ void JsonCodec<UnixTime>::Read(const Json& in, UnixTime& value, JsonDecoder& d) 
     value.value = Time::Unix(0).Local();
     return;
   }
-  // The value is read as a 64-bit integer on its own, so a failure names no member.
-  if (!IsJsonNumber(in)) {
-    return d.Fail(Error::Make<JsonDecodeError>(std::string(JsonKindName(in)), "", "", "int64"));
+  std::int64_t seconds = 0;
+  if (!detail::ReadSigned(in, std::numeric_limits<std::int64_t>::min(),
+                          std::numeric_limits<std::int64_t>::max(), seconds, Kind().one, d)) {
+    return;
   }
-  if (!in.is_number_integer()) {
-    return d.Fail(Error::Make<JsonDecodeError>(detail::NumberLiteral(in), "", "", "int64"));
-  }
-  if (in.is_number_unsigned() &&
-      in.get<std::uint64_t>() >
-          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-    return d.Fail(Error::Make<JsonDecodeError>(detail::NumberLiteral(in), "", "", "int64"));
-  }
-  value.value = Time::Unix(in.get<std::int64_t>()).Local();
+  value.value = Time::Unix(seconds).Local();
 }
 
 }  // namespace base

@@ -35,10 +35,11 @@
 // a List, a StringMap or a free JSON value absent. Integer members take only integral literals
 // within their range (no fraction, no exponent; a 32-bit member nothing beyond 32 bits). A value
 // of the wrong kind does not stop the walk: every other member is still filled and the first
-// failure is returned, naming the member the way the system's JSON reader does:
-//   json: cannot unmarshal string into Go struct field TargetPayload.tf_vars of type []string
-//   json: cannot unmarshal number 1.5 into Go struct field Variable.position of type int32
-// (the record named is the innermost one, the field is the key path from the outermost record).
+// failure is returned, naming the member, what was found and what the member holds:
+//   cannot read a string into TargetPayload.tf_vars, a list of strings
+//   cannot read the number 1.5 into Variable.position (Template.variables[2].position), an integer
+//   without a fraction or exponent
+// (the record named is the innermost one; a deeper member also gets the whole way to it).
 //
 // Member kinds: std::string, bool, every integer type, float (float32), double, TextType
 // types, std::optional<X>, List<X>, std::vector<X>, StringMap<X>, std::map<std::string, X>,
@@ -185,7 +186,7 @@ class StringMap {
 
 // A text type: a type of its own that holds one text (WorkspaceStatus, ActivityAction, Stage).
 //   struct WorkspaceStatus : base::TextType<WorkspaceStatus> { using TextType::TextType; };
-// An optional `static constexpr const char* kTypeName` names it in decoding errors.
+// An optional `static constexpr const char* kTypeName` names it for the formatter's %T.
 struct TextTypeTag {};
 template <class Derived>
 struct TextType : TextTypeTag {
@@ -211,46 +212,67 @@ enum class Written { kAlways, kWhenSet };
 // ---------------------------------------------------------------------------------------------
 // Decoding state and errors
 
-// A value of the wrong kind for a member: the system's JSON reader's UnmarshalTypeError.
+// What a member holds, as decoding errors name it: one value ("an integer") and several
+// ("integers", for "a list of integers").
+struct KindName {
+  std::string one;
+  std::string many;
+};
+
+// A value that does not fit the member it was read into:
+//   cannot read a string into WorkspaceResponseList.count, an integer
+//   cannot read a number into Repo.url (Sample.history[0].url), a string
 class JsonDecodeError : public ErrorValue {
  public:
-  // `value` is the JSON kind ("string", "number", "bool", "array", "object") or "number " and
-  // the literal; `record`/`field` are empty at the top level.
-  JsonDecodeError(std::string value, std::string record, std::string field, std::string type)
-      : value_(std::move(value)),
+  // `found` says what was read ("a string", "the number 1.5"); `record`/`field` name the member
+  // (empty at the top level); `path` is the whole way to it when it lies deeper than one member;
+  // `kind` is what the member holds.
+  JsonDecodeError(std::string found, std::string record, std::string field, std::string path,
+                  std::string kind)
+      : found_(std::move(found)),
         record_(std::move(record)),
         field_(std::move(field)),
-        type_(std::move(type)) {}
+        path_(std::move(path)),
+        kind_(std::move(kind)) {}
   std::string Message() const override;
-  std::string TypeName() const override { return "*json.UnmarshalTypeError"; }
-  const std::string& value() const { return value_; }
+  std::string TypeName() const override { return "*base.JsonDecodeError"; }
+  const std::string& found() const { return found_; }
   const std::string& record() const { return record_; }
   const std::string& field() const { return field_; }
-  const std::string& type() const { return type_; }
+  const std::string& kind() const { return kind_; }
 
  private:
-  std::string value_, record_, field_, type_;
+  std::string found_, record_, field_, path_, kind_;
 };
 
 // The state of one decoding walk: where it is (for the error texts) and the first failure.
 class JsonDecoder {
  public:
-  // `value` is not of a kind that a member of type `type_name` takes.
-  void WrongKind(const Json& value, std::string_view type_name);
-  // `value` is a number that does not fit (fraction, exponent, range): "number <literal>".
-  void WrongNumber(const Json& value, std::string_view type_name);
-  // Any other failure (a time that does not parse, ...). The first failure is kept.
+  // `value` is not of a kind that the member takes (`kind`, "an integer").
+  void WrongKind(const Json& value, std::string_view kind);
+  // `value` is a number that does not fit the member (fraction, exponent, range).
+  void WrongNumber(const Json& value, std::string_view kind);
+  // `found` ("the string \"soon\"") does not fit the member.
+  void WrongValue(std::string found, std::string_view kind);
+  // Any other failure. The first failure is kept.
   void Fail(Error error);
   const Error& error() const { return error_; }
 
-  // The record walker marks the member it is in.
-  void Enter(std::string_view record, std::string_view key) { path_.push_back({record, key}); }
+  // The walkers mark where they are: a record's member, a list's item, a map's entry.
+  void Enter(std::string_view record, std::string_view key) {
+    path_.push_back({record, key, kMember});
+  }
+  void EnterItem(std::size_t index) { path_.push_back({{}, {}, index}); }
+  void EnterEntry(std::string_view key) { path_.push_back({{}, key, kEntry}); }
   void Leave() { path_.pop_back(); }
 
  private:
+  static constexpr std::size_t kMember = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kEntry = static_cast<std::size_t>(-2);
   struct Step {
     std::string_view record;
     std::string_view key;
+    std::size_t index;  // a list item's position, or kMember / kEntry
   };
   std::vector<Step> path_;
   Error error_;
@@ -260,14 +282,16 @@ namespace detail {
 // Keys compared without regard to case: ASCII letters folded, other characters by Unicode
 // simple case folding.
 std::string FoldKey(std::string_view key);
-// "number <literal>" of a number value, the literal as nearly as the value keeps it.
+// "the number <literal>" of a number value, the literal as nearly as the value keeps it.
 std::string NumberLiteral(const Json& value);
+// "a WorkspaceResponse record" / "WorkspaceResponse records".
+KindName RecordKind(const std::string& name);
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // Codecs: how one kind of member value is written and read.
 //
-//   static std::string TypeName();                                  // for error texts
+//   static KindName Kind();                                         // for error texts
 //   static void Write(JsonWriter& out, const T& value);
 //   static void Read(const Json& in, T& value, JsonDecoder& d);     // `in` may be null
 //   static bool IsEmpty(const T& value);                            // for WhenSet members
@@ -289,7 +313,7 @@ concept JsonEncodable = requires(const T& value, JsonWriter& out) {
 
 template <>
 struct JsonCodec<std::string> {
-  static std::string TypeName() { return "string"; }
+  static KindName Kind() { return {"a string", "strings"}; }
   static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
   static void Read(const Json& in, std::string& value, JsonDecoder& d);
   static bool IsEmpty(const std::string& value) { return value.empty(); }
@@ -297,24 +321,23 @@ struct JsonCodec<std::string> {
 
 template <>
 struct JsonCodec<bool> {
-  static std::string TypeName() { return "bool"; }
+  static KindName Kind() { return {"a boolean", "booleans"}; }
   static void Write(JsonWriter& out, bool value) { out.Bool(value); }
   static void Read(const Json& in, bool& value, JsonDecoder& d);
   static bool IsEmpty(bool value) { return !value; }
 };
 
 namespace detail {
-std::string IntegerTypeName(std::size_t size, bool is_signed);
 // Reads an integral literal into [min, max]; reports the failure to `d` and returns false.
 bool ReadSigned(const Json& in, std::int64_t min, std::int64_t max, std::int64_t& out,
-                std::string_view type_name, JsonDecoder& d);
-bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::string_view type_name,
+                std::string_view kind, JsonDecoder& d);
+bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::string_view kind,
                   JsonDecoder& d);
 }  // namespace detail
 
 template <std::integral I>
 requires(!std::same_as<I, bool>) struct JsonCodec<I> {
-  static std::string TypeName() { return detail::IntegerTypeName(sizeof(I), std::is_signed_v<I>); }
+  static KindName Kind() { return {"an integer", "integers"}; }
   static void Write(JsonWriter& out, I value) {
     if constexpr (std::is_signed_v<I>) {
       out.Int(static_cast<std::int64_t>(value));
@@ -327,12 +350,12 @@ requires(!std::same_as<I, bool>) struct JsonCodec<I> {
     if constexpr (std::is_signed_v<I>) {
       std::int64_t v = 0;
       if (detail::ReadSigned(in, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), v,
-                             TypeName(), d)) {
+                             Kind().one, d)) {
         value = static_cast<I>(v);
       }
     } else {
       std::uint64_t v = 0;
-      if (detail::ReadUnsigned(in, std::numeric_limits<I>::max(), v, TypeName(), d)) {
+      if (detail::ReadUnsigned(in, std::numeric_limits<I>::max(), v, Kind().one, d)) {
         value = static_cast<I>(v);
       }
     }
@@ -342,7 +365,7 @@ requires(!std::same_as<I, bool>) struct JsonCodec<I> {
 
 template <>
 struct JsonCodec<double> {
-  static std::string TypeName() { return "float64"; }
+  static KindName Kind() { return {"a number", "numbers"}; }
   static void Write(JsonWriter& out, double value) { out.Double(value); }
   static void Read(const Json& in, double& value, JsonDecoder& d);
   static bool IsEmpty(double value) { return value == 0; }
@@ -350,7 +373,7 @@ struct JsonCodec<double> {
 
 template <>
 struct JsonCodec<float> {
-  static std::string TypeName() { return "float32"; }
+  static KindName Kind() { return {"a number", "numbers"}; }
   static void Write(JsonWriter& out, float value) { out.Float32(value); }
   static void Read(const Json& in, float& value, JsonDecoder& d);
   static bool IsEmpty(float value) { return value == 0; }
@@ -359,7 +382,7 @@ struct JsonCodec<float> {
 // Durations as integer counts of nanoseconds.
 template <>
 struct JsonCodec<std::chrono::nanoseconds> {
-  static std::string TypeName() { return "time.Duration"; }
+  static KindName Kind() { return {"a duration in nanoseconds", "durations in nanoseconds"}; }
   static void Write(JsonWriter& out, std::chrono::nanoseconds value) { out.Int(value.count()); }
   static void Read(const Json& in, std::chrono::nanoseconds& value, JsonDecoder& d);
   static bool IsEmpty(std::chrono::nanoseconds value) { return value.count() == 0; }
@@ -368,17 +391,11 @@ struct JsonCodec<std::chrono::nanoseconds> {
 template <class T>
 requires std::derived_from<T, TextTypeTag>
 struct JsonCodec<T> {
-  static std::string TypeName() {
-    if constexpr (requires { T::kTypeName; }) {
-      return T::kTypeName;
-    } else {
-      return "string";
-    }
-  }
+  static KindName Kind() { return {"a string", "strings"}; }
   static void Write(JsonWriter& out, const T& value) { out.String(value.value); }
   static void Read(const Json& in, T& value, JsonDecoder& d) {
     if (in.is_null()) return;
-    if (!in.is_string()) return d.WrongKind(in, TypeName());
+    if (!in.is_string()) return d.WrongKind(in, Kind().one);
     value.value = in.template get_ref<const std::string&>();
   }
   static bool IsEmpty(const T& value) { return value.value.empty(); }
@@ -387,7 +404,7 @@ struct JsonCodec<T> {
 // A free JSON value (the kind "any JSON value").
 template <>
 struct JsonCodec<Json> {
-  static std::string TypeName() { return "interface {}"; }
+  static KindName Kind() { return {"any JSON value", "JSON values"}; }
   static void Write(JsonWriter& out, const Json& value) { out.Value(value); }
   static void Read(const Json& in, Json& value, JsonDecoder& d);
   static bool IsEmpty(const Json& value) { return value.is_null() || value.is_discarded(); }
@@ -396,7 +413,7 @@ struct JsonCodec<Json> {
 // The same for values held in nlohmann::json (keys sorted by the map itself).
 template <>
 struct JsonCodec<nlohmann::json> {
-  static std::string TypeName() { return "interface {}"; }
+  static KindName Kind() { return {"any JSON value", "JSON values"}; }
   static void Write(JsonWriter& out, const nlohmann::json& value) { out.Value(value); }
   static void Read(const Json& in, nlohmann::json& value, JsonDecoder&) {
     value = nlohmann::json(in);
@@ -409,7 +426,7 @@ struct JsonCodec<nlohmann::json> {
 // Times as RFC 3339 texts; null leaves the time as it is. A time is never empty.
 template <>
 struct JsonCodec<Time> {
-  static std::string TypeName() { return "time.Time"; }
+  static KindName Kind() { return {"a time in RFC 3339 form", "times in RFC 3339 form"}; }
   static void Write(JsonWriter& out, const Time& value);
   static void Read(const Json& in, Time& value, JsonDecoder& d);
   static bool IsEmpty(const Time&) { return false; }
@@ -418,7 +435,7 @@ struct JsonCodec<Time> {
 // Whole seconds since the epoch; null and 0 read as the epoch in the local zone.
 template <>
 struct JsonCodec<UnixTime> {
-  static std::string TypeName() { return "types.UnixTime"; }
+  static KindName Kind() { return {"a time in seconds since 1970", "times in seconds since 1970"}; }
   static void Write(JsonWriter& out, const UnixTime& value);
   static void Read(const Json& in, UnixTime& value, JsonDecoder& d);
   static bool IsEmpty(const UnixTime&) { return false; }
@@ -426,7 +443,7 @@ struct JsonCodec<UnixTime> {
 
 template <class T>
 struct JsonCodec<std::optional<T>> {
-  static std::string TypeName() { return "*" + JsonCodec<T>::TypeName(); }
+  static KindName Kind() { return JsonCodec<T>::Kind(); }
   static void Write(JsonWriter& out, const std::optional<T>& value) {
     if (value) {
       JsonCodec<T>::Write(out, *value);
@@ -452,7 +469,9 @@ void ReadItems(const Json& in, std::vector<T>& items, JsonDecoder& d) {
   items.reserve(in.size());
   for (const auto& element : in) {
     T item{};
+    d.EnterItem(items.size());
     JsonCodec<T>::Read(element, item, d);
+    d.Leave();
     items.push_back(std::move(item));
   }
 }
@@ -466,7 +485,9 @@ template <class T>
 void ReadEntries(const Json& in, std::map<std::string, T>& entries, JsonDecoder& d) {
   for (auto it = in.begin(); it != in.end(); ++it) {
     T item{};
+    d.EnterEntry(it.key());
     JsonCodec<T>::Read(it.value(), item, d);
+    d.Leave();
     entries.insert_or_assign(it.key(), std::move(item));
   }
 }
@@ -483,7 +504,10 @@ void WriteEntries(JsonWriter& out, const std::map<std::string, T>& entries) {
 
 template <class T>
 struct JsonCodec<List<T>> {
-  static std::string TypeName() { return "[]" + JsonCodec<T>::TypeName(); }
+  static KindName Kind() {
+    std::string items = JsonCodec<T>::Kind().many;
+    return {"a list of " + items, "lists of " + items};
+  }
   static void Write(JsonWriter& out, const List<T>& value) {
     if (!value.is_set()) {
       out.Null();
@@ -493,7 +517,7 @@ struct JsonCodec<List<T>> {
   }
   static void Read(const Json& in, List<T>& value, JsonDecoder& d) {
     if (in.is_null()) return value.reset();
-    if (!in.is_array()) return d.WrongKind(in, TypeName());
+    if (!in.is_array()) return d.WrongKind(in, Kind().one);
     detail::ReadItems(in, value.mutable_items(), d);
   }
   static bool IsEmpty(const List<T>& value) { return value.empty(); }
@@ -502,13 +526,16 @@ struct JsonCodec<List<T>> {
 // A plain vector has no "never set" state: it is written as [] when empty.
 template <class T>
 struct JsonCodec<std::vector<T>> {
-  static std::string TypeName() { return "[]" + JsonCodec<T>::TypeName(); }
+  static KindName Kind() {
+    std::string items = JsonCodec<T>::Kind().many;
+    return {"a list of " + items, "lists of " + items};
+  }
   static void Write(JsonWriter& out, const std::vector<T>& value) {
     detail::WriteItems(out, value);
   }
   static void Read(const Json& in, std::vector<T>& value, JsonDecoder& d) {
     if (in.is_null()) return value.clear();
-    if (!in.is_array()) return d.WrongKind(in, TypeName());
+    if (!in.is_array()) return d.WrongKind(in, Kind().one);
     detail::ReadItems(in, value, d);
   }
   static bool IsEmpty(const std::vector<T>& value) { return value.empty(); }
@@ -517,7 +544,10 @@ struct JsonCodec<std::vector<T>> {
 // Reading an object into a map adds its entries to those already there.
 template <class T>
 struct JsonCodec<StringMap<T>> {
-  static std::string TypeName() { return "map[string]" + JsonCodec<T>::TypeName(); }
+  static KindName Kind() {
+    std::string values = JsonCodec<T>::Kind().many;
+    return {"an object of " + values, "objects of " + values};
+  }
   static void Write(JsonWriter& out, const StringMap<T>& value) {
     if (!value.is_set()) {
       out.Null();
@@ -527,7 +557,7 @@ struct JsonCodec<StringMap<T>> {
   }
   static void Read(const Json& in, StringMap<T>& value, JsonDecoder& d) {
     if (in.is_null()) return value.reset();
-    if (!in.is_object()) return d.WrongKind(in, TypeName());
+    if (!in.is_object()) return d.WrongKind(in, Kind().one);
     detail::ReadEntries(in, value.mutable_entries(), d);
   }
   static bool IsEmpty(const StringMap<T>& value) { return value.empty(); }
@@ -536,13 +566,16 @@ struct JsonCodec<StringMap<T>> {
 // A plain map has no "never set" state: it is written as {} when empty.
 template <class T>
 struct JsonCodec<std::map<std::string, T>> {
-  static std::string TypeName() { return "map[string]" + JsonCodec<T>::TypeName(); }
+  static KindName Kind() {
+    std::string values = JsonCodec<T>::Kind().many;
+    return {"an object of " + values, "objects of " + values};
+  }
   static void Write(JsonWriter& out, const std::map<std::string, T>& value) {
     detail::WriteEntries(out, value);
   }
   static void Read(const Json& in, std::map<std::string, T>& value, JsonDecoder& d) {
     if (in.is_null()) return value.clear();
-    if (!in.is_object()) return d.WrongKind(in, TypeName());
+    if (!in.is_object()) return d.WrongKind(in, Kind().one);
     detail::ReadEntries(in, value, d);
   }
   static bool IsEmpty(const std::map<std::string, T>& value) { return value.empty(); }
@@ -550,11 +583,11 @@ struct JsonCodec<std::map<std::string, T>> {
 
 template <DescribedRecord T>
 struct JsonCodec<T> {
-  static std::string TypeName() { return T::Describe().name(); }
+  static KindName Kind() { return detail::RecordKind(T::Describe().name()); }
   static void Write(JsonWriter& out, const T& value) { T::Describe().Write(out, value); }
   static void Read(const Json& in, T& value, JsonDecoder& d) {
     if (in.is_null()) return;
-    if (!in.is_object()) return d.WrongKind(in, TypeName());
+    if (!in.is_object()) return d.WrongKind(in, Kind().one);
     T::Describe().Read(in, value, d);
   }
   static bool IsEmpty(const T&) { return false; }
@@ -577,7 +610,7 @@ class MemberBase {
   virtual void Write(JsonWriter& out, const R& record) const = 0;
   virtual void Read(const Json& in, R& record, JsonDecoder& d) const = 0;
   virtual bool IsEmpty(const R& record) const = 0;
-  virtual std::string TypeName() const = 0;
+  virtual KindName Kind() const = 0;
 
  private:
   std::string key_;
@@ -597,7 +630,7 @@ class MemberOf final : public MemberBase<R> {
     JsonCodec<T>::Read(in, record.*member_, d);
   }
   bool IsEmpty(const R& record) const override { return JsonCodec<T>::IsEmpty(record.*member_); }
-  std::string TypeName() const override { return JsonCodec<T>::TypeName(); }
+  KindName Kind() const override { return JsonCodec<T>::Kind(); }
 
  private:
   T C::*member_;

@@ -171,12 +171,11 @@ TEST_F(RecordEncoding, ValuesThatCannotBeWrittenFail) {
   s.Score = std::nan("");
   Result<std::string> r = EncodeJson(s);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().Message(), "json: unsupported value: NaN");
+  EXPECT_EQ(r.error().Message(), "cannot write NaN as JSON");
   Sample far;
   far.Created = Time::Date(10000, 1, 1, 0, 0, 0);
   EXPECT_EQ(EncodeJson(far).error().Message(),
-            "json: error calling MarshalJSON for type time.Time: Time.MarshalJSON: year outside of "
-            "range [0,9999]");
+            "cannot write the time 10000-01-01T00:00:00Z as JSON: its year is outside 0 to 9999");
 }
 
 TEST_F(RecordEncoding, GenericFormKeepsDeclarationOrder) {
@@ -304,8 +303,7 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
   Error err = DecodeJson(
       R"({"name":5,"count":7,"tags":"x","repo":{"url":true,"branch":"b"},"score":1.5})", s);
   ASSERT_FALSE(err.ok());
-  EXPECT_EQ(err.Message(),
-            "json: cannot unmarshal number into Go struct field Sample.name of type string");
+  EXPECT_EQ(err.Message(), "cannot read a number into Sample.name, a string");
   ASSERT_NE(err.As<JsonDecodeError>(), nullptr);
   EXPECT_EQ(err.As<JsonDecodeError>()->field(), "name");
   EXPECT_EQ(s.Count, 7);
@@ -313,35 +311,32 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
   EXPECT_EQ(s.Score, 1.5);
 
   const ErrorCase cases[] = {
-      {R"({"tags":"x"})",
-       "json: cannot unmarshal string into Go struct field Sample.tags of type []string"},
+      {R"({"tags":"x"})", "cannot read a string into Sample.tags, a list of strings"},
       {R"({"repo":{"url":true}})",
-       "json: cannot unmarshal bool into Go struct field Repo.repo.url of type string"},
+       "cannot read a boolean into Repo.url (Sample.repo.url), a string"},
       {R"({"history":[{"url":1}]})",
-       "json: cannot unmarshal number into Go struct field Repo.history.url of type string"},
-      {R"({"repo":"x"})",
-       "json: cannot unmarshal string into Go struct field Sample.repo of type Repo"},
-      {R"({"labels":{"a":1}})",
-       "json: cannot unmarshal number into Go struct field Sample.labels of type string"},
-      {R"({"state":[]})",
-       "json: cannot unmarshal array into Go struct field Sample.state of type lib.Status"},
-      {R"({"frozen":"true"})",
-       "json: cannot unmarshal string into Go struct field Sample.frozen of type bool"},
-      {R"({"mirror":[]})",
-       "json: cannot unmarshal array into Go struct field Sample.mirror of type Repo"},
-      {R"({"override":{}})",
-       "json: cannot unmarshal object into Go struct field Sample.override of type []string"},
+       "cannot read a number into Repo.url (Sample.history[0].url), a string"},
+      {R"({"history":[{"url":"a"},[]]})",
+       "cannot read a list into Sample.history[1], a Repo record"},
+      {R"({"repo":"x"})", "cannot read a string into Sample.repo, a Repo record"},
+      {R"({"labels":{"a":1}})", "cannot read a number into Sample.labels[a], a string"},
+      {R"({"state":[]})", "cannot read a list into Sample.state, a string"},
+      {R"({"frozen":"true"})", "cannot read a string into Sample.frozen, a boolean"},
+      {R"({"mirror":[]})", "cannot read a list into Sample.mirror, a Repo record"},
+      {R"({"override":{}})", "cannot read an object into Sample.override, a list of strings"},
       {R"({"created_at":""})",
-       R"(parsing time "" as "2006-01-02T15:04:05Z07:00": cannot parse "" as "2006")"},
-      {R"({"created_at":5})", "Time.UnmarshalJSON: input is not a JSON string"},
-      {R"({"exp":"soon"})", "json: cannot unmarshal string into Go value of type int64"},
-      {R"({"exp":1.5})", "json: cannot unmarshal number 1.5 into Go value of type int64"},
-      {R"({"score":"1"})",
-       "json: cannot unmarshal string into Go struct field Sample.score of type float64"},
+       R"(cannot read the string "" into Sample.created_at, a time in RFC 3339 form)"},
+      {R"({"created_at":5})",
+       "cannot read a number into Sample.created_at, a time in RFC 3339 form"},
+      {R"({"exp":"soon"})", "cannot read a string into Sample.exp, a time in seconds since 1970"},
+      {R"({"exp":1.5})",
+       "cannot read the number 1.5 into Sample.exp, a time in seconds since 1970 without a "
+       "fraction or exponent"},
+      {R"({"score":"1"})", "cannot read a string into Sample.score, a number"},
       {R"({"score":1e400})",
-       "json: cannot unmarshal number 1e400 into Go struct field Sample.score of type float64"},
+       "cannot read the number 1e400 into Sample.score, a number in the range of a double"},
       {R"({"ratio":1e39})",
-       "json: cannot unmarshal number 1e+39 into Go struct field Sample.ratio of type float32"},
+       "cannot read the number 1e+39 into Sample.ratio, a number in the range of a float"},
   };
   for (const auto& c : cases) {
     Sample t;
@@ -354,28 +349,29 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
 TEST_F(RecordDecoding, IntegersComeOnlyFromIntegralLiteralsInRange) {
   const ErrorCase cases[] = {
       {R"({"position":1.5})",
-       "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32"},
+       "cannot read the number 1.5 into Sample.position, an integer without a fraction or "
+       "exponent"},
       {R"({"position":1e2})",
-       "json: cannot unmarshal number 100 into Go struct field Sample.position of type int32"},
+       "cannot read the number 100 into Sample.position, an integer without a fraction or "
+       "exponent"},
       {R"({"position":2147483648})",
-       "json: cannot unmarshal number 2147483648 into Go struct field Sample.position of type "
-       "int32"},
+       "cannot read the number 2147483648 into Sample.position, an integer from -2147483648 to "
+       "2147483647"},
       {R"({"position":-2147483649})",
-       "json: cannot unmarshal number -2147483649 into Go struct field Sample.position of type "
-       "int32"},
+       "cannot read the number -2147483649 into Sample.position, an integer from -2147483648 to "
+       "2147483647"},
       {R"({"count":9223372036854775808})",
-       "json: cannot unmarshal number 9223372036854775808 into Go struct field Sample.count of "
-       "type int64"},
+       "cannot read the number 9223372036854775808 into Sample.count, an integer from "
+       "-9223372036854775808 to 9223372036854775807"},
       {R"({"size":-1})",
-       "json: cannot unmarshal number -1 into Go struct field Sample.size of type uint64"},
+       "cannot read the number -1 into Sample.size, an integer from 0 to 18446744073709551615"},
       {R"({"size":18446744073709551616})",
-       "json: cannot unmarshal number 18446744073709551616 into Go struct field Sample.size of "
-       "type uint64"},
-      {R"({"count":"5"})",
-       "json: cannot unmarshal string into Go struct field Sample.count of type int64"},
+       "cannot read the number 18446744073709551616 into Sample.size, an integer from 0 to "
+       "18446744073709551615"},
+      {R"({"count":"5"})", "cannot read a string into Sample.count, an integer"},
       {R"({"interval":0.5})",
-       "json: cannot unmarshal number 0.5 into Go struct field Sample.interval of type "
-       "time.Duration"},
+       "cannot read the number 0.5 into Sample.interval, a duration in nanoseconds without a "
+       "fraction or exponent"},
   };
   for (const auto& c : cases) {
     Sample t;
@@ -396,25 +392,29 @@ TEST_F(RecordDecoding, FirstFailureIsTheOneReported) {
   Sample s;
   Error e = DecodeJson(R"({"position":1.5,"name":1})", s);
   EXPECT_EQ(e.Message(),
-            "json: cannot unmarshal number 1.5 into Go struct field Sample.position of type int32");
+            "cannot read the number 1.5 into Sample.position, an integer without a fraction or "
+            "exponent");
 }
 
 TEST_F(RecordDecoding, TextThatIsNotJsonChangesNothing) {
   Sample s;
   s.Name = "before";
   Error e = DecodeJson(R"({"name":"after",)", s);
-  EXPECT_EQ(e.Message(), "unexpected end of JSON input");
+  EXPECT_EQ(e.Message(), "unexpected end of input");
   EXPECT_EQ(s.Name, "before");
 }
 
 TEST_F(RecordDecoding, TopLevelKindMismatchNamesTheType) {
   Sample s;
-  EXPECT_EQ(DecodeJson("[]", s).Message(),
-            "json: cannot unmarshal array into Go value of type Sample");
+  EXPECT_EQ(DecodeJson("[]", s).Message(), "cannot read a list into a Sample record");
   EXPECT_TRUE(DecodeJson("null", s).ok());
   std::vector<Repo> repos;
-  EXPECT_EQ(DecodeJson("{}", repos).Message(),
-            "json: cannot unmarshal object into Go value of type []Repo");
+  EXPECT_EQ(DecodeJson("{}", repos).Message(), "cannot read an object into a list of Repo records");
+  EXPECT_EQ(DecodeJson(R"([{"url":"a"},{"url":2}])", repos).Message(),
+            "cannot read a number into Repo.url ([1].url), a string");
+  std::vector<std::int8_t> small;
+  EXPECT_EQ(DecodeJson("[1,200]", small).Message(),
+            "cannot read the number 200 into [1], an integer from -128 to 127");
   ASSERT_TRUE(DecodeJson(R"([{"url":"a"},{"URL":"b"}])", repos).ok());
   ASSERT_EQ(repos.size(), 2u);
   EXPECT_EQ(repos[1].URL, "b");

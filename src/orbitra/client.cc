@@ -31,8 +31,8 @@ bool IsSuccess(int status) { return status >= 200 && status <= 299; }
 rest::Destination ObjectInto(base::Json* out) {
   return rest::Destination::JSON([out](const Json& body) -> base::Error {
     if (!body.is_object()) {
-      return base::Error::New("json: cannot unmarshal " + std::string(base::JsonKindName(body)) +
-                              " into Go value of type map[string]interface {}");
+      return base::Error::New("cannot read " + std::string(base::JsonKindName(body)) +
+                              " into a workspace state, an object");
     }
     *out = body;
     return {};

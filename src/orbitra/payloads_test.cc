@@ -184,19 +184,19 @@ struct DecodeFailure {
 TEST(PayloadsTest, DecodeFailuresNameTheMember) {
   const DecodeFailure cases[] = {
       {"CountGivenAsText", [] { return RoundTrip<WorkspaceResponseList>(R"({"count":"5"})"); },
-       "error: json: cannot unmarshal string into Go struct field WorkspaceResponseList.count of "
-       "type int64"},
+       "error: cannot read a string into WorkspaceResponseList.count, an integer"},
       {"Int32BeyondItsRange",
        [] { return RoundTrip<VariableMetadata>(R"({"max_length":3000000000})"); },
-       "error: json: cannot unmarshal number 3000000000 into Go struct field "
-       "VariableMetadata.max_length of type int32"},
+       "error: cannot read the number 3000000000 into VariableMetadata.max_length, an integer "
+       "from -2147483648 to 2147483647"},
       {"FractionForAnInteger",
        [] { return RoundTrip<JobStatusWorkspace>(R"({"template_status":[{"flow_index":1.5}]})"); },
-       "error: json: cannot unmarshal number 1.5 into Go struct field "
-       "JobStatusTemplate.template_status.flow_index of type int32"},
+       "error: cannot read the number 1.5 into JobStatusTemplate.flow_index "
+       "(JobStatusWorkspace.template_status[0].flow_index), an integer without a fraction or "
+       "exponent"},
       {"EmptyTime", [] { return RoundTrip<InventoryResourceRecord>(R"({"created_at":""})"); },
-       "error: parsing time \"\" as \"2006-01-02T15:04:05Z07:00\": cannot parse \"\" as "
-       "\"2006\""},
+       "error: cannot read the string \"\" into InventoryResourceRecord.created_at, a time in "
+       "RFC 3339 form"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

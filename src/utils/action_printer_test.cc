@@ -98,8 +98,7 @@ TEST_F(ActionPrinterTest, UndecodableItemPrintsOnlyTheMessageAndReturnsTheFailur
       {"name": "first", "id": "act-1"}, {"name": 5}, {"name": "third"}]})");
   base::Error err = PrintActionListTable(list, ui());
   ASSERT_TRUE(err);
-  EXPECT_EQ(err.Message(),
-            "json: cannot unmarshal number into Go struct field ActionLite.name of type string");
+  EXPECT_EQ(err.Message(), "cannot read a number into ActionLite.name, a string");
   EXPECT_EQ(Out(), "Error while converting json string to struct.\n\n");
 }
 

@@ -80,8 +80,7 @@ TEST_F(JobPrinterTest, UndecodableItemPrintsOnlyTheMessageAndReturnsTheFailure) 
   base::Error err = PrintJobIDListTable(
       Decode<orbitra::JobList>(R"({"jobs": [{"id": "job-1"}, {"id": ["job-2"]}]})"), ui());
   ASSERT_TRUE(err);
-  EXPECT_EQ(err.Message(),
-            "json: cannot unmarshal array into Go struct field JobID.id of type string");
+  EXPECT_EQ(err.Message(), "cannot read a list into JobID.id, a string");
   EXPECT_EQ(Out(), "Error while converting json string to struct.\n\n");
 }
 

@@ -755,7 +755,7 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
        {},
        "",
        "FAILED\nCould not read the JSON. Check that the information you entered is complete and "
-       "formatted correctly in JSON\n\nunexpected end of JSON input\n",
+       "formatted correctly in JSON\n\nunexpected end of input\n",
        1,
        {}},
       {"new without its file",

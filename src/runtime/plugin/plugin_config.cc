@@ -257,8 +257,8 @@ base::Error PluginSettingsDocument::Unmarshal(const std::string& bytes) {
   if (!parsed.ok()) return parsed.error();
   if (parsed->is_null()) return {};
   if (!parsed->is_object()) {
-    return base::Error::New("json: cannot unmarshal " + std::string(base::JsonKindName(*parsed)) +
-                            " into Go value of type map[string]interface {}");
+    return base::Error::New("cannot read " + std::string(base::JsonKindName(*parsed)) +
+                            " into the plug-in settings, an object");
   }
   for (auto it = parsed->begin(); it != parsed->end(); ++it) map[it.key()] = it.value();
   return {};

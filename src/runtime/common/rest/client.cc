@@ -76,7 +76,7 @@ base::Error Destination::Take(const std::string& body, bool success) const {
   }
   if (!decode_) return {};
   if (IsBlank(body)) {
-    return success ? ErrEmptyResponseBody() : base::Error::New("unexpected end of JSON input");
+    return success ? ErrEmptyResponseBody() : base::ParseJson(body).error();
   }
   auto value = base::ParseFirstJson(body);  // what follows the first value is not read
   if (!value.ok()) return value.error();
