@@ -57,8 +57,11 @@ class Runner {
   // name to show help for (which reaches the command-not-found hook).
   base::Error Dispatch(const Level& level, Context& context) {
     const std::vector<std::string>& rest = context.Args();
-    if (rest.empty()) return context.ShowCommandHelp("");
+    // Asked for nothing, or for help on nothing: the application's help at the top level.
+    const bool top = level.group == nullptr;
+    if (rest.empty()) return top ? context.ShowAppHelp() : context.ShowCommandHelp("");
     if (rest[0] == kHelpCommand) {
+      if (rest.size() < 2 && top) return context.ShowAppHelp();
       return context.ShowCommandHelp(rest.size() > 1 ? std::string_view(rest[1]) : "");
     }
     const Command* command = FindCommand(*level.commands, rest[0]);
@@ -104,7 +107,9 @@ class Runner {
                              std::string_view help_for) {
     *app_.Writer << "Incorrect Usage. " << reason.Message() << "\n\n";
     app_.Writer->flush();
-    base::Error shown = context.ShowCommandHelp(help_for);
+    base::Error shown = help_for.empty() && context.level().group == nullptr
+                            ? context.ShowAppHelp()
+                            : context.ShowCommandHelp(help_for);
     return shown ? shown : reason;
   }
 

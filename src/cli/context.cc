@@ -90,7 +90,10 @@ base::Error Context::ShowAppHelp() {
 
 base::Error Context::ShowCommandHelp(std::string_view name) {
   if (name.empty()) {
-    if (level_.group == nullptr) return ShowAppHelp();
+    // The list of the level's commands; at the top level the application's, in the same form.
+    if (level_.group == nullptr) {
+      return WriteHelp(*app_, GetHelpTemplates().subcommand, AppHelpData(*app_));
+    }
     return WriteHelp(*app_, GetHelpTemplates().subcommand,
                      SubcommandHelpData(*level_.group, level_.full_name));
   }

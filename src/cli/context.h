@@ -47,8 +47,9 @@ class Context {
   App& app() const { return *app_; }
   const Level& level() const { return level_; }
 
-  // Shows help at this context's level: for the empty name the level's command list (the
-  // application help or the group's subcommand help); for a command of the level its help;
+  // Shows help at this context's level: for the empty name the level's command list through the
+  // subcommand help (the application's commands at the top level); for a command of the level
+  // its help;
   // for any other name the application's command-not-found hook.
   base::Error ShowCommandHelp(std::string_view name);
   base::Error ShowAppHelp();

@@ -10,6 +10,7 @@
 #include "runtime/terminal/ui.h"
 #include "utils/flags.h"
 #include "utils/json_printer.h"
+#include "utils/text.h"
 #include "utils/tfvars.h"
 #include "utils/workspace_printer.h"
 
@@ -99,12 +100,13 @@ cli::Command ActionCommand::GetMetadata() const {
 base::Error ActionCommand::RunAction(cli::Context& context, Run run, bool destructive) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
 
-  // The targets are the option's values as given, each one whole. An empty one would leave the
-  // service nothing to limit the run to, so it is refused before anything is read or asked.
+  // The targets are the option's values as given, each one whole. An empty one (or one of blanks
+  // only) would leave the service nothing to limit the run to, so it is refused before anything
+  // is read or asked.
   std::vector<std::string> targets;
   if (destructive && context.IsSet("target")) targets = context.StringSlice("target");
   for (const std::string& target : targets) {
-    if (target.empty()) return OnUsageError(context, base::Error(), true);
+    if (utils::TrimSpace(target).empty()) return OnUsageError(context, base::Error(), true);
   }
 
   base::Result<std::vector<std::string>> variables = utils::GetVarFiles(context, *ui);

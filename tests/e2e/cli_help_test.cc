@@ -12,7 +12,7 @@ const char kAppHelpStart[] =
     "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
     "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
     "COMMANDS:\n   workspace\t Create and manage workspaces.";
-const char kAppHelpEnd[] =
+const std::string kAppHelpEnd =
     "   \nEnter 'voreradadozo orbitra help [command]' for more information about a command.\n\n";
 const char kVersionHelp[] =
     "NAME:\n   version - Report version information about the Torvane Cloud Orbitra CLI.\n\n"
@@ -63,7 +63,7 @@ TEST_F(CliHelpTest, UnknownOptionAheadOfTheCommandPrintsHelpAndTheErrorAndExitsO
   EXPECT_TRUE(StartsWith(
       r.out, std::string("Incorrect Usage. unknown option: --nosuch\n\n") + kAppHelpStart))
       << r.out;
-  EXPECT_TRUE(EndsWith(r.out, std::string(kAppHelpEnd) + "unknown option: --nosuch\n")) << r.out;
+  EXPECT_TRUE(EndsWith(r.out, kAppHelpEnd + "unknown option: --nosuch\n")) << r.out;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 1);
 }
@@ -84,7 +84,20 @@ TEST_F(CliHelpTest, ShortTextsAndTheirExitCodes) {
       {{"version", "--nosuch"}, kIncorrectUsage + kVersionHelp, 1},
       {{"version", "--output"}, kIncorrectUsage + kVersionHelp, 1},
   };
-  for (const Case& c : cases) {
+  // A top-level command with an option it does not know and nothing after it: the application's
+  // command list through the group help, which ends with the line of three blanks.
+  const std::string app_help = Run({}).out;
+  const std::string command_list = app_help.substr(0, app_help.size() - kAppHelpEnd.size() + 4);
+  ASSERT_TRUE(EndsWith(command_list, "\n   \n")) << command_list;
+  const Case listed[] = {
+      {{"plan", "--verbose"}, kIncorrectUsage + command_list, 0},
+      {{"apply", "--bogus"}, kIncorrectUsage + command_list, 0},
+      {{"output", "--bogus"}, kIncorrectUsage + command_list, 0},
+      {{"logs", "--id", "W", "--json"}, kIncorrectUsage + command_list, 0},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(listed), std::end(listed));
+  for (const Case& c : all) {
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.out, c.out) << c.args[0];
     EXPECT_EQ(r.err, "") << c.args[0];

@@ -286,6 +286,11 @@ TEST_F(RunCommandsTest, UsageErrorsSendNothing) {
       {{"apply", "--id", "ws-1", "--target", "a", "--target", "", "--var-file", "missing.tfvars"},
        "NAME:\n   apply - ",
        0},
+      // A target of blanks only is as empty as an empty one.
+      {{"destroy", "--target", "   ", "--id", "ws-1", "--force"}, "NAME:\n   destroy - ", 0},
+      {{"apply", "--id", "ws-1", "--target", "a", "--target", " \t ", "--force"},
+       "NAME:\n   apply - ",
+       0},
   };
   for (const Case& c : cases) {
     std::string label;

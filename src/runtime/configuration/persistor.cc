@@ -1,5 +1,7 @@
 #include "runtime/configuration/persistor.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "runtime/common/file_helpers/file_helpers.h"
@@ -23,7 +25,10 @@ base::Error DiskPersistor::Load(DataInterface& data) {
   if (auto err = fh::MkdirAll(DirOf(file_path_), 0700)) return err;
   auto bytes = fh::ReadFile(file_path_);
   if (!bytes.ok()) {
-    if (!fh::FileExists(file_path_)) return Save(data);
+    // Only a file that is not there is made; any other failure (a link loop, a permission) is
+    // reported and the path left alone.
+    struct stat st {};
+    if (::stat(file_path_.c_str(), &st) != 0 && errno == ENOENT) return Save(data);
     return bytes.error();
   }
   return data.Unmarshal(*bytes);

@@ -1,7 +1,14 @@
 #include "runtime/configuration/persistor.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
 
 #include "tests/support/host_config.h"
 
@@ -57,6 +64,176 @@ TEST(DiskPersistor, UnreadableFileIsReportedAndNeverWritten) {
   DiskPersistor persistor(dir.Join("config.json"));
   TextDocument doc("{}");
   EXPECT_EQ(persistor.Load(doc).Message(), "read " + dir.Join("config.json") + ": Is a directory");
+}
+
+// The account the unprivileged rows run as.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+};
+
+Owner OwnerOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return {st.st_uid, st.st_gid};
+}
+
+// Runs `body` in a child process as `uid` (root when 0) and hands back what it returns; nullopt
+// when the machine cannot change users.
+std::optional<std::string> RunAs(uid_t uid, gid_t gid, const std::function<std::string()>& body) {
+  if (uid == 0) return body();
+  if (::geteuid() != 0) return std::nullopt;
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return std::nullopt;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    std::string out = "\x01cannot change user";
+    if (::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+        ::setresuid(uid, uid, uid) == 0) {
+      out = body();
+    }
+    (void)!::write(pipe_fds[1], out.data(), out.size());
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  ::close(pipe_fds[0]);
+  ::waitpid(child, nullptr, 0);
+  if (out.rfind("\x01", 0) == 0) return std::nullopt;
+  return out;
+}
+
+// One save of a configuration file under a fault: how the folder is prepared (as root), who
+// saves, what the save reports ("" for success, {path} standing for the file) and what is left.
+struct FaultRow {
+  const char* name;
+  std::function<void(const support::TempDir&, const std::string& path)> prepare;
+  uid_t saver;
+  std::string error;
+  std::function<void(const support::TempDir&, const std::string& path)> check;
+};
+
+TEST(DiskPersistor, SavesUnderFaultsKeepOwnersAndLeaveWhatTheyMayNotReplace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the rows set owners and change users";
+  const std::string old_document = "{\"old\":1}";
+  auto own_folder = [](const support::TempDir& dir) {
+    ::chmod(dir.path().c_str(), 0755);
+    ::mkdir(dir.Join("home").c_str(), 0700);
+    ::chown(dir.Join("home").c_str(), kNobody, kNogroup);
+  };
+  auto old_file = [&](const std::string& path, uid_t uid, gid_t gid, mode_t mode) {
+    support::WriteFile(path, old_document);
+    ::chown(path.c_str(), uid, gid);
+    ::chmod(path.c_str(), mode);
+  };
+  auto untouched = [&](const support::TempDir&, const std::string& path) {
+    EXPECT_EQ(support::ReadFile(path), old_document);
+  };
+  const FaultRow rows[] = {
+      {"a save as root keeps the user's owner, group and mode",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         old_file(path, kNobody, kNogroup, 0640);
+       },
+       0, "",
+       [](const support::TempDir&, const std::string& path) {
+         EXPECT_EQ(support::ReadFile(path), "{}");
+         EXPECT_EQ(OwnerOf(path).uid, kNobody);
+         EXPECT_EQ(OwnerOf(path).gid, kNogroup);
+         EXPECT_EQ(ModeOf(path), 0640u);
+       }},
+      {"a read-only file is not replaced",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         old_file(path, kNobody, kNogroup, 0400);
+       },
+       kNobody, "open {path}: Permission denied", untouched},
+      {"another owner's file that the user cannot write is not replaced",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         old_file(path, 0, 0, 0644);
+       },
+       kNobody, "open {path}: Permission denied", untouched},
+      {"another owner's file whose owner cannot be kept is not replaced",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         old_file(path, 0, 0, 0666);
+       },
+       kNobody, "chown {path}: Operation not permitted",
+       [&](const support::TempDir& dir, const std::string& path) {
+         untouched(dir, path);
+         EXPECT_EQ(OwnerOf(path).uid, 0u);
+       }},
+      {"a symbolic-link loop is not replaced by a document",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         ::symlink("loop.json", path.c_str());
+         ::symlink("config.json", dir.Join("home/loop.json").c_str());
+       },
+       0, "open {path}: Too many levels of symbolic links",
+       [](const support::TempDir&, const std::string& path) {
+         struct stat st {};
+         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+         EXPECT_TRUE(S_ISLNK(st.st_mode));
+       }},
+      {"temporary files of killed saves are removed, one in use is kept",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         old_file(path, kNobody, kNogroup, 0600);
+         support::WriteFile(dir.Join("home/.config.json.tmp-Ab12Cd"), "{\"half");
+         support::WriteFile(dir.Join("home/.config.json.tmp-InUse1"), "{");
+         support::WriteFile(dir.Join("home/.other.json.tmp-Ab12Cd"), "{");
+         for (const char* name :
+              {".config.json.tmp-Ab12Cd", ".config.json.tmp-InUse1", ".other.json.tmp-Ab12Cd"}) {
+           ::chown(dir.Join(std::string("home/") + name).c_str(), kNobody, kNogroup);
+         }
+       },
+       kNobody, "",
+       [](const support::TempDir& dir, const std::string& path) {
+         EXPECT_EQ(support::ReadFile(path), "{}");
+         EXPECT_FALSE(support::FileExists(dir.Join("home/.config.json.tmp-Ab12Cd")));
+         EXPECT_TRUE(support::FileExists(dir.Join("home/.config.json.tmp-InUse1")));
+         EXPECT_TRUE(support::FileExists(dir.Join("home/.other.json.tmp-Ab12Cd")));
+       }},
+  };
+  for (const FaultRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    support::TempDir dir;
+    const std::string path = dir.Join("home/config.json");
+    row.prepare(dir, path);
+    // A save in progress elsewhere holds its temporary file locked.
+    int in_use = ::open(dir.Join("home/.config.json.tmp-InUse1").c_str(), O_RDONLY);
+    if (in_use >= 0) ::flock(in_use, LOCK_EX);
+    auto said = RunAs(row.saver, row.saver == 0 ? 0 : kNogroup, [&] {
+      DiskPersistor persistor(path);
+      return persistor.Save(TextDocument("{}")).Message();
+    });
+    if (in_use >= 0) ::close(in_use);
+    if (!said) GTEST_SKIP() << "this machine cannot change users";
+    std::string expected = row.error;
+    if (auto at = expected.find("{path}"); at != std::string::npos) expected.replace(at, 6, path);
+    EXPECT_EQ(*said, expected);
+    row.check(dir, path);
+  }
+}
+
+TEST(DiskPersistor, LoadOfASymbolicLinkLoopFailsAndWritesNothing) {
+  support::TempDir dir;
+  const std::string path = dir.Join("config.json");
+  ::symlink("loop.json", path.c_str());
+  ::symlink("config.json", dir.Join("loop.json").c_str());
+  DiskPersistor persistor(path);
+  TextDocument doc("{}");
+  EXPECT_EQ(persistor.Load(doc).Message(), "open " + path + ": Too many levels of symbolic links");
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 }  // namespace

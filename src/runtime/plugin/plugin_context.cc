@@ -130,8 +130,7 @@ class Context : public PluginContext {
     auto token = refresh_iam_(endpoint, rw_->IAMRefreshToken());
     if (!token.ok()) return token.error();
     std::string text = TokenText(*token);
-    rw_->SetIAMToken(text);
-    rw_->SetIAMRefreshToken(token->RefreshToken);
+    rw_->SetIAMTokens(text, token->RefreshToken);
     return text;
   }
 

@@ -14,6 +14,21 @@ struct Call {
   std::string refresh_token;
 };
 
+// The core file's persistor, keeping each document it saves.
+class RecordingPersistor : public configuration::DiskPersistor {
+ public:
+  RecordingPersistor(std::string path, std::vector<std::string>* saved)
+      : DiskPersistor(std::move(path)), saved_(saved) {}
+  base::Error Save(const configuration::DataInterface& data) override {
+    auto bytes = data.Marshal();
+    if (bytes.ok()) saved_->push_back(*bytes);
+    return DiskPersistor::Save(data);
+  }
+
+ private:
+  std::vector<std::string>* saved_;
+};
+
 class Context : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -34,7 +49,7 @@ class Context : public ::testing::Test {
       refreshers.uaa = refreshers.iam;
       auto repo = core_config::NewCoreConfigFromPersistor(
           std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),
-          std::make_shared<configuration::DiskPersistor>(dir_.Join("config.json")),
+          std::make_shared<RecordingPersistor>(dir_.Join("config.json"), &saved_),
           [](const base::Error&) {});
       context_ = CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), refreshers);
     }
@@ -45,6 +60,7 @@ class Context : public ::testing::Test {
   support::TempDir dir_;
   std::unique_ptr<PluginContext> context_;
   std::vector<Call> calls_;
+  std::vector<std::string> saved_;
   bool fail_ = false;
 };
 
@@ -99,6 +115,10 @@ TEST_F(Context, RefreshStoresTheNewTokensAndKeepsTheRestOfTheFile) {
       "{\n  \"IAMEndpoint\": \"https://iam.stored\",\n  \"IAMRefreshToken\": \"new-refresh\",\n"
       "  \"IAMToken\": \"Bearer new-access\",\n  \"Other\": {\n    \"a\": 1,\n    \"b\": 2\n  "
       "}\n}");
+  // Both tokens in one replace: a save killed half way never pairs a new token with an old
+  // refresh token.
+  ASSERT_EQ(saved_.size(), 1u);
+  EXPECT_EQ(saved_[0], support::ReadFile(dir_.Join("config.json")));
 }
 
 TEST_F(Context, AFailedRefreshStoresNothing) {

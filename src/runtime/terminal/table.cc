@@ -20,6 +20,33 @@ int DisplayWidth(const std::string& text) {
   return printable;
 }
 
+// A control character other than tab and line feed (C0, DEL, and C1 as U+0080..U+009F) in a value
+// the service sent is shown as U+FFFD, so that a reply cannot drive the user's terminal.
+std::string SafeForTerminal(const std::string& cell) {
+  auto control_at = [&cell](size_t i) -> size_t {  // the length of a control character at i
+    const auto c = static_cast<unsigned char>(cell[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) return 1;
+    if (c == 0xC2 && i + 1 < cell.size()) {
+      const auto next = static_cast<unsigned char>(cell[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return 2;
+    }
+    return 0;
+  };
+  size_t i = 0;
+  while (i < cell.size() && control_at(i) == 0) ++i;
+  if (i == cell.size()) return cell;
+  std::string out = cell.substr(0, i);
+  while (i < cell.size()) {
+    if (const size_t n = control_at(i)) {
+      out += "\xEF\xBF\xBD";
+      i += n;
+    } else {
+      out += cell[i++];
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> SplitLines(const std::string& cell) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -47,7 +74,7 @@ void PrintableTable::Add(const std::vector<std::string>& cells) {
   std::vector<std::vector<std::string>> split;
   size_t n = 0;
   for (const std::string& cell : cells) {
-    split.push_back(SplitLines(cell));
+    split.push_back(SplitLines(SafeForTerminal(cell)));
     n = std::max(n, split.back().size());
   }
   for (size_t i = 0; i < n; ++i) {

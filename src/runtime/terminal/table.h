@@ -1,7 +1,8 @@
 #pragma once
 // The printable table of the terminal: columns aligned by display width (colour sequences not
 // counted), the header line written once, the first cell of every line coloured, and cells that
-// hold line feeds split over several lines. Every cell, the last one included, is followed by
+// hold line feeds split over several lines. Control characters other than tab and line feed in a
+// cell are shown as U+FFFD. Every cell, the last one included, is followed by
 // three blanks; the last column gets no filler.
 #include <memory>
 #include <ostream>

@@ -60,10 +60,42 @@ TEST_F(TableTest, EveryAsciiCharacterTakesTheWidthTheDisplayRulesGiveIt) {
     auto table = NewTable(out, {"H", "x"});
     table->Add({cell, "y"});
     table->Print();
-    const size_t width = static_cast<size_t>(std::max(1, StringWidth(cell)));
+    // A control character other than tab is shown as U+FFFD.
+    const bool control = (c < 0x20 && c != '\t') || c == 0x7F;
+    const std::string shown = control ? "ab\xEF\xBF\xBD" : cell;
+    const size_t width = static_cast<size_t>(std::max(1, StringWidth(shown)));
     EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1),
               "H" + std::string(width - 1 + 3, ' ') + "x   \n")
         << "character " << c;
+  }
+}
+
+// A reply cannot drive the user's terminal: escape sequences, NUL, carriage returns, DEL and C1
+// controls in a value are shown as U+FFFD; tab and line feed keep their meaning.
+TEST_F(TableTest, ControlCharactersInValuesAreShownAsReplacementCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1B]0;owned\x07x", "\xEF\xBF\xBD]0;owned\xEF\xBF\xBDx"},
+      {"\x1B[2Jclear", "\xEF\xBF\xBD[2Jclear"},
+      {std::string("a\0b", 3),
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"ok\rfake",
+       "ok\xEF\xBF\xBD"
+       "fake"},
+      {"del\x7F", "del\xEF\xBF\xBD"},
+      {"csi\xC2\x9B"
+       "31m",
+       "csi\xEF\xBF\xBD"
+       "31m"},
+      {"tab\tkept", "tab\tkept"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const auto& [cell, shown] : cases) {
+    std::ostringstream out;
+    auto table = NewTable(out, {"A", "B"});
+    table->Add({"k", cell});
+    table->Print();
+    EXPECT_EQ(out.str(), "A   B   \nk   " + shown + "   \n") << shown;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "runtime/common/file_helpers/file_helpers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +16,20 @@ namespace runtime::common::file_helpers {
 namespace {
 
 // Follows symbolic links (also a chain of them) to the path that a write would really change. A
-// dangling link resolves to its target's path, so the target is created.
-std::string ResolveLinks(std::string path) {
+// dangling link resolves to its target's path, so the target is created; a loop, or a chain too
+// long to follow, is an error.
+base::Result<std::string> ResolveLinks(const std::string& original) {
+  std::string path = original;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return path;
+      return PathError("open", original, errno);
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
     std::vector<char> buffer(PATH_MAX + 1);
     ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
-    if (n < 0) return path;
+    if (n < 0) return PathError("open", original, errno);
     std::string target(buffer.data(), static_cast<size_t>(n));
     if (!target.empty() && target[0] != '/') {
       auto slash = path.rfind('/');
@@ -29,7 +37,37 @@ std::string ResolveLinks(std::string path) {
     }
     path = target;
   }
-  return path;
+  return PathError("open", original, ELOOP);
+}
+
+// Temporary files are named after the file they replace: ".config.json.tmp-XXXXXX".
+std::string TempPrefix(const std::string& target) {
+  auto slash = target.rfind('/');
+  return "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp-";
+}
+
+// Removes the temporary files of earlier saves of `target` that were killed before their rename.
+// A save in progress holds a lock on its temporary file, so only abandoned ones are removed.
+void RemoveStaleTempFiles(const std::string& dir, const std::string& target,
+                          const std::string& own) {
+  const std::string prefix = TempPrefix(target);
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string path = dir + "/" + name;
+    if (path == own) continue;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(listing);
 }
 
 std::string DirOf(const std::string& path) {
@@ -91,28 +129,46 @@ base::Error MkdirAll(const std::string& path, unsigned mode) {
 
 base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 unsigned new_mode) {
-  const std::string target = ResolveLinks(path);
+  auto resolved = ResolveLinks(path);
+  if (!resolved.ok()) return resolved.error();
+  const std::string target = *resolved;
   mode_t mode = static_cast<mode_t>(new_mode);
   struct stat st {};
+  bool exists = false;
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return PathError("open", path, EISDIR);
+    // A file that its user could not write in place is not replaced behind their back.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      return PathError("open", path, errno);
+    }
     mode = st.st_mode & 07777;
+    exists = true;
+  } else if (errno != ENOENT) {
+    return PathError("open", path, errno);
   }
   const std::string dir = DirOf(target);
   auto slash = target.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                     "." + target.substr(slash == std::string::npos ? 0 : slash + 1) +
-                     ".tmp-XXXXXX";
+                     TempPrefix(target) + "XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
   if (fd < 0) return PathError("open", path, errno);
   temp.assign(name.data());
+  ::flock(fd, LOCK_EX);  // marks the file as in use until it is renamed
   auto fail = [&](const char* operation, int err) {
     ::close(fd);
     ::unlink(temp.c_str());
     return PathError(operation, path, err);
   };
+  // The replacement keeps the owner and group of the file it replaces, so that a save run by
+  // another user (root through sudo) does not take the file away from its owner.
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return fail("stat", errno);
+  if (exists && (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
+      ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    return fail("chown", errno);
+  }
   if (::fchmod(fd, mode) != 0) return fail("chmod", errno);
   const char* data = bytes.data();
   size_t left = bytes.size();
@@ -142,6 +198,7 @@ base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
+  RemoveStaleTempFiles(dir, target, temp);
   return {};
 }
 

@@ -23,8 +23,10 @@ base::Error MkdirAll(const std::string& path, unsigned mode);
 
 // Replaces the content of `path` so that a reader, or a crash, never sees a partial file: the bytes
 // go to a temporary file in the directory of the real file (a symbolic link is followed to its
-// target), which takes the existing file's mode (`new_mode` for a new file), is flushed to disk and
-// then renamed over the target.
+// target), which takes the existing file's mode, owner and group (`new_mode` for a new file), is
+// flushed to disk and then renamed over the target. A path that does not resolve (a link loop), a
+// file the running user could not write in place and an owner that cannot be kept are errors,
+// the file untouched. Temporary files left by killed saves of the same file are removed.
 base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 unsigned new_mode = 0600);
 

@@ -127,6 +127,9 @@ class Repository : public ReadWriter {
   void SetIAMEndpoint(const std::string& v) override { sk_->SetIAMEndpoint(v); }
   void SetIAMRefreshToken(const std::string& v) override { sk_->SetIAMRefreshToken(v); }
   void SetIAMToken(const std::string& v) override { sk_->SetIAMToken(v); }
+  void SetIAMTokens(const std::string& token, const std::string& refresh) override {
+    sk_->SetIAMTokens(token, refresh);
+  }
   void SetLocale(const std::string& v) override {
     sk_->SetLocale(v);
     cf_->SetLocale(v);

@@ -63,6 +63,8 @@ class ReadWriter {
   virtual void SetIAMEndpoint(const std::string& value) = 0;
   virtual void SetIAMRefreshToken(const std::string& value) = 0;
   virtual void SetIAMToken(const std::string& value) = 0;
+  // Both tokens of a refresh in one save.
+  virtual void SetIAMTokens(const std::string& token, const std::string& refresh_token) = 0;
   virtual void SetLocale(const std::string& value) = 0;
   virtual void SetPluginRepo(const models::PluginRepo& value) = 0;
   virtual void SetRegion(const models::Region& value) = 0;

@@ -269,4 +269,9 @@ void SKConfig::SetIAMRefreshToken(const std::string& value) {
   store_->RawSave("IAMRefreshToken", value, &SKConfigData::IAMRefreshToken);
 }
 
+void SKConfig::SetIAMTokens(const std::string& token, const std::string& refresh_token) {
+  store_->RawSave({{"IAMToken", token, &SKConfigData::IAMToken},
+                   {"IAMRefreshToken", refresh_token, &SKConfigData::IAMRefreshToken}});
+}
+
 }  // namespace runtime::configuration::core_config

@@ -160,6 +160,9 @@ class SKConfig {
   // Raw saves: the file as loaded keeps every key; only this entry changes. SDKVersion is kept.
   void SetIAMToken(const std::string& value);
   void SetIAMRefreshToken(const std::string& value);
+  // A refreshed token and its refresh token, saved together so that neither is ever kept
+  // without the other.
+  void SetIAMTokens(const std::string& token, const std::string& refresh_token);
 
  private:
   std::unique_ptr<ConfigStore<SKConfigDocument>> store_;

@@ -6,6 +6,7 @@
 // A Document holds `data` (the record) and `raw` (the document in generic form) and offers
 // `PrepareRecordSave()` (stamp the record and make the raw map its generic form) and
 // `AfterFailedLoad()`.
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -46,16 +47,28 @@ class ConfigStore {
     Save(doc_);
   }
 
-  // Sets one text member and saves the raw map with that entry replaced: every other key of the
-  // document as last loaded or saved is kept.
-  void RawSave(const char* key, const std::string& value, std::string Data::*member) {
+  // One text member of a raw save: its key in the document and the member it sets.
+  struct RawEntry {
+    const char* key;
+    std::string value;
+    std::string Data::*member;
+  };
+
+  // Sets text members and saves the raw map with those entries replaced, all in one replace of
+  // the file: every other key of the document as last loaded or saved is kept.
+  void RawSave(std::initializer_list<RawEntry> entries) {
     std::unique_lock lock(mutex_);
     LoadOnce();
-    doc_.data.*member = value;
     if (!doc_.raw.is_object()) doc_.raw = RawMap::object();
-    doc_.raw[key] = value;
+    for (const RawEntry& entry : entries) {
+      doc_.data.*entry.member = entry.value;
+      doc_.raw[entry.key] = entry.value;
+    }
     RawDocument raw(doc_.raw);
     Save(raw);
+  }
+  void RawSave(const char* key, const std::string& value, std::string Data::*member) {
+    RawSave({{key, value, member}});
   }
 
  private:
