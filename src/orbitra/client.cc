@@ -1,9 +1,5 @@
 #include "orbitra/client.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -16,6 +12,7 @@
 #include "config/constants.h"
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
+#include "runtime/common/file_helpers/file_helpers.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
 #include "runtime/env.h"
 
@@ -57,25 +54,11 @@ struct UploadFile {
 
 base::Result<UploadFile> OpenUploadFile(const std::string& uploadfilepath) {
   const std::string path = base::CleanPath(uploadfilepath);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return base::Error::New("open " + path + ": " + std::strerror(errno));
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int cause = errno;
-      ::close(fd);
-      return base::Error::New("read " + path + ": " + std::strerror(cause));
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  auto bytes = runtime::common::file_helpers::ReadInputFile(path);
+  if (!bytes.ok()) return bytes.error();
   const size_t slash = path.rfind('/');
   return UploadFile{slash == std::string::npos ? path : path.substr(slash + 1),
-                    std::make_shared<std::istringstream>(std::move(bytes))};
+                    std::make_shared<std::istringstream>(std::move(*bytes))};
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ void StartUp();
 // line feed to standard output and the process ends with exit code 1.
 [[noreturn]] void HandleFailure(const std::string& text);
 
+// An allocation that failed anywhere: the FAILED line and "out of memory" on standard error, exit
+// code 1. Should even the report find no memory, its fixed English form is written directly.
+[[noreturn]] void ReportOutOfMemory();
+
 // Whether the text is an optional sign and decimal digits within the 64-bit signed range.
 bool ParseExitCodeText(const std::string& text, long long* code);
 

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "cli/app.h"
 #include "commands/app.h"
@@ -60,6 +63,16 @@ void HandleFailure(const std::string& text) {
   cli::ExitProcess(1);
 }
 
+void ReportOutOfMemory() {
+  try {
+    runtime::terminal::NewStdUI()->Failed("out of memory");
+  } catch (const std::bad_alloc&) {
+    static constexpr char kText[] = "FAILED\nout of memory\n\n";
+    (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+  }
+  cli::ExitProcess(1);
+}
+
 void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std::string>& args) {
   // Everything below is covered by the last-resort handler; the trace logger is closed only on a
   // normal return.
@@ -107,6 +120,8 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
     std::vector<std::string> line{std::string(config::PluginName)};
     line.insert(line.end(), args.begin(), args.end());
     if (base::Error error = app.Run(line)) HandleFailure(error.Message());
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
   } catch (const std::exception& failure) {
     HandleFailure(failure.what());
   }

@@ -39,5 +39,9 @@ TEST(HandleFailure, EndsTheProcessWithTheTextsCodeOrPrintsItAndEndsWithOne) {
   EXPECT_EXIT(HandleFailure("3 apples"), ::testing::ExitedWithCode(1), "");
 }
 
+TEST(ReportOutOfMemory, PrintsOutOfMemoryAfterTheFailedLineAndEndsWithOne) {
+  EXPECT_EXIT(ReportOutOfMemory(), ::testing::ExitedWithCode(1), "^FAILED\nout of memory\n\n$");
+}
+
 }  // namespace
 }  // namespace plugin

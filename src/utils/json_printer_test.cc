@@ -74,7 +74,7 @@ TEST_F(PrintPrettyJSONTest, WritesKeyManagementModelsWithTheirSetFieldsOnly) {
 TEST_F(PrintPrettyJSONTest, AValueThatCannotBeEncodedPrintsNothingAndReturnsTheError) {
   base::Error err = PrintPrettyJSON(base::Json(std::nan("")), ui());
   ASSERT_TRUE(err);
-  EXPECT_EQ(err.Message(), "json: unsupported value: NaN");
+  EXPECT_EQ(err.Message(), "cannot write NaN as JSON");
   EXPECT_EQ(Out(), "");
 }
 

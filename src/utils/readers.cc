@@ -22,7 +22,7 @@ base::Result<std::string> FileReader(const std::string& path) {
     return base::Error::New(std::string(std::strerror(errno)) + ": " + path);
   }
   if (S_ISDIR(info.st_mode)) return base::Error::New(i18n::T("not_a_file"));
-  return runtime::common::file_helpers::ReadFile(base::CleanPath(path));
+  return runtime::common::file_helpers::ReadInputFile(base::CleanPath(path));
 }
 
 base::Result<std::string> ReaderToBuffer(std::istream& data) {

@@ -35,7 +35,7 @@ bool IsProviderKey(std::string_view key) {
 }
 
 const std::string& Text(const std::string& where, const base::Json& value) {
-  if (!value.is_string()) WrongKind(where, value, "string");
+  if (!value.is_string()) WrongKind(where, value, "a string");
   return value.get_ref<const std::string&>();
 }
 
@@ -43,11 +43,11 @@ const std::string& Text(const std::string& where, const base::Json& value) {
 
 void PrintVersionTable(const orbitra::VersionResponse& version, runtime::terminal::UI& ui) {
   const base::Json& types = version.SupportedTemplateTypes;
-  if (!types.is_array()) WrongKind("supported_template_types", types, "array");
+  if (!types.is_array()) WrongKind("supported_template_types", types, "a list");
   for (std::size_t i = 0; i < types.size(); ++i) {
     const base::Json& element = types[i];
     const std::string where = base::Sprintf("supported_template_types[%d]", i);
-    if (!element.is_object()) WrongKind(where, element, "object");
+    if (!element.is_object()) WrongKind(where, element, "an object");
     auto main = ui.Table({i18n::T("Template Type"), i18n::T("Version")});
     auto providers = ui.Table({i18n::T("Additional terraform Providers"), i18n::T("Version")});
     // The rows follow the entries in the order the service sent them.

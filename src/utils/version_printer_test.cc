@@ -50,15 +50,16 @@ TEST_F(VersionPrinterTest, RaisesForValuesOfTheWrongKindAfterTheTablesBeforeThem
   struct Case {
     std::string json, want_text, want_out;
   } cases[] = {
-      {R"({})", "version: supported_template_types is null, not array", ""},
+      {R"({})", "version: supported_template_types is null, not a list", ""},
       {R"({"supported_template_types": {"a": []}})",
-       "version: supported_template_types is object, not array", ""},
+       "version: supported_template_types is an object, not a list", ""},
       {R"({"supported_template_types": [)" + good + R"(, "x"]})",
-       "version: supported_template_types[1] is string, not object", kFirstTemplateTables},
+       "version: supported_template_types[1] is a string, not an object", kFirstTemplateTables},
       {R"({"supported_template_types": [)" + good + R"(, {"template_name": "1", "ansible": 3}]})",
-       "version: supported_template_types[1].ansible is number, not string", kFirstTemplateTables},
+       "version: supported_template_types[1].ansible is a number, not a string",
+       kFirstTemplateTables},
       {R"({"supported_template_types": [{"template_name": null}]})",
-       "version: supported_template_types[0].template_name is null, not string", ""},
+       "version: supported_template_types[0].template_name is null, not a string", ""},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

@@ -350,7 +350,7 @@ TEST_F(RunCommandsTest, FailedLogRequestPrintsTheErrorOnStandardOutput) {
 
 TEST_F(RunCommandsTest, MalformedStateResourceStopsAfterTheNamesBeforeIt) {
   const RunResult r = Run({"state", "list", "--id", "ws-odd"});
-  EXPECT_EQ(r.out, "r1\nmalformed resource in the state: expected an object, got number\n");
+  EXPECT_EQ(r.out, "r1\nmalformed resource in the state: expected an object, got a number\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 1);
 }

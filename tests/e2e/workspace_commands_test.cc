@@ -1,7 +1,10 @@
 // The workspace commands and the Terraform commands handed through to the service, run as the
 // host runs the plug-in against a local fake service: what is printed, the exit code and the
 // requests on the wire.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <optional>
@@ -673,6 +676,18 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
             R"({"command":"output","command_params":"-json","command_onError":"continue"}]})");
   WriteFile(files_.Join("a.tar"), "tar bytes");
   WriteFile(files_.Join("folder/x"), "");
+  // Input files that are never read whole: a device, a pipe, and one above 256 MiB (sparse).
+  ::mkfifo(files_.Join("pipe.tar").c_str(), 0600);
+  ::symlink("/dev/zero", files_.Join("zero.json").c_str());
+  {
+    const int fd = ::open(files_.Join("huge.tfstate").c_str(), O_CREAT | O_WRONLY, 0600);
+    EXPECT_EQ(::ftruncate(fd, (off_t{256} << 20) + 1), 0);
+    ::close(fd);
+  }
+  WriteFile(files_.Join("wrong-kind.json"), R"({"name":"alpha","type":"terraform_v0.12"})");
+  WriteFile(files_.Join("nested.json"),
+            R"({"name":"alpha","template_data":[{"folder":".","type":"terraform_v0.12",)"
+            R"("variablestore":[{"name":"a","value":"1"},{"name":7}]}]})");
 
   const std::vector<FileCommand> commands = {
       {"new with a state file",
@@ -838,6 +853,57 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
         "--BOUNDARY\r\nContent-Disposition: form-data; name=\"file\"; "
         "filename=\"a.tar\"\r\nContent-Type: application/octet-stream\r\n\r\ntar "
         "bytes\r\n--BOUNDARY--\r\n"}},
+      {"new with a file that is a device",
+       {"workspace", "new", "--file", "{dir}/zero.json"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the file\n\nread {dir}/zero.json: not a regular file\n",
+       1,
+       {}},
+      {"new with a state file above 256 MiB",
+       {"workspace", "new", "--file", "{dir}/ws.json", "--state", "{dir}/huge.tfstate"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the file\n\nread {dir}/huge.tfstate: larger than 256 MiB\n",
+       1,
+       {}},
+      {"new with a member of the wrong kind",
+       {"workspace", "new", "--file", "{dir}/wrong-kind.json"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the JSON. Check that the information you entered is complete and "
+       "formatted correctly in JSON\n\ncannot read a string into WorkspaceCreateRequest.type, a "
+       "list of strings\n",
+       1,
+       {}},
+      {"new with a wrong member inside a nested list",
+       {"workspace", "new", "--file", "{dir}/nested.json"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not read the JSON. Check that the information you entered is complete and "
+       "formatted correctly in JSON\n\ncannot read a number into WorkspaceVariableRequest.name "
+       "(WorkspaceCreateRequest.template_data[0].variablestore[1].name), a string\n",
+       1,
+       {}},
+      {"upload of a pipe",
+       {"workspace", "upload", "--id", "ws-1", "--template", "t-1", "--file", "{dir}/pipe.tar"},
+       "",
+       "",
+       {},
+       "",
+       "FAILED\nCould not upload the tar file to the workspace. Please verify that your request is "
+       "correct. If the problem persists, contact Torvane Cloud support.\n\nread {dir}/pipe.tar: "
+       "not a regular file\n",
+       1,
+       {}},
       {"upload of a missing file",
        {"workspace", "upload", "--id", "ws-1", "--template", "t-1", "--file", "{dir}/none.tar"},
        "",
@@ -865,6 +931,51 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
     EXPECT_EQ(r.exit_code, command.exit_code);
     std::vector<std::string> wire = Wire();
     EXPECT_EQ(wire, command.wire);
+  }
+}
+
+// A reply that does not fit its record names the record, the member and the kinds, for one
+// record, for a list page and inside nested lists.
+TEST_F(WorkspaceCommandsTest, RepliesThatDoNotDecodeNameTheMemberAndTheKinds) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;
+    std::string body;
+    std::string err;
+  };
+  const std::string kGetFailed =
+      "FAILED\nCould not get the workspace information. Please verify that your request is "
+      "correct. If the problem persists, contact Torvane Cloud support.\n\n";
+  const std::string kListFailed =
+      "FAILED\nCould not get the list of workspaces. Please verify that your request is correct. "
+      "If the problem persists, contact Torvane Cloud support.\n\n";
+  const Case cases[] = {
+      {{"workspace", "get", "--id", "ws-1"},
+       "/v1/workspaces/ws-1",
+       R"({"id":"ws-1","name":5})",
+       kGetFailed + "cannot read a number into WorkspaceResponse.name, a string\n"},
+      {{"workspace", "list"},
+       "/v1/workspaces",
+       R"({"count":"5","workspaces":[]})",
+       kListFailed + "cannot read a string into WorkspaceResponseList.count, an integer\n"},
+      {{"workspace", "list"},
+       "/v1/workspaces",
+       R"({"count":1,"workspaces":[{"id":"a"},{"id":"b","workspace_status":{"frozen":"no"}}]})",
+       kListFailed + "cannot read a string into WorkspaceStatusResponse.frozen "
+                     "(WorkspaceResponseList.workspaces[1].workspace_status.frozen), a boolean\n"},
+      {{"workspace", "get", "--id", "ws-1"},
+       "/v1/workspaces/ws-1",
+       R"({"id":"ws-1","template_data":[{"id":"t","variablestore":[{"name":"a"},{"name":1.5}]}]})",
+       kGetFailed + "cannot read the number 1.5 into WorkspaceVariableResponse.name "
+                    "(WorkspaceResponse.template_data[0].variablestore[1].name), a string\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    service_.Route("GET", c.path, JsonReply(200, c.body));
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.exit_code, 1);
   }
 }
 

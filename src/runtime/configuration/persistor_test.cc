@@ -91,7 +91,9 @@ std::optional<std::string> RunAs(uid_t uid, gid_t gid, const std::function<std::
   pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_fds[0]);
-    std::string out = "\x01cannot change user";
+    std::string out =
+        "\x01"
+        "cannot change user";
     if (::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 &&
         ::setresuid(uid, uid, uid) == 0) {
       out = body();

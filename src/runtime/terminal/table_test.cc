@@ -37,10 +37,11 @@ TEST_F(TableTest, LinesAreLaidOutFromDisplayWidth) {
     const char* header_line;  // the header "H" padded to the cell's width
   };
   const Case cases[] = {
-      {"日本", "H      x   \n"},                 // wide characters count two cells each
-      {"e\xCC\x81te", "H     x   \n"},           // a combining accent counts none
-      {"\x1B[31;1mred\x1B[0m", "H     x   \n"},  // colour sequences count none
-      {"a\tb\x7F", "H    x   \n"},               // ASCII control characters count none
+      {"日本", "H      x   \n"},        // wide characters count two cells each
+      {"e\xCC\x81te", "H     x   \n"},  // a combining accent counts none
+      // A value's escape sequence is shown, not obeyed: ESC becomes U+FFFD, one cell each.
+      {"\x1B[31;1mred\x1B[0m", "H               x   \n"},
+      {"a\tb\x7F", "H     x   \n"},  // a tab counts none, DEL is shown as U+FFFD
       {"abc", "H     x   \n"},
   };
   for (const Case& c : cases) {

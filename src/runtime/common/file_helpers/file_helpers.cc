@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -88,9 +89,10 @@ base::Error PathError(std::string_view operation, const std::string& path, int e
   return base::Error::New(std::string(operation) + " " + path + ": " + std::strerror(errnum));
 }
 
-base::Result<std::string> ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return PathError("open", path, errno);
+namespace {
+
+// Reads what is left of an open file, at most `limit` bytes; closes it.
+base::Result<std::string> ReadOpenFile(int fd, const std::string& path, std::size_t limit) {
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -102,10 +104,46 @@ base::Result<std::string> ReadFile(const std::string& path) {
       return PathError("read", path, err);
     }
     if (n == 0) break;
+    if (content.size() + static_cast<size_t>(n) > limit) {
+      ::close(fd);
+      return base::Error::New("read " + path + ": larger than " + std::to_string(limit >> 20) +
+                              " MiB");
+    }
     content.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
   return content;
+}
+
+}  // namespace
+
+base::Result<std::string> ReadFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return PathError("open", path, errno);
+  return ReadOpenFile(fd, path, static_cast<std::size_t>(-1));
+}
+
+base::Result<std::string> ReadInputFile(const std::string& path, std::size_t limit) {
+  // Opened without waiting, so that a pipe with no writer cannot hold the command.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return PathError("open", path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return PathError("read", path, err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return base::Error::New("read " + path + ": not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    ::close(fd);
+    return base::Error::New("read " + path + ": larger than " + std::to_string(limit >> 20) +
+                            " MiB");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return ReadOpenFile(fd, path, limit);
 }
 
 base::Error MkdirAll(const std::string& path, unsigned mode) {

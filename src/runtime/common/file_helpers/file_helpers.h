@@ -1,6 +1,7 @@
 #pragma once
 // File-system helpers shared by the configuration stores. Errors name the operation, the path
 // and the platform's reason, as in "open /home/u/.voreradadozo/config.json: Permission denied".
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,15 @@ base::Error PathError(std::string_view operation, const std::string& path, int e
 
 // The whole content of a file.
 base::Result<std::string> ReadFile(const std::string& path);
+
+// The largest input file (var file, JSON payload, template, state) read whole.
+inline constexpr std::size_t kMaxInputFileSize = std::size_t{256} << 20;
+
+// The whole content of an input file that the user names: only a regular file of at most
+// `limit` bytes is read ("read <path>: not a regular file", "read <path>: larger than 256 MiB"),
+// so that a device, a pipe or a huge file never ends in an endless read or an exhausted memory.
+base::Result<std::string> ReadInputFile(const std::string& path,
+                                        std::size_t limit = kMaxInputFileSize);
 
 // Creates the directory and every missing ancestor with `mode`; existing ones are left alone.
 base::Error MkdirAll(const std::string& path, unsigned mode);
