@@ -15,7 +15,6 @@ namespace {
 
 struct Status : TextType<Status> {
   using TextType::TextType;
-  static constexpr const char* kTypeName = "lib.Status";
 };
 
 struct Repo {
