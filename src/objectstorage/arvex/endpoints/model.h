@@ -145,7 +145,7 @@ namespace base {
 // Both kinds read themselves from the raw text of their JSON value.
 template <>
 struct JsonCodec<objectstorage::endpoints::boxedBool> {
-  static std::string TypeName() { return "endpoints.boxedBool"; }
+  static KindName Kind() { return {"a boolean", "booleans"}; }
   static void Write(JsonWriter& out, const objectstorage::endpoints::boxedBool& value);
   static void Read(const Json& in, objectstorage::endpoints::boxedBool& value, JsonDecoder& d);
   static bool IsEmpty(const objectstorage::endpoints::boxedBool& value) { return value.value == 0; }
@@ -153,7 +153,7 @@ struct JsonCodec<objectstorage::endpoints::boxedBool> {
 
 template <>
 struct JsonCodec<objectstorage::endpoints::regionRegex> {
-  static std::string TypeName() { return "endpoints.regionRegex"; }
+  static KindName Kind() { return {"a regular expression", "regular expressions"}; }
   static void Write(JsonWriter& out, const objectstorage::endpoints::regionRegex& value);
   static void Read(const Json& in, objectstorage::endpoints::regionRegex& value, JsonDecoder& d);
   static bool IsEmpty(const objectstorage::endpoints::regionRegex& value) {
