@@ -214,8 +214,8 @@ TEST_F(ActionCommandsTest, CreateAsksForWhatIsMissingAndSendsTheRecord) {
        {},
        "",
        "FAILED\nCould not read the JSON. Check that the information you entered is complete and "
-       "formatted correctly in JSON\n\njson: cannot unmarshal object into Go value of type "
-       "[]VariableData\n",
+       "formatted correctly in JSON\n\ncannot read an object into a list of VariableData "
+       "records\n",
        1,
        {}},
       {"create fails",
@@ -405,7 +405,7 @@ TEST_F(ActionCommandsTest, GetListDeleteAndUpload) {
        {{"GET", kActionRoute, JsonReply(200, R"({"total_count":1,"actions":[{"name":7}]})")}},
        {},
        "Error while converting json string to struct.\n\n",
-       "json: cannot unmarshal number into Go struct field ActionLite.name of type string\n",
+       "cannot read a number into ActionLite.name, a string\n",
        1,
        {"GET /v2/actions?limit=200"}},
       {"list fails",

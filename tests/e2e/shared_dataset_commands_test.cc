@@ -167,7 +167,7 @@ TEST_F(SharedDatasetCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {},
        "",
        "FAILED\nCould not read the JSON. Check that the information you entered is complete and "
-       "formatted correctly in JSON\n\nunexpected end of JSON input\n",
+       "formatted correctly in JSON\n\nunexpected end of input\n",
        1,
        {}},
       {"new fails",
