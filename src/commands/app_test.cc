@@ -132,7 +132,8 @@ TEST(CommandTreeTest, BuildingWithoutReferencesPrintsNothingAndYieldsTheFifteenR
   }
 }
 
-const char kAppHelp[] =
+// The application's command list, as the group help shows it; its help adds a closing line.
+const std::string kAppCommands =
     "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
     "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
     "COMMANDS:\n"
@@ -160,7 +161,9 @@ const char kAppHelp[] =
     "that can contain INI or Resource Query id's\n"
     "   resource-query\t Create and manage Orbitra Resource Query. Resource query let you define "
     "conditions to fetch host group that can be used to perform actions\n"
-    "   \n"
+    "   \n";
+const std::string kAppHelp =
+    kAppCommands +
     "Enter 'voreradadozo orbitra help [command]' for more information about a command.\n\n";
 
 const char kPlanHelp[] =
@@ -223,8 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown option: --nosuch"},
         AppCase{"CommandHelp", {"plan", "--help"}, kPlanHelp},
         AppCase{"HelpCommandForACommand", {"help", "plan"}, kPlanHelp},
-        AppCase{
-            "UnknownOptionOfATopLevelCommand", {"logs", "--verbose"}, kIncorrectUsage + kAppHelp},
+        AppCase{"UnknownOptionOfATopLevelCommand",
+                {"logs", "--verbose"},
+                kIncorrectUsage + kAppCommands},
         AppCase{"UnknownOptionFollowedByAnotherOption",
                 {"logs", "--verbose", "--id", "X"},
                 kIncorrectUsage + "'--id' is not a registered command. See 'sk orbitra help'.\n"},

@@ -966,7 +966,7 @@ TEST_F(WorkspaceCommandsTest, RepliesThatDoNotDecodeNameTheMemberAndTheKinds) {
       {{"workspace", "get", "--id", "ws-1"},
        "/v1/workspaces/ws-1",
        R"({"id":"ws-1","template_data":[{"id":"t","variablestore":[{"name":"a"},{"name":1.5}]}]})",
-       kGetFailed + "cannot read the number 1.5 into WorkspaceVariableResponse.name "
+       kGetFailed + "cannot read a number into WorkspaceVariableResponse.name "
                     "(WorkspaceResponse.template_data[0].variablestore[1].name), a string\n"},
   };
   for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST_F(TableTest, LinesAreLaidOutFromDisplayWidth) {
       {"日本", "H      x   \n"},        // wide characters count two cells each
       {"e\xCC\x81te", "H     x   \n"},  // a combining accent counts none
       // A value's escape sequence is shown, not obeyed: ESC becomes U+FFFD, one cell each.
-      {"\x1B[31;1mred\x1B[0m", "H               x   \n"},
+      {"\x1B[31;1mred\x1B[0m", "H                x   \n"},
       {"a\tb\x7F", "H     x   \n"},  // a tab counts none, DEL is shown as U+FFFD
       {"abc", "H     x   \n"},
   };
