@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/encoding.h"
 #include "base/format.h"
 #include "base/utf8.h"
 
@@ -106,8 +107,7 @@ std::string ShowByte(unsigned char c) {
       break;
   }
   if (c >= 0x20 && c < 0x7f) return std::string("character '") + static_cast<char>(c) + "'";
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  return std::string("byte 0x") + kHex[c >> 4] + kHex[c & 0xf];
+  return std::string("byte 0x") + kUpperHexDigits[c >> 4] + kUpperHexDigits[c & 0xf];
 }
 
 class Parser {
@@ -711,8 +711,6 @@ std::string_view JsonKindName(const Json& value) {
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
-
 void AppendQuoted(std::string& out, std::string_view text, bool escape_html) {
   out += '"';
   std::size_t i = 0;
@@ -744,8 +742,8 @@ void AppendQuoted(std::string& out, std::string_view text, bool escape_html) {
           break;
         default:
           out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
+          out += kLowerHexDigits[c >> 4];
+          out += kLowerHexDigits[c & 0xF];
       }
       ++i;
       continue;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/command_rows.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/host_config.h"
 #include "tests/support/process_runner.h"
@@ -19,73 +20,13 @@
 namespace support {
 namespace {
 
-class WorkspaceCommandsTest : public ::testing::Test {
- protected:
-  WorkspaceCommandsTest() {
-    WriteHostConfig(home_.path(), SignedIn());
-    env_ = MinimalEnvironment(home_.path());
-    env_["VORERADADOZO_CONFIG_HOME"] = home_.path();
-    env_["ORBITRA_SERVER_URL"] = service_.BaseUrl();
-  }
-
-  // `{dir}` in an argument stands for the test's file folder.
-  RunResult Run(std::vector<std::string> args, std::optional<std::string> input = std::nullopt) {
-    for (std::string& arg : args) {
-      const std::size_t at = arg.find("{dir}");
-      if (at != std::string::npos) arg.replace(at, 5, files_.path());
-    }
-    return RunOrbitra(args, env_, std::move(input));
-  }
-
-  // Each request as "METHOD target", the Git token header when one is sent, then a blank and
-  // the body when there is one (a multipart boundary written as BOUNDARY).
-  std::vector<std::string> Wire() const {
-    std::vector<std::string> wire;
-    for (const RecordedRequest& request : service_.Requests()) {
-      std::string line = request.method + " " + request.target;
-      const std::string token = request.Header("X-Github-Token");
-      if (!token.empty()) line += " [X-Github-Token: " + token + "]";
-      std::string body = request.body;
-      const std::string type = request.Header("Content-Type");
-      const std::size_t at = type.find("boundary=");
-      if (at != std::string::npos) {
-        const std::string boundary = type.substr(at + 9);
-        for (std::size_t b = body.find(boundary); b != std::string::npos; b = body.find(boundary)) {
-          body.replace(b, boundary.size(), "BOUNDARY");
-        }
-      }
-      if (!body.empty()) line += " " + body;
-      wire.push_back(line);
-    }
-    return wire;
-  }
-
-  TempDir home_;
-  TempDir files_;
-  FakeService service_;
-  std::map<std::string, std::string> env_;
-};
+// The fixture of every command family's table: a signed-in host configuration, the fake
+// service, `Run` and `Wire`.
+class WorkspaceCommandsTest : public CommandRowsTest {};
 
 const char kWorkspace[] =
     R"({"id":"ws-1","name":"alpha","description":"first workspace","status":"ACTIVE",)"
     R"("workspace_status":{"frozen":false}})";
-
-// An expected standard output ending in this marker: the incorrect-usage line and the help of
-// the named command, whose text the help tests pin.
-const char kHelpOf[] = "<help of ";
-
-void ExpectOut(const std::string& actual, const std::string& expected) {
-  const std::size_t marker = expected.find(kHelpOf);
-  if (marker == std::string::npos) {
-    EXPECT_EQ(actual, expected);
-    return;
-  }
-  const std::string command = expected.substr(marker + 9, expected.size() - marker - 10);
-  EXPECT_EQ(actual.substr(0, marker), expected.substr(0, marker));
-  EXPECT_EQ(actual.substr(marker, 10 + command.size()), "NAME:\n   " + command + " ") << actual;
-}
-
-const std::string kUsage = "Incorrect usage. Check the command syntax and retry your request.\n";
 
 struct CommandPath {
   const char* name;
@@ -163,7 +104,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of get>",
+       kIncorrectUsage + "<help of get>",
        "",
        0,
        {}},
@@ -195,7 +136,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of list>",
+       kIncorrectUsage + "<help of list>",
        "",
        0,
        {}},
@@ -310,7 +251,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of action>",
+       kIncorrectUsage + "<help of action>",
        "",
        0,
        {}},
@@ -320,7 +261,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of update>",
+       kIncorrectUsage + "<help of update>",
        "",
        0,
        {}},
@@ -330,7 +271,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of upload>",
+       kIncorrectUsage + "<help of upload>",
        "",
        0,
        {}},
@@ -483,7 +424,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of taint>",
+       kIncorrectUsage + "<help of taint>",
        "",
        0,
        {}},
@@ -493,7 +434,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of taint>",
+       kIncorrectUsage + "<help of taint>",
        "",
        0,
        {}},
@@ -503,7 +444,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        {},
        {},
-       kUsage + "<help of taint>",
+       kIncorrectUsage + "<help of taint>",
        "",
        0,
        {}},
@@ -539,7 +480,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
     service_.ClearRequests();
     if (!path.method.empty()) service_.Route(path.method, path.path, path.reply);
     const RunResult r = Run(path.args, path.input);
-    ExpectOut(r.out, path.out);
+    ExpectOutput(r.out, path.out);
     EXPECT_EQ(r.err, path.err);
     EXPECT_EQ(r.exit_code, path.exit_code);
     EXPECT_EQ(Wire(), path.wire);
@@ -778,7 +719,7 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
        "",
        "",
        {},
-       kUsage + "<help of new>",
+       kIncorrectUsage + "<help of new>",
        "",
        0,
        {}},
@@ -926,7 +867,7 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
          at = err.find(files_.path())) {
       err.replace(at, files_.path().size(), "{dir}");
     }
-    ExpectOut(r.out, command.out);
+    ExpectOutput(r.out, command.out);
     EXPECT_EQ(err, command.err);
     EXPECT_EQ(r.exit_code, command.exit_code);
     std::vector<std::string> wire = Wire();

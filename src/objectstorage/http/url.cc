@@ -1,5 +1,6 @@
 #include "objectstorage/http/url.h"
 
+#include "base/encoding.h"
 #include "base/format.h"
 #include "objectstorage/http/errors.h"
 
@@ -85,13 +86,6 @@ bool ShouldEscape(unsigned char c, EscapeMode mode) {
   // Path templates keep their braces: "/{Bucket}" is filled in later, not sent.
   if (mode == EscapeMode::kPath && (c == '{' || c == '}')) return false;
   return true;
-}
-
-int Unhex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool ValidEncoded(std::string_view s, EscapeMode mode) {
@@ -277,7 +271,6 @@ std::string Userinfo::String() const {
 }
 
 std::string Escape(std::string_view text, EscapeMode mode) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
@@ -288,8 +281,8 @@ std::string Escape(std::string_view text, EscapeMode mode) {
       out += '+';
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      out += base::kUpperHexDigits[c >> 4];
+      out += base::kUpperHexDigits[c & 0xF];
     }
   }
   return out;
@@ -305,7 +298,7 @@ Unescaped Unescape(std::string_view text, EscapeMode mode) {
         std::string bad(text.substr(i));
         return {"", Fail(base::Sprintf("invalid URL escape %q", bad))};
       }
-      int hi = Unhex(text[i + 1]), lo = Unhex(text[i + 2]);
+      int hi = base::HexDigitValue(text[i + 1]), lo = base::HexDigitValue(text[i + 2]);
       if (hi < 0 || lo < 0) {
         std::string bad(text.substr(i, 3));
         return {"", Fail(base::Sprintf("invalid URL escape %q", bad))};

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/encoding.h"
 #include "base/format.h"
 
 namespace objectstorage::arvexerr {
@@ -116,17 +117,17 @@ std::string SprintError(std::string_view code, std::string_view message, std::st
 }
 
 std::string HexDump(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (size_t offset = 0; offset < bytes.size(); offset += 16) {
     std::string_view line = bytes.substr(offset, 16);
-    for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(offset >> shift) & 0xF];
+    for (int shift = 28; shift >= 0; shift -= 4)
+      out += base::kLowerHexDigits[(offset >> shift) & 0xF];
     out += "  ";
     for (size_t i = 0; i < 16; ++i) {
       if (i < line.size()) {
         unsigned char c = static_cast<unsigned char>(line[i]);
-        out += kDigits[c >> 4];
-        out += kDigits[c & 0xF];
+        out += base::kLowerHexDigits[c >> 4];
+        out += base::kLowerHexDigits[c & 0xF];
         out += ' ';
       } else {
         out += "   ";
