@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/encoding.h"
 #include "base/json.h"
@@ -54,16 +55,49 @@ std::string JsonTypeName(const nlohmann::ordered_json& value) {
   return "float64";  // numbers, raw numbers included
 }
 
+// A copy of a JSON value made level by level with a stack of its own: nlohmann's copy recurses once
+// per level, and a value thousands of levels deep, which the reader accepts, would use up the
+// thread's stack.
+template <class Source>
+nlohmann::ordered_json DeepCopy(const Source& source) {
+  nlohmann::ordered_json copy;
+  std::vector<std::pair<const Source*, nlohmann::ordered_json*>> pending = {{&source, &copy}};
+  while (!pending.empty()) {
+    auto [from, to] = pending.back();
+    pending.pop_back();
+    // A container gets all its slots first, so that the addresses taken of them stay put; they are
+    // filled when their turn comes.
+    if (from->is_array()) {
+      *to = nlohmann::ordered_json::array();
+      auto& items = to->template get_ref<nlohmann::ordered_json::array_t&>();
+      items.resize(from->size());
+      std::size_t i = 0;
+      for (const Source& item : *from) pending.emplace_back(&item, &items[i++]);
+    } else if (from->is_object()) {
+      *to = nlohmann::ordered_json::object();
+      for (auto it = from->begin(); it != from->end(); ++it) to->emplace(it.key(), nullptr);
+      // The copy holds the keys in the order they were walked, so the two walk alike.
+      auto slot = to->begin();
+      for (auto it = from->begin(); it != from->end(); ++it, ++slot) {
+        pending.emplace_back(&it.value(), &slot.value());
+      }
+    } else {
+      *to = nlohmann::ordered_json(*from);  // a scalar: no nesting to walk
+    }
+  }
+  return copy;
+}
+
 }  // namespace
 
 FormatArg::FormatArg(const nlohmann::ordered_json& value) {
   if (value.is_null()) return;
   kind_ = Kind::kJson;
-  json_ = std::make_shared<const nlohmann::ordered_json>(value);
+  json_ = std::make_shared<const nlohmann::ordered_json>(DeepCopy(value));
   type_ = JsonTypeName(value);
 }
 
-FormatArg::FormatArg(const nlohmann::json& value) : FormatArg(nlohmann::ordered_json(value)) {}
+FormatArg::FormatArg(const nlohmann::json& value) : FormatArg(DeepCopy(value)) {}
 
 FormatArg FormatArg::List(std::vector<FormatArg> items, std::string type_name) {
   FormatArg arg;

@@ -111,16 +111,16 @@ TEST(Sprintf, FreeJsonValuesInTheirDefaultTextForm) {
 }
 
 TEST(Sprintf, NestedJsonIsWalkedWithoutRecursion) {
-  // FormatArg copies the value, and nlohmann's copy recurses; under AddressSanitizer its frames
-  // limit that to a few thousand levels, so this stays below.
-  std::string deep(2000, '[');
+  // Deeper than any thread's stack would allow a walk by recursion, copying included.
+  constexpr std::size_t kDepth = 9'998;  // with the two levels inside: the deepest the reader takes
+  std::string deep(kDepth, '[');
   deep += "{\"b\":1,\"a\":[]}";
-  deep += std::string(2000, ']');
+  deep += std::string(kDepth, ']');
   Result<Json> value = ParseJson(deep);
   ASSERT_TRUE(value.ok());
-  std::string expected(2000, '[');
+  std::string expected(kDepth, '[');
   expected += "map[a:[] b:1]";
-  expected += std::string(2000, ']');
+  expected += std::string(kDepth, ']');
   EXPECT_EQ(Sprintf("%v", *value), expected);
 }
 
