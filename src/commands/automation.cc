@@ -42,15 +42,30 @@ base::Error AutomationCommands::MissingValue(cli::Context& context,
   return cli::NewExitError("", 1);
 }
 
+base::Result<std::optional<std::string>> AutomationCommands::GivenOrAnswered(
+    cli::Context& context, std::string_view name) const {
+  if (context.IsSet(name)) return std::optional<std::string>(context.String(name));
+  if (context.IsSet(kNoPrompt)) return std::optional<std::string>();
+  base::Result<std::string> answer = AskFor(name);
+  if (!answer.ok()) return answer.error();
+  if (answer->empty()) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(*answer));
+}
+
 base::Result<std::string> AutomationCommands::RequiredValue(cli::Context& context,
                                                             std::string_view name,
                                                             std::string_view missing_key) const {
-  if (context.IsSet(name)) return context.String(name);
-  if (context.IsSet(kNoPrompt)) return MissingValue(context, missing_key);
-  base::Result<std::string> answer = AskFor(name);
-  if (!answer.ok()) return answer.error();
-  if (answer->empty()) return MissingValue(context, missing_key);
-  return answer;
+  base::Result<std::optional<std::string>> value = GivenOrAnswered(context, name);
+  if (!value.ok()) return value.error();
+  if (!*value) return MissingValue(context, missing_key);
+  return std::move(**value);
+}
+
+base::Result<std::string> AutomationCommands::ValueOr(cli::Context& context, std::string_view name,
+                                                      std::string_view fallback) const {
+  base::Result<std::optional<std::string>> value = GivenOrAnswered(context, name);
+  if (!value.ok()) return value.error();
+  return value->value_or(std::string(fallback));
 }
 
 base::Result<std::vector<std::string>> AutomationCommands::RequiredValues(

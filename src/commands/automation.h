@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -69,6 +71,9 @@ struct AutomationCommands : CommandFamily {
   base::Result<std::vector<std::string>> RequiredValues(
       cli::Context& context, std::initializer_list<std::string_view> names,
       std::string_view missing_key) const;
+  // A required value that never fails: as above, but `fallback` where a missing value would be.
+  base::Result<std::string> ValueOr(cli::Context& context, std::string_view name,
+                                    std::string_view fallback) const;
 
   // An optional value asked for: the answer (possibly empty) when the option is not given and
   // `--no-prompt` is not given; no value when nothing was asked.
@@ -83,6 +88,41 @@ struct AutomationCommands : CommandFamily {
   base::Error ReadVariables(cli::Context& context, std::string_view option,
                             std::string_view file_option,
                             std::vector<orbitra::VariableData>& list) const;
+
+  // The get step of a record with two forms: `--profile` exactly "detailed" shows `detailed()`
+  // through `print_detailed`, any other profile (or none) `summary()` through `print_summary`;
+  // a failure of either says the text of `failed_key`.
+  template <class Detailed, class PrintDetailed, class Summary, class PrintSummary>
+  base::Error ShowProfile(cli::Context& context, std::string_view failed_key, Detailed&& detailed,
+                          PrintDetailed&& print_detailed, Summary&& summary,
+                          PrintSummary&& print_summary) const {
+    if (context.String("profile") == "detailed") {
+      return Show(context, detailed(), failed_key, print_detailed);
+    }
+    return Show(context, summary(), failed_key, print_summary);
+  }
+
+  // The list step, after the command's required values: the page of `--limit` and `--offset`
+  // (a limit above the maximum is the usage error), then the empty list for a limit of 0, else
+  // the one page `fetch(page)` answers, shown through `print_table`.
+  //
+  //   return ShowListPage(context, [&](const ListPage& page) { return orb->List(...); },
+  //                       "failed_getting_all_actions", utils::PrintActionListTable);
+  template <class Fetch, class Printer>
+  base::Error ShowListPage(cli::Context& context, Fetch&& fetch, std::string_view failed_key,
+                           Printer&& print_table) const {
+    using List = std::decay_t<decltype(*fetch(std::declval<const ListPage&>()))>;
+    std::optional<ListPage> page = ListWindow(context.Int("limit"), context.Int("offset"));
+    if (!page) return OnUsageError(context, base::Error(), true);
+    if (!page->send) return Show(context, List(), print_table);
+    return Show(context, fetch(*page), failed_key, print_table);
+  }
+
+ private:
+  // The value of a given option (even empty), else the answer to its prompt; no value with
+  // `--no-prompt` or for an empty answer.
+  base::Result<std::optional<std::string>> GivenOrAnswered(cli::Context& context,
+                                                           std::string_view name) const;
 };
 
 }  // namespace commands

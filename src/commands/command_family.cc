@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/format.h"
 #include "cli/exit_error.h"
 #include "config/constants.h"
 #include "i18n/i18n.h"
@@ -87,6 +88,18 @@ base::Result<bool> CommandFamily::Confirm(cli::Context& context,
 void CommandFamily::SayDeleted(std::string_view message_key) const {
   ui->Say("%s", {runtime::terminal::PromptColor(i18n::T(message_key))});
   ui->Ok();
+}
+
+base::Error CommandFamily::ConfirmAndDelete(
+    cli::Context& context, const std::string& id, const DeleteTexts& texts,
+    const std::function<base::Error(const std::string&)>& remove) const {
+  base::Result<bool> confirmed = Confirm(
+      context, base::Sprintf(i18n::T(texts.confirm_key), runtime::terminal::PromptColor(id)));
+  if (!confirmed.ok()) return confirmed.error();
+  if (!*confirmed) return {};
+  if (base::Error err = remove(id)) return Fail(texts.failed_key, err);
+  SayDeleted(texts.deleted_key);
+  return {};
 }
 
 std::string UsageLine(std::initializer_list<std::string_view> pieces) {

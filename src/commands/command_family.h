@@ -143,6 +143,23 @@ struct CommandFamily {
   // After a successful delete: the translated message in the prompt colour, then "OK".
   void SayDeleted(std::string_view message_key) const;
 
+  // The texts of a delete: the question (one "%s", filled with the id in the prompt colour), the
+  // failure and the success message.
+  struct DeleteTexts {
+    std::string_view confirm_key;
+    std::string_view failed_key;
+    std::string_view deleted_key;
+  };
+  // The delete step: the confirmation (above), then `remove(id)`; a failure says its text and
+  // returns the error, a success says the deleted message and "OK". A "no" sends nothing.
+  //
+  //   return ConfirmAndDelete(context, id, {"confirm_delete_workspace",
+  //                           "failed_deleting_workspace", "workspace_deleted"},
+  //                           [this](const std::string& id) { return orb->DeleteWorkspace(id); });
+  base::Error ConfirmAndDelete(cli::Context& context, const std::string& id,
+                               const DeleteTexts& texts,
+                               const std::function<base::Error(const std::string&)>& remove) const;
+
  private:
   base::Error FailDecoding(base::Error err) const;
 

@@ -5,10 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/format.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
-#include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 #include "utils/action_printer.h"
 #include "utils/flags.h"
@@ -194,23 +192,21 @@ base::Error OrbitraActionCommands::Get(cli::Context& context) const {
   base::Result<std::string> id =
       RequiredValue(context, "id", "required_flags_for_get_action_not_passed");
   if (!id.ok()) return id.error();
-  if (context.String("profile") == "detailed") {
-    return Show(context, orb->GetOrbitraActionDetailed(*id), "failed_getting_action",
-                utils::PrintOrbitraActionTable);
-  }
-  return Show(context, orb->GetOrbitraActionSummary(*id), "failed_getting_action",
-              utils::PrintOrbitraActionSummaryTable);
+  return ShowProfile(
+      context, "failed_getting_action", [&] { return orb->GetOrbitraActionDetailed(*id); },
+      utils::PrintOrbitraActionTable, [&] { return orb->GetOrbitraActionSummary(*id); },
+      utils::PrintOrbitraActionSummaryTable);
 }
 
 base::Error OrbitraActionCommands::List(cli::Context& context) const {
-  std::optional<ListPage> page = ListWindow(context.Int("limit"), context.Int("offset"));
-  if (!page) return OnUsageError(context, base::Error(), true);
   const std::string profile = context.String("profile");
-  const auto print_table =
-      profile == "ids" ? utils::PrintActionIDListTable : utils::PrintActionListTable;
-  if (!page->send) return Show(context, orbitra::ActionList(), print_table);
-  return Show(context, orb->ListOrbitraActions(page->limit, page->offset, profile),
-              "failed_getting_all_actions", print_table);
+  return ShowListPage(
+      context,
+      [&](const ListPage& page) {
+        return orb->ListOrbitraActions(page.limit, page.offset, profile);
+      },
+      "failed_getting_all_actions",
+      profile == "ids" ? utils::PrintActionIDListTable : utils::PrintActionListTable);
 }
 
 base::Error OrbitraActionCommands::Delete(cli::Context& context) const {
@@ -218,14 +214,9 @@ base::Error OrbitraActionCommands::Delete(cli::Context& context) const {
       RequiredValue(context, "id", "required_flags_for_delete_action_not_passed");
   if (!id.ok()) return id.error();
   // Asked even with --no-prompt; only --force skips the question.
-  base::Result<bool> confirmed =
-      Confirm(context,
-              base::Sprintf(i18n::T("confirm_delete_action"), runtime::terminal::PromptColor(*id)));
-  if (!confirmed.ok()) return confirmed.error();
-  if (!*confirmed) return {};
-  if (base::Error err = orb->DeleteOrbitraAction(*id)) return Fail("failed_deleting_action", err);
-  SayDeleted("action_deleted");
-  return {};
+  return ConfirmAndDelete(context, *id,
+                          {"confirm_delete_action", "failed_deleting_action", "action_deleted"},
+                          [this](const std::string& id) { return orb->DeleteOrbitraAction(id); });
 }
 
 base::Error OrbitraActionCommands::Upload(cli::Context& context) const {

@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "base/format.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
-#include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 #include "utils/flags.h"
 #include "utils/shared_dataset_printer.h"
@@ -95,17 +93,10 @@ base::Error SharedDataSetCommands::Get(cli::Context& context) const {
 
 base::Error SharedDataSetCommands::Delete(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  const std::string id = context.String("id");
-  base::Result<bool> confirmed = Confirm(
-      context,
-      base::Sprintf(i18n::T("confirm_delete_shared_dataset"), runtime::terminal::PromptColor(id)));
-  if (!confirmed.ok()) return confirmed.error();
-  if (!*confirmed) return {};
-  if (base::Error err = orb->DeleteSharedData(id)) {
-    return Fail("failed_deleting_shared_dataset", err);
-  }
-  SayDeleted("shared_dataset_deleted");
-  return {};
+  return ConfirmAndDelete(
+      context, context.String("id"),
+      {"confirm_delete_shared_dataset", "failed_deleting_shared_dataset", "shared_dataset_deleted"},
+      [this](const std::string& id) { return orb->DeleteSharedData(id); });
 }
 
 }  // namespace commands

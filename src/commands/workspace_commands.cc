@@ -204,15 +204,10 @@ base::Error WorkspaceCommands::Get(cli::Context& context) const {
 
 base::Error WorkspaceCommands::Delete(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  const std::string id = context.String("id");
-  base::Result<bool> confirmed = Confirm(
-      context,
-      base::Sprintf(i18n::T("confirm_delete_workspace"), runtime::terminal::PromptColor(id)));
-  if (!confirmed.ok()) return confirmed.error();
-  if (!*confirmed) return {};
-  if (base::Error err = orb->DeleteWorkspace(id)) return Fail("failed_deleting_workspace", err);
-  SayDeleted("workspace_deleted");
-  return {};
+  return ConfirmAndDelete(
+      context, context.String("id"),
+      {"confirm_delete_workspace", "failed_deleting_workspace", "workspace_deleted"},
+      [this](const std::string& id) { return orb->DeleteWorkspace(id); });
 }
 
 base::Error WorkspaceCommands::Upload(cli::Context& context) const {
