@@ -52,6 +52,7 @@ constinit const Env EnvUserProfile{"USERPROFILE"};
 constinit const Env EnvIAMEndpoint{"IAM_ENDPOINT"};
 constinit const Env EnvServerURL{"ORBITRA_SERVER_URL"};
 constinit const Env EnvUploadTarFeature{"X_FEATURE_UPLOAD_TAR"};
+constinit const Env EnvTransportTestLimits{"ORBITRA_TRANSPORT_TEST_LIMITS"};
 
 std::string SystemLocale() {
   for (const Env* setting : {&EnvLocaleAll, &EnvLocaleMessages, &EnvLang}) {

@@ -50,6 +50,8 @@ extern constinit const Env EnvUserProfile;       // USERPROFILE
 extern constinit const Env EnvIAMEndpoint;       // IAM_ENDPOINT
 extern constinit const Env EnvServerURL;         // ORBITRA_SERVER_URL
 extern constinit const Env EnvUploadTarFeature;  // X_FEATURE_UPLOAD_TAR
+// Lowers the HTTP transport's limits for tests (runtime/common/rest/transport.h).
+extern constinit const Env EnvTransportTestLimits;  // ORBITRA_TRANSPORT_TEST_LIMITS
 
 // The operating system's locale, one rule for texts and cell widths alike: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set non-empty decides, read without its ".codeset" and

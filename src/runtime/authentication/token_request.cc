@@ -59,6 +59,14 @@ base::Error NewServerError(int status_code, std::string error_code, std::string 
   return base::Error::Make<ServerError>(status_code, std::move(error_code), std::move(description));
 }
 
+common::rest::Client LimitedToIdentityReplies(common::rest::Client client) {
+  auto http = client.HTTP ? std::make_shared<common::rest::HTTPClient>(*client.HTTP)
+                          : std::make_shared<common::rest::HTTPClient>();
+  http->MaxReplyBody = kMaxIdentityReply;
+  client.HTTP = std::move(http);
+  return client;
+}
+
 std::string BasicAuthorization(const std::string& client_id, const std::string& client_secret) {
   return "Basic " + base::Base64Encode(client_id + ":" + client_secret);
 }

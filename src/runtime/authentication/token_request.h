@@ -1,7 +1,9 @@
 #pragma once
 // Token requests of the identity and UAA clients (a grant type, response types and further form
 // parameters) and the four error types that both clients map the servers' error replies onto.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,12 @@ class ExternalAuthenticationError : public base::ErrorValue {
 base::Error NewInvalidTokenError(std::string description);
 base::Error NewInvalidGrantTypeError(std::string description);
 base::Error NewServerError(int status_code, std::string error_code, std::string description);
+
+// The largest reply of the identity and UAA services taken (tokens, the endpoint document).
+inline constexpr std::size_t kMaxIdentityReply = std::size_t{1} << 20;
+
+// `client` over a copy of its HTTP client whose replies are limited to kMaxIdentityReply.
+common::rest::Client LimitedToIdentityReplies(common::rest::Client client);
 
 // "Basic " and the standard Base64 form of "<id>:<secret>".
 std::string BasicAuthorization(const std::string& client_id, const std::string& client_secret);

@@ -165,7 +165,8 @@ const base::Record<APIError>& APIError::Describe() {
 }
 
 std::unique_ptr<Interface> NewClient(Config config, common::rest::Client rest_client) {
-  return std::make_unique<Client>(std::move(config), std::move(rest_client));
+  return std::make_unique<Client>(std::move(config),
+                                  LimitedToIdentityReplies(std::move(rest_client)));
 }
 
 }  // namespace runtime::authentication::iam

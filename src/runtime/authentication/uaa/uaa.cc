@@ -97,7 +97,8 @@ const base::Record<APIError>& APIError::Describe() {
 
 std::unique_ptr<Interface> NewClient(Config config, common::rest::Client rest_client,
                                      std::function<base::Time()> now) {
-  return std::make_unique<Client>(std::move(config), std::move(rest_client), std::move(now));
+  return std::make_unique<Client>(std::move(config),
+                                  LimitedToIdentityReplies(std::move(rest_client)), std::move(now));
 }
 
 }  // namespace runtime::authentication::uaa

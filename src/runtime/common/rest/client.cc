@@ -14,6 +14,7 @@ ExchangeSettings SettingsOf(const HTTPClient* http) {
   if (http != nullptr) {
     settings.Timeout = http->Timeout;
     settings.CACertificatePEM = http->CACertificatePEM;
+    settings.MaxReplyBody = http->MaxReplyBody;
   }
   return settings;
 }

@@ -6,6 +6,7 @@
 #include "base/random.h"
 #include "base/text.h"
 #include "runtime/common/rest/rest.h"
+#include "runtime/common/rest/transport.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -160,7 +161,8 @@ base::Result<std::string> Request::BuildURL() const {
   if (raw_url_.empty() || query_params_.empty()) return raw_url_;
   for (unsigned char c : raw_url_) {
     if (c < 0x20 || c == 0x7f) {
-      return base::Error::New("parse \"" + raw_url_ + "\": invalid control character in URL");
+      return base::Error::New("parse \"" + RedactedURL(raw_url_) +
+                              "\": invalid control character in URL");
     }
   }
   const size_t hash = raw_url_.find('#');

@@ -13,6 +13,7 @@
 // lookup ignores case. Headers whose name or value holds CR, LF or NUL are refused before anything
 // is sent.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <map>
@@ -195,6 +196,8 @@ struct HTTPClient {
   // A certificate (PEM) to trust in place of the system's, as test services present; "" for
   // the system's own.
   std::string CACertificatePEM;
+  // The largest reply body taken, a whole number of MiB; zero: the transport's own 512 MiB.
+  std::size_t MaxReplyBody = 0;
 };
 
 class Client {

@@ -2,12 +2,16 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "runtime/common/rest/curl_library.h"
+#include "runtime/env.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -45,11 +49,6 @@ void DropHeader(HeaderLines& header, std::string_view name) {
   std::erase_if(header, [&](const auto& line) { return SameName(line.first, name); });
 }
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-
 size_t ReadStream(char* buffer, size_t size, size_t count, void* user) {
   auto* in = static_cast<std::istream*>(user);
   in->read(buffer, static_cast<std::streamsize>(size * count));
@@ -63,9 +62,94 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// The limits of one exchange: the defaults, the caller's lower body limit, and whatever the test
+// setting lowers further.
+struct Limits {
+  std::chrono::milliseconds connect = kConnectLimit;
+  std::chrono::milliseconds stall = kStallLimit;
+  size_t body = kMaxReplyBody;
+};
+
+// The test setting's value for `key` ("key=N" in a list joined by ","), or none.
+std::optional<long long> TestLimit(std::string_view setting, std::string_view key) {
+  while (!setting.empty()) {
+    const size_t comma = setting.find(',');
+    std::string_view item = TrimBlanks(setting.substr(0, comma));
+    setting = comma == std::string_view::npos ? std::string_view() : setting.substr(comma + 1);
+    if (!item.starts_with(key) || item.substr(key.size(), 1) != "=") continue;
+    item.remove_prefix(key.size() + 1);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+    if (ec == std::errc() && end == item.data() + item.size() && value > 0) return value;
+  }
+  return std::nullopt;
+}
+
+Limits LimitsOf(const ExchangeSettings& settings) {
+  Limits limits;
+  if (settings.MaxReplyBody > 0) limits.body = std::min(limits.body, settings.MaxReplyBody);
+  const std::string setting = runtime::EnvTransportTestLimits.Get();
+  if (setting.empty()) return limits;
+  if (auto ms = TestLimit(setting, "connect_ms")) {
+    limits.connect = std::min(limits.connect, std::chrono::milliseconds(*ms));
+  }
+  if (auto ms = TestLimit(setting, "stall_ms")) {
+    limits.stall = std::min(limits.stall, std::chrono::milliseconds(*ms));
+  }
+  if (auto mib = TestLimit(setting, "body_mib"); mib && *mib < (1 << 20)) {
+    limits.body = std::min(limits.body, static_cast<size_t>(*mib) << 20);
+  }
+  return limits;
+}
+
+// "512 MiB"; limits are whole MiB.
+std::string MiB(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// "120 s", or "500 ms" for a limit shorter than a whole number of seconds.
+std::string Duration(std::chrono::milliseconds d) {
+  if (d.count() % 1000 == 0) return std::to_string(d.count() / 1000) + " s";
+  return std::to_string(d.count()) + " ms";
+}
+
+// One hop in flight: the reply as it arrives and what the limits say of it.
+struct Transfer {
+  enum class Refusal { kNone, kHeader, kBody, kStalled };
+
+  explicit Transfer(const Limits& l) : limits(l), window_start(Clock::now()) {}
+
+  const Limits& limits;
+  ExchangeReply reply;
+  size_t header_bytes = 0;
+  curl_off_t received = 0;  // header and body bytes
+  Clock::time_point window_start;
+  curl_off_t window_bytes = 0;  // received and sent at the window's start
+  Refusal refusal = Refusal::kNone;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (n > t->limits.body - t->reply.body.size()) {
+    t->refusal = Transfer::Refusal::kBody;
+    return 0;  // ends the transfer
+  }
+  t->reply.body.append(data, n);
+  t->received += static_cast<curl_off_t>(n);
+  return n;
+}
+
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
-  auto* reply = static_cast<ExchangeReply*>(user);
-  std::string_view line(data, size * count);
+  auto* t = static_cast<Transfer*>(user);
+  ExchangeReply* reply = &t->reply;
+  const size_t n = size * count;
+  // Every header line of the hop counts, 1xx answers included.
+  t->header_bytes += n;
+  t->received += static_cast<curl_off_t>(n);
+  if (t->header_bytes > kMaxReplyHeader) {
+    t->refusal = Transfer::Refusal::kHeader;
+    return 0;
+  }
+  std::string_view line(data, n);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {  // a new status line: 1xx answers come before the real one
     reply->header.clear();
@@ -76,13 +160,29 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
       reply->status = std::atoi(std::string(rest.substr(0, 3)).c_str());
       if (rest.size() > 4) reply->reason = std::string(TrimBlanks(rest.substr(4)));
     }
-    return size * count;
+    return n;
   }
   const size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return size * count;
+  if (colon == std::string_view::npos) return n;
   reply->header.emplace_back(std::string(line.substr(0, colon)),
                              std::string(TrimBlanks(line.substr(colon + 1))));
-  return size * count;
+  return n;
+}
+
+// A hop that moves less than a byte a second, both ways together, over the stall window ends.
+int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+  auto* t = static_cast<Transfer*>(user);
+  const Clock::time_point now = Clock::now();
+  if (now - t->window_start < t->limits.stall) return 0;
+  const curl_off_t moved = t->received + sent;
+  const curl_off_t needed = std::max<curl_off_t>(1, t->limits.stall.count() / 1000);
+  if (moved - t->window_bytes < needed) {
+    t->refusal = Transfer::Refusal::kStalled;
+    return 1;  // ends the transfer
+  }
+  t->window_start = now;
+  t->window_bytes = moved;
+  return 0;
 }
 
 struct CurlDeleter {
@@ -101,7 +201,8 @@ std::string SchemeOf(std::string_view url) {
 
 base::Error Failure(FailureKind kind, const std::string& method, const std::string& url,
                     const std::string& reason) {
-  return base::Error::Make<TransportError>(kind, method + " \"" + url + "\": " + reason);
+  return base::Error::Make<TransportError>(kind,
+                                           method + " \"" + RedactedURL(url) + "\": " + reason);
 }
 
 // A handle of the cache, or a new one; back to the cache (or closed) when the exchange ends.
@@ -133,12 +234,12 @@ class Handle {
 };
 
 base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeSettings& settings,
-                                     long timeout_ms) {
+                                     const Limits& limits, long timeout_ms) {
   Handle handle(settings.Connections);
   CURL* c = handle.get();
   if (c == nullptr) return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
   char error_buffer[CURL_ERROR_SIZE] = {0};
-  ExchangeReply reply;
+  Transfer transfer(limits);
   const CurlLibrary& curl = Curl();
 
   curl.easy_setopt(c, CURLOPT_URL, hop.url.c_str());
@@ -146,23 +247,25 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   curl.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl.easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
   curl.easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl.easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+  curl.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl.easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
-  curl.easy_setopt(c, CURLOPT_HEADERDATA, &reply);
+  curl.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckProgress);
+  curl.easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  curl.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  // A declared length beyond the limit is refused before any of the body is read.
+  curl.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.body));
   curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
   // The pooled settings: connect within 30 s, TCP keep-alive every 30 s, idle connections closed
   // after 90 s, a 100-continue answer awaited 1 s, HTTP/2 over TLS; the proxy comes from the
-  // environment (libcurl's own rule). An exchange that receives less than a byte a second for
-  // 120 s is stalled and fails.
-  curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+  // environment (libcurl's own rule). The stall check is CheckProgress.
+  curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
   curl.easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
   curl.easy_setopt(c, CURLOPT_TCP_KEEPIDLE, 30L);
   curl.easy_setopt(c, CURLOPT_TCP_KEEPINTVL, 30L);
   curl.easy_setopt(c, CURLOPT_MAXAGE_CONN, 90L);
   curl.easy_setopt(c, CURLOPT_EXPECT_100_TIMEOUT_MS, 1000L);
   curl.easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 120L);
   if (timeout_ms > 0) curl.easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout_ms);
   curl_blob ca{};
   if (!settings.CACertificatePEM.empty()) {
@@ -209,10 +312,36 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   curl.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
   const CURLcode code = curl.easy_perform(c);
+  switch (transfer.refusal) {
+    case Transfer::Refusal::kNone:
+      break;
+    case Transfer::Refusal::kHeader:
+      return Failure(FailureKind::kOther, hop.method, hop.url,
+                     "reply header block larger than " + MiB(kMaxReplyHeader));
+    case Transfer::Refusal::kBody:
+      return Failure(FailureKind::kOther, hop.method, hop.url,
+                     "reply body larger than " + MiB(limits.body));
+    case Transfer::Refusal::kStalled:
+      return Failure(FailureKind::kOther, hop.method, hop.url,
+                     "stalled: less than 1 byte a second for " + Duration(limits.stall));
+  }
+  if (code == CURLE_FILESIZE_EXCEEDED) {
+    return Failure(FailureKind::kOther, hop.method, hop.url,
+                   "reply body larger than " + MiB(limits.body));
+  }
   if (code != CURLE_OK) {
     if (code == CURLE_UNSUPPORTED_PROTOCOL) {
       return Failure(FailureKind::kUnsupportedScheme, hop.method, hop.url,
                      "unsupported protocol scheme \"" + SchemeOf(hop.url) + "\"");
+    }
+    curl_off_t connected_after = 0;
+    curl.easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected_after);
+    // Without a connection the time-out is the connect limit's, unless the whole exchange's
+    // limit is the shorter one.
+    if (code == CURLE_OPERATION_TIMEDOUT && connected_after == 0 &&
+        (timeout_ms <= 0 || timeout_ms > limits.connect.count())) {
+      return Failure(FailureKind::kOther, hop.method, hop.url,
+                     "no connection within " + Duration(limits.connect));
     }
     std::string reason = error_buffer[0] != '\0' ? error_buffer : curl.easy_strerror(code);
     const FailureKind kind =
@@ -221,8 +350,8 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   }
   long status = 0;
   curl.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  reply.status = static_cast<int>(status);
-  return reply;
+  transfer.reply.status = static_cast<int>(status);
+  return std::move(transfer.reply);
 }
 
 struct Origin {
@@ -247,6 +376,21 @@ Origin OriginOf(CURLU* u) {
 }
 
 }  // namespace
+
+std::string RedactedURL(std::string_view url) {
+  // The authority runs from after "scheme://" (or the start, for a URL without a scheme) to the
+  // first "/", "?" or "#"; the user information is what comes before its last "@".
+  const size_t scheme_end = url.find("://");
+  const size_t start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+  const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  const size_t at = url.substr(start, end - start).rfind('@');
+  if (at == std::string_view::npos) return std::string(url);
+  const std::string_view user_info = url.substr(start, at);
+  std::string out(url.substr(0, start));
+  out += user_info.find(':') == std::string_view::npos ? "***" : "***:***";
+  out += url.substr(start + at);
+  return out;
+}
 
 base::Error CheckHeaderLines(const HeaderLines& header) {
   for (const auto& [name, value] : header) {
@@ -290,6 +434,7 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings
   if (LoadCurl(&load_error) == nullptr) {
     return Failure(FailureKind::kOther, hop.method, hop.url, load_error);
   }
+  const Limits limits = LimitsOf(settings);
   const auto timeout = settings.Timeout;
   const auto deadline = Clock::now() + timeout;
   for (int redirects = 0;; ++redirects) {
@@ -301,7 +446,7 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings
         return Failure(FailureKind::kOther, hop.method, hop.url, "request timed out");
       }
     }
-    auto reply = SendOnce(hop, settings, remaining);
+    auto reply = SendOnce(hop, settings, limits, remaining);
     if (!reply.ok()) return reply;
     const int status = reply->status;
     const bool keeps_body = status == 307 || status == 308;
@@ -320,7 +465,7 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings
         Curl().url_set(to.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
         Curl().url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
       return Failure(FailureKind::kOther, hop.method, hop.url,
-                     "failed to parse Location header \"" + location + "\"");
+                     "failed to parse Location header \"" + RedactedURL(location) + "\"");
     }
     const Origin a = OriginOf(from.get());
     const Origin b = OriginOf(to.get());
@@ -329,6 +474,13 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings
                      "refused a redirect from https to " + b.scheme);
     }
     if (!(a == b)) {
+      // The body may be a secret of its own (the token refresh posts the refresh token).
+      if (keeps_body && hop.body != nullptr && !hop.body->empty()) {
+        return Failure(FailureKind::kOther, hop.method, hop.url,
+                       "refused a " + std::to_string(status) + " redirect to another origin (" +
+                           b.scheme + "://" + b.host + ":" + b.port +
+                           "), which would resend the request body");
+      }
       for (const char* name : kCredentialHeaders) DropHeader(hop.header, name);
     }
     hop.url = UrlPart(to.get(), CURLUPART_URL);

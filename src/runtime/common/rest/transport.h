@@ -5,8 +5,17 @@
 // Header names go out exactly as the caller gives them. A header whose name or value holds CR, LF
 // or NUL is refused before anything is sent. Redirects are followed here, at most ten: never
 // from https to http, and credentials (Authorization, Refresh_token, X-Github-Token, cookies) are
-// dropped on a redirect to another origin.
+// dropped on a redirect to another origin; a 307 or 308 redirect that would resend a body to
+// another origin is refused.
+//
+// What a peer may send is bounded: a connection within 30 s, never less than a byte a second for
+// 120 s, a header block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own
+// lower limit). The test setting ORBITRA_TRANSPORT_TEST_LIMITS ("connect_ms=N,stall_ms=N,
+// body_mib=N", any of the three) lowers these for tests; it never raises them.
+//
+// Errors show a URL with its user name and password as "***".
 #include <chrono>
+#include <cstddef>
 #include <istream>
 #include <memory>
 #include <mutex>
@@ -19,6 +28,11 @@
 #include "base/result.h"
 
 namespace runtime::common::rest {
+
+inline constexpr std::chrono::milliseconds kConnectLimit{30000};
+inline constexpr std::chrono::milliseconds kStallLimit{120000};
+inline constexpr std::size_t kMaxReplyHeader = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxReplyBody = std::size_t{512} << 20;
 
 // Header lines in order, names as written.
 using HeaderLines = std::vector<std::pair<std::string, std::string>>;
@@ -51,6 +65,8 @@ struct ExchangeSettings {
   bool SkipVerification = false;
   // Where connections are kept between exchanges; none: each exchange opens its own.
   std::shared_ptr<ConnectionCache> Connections;
+  // The largest reply body taken, a whole number of MiB; zero: kMaxReplyBody.
+  std::size_t MaxReplyBody = 0;
 };
 
 struct ExchangeRequest {
@@ -90,6 +106,9 @@ class TransportError : public base::ErrorValue {
   std::string message_;
 };
 
+// The URL with a user name and a password in it each replaced by "***", for texts a user sees.
+std::string RedactedURL(std::string_view url);
+
 // Whether a header or part name or value holds CR, LF or NUL, which are never sent.
 bool HasLineBreakOrNul(std::string_view text);
 
@@ -98,7 +117,9 @@ base::Error CheckHeaderLines(const HeaderLines& header);
 
 // Sends one request and follows its redirects: 301, 302 and 303 continue without the body (as
 // GET unless the method was GET or HEAD), 307 and 308 with method and body, which a streamed body
-// cannot give twice. Refused headers and failed exchanges are errors; every reply is a reply.
+// cannot give twice and which is never resent to another origin. Refused headers, refused
+// redirects, failed exchanges and replies beyond the limits are errors; every other reply is a
+// reply.
 base::Result<ExchangeReply> Exchange(ExchangeRequest request, const ExchangeSettings& settings);
 
 }  // namespace runtime::common::rest

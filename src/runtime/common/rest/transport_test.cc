@@ -1,0 +1,204 @@
+#include "runtime/common/rest/transport.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "runtime/env.h"
+#include "tests/support/fake_service.h"
+#include "tests/support/fault_server.h"
+
+namespace runtime::common::rest {
+namespace {
+
+using support::Answer;
+using support::FakeService;
+using support::FaultServer;
+
+// Sets the transport's test limits for one test.
+class TestLimits {
+ public:
+  explicit TestLimits(const std::string& value) { (void)EnvTransportTestLimits.Set(value); }
+  ~TestLimits() {
+    for (const std::string& name : EnvTransportTestLimits.names()) ::unsetenv(name.c_str());
+  }
+};
+
+base::Result<ExchangeReply> Send(const std::string& method, const std::string& url,
+                                 const std::string* body = nullptr,
+                                 const ExchangeSettings& settings = {}) {
+  ExchangeRequest request;
+  request.method = method;
+  request.url = url;
+  request.body = body;
+  return Exchange(std::move(request), settings);
+}
+
+TEST(RedactedURL, ShowsNeitherUserNorPassword) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:pw@host/v1/x", "http://***:***@host/v1/x"},
+      {"https://user@host:8443", "https://***@host:8443"},
+      {"http://us%40er:p@ss@host?a=b@c", "http://***:***@host?a=b@c"},
+      {"user:pw@host/path", "***:***@host/path"},
+      {"http://host/path@with/at?q=@", "http://host/path@with/at?q=@"},
+      {"http://host", "http://host"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(RedactedURL(in), out) << in;
+}
+
+TEST(Exchange, ErrorsShowTheURLWithoutItsUserAndPassword) {
+  FaultServer silent(FaultServer::Fault::kSilence);
+  TestLimits limits("stall_ms=300");
+  const std::string url = silent.BaseUrl();
+  auto reply = Send("GET", url.substr(0, 7) + "alice:s3cret@" + url.substr(7) + "/v1/x");
+  ASSERT_FALSE(reply.ok());
+  EXPECT_EQ(reply.error().Message(), "GET \"http://***:***@" + url.substr(7) +
+                                         "/v1/x\": stalled: less than 1 byte a second for 300 ms");
+}
+
+// A body that a 307 or 308 would resend goes to the same origin only; without a body the redirect
+// is followed anywhere (with the credentials dropped).
+TEST(Exchange, ARedirectThatWouldResendABodyToAnotherOriginIsRefused) {
+  FakeService other;
+  other.RoutePrefix("*", "/", [](const support::RecordedRequest&) { return Answer(200, "{}"); });
+  FakeService service;
+  service.Route("*", "/same", Answer(200, "{}"));
+  struct Case {
+    int status;
+    std::string method;
+    std::string body;
+    bool elsewhere;
+    std::string error;  // "" when followed
+  };
+  const std::string away = other.BaseUrl();
+  const std::string origin = "http://127.0.0.1:" + std::to_string(other.port());
+  const Case cases[] = {
+      {307, "POST", "refresh_token=secret", true,
+       "refused a 307 redirect to another origin (" + origin +
+           "), which would resend the request body"},
+      {308, "PUT", "{}", true,
+       "refused a 308 redirect to another origin (" + origin +
+           "), which would resend the request body"},
+      {307, "POST", "refresh_token=secret", false, ""},
+      {308, "GET", "", true, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string target = c.elsewhere ? away + "/landing" : "/same";
+    service.Route("*", "/from", Answer(c.status, "", "text/plain", {{"Location", target}}));
+    other.ClearRequests();
+    service.ClearRequests();
+    auto reply = Send(c.method, service.BaseUrl() + "/from", c.body.empty() ? nullptr : &c.body);
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.method + " " + target);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(reply.ok());
+      EXPECT_EQ(reply.error().Message(),
+                c.method + " \"" + service.BaseUrl() + "/from\": " + c.error);
+      EXPECT_TRUE(other.Requests().empty());
+      continue;
+    }
+    ASSERT_TRUE(reply.ok()) << reply.error().Message();
+    EXPECT_EQ(reply->status, 200);
+    const auto landed = c.elsewhere ? other.Requests() : service.Requests();
+    ASSERT_FALSE(landed.empty());
+    EXPECT_EQ(landed.back().method, c.method);
+    EXPECT_EQ(landed.back().body, c.body);
+  }
+}
+
+// The header block is bounded at 1 MiB here; a libcurl that bounds it lower refuses the 2 MiB
+// block first, with a text of its own that names its limit.
+TEST(Exchange, AHeaderBlockOfTwoMiBIsRefused) {
+  FaultServer server(FaultServer::Fault::kHugeHeader);
+  auto reply = Send("GET", server.BaseUrl() + "/x");
+  ASSERT_FALSE(reply.ok());
+  const std::string text = reply.error().Message();
+  const std::string prefix = "GET \"" + server.BaseUrl() + "/x\": ";
+  EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+  EXPECT_NE(text.find("header"), std::string::npos) << text;
+}
+
+TEST(Exchange, APeerBeyondTheLimitsEndsTheExchangeWithATextNamingTheLimit) {
+  struct Case {
+    FaultServer::Fault fault;
+    std::string setting;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {FaultServer::Fault::kSilence, "stall_ms=300",
+       "stalled: less than 1 byte a second for 300 ms"},
+      {FaultServer::Fault::kEndlessBody, "body_mib=1", "reply body larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    FaultServer server(c.fault);
+    TestLimits limits(c.setting);
+    auto reply = Send("GET", server.BaseUrl() + "/x");
+    ASSERT_FALSE(reply.ok()) << c.reason;
+    EXPECT_EQ(reply.error().Message(), "GET \"" + server.BaseUrl() + "/x\": " + c.reason);
+  }
+}
+
+TEST(Exchange, ACallersLowerBodyLimitRefusesADeclaredLengthAndAnUndeclaredOne) {
+  FakeService service;
+  const std::string big((1 << 20) + 1, ' ');
+  service.Route("GET", "/declared", Answer(200, big));
+  FaultServer endless(FaultServer::Fault::kEndlessBody);
+  ExchangeSettings settings;
+  settings.MaxReplyBody = 1 << 20;
+  for (const std::string& url : {service.BaseUrl() + "/declared", endless.BaseUrl() + "/x"}) {
+    auto reply = Send("GET", url, nullptr, settings);
+    ASSERT_FALSE(reply.ok()) << url;
+    EXPECT_EQ(reply.error().Message(), "GET \"" + url + "\": reply body larger than 1 MiB");
+  }
+  service.Route("GET", "/fits", Answer(200, std::string(1 << 20, ' ')));
+  auto fits = Send("GET", service.BaseUrl() + "/fits", nullptr, settings);
+  ASSERT_TRUE(fits.ok()) << fits.error().Message();
+  EXPECT_EQ(fits->body.size(), size_t{1} << 20);
+}
+
+// A listener whose queue is full and never accepted from: a connection attempt gets no answer.
+TEST(Exchange, AConnectionThatIsNotMadeWithinTheConnectLimitFails) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  ASSERT_EQ(listen(listener, 0), 0);
+  std::vector<int> queued;
+  for (int i = 0; i < 4; ++i) {  // fills the queue; later attempts wait for an answer
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    (void)connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    queued.push_back(fd);
+  }
+  TestLimits limits("connect_ms=300");
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+  auto reply = Send("GET", url);
+  for (int fd : queued) close(fd);
+  close(listener);
+  ASSERT_FALSE(reply.ok());
+  EXPECT_EQ(reply.error().Message(), "GET \"" + url + "\": no connection within 300 ms");
+}
+
+TEST(Exchange, TheTestSettingLowersTheLimitsButNeverRaisesThem) {
+  FakeService service;
+  service.Route("GET", "/x", Answer(200, std::string((2 << 20) + 1, ' ')));
+  ExchangeSettings settings;
+  settings.MaxReplyBody = 2 << 20;
+  for (const char* setting : {"body_mib=4096", "body_mib=x,connect_ms=-1", "body_mib=3"}) {
+    TestLimits limits(setting);
+    auto reply = Send("GET", service.BaseUrl() + "/x", nullptr, settings);
+    ASSERT_FALSE(reply.ok()) << setting;
+    EXPECT_EQ(reply.error().Message(),
+              "GET \"" + service.BaseUrl() + "/x\": reply body larger than 2 MiB")
+        << setting;
+  }
+}
+
+}  // namespace
+}  // namespace runtime::common::rest
