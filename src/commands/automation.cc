@@ -109,4 +109,12 @@ base::Error AutomationCommands::ReadVariables(cli::Context& context, std::string
   return {};
 }
 
+base::Error AutomationCommands::DeleteByID(
+    cli::Context& context, std::string_view missing_key, const DeleteTexts& texts,
+    const std::function<base::Error(const std::string&)>& remove) const {
+  base::Result<std::string> id = RequiredValue(context, "id", missing_key);
+  if (!id.ok()) return id.error();
+  return ConfirmAndDelete(context, *id, texts, remove);
+}
+
 }  // namespace commands

@@ -15,6 +15,7 @@
 // help, and ends the command with exit code 1 and no further text. An answer that cannot be read
 // ends it with the prompt's error.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -101,6 +102,22 @@ struct AutomationCommands : CommandFamily {
     }
     return Show(context, summary(), failed_key, print_summary);
   }
+
+  // A command on one record: the id settled from `--id` or its prompt (`missing_key` when there
+  // is none), then `fetch(id)` shown as a service result.
+  template <class Fetch, class Printer>
+  base::Error ShowRecord(cli::Context& context, std::string_view missing_key, Fetch&& fetch,
+                         std::string_view failed_key, Printer&& print_table) const {
+    base::Result<std::string> id = RequiredValue(context, "id", missing_key);
+    if (!id.ok()) return id.error();
+    return Show(context, fetch(*id), failed_key, print_table);
+  }
+
+  // A delete command: the id settled from `--id` or its prompt (`missing_key` when there is
+  // none), then the confirmed delete, asked even with `--no-prompt`.
+  base::Error DeleteByID(cli::Context& context, std::string_view missing_key,
+                         const DeleteTexts& texts,
+                         const std::function<base::Error(const std::string&)>& remove) const;
 
   // The list step, after the command's required values: the page of `--limit` and `--offset`
   // (a limit above the maximum is the usage error), then the empty list for a limit of 0, else

@@ -210,13 +210,9 @@ base::Error OrbitraActionCommands::List(cli::Context& context) const {
 }
 
 base::Error OrbitraActionCommands::Delete(cli::Context& context) const {
-  base::Result<std::string> id =
-      RequiredValue(context, "id", "required_flags_for_delete_action_not_passed");
-  if (!id.ok()) return id.error();
-  // Asked even with --no-prompt; only --force skips the question.
-  return ConfirmAndDelete(context, *id,
-                          {"confirm_delete_action", "failed_deleting_action", "action_deleted"},
-                          [this](const std::string& id) { return orb->DeleteOrbitraAction(id); });
+  return DeleteByID(context, "required_flags_for_delete_action_not_passed",
+                    {"confirm_delete_action", "failed_deleting_action", "action_deleted"},
+                    [this](const std::string& id) { return orb->DeleteOrbitraAction(id); });
 }
 
 base::Error OrbitraActionCommands::Upload(cli::Context& context) const {

@@ -131,21 +131,16 @@ base::Error OrbitraJobCommands::List(cli::Context& context) const {
 }
 
 base::Error OrbitraJobCommands::Delete(cli::Context& context) const {
-  base::Result<std::string> id =
-      RequiredValue(context, "id", "required_flags_for_delete_job_not_passed");
-  if (!id.ok()) return id.error();
-  // Asked even with --no-prompt; only --force skips the question.
-  return ConfirmAndDelete(context, *id,
-                          {"confirm_delete_job", "failed_deleting_job", "job_deleted"},
-                          [this](const std::string& id) { return orb->DeleteOrbitraJob(id); });
+  return DeleteByID(context, "required_flags_for_delete_job_not_passed",
+                    {"confirm_delete_job", "failed_deleting_job", "job_deleted"},
+                    [this](const std::string& id) { return orb->DeleteOrbitraJob(id); });
 }
 
 base::Error OrbitraJobCommands::Update(cli::Context& context) const {
-  base::Result<std::string> id =
-      RequiredValue(context, "id", "required_flags_for_update_job_not_passed");
-  if (!id.ok()) return id.error();
-  return Show(context, orb->UpdateOrbitraJob(*id), "failed_updating_job",
-              utils::PrintOrbitraJobTable);
+  return ShowRecord(
+      context, "required_flags_for_update_job_not_passed",
+      [this](const std::string& id) { return orb->UpdateOrbitraJob(id); }, "failed_updating_job",
+      utils::PrintOrbitraJobTable);
 }
 
 base::Error OrbitraJobCommands::Logs(cli::Context& context) const {
