@@ -1,16 +1,187 @@
 #include "commands/orbitra_resource_query_commands.h"
 
+#include <utility>
+#include <vector>
+
 #include "i18n/i18n.h"
+#include "orbitra/api.h"
+#include "utils/flags.h"
+#include "utils/resource_query_printer.h"
 
 namespace commands {
+namespace {
+
+using Definition = orbitra::ResourceQueryDefinition;
+
+constexpr char kCreateMissing[] =
+    "Missing required fields(name, query-file) or pass complete payload in file";
+constexpr char kUpdateMissing[] =
+    "Missing required fields(id, name, query-file) to update the resource query";
+constexpr char kGetMissing[] = "Missing required field 'id' to get the resource query";
+constexpr char kDeleteMissing[] = "Missing required field 'id' to delete the resource query";
+constexpr char kRunMissing[] = "Missing required field 'id' to run the resource query";
+
+constexpr char kNoQuery[] =
+    "Could not find any query from the file path specified. Check that the file path you entered "
+    "is complete and contain some query correctly in JSON";
+// Not a catalogue text: the same words in every language.
+constexpr char kNoQueryError[] =
+    "No query found. Add valid file containing atleast one query condition";
+
+constexpr char kCreateFailed[] =
+    "Could not create the resource query. Please verify that your request is correct. If the "
+    "problem persists, contact Torvane Cloud support";
+constexpr char kUpdateFailed[] =
+    "Could not update the resource query. Please verify that your request is correct. If the "
+    "problem persists, contact Torvane Cloud support";
+// Also the failure of a run.
+constexpr char kGetFailed[] =
+    "Could not get the resource query information. Please verify that your request is correct. "
+    "If the problem persists, contact Torvane Cloud support";
+constexpr char kListFailed[] =
+    "Could not get the list of resource query. Please verify that your request is correct. If "
+    "the problem persists, contact Torvane Cloud support";
+constexpr char kDeleteFailed[] =
+    "Could not delete the resource query. Please verify that your request is correct. If the "
+    "problem persists, contact Cloud support";
+
+}  // namespace
 
 cli::Command OrbitraResourceQueryCommands::GetMetadata() const {
+  using namespace utils;
   cli::Command record = TopLevel(NewGroup(
       *this, "resource-query", AutomationUsageLine({"resource-query"}),
       i18n::T("Create and manage Orbitra Resource Query. Resource query let you define conditions "
               "to fetch host group that can be used to perform actions")));
   record.Aliases = {"rq"};
+  // The query file is required although the lines show it in brackets; the file piece carries a
+  // blank of its own.
+  record.Subcommands = {
+      NewLeaf(*this, "create",
+              AutomationUsageLine({"resource-query", "create", "--name RESOURCE_QUERY_NAME",
+                                   "[--type RESOURCE_QUERY_TYPE]", "[--query-file QUERY_FILE_PATH]",
+                                   "[--file FILE_NAME ]", "[--output OUTPUT]", "[--no-prompt]"}),
+              i18n::T("Create a Resource Query in Torvane Cloud Orbitra"),
+              &OrbitraResourceQueryCommands::Create,
+              {ResourceQueryNameFlag, ResourceQueryTypeFlag, QueryFileFlag, FileFlag,
+               OutputFormatFlag, NoPromptFlag}),
+      NewLeaf(
+          *this, "update",
+          AutomationUsageLine({"resource-query", "update", "--id ID", "--name RESOURCE_QUERY_NAME",
+                               "[--type RESOURCE_QUERY_TYPE]", "[--query-file QUERY_FILE_PATH]",
+                               "[--file FILE_NAME ]", "[--output OUTPUT]", "[--no-prompt]"}),
+          i18n::T("Update a Resource Query in Torvane Cloud Orbitra with all new detail"),
+          &OrbitraResourceQueryCommands::Update,
+          {IDFlag, ResourceQueryNameFlag, ResourceQueryTypeFlag, QueryFileFlag, FileFlag,
+           OutputFormatFlag, NoPromptFlag}),
+      NewLeaf(*this, "get",
+              AutomationUsageLine({"resource-query", "get", "--id ID", "[--profile PROFILE]",
+                                   "[--output OUTPUT]", "[--no-prompt]"}),
+              i18n::T("Get information about a resource query"), &OrbitraResourceQueryCommands::Get,
+              {IDFlag, ProfileFlag, OutputFormatFlag, NoPromptFlag}),
+      NewLeaf(*this, "list",
+              AutomationUsageLine({"resource-query", "list", "[--limit LIMIT]", "[--offset OFFSET]",
+                                   "[--output OUTPUT]"}),
+              i18n::T("List all existing resource queries in targeted account"),
+              &OrbitraResourceQueryCommands::List, {LimitFlag, OffsetFlag, OutputFormatFlag}),
+      NewLeaf(*this, "delete",
+              AutomationUsageLine(
+                  {"resource-query", "delete", "--id ID", "[--force]", "[--no-prompt]"}),
+              i18n::T("Delete a resource query from the Torvane Cloud Orbitra service"),
+              &OrbitraResourceQueryCommands::Delete, {IDFlag, ForceFlagForDelete, NoPromptFlag}),
+      NewLeaf(*this, "run",
+              AutomationUsageLine(
+                  {"resource-query", "run", "--id ID", "[--output OUTPUT]", "[--no-prompt]"}),
+              i18n::T("Run a resource query to get output corresponding to the passed conditions"),
+              &OrbitraResourceQueryCommands::RunQuery, {IDFlag, OutputFormatFlag, NoPromptFlag}),
+  };
   return record;
+}
+
+base::Error OrbitraResourceQueryCommands::ReadQueries(const std::string& path,
+                                                      Definition& record) const {
+  std::vector<orbitra::ResourceQuery> queries;
+  if (base::Error err = ReadRequestFile(path, queries)) return err;
+  if (queries.empty()) return Fail(kNoQuery, base::Error::New(kNoQueryError));
+  record.Queries = std::move(queries);
+  return {};
+}
+
+base::Error OrbitraResourceQueryCommands::FillFromValues(cli::Context& context,
+                                                         const std::string& name,
+                                                         const std::string& query_file,
+                                                         Definition& record) const {
+  record.Name = name;
+  if (context.IsSet("type")) record.Type = context.String("type");
+  return ReadQueries(query_file, record);
+}
+
+base::Error OrbitraResourceQueryCommands::Create(cli::Context& context) const {
+  Definition record;
+  if (context.IsSet("file")) {
+    // The file is the whole request, sent as it is, even without a name or queries.
+    if (base::Error err = ReadRequestFile(context.String("file"), record)) return err;
+  } else {
+    base::Result<std::vector<std::string>> values =
+        RequiredValues(context, {"name", "query-file"}, kCreateMissing);
+    if (!values.ok()) return values.error();
+    if (base::Error err = FillFromValues(context, (*values)[0], (*values)[1], record)) return err;
+  }
+  return Show(context, orb->CreateResourceQuery(record), kCreateFailed,
+              utils::PrintResourceQueryTable);
+}
+
+base::Error OrbitraResourceQueryCommands::Update(cli::Context& context) const {
+  // All three are settled also with --file.
+  base::Result<std::vector<std::string>> values =
+      RequiredValues(context, {"id", "name", "query-file"}, kUpdateMissing);
+  if (!values.ok()) return values.error();
+  const std::string& id = (*values)[0];
+  Definition record;
+  if (!context.IsSet("file")) {
+    if (base::Error err = FillFromValues(context, (*values)[1], (*values)[2], record)) return err;
+  } else {
+    // The answers stand until a key of the file replaces them; the options are not read, and a
+    // query file given as one is never opened.
+    if (!context.IsSet("name")) record.Name = (*values)[1];
+    if (!context.IsSet("query-file")) {
+      if (base::Error err = ReadQueries((*values)[2], record)) return err;
+    }
+    if (base::Error err = ReadRequestFile(context.String("file"), record)) return err;
+  }
+  return Show(context, orb->UpdateResourceQuery(id, record), kUpdateFailed,
+              utils::PrintResourceQueryTable);
+}
+
+base::Error OrbitraResourceQueryCommands::Get(cli::Context& context) const {
+  return ShowRecord(
+      context, kGetMissing,
+      [&](const std::string& id) { return orb->GetResourceQuery(id, context.String("profile")); },
+      kGetFailed, utils::PrintResourceQueryTable);
+}
+
+base::Error OrbitraResourceQueryCommands::List(cli::Context& context) const {
+  // `list` defines no --profile: the profile read here is always empty.
+  const std::string profile = context.String("profile");
+  return ShowListPage(
+      context,
+      [&](const ListPage& page) {
+        return orb->ListResourceQuery(page.limit, page.offset, profile);
+      },
+      kListFailed, utils::PrintResourceQueryListTable);
+}
+
+base::Error OrbitraResourceQueryCommands::Delete(cli::Context& context) const {
+  return DeleteByID(context, kDeleteMissing,
+                    {"Do you really want to delete the resource query %s?", kDeleteFailed,
+                     "Successfully deleted the resource query"},
+                    [this](const std::string& id) { return orb->DeleteResourceQuery(id); });
+}
+
+base::Error OrbitraResourceQueryCommands::RunQuery(cli::Context& context) const {
+  return ShowRecord(
+      context, kRunMissing, [this](const std::string& id) { return orb->RunResourceQuery(id); },
+      kGetFailed, utils::PrintRunResourceQueryTable);
 }
 
 }  // namespace commands

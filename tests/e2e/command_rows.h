@@ -26,7 +26,7 @@ struct CommandRow {
   const char* name;
   std::vector<std::string> args;  // `{dir}` stands for the test's file folder
   std::vector<ScriptedRoute> routes;
-  std::optional<std::string> input;  // no value: standard input is /dev/null
+  std::optional<std::string> input;  // no value: standard input is /dev/null; `{dir}` as above
   std::string out;  // ending in "<help of NAME>": the rest is the help of command NAME
   std::string err;  // `{dir}` in either stands for the file folder too
   int exit_code;
@@ -56,6 +56,43 @@ inline void ExpectOutput(const std::string& actual, const std::string& expected)
   EXPECT_EQ(actual.substr(marker, help.size()), help) << actual;
 }
 
+// The page rules of an automation family's list, for the group word `group` whose list the fake
+// serves at `path` through `list`: the maximum page when no limit is given, a page from a negative
+// offset, a limit of 0 (nothing sent, the empty list in both forms) and a limit above the maximum.
+// `table` is the table of the list's reply and `empty` the table of an empty list, each before OK.
+inline std::vector<CommandRow> ListPageRows(const std::string& group, const std::string& path,
+                                            const ScriptedRoute& list, const std::string& table,
+                                            const std::string& empty) {
+  return {
+      {"list", {group, "list"}, {list}, {}, table + "OK\n", "", 0, {"GET " + path + "?limit=200"}},
+      {"list a page from a negative offset",
+       {group, "list", "--limit", "5", "--offset", "-3"},
+       {list},
+       {},
+       table + "OK\n",
+       "",
+       0,
+       {"GET " + path + "?limit=5&offset=0"}},
+      {"list nothing", {group, "list", "--limit", "0"}, {list}, {}, empty + "OK\n", "", 0, {}},
+      {"list nothing as JSON",
+       {group, "list", "--limit", "0", "--output", "json"},
+       {list},
+       {},
+       "{\n  \"limit\": 0,\n  \"offset\": 0\n}\n",
+       "",
+       0,
+       {}},
+      {"list above the maximum",
+       {group, "list", "--limit", "201"},
+       {list},
+       {},
+       kIncorrectUsage + "<help of list>",
+       "",
+       0,
+       {}},
+  };
+}
+
 class CommandRowsTest : public ::testing::Test {
  protected:
   CommandRowsTest() {
@@ -75,6 +112,7 @@ class CommandRowsTest : public ::testing::Test {
 
   RunResult Run(std::vector<std::string> args, std::optional<std::string> input = std::nullopt) {
     for (std::string& arg : args) arg = InDir(arg);
+    if (input) input = InDir(*input);
     return RunOrbitra(args, env_, std::move(input));
   }
 

@@ -128,6 +128,34 @@ void ServeSampleData(FakeService& service, int workspace_count) {
                                                   {"command_object", "action"},
                                                   {"command_name", "ansible_playbook_run"},
                                                   {"location", "us-south"}}})}}));
+  service.Route("GET", "/v2/inventories",
+                JsonReply({{"total_count", 1},
+                           {"limit", 100},
+                           {"offset", 0},
+                           {"inventories",
+                            Json::array({{{"name", "sample-hosts"},
+                                          {"id", "us-south.INVENTORY.sample-hosts.0001"},
+                                          {"description", "Hosts of the sample action"},
+                                          {"location", "us-south"},
+                                          {"resource_group", "Default"},
+                                          {"created_at", "2026-03-02T09:05:07Z"},
+                                          {"inventories_ini", "[web]\nhost-1\nhost-2\n"}}})}}));
+  service.Route(
+      "GET", "/v2/resources_query",
+      JsonReply({{"total_count", 1},
+                 {"limit", 100},
+                 {"offset", 0},
+                 {"ResourceQueries",
+                  Json::array({{{"type", "vsi"},
+                                {"name", "sample-query"},
+                                {"id", "sample-query-0001"},
+                                {"created_by", "user@example.test"},
+                                {"created_at", "2026-03-02T09:05:07Z"},
+                                {"queries",
+                                 Json::array({{{"query_type", "workspaces"},
+                                               {"query_condition",
+                                                Json::array({{{"name", "workspace-id"},
+                                                              {"value", "sample-1"}}})}}})}}})}}));
 }
 
 }  // namespace support
