@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "base/process.h"
 #include "cli/help.h"
 #include "cli/parse.h"
 
@@ -131,15 +132,11 @@ class Runner {
 
 }  // namespace
 
-void ExitProcess(int code) {
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  if (code != 0 && code % 256 == 0) code = 1;
-  std::_Exit(code & 0xff);
-}
-
-App::App() : Writer(&std::cout), ErrWriter(&std::cout), Stderr(&std::cerr), Exit(ExitProcess) {}
+App::App()
+    : Writer(&std::cout),
+      ErrWriter(&std::cout),
+      Stderr(&std::cerr),
+      Exit([](int code) { base::Exit(code); }) {}
 
 base::Error App::Run(const std::vector<std::string>& args) {
   std::span<const std::string> rest(args);

@@ -29,10 +29,6 @@ namespace cli {
 using CommandNotFoundFunc = std::function<void(Context&, const std::string& name)>;
 using ExitFunc = std::function<void(int code)>;
 
-// Ends the process with `code`, after flushing the standard streams. Codes are 8 bits wide: a
-// non-zero code that is a multiple of 256 ends with 1.
-[[noreturn]] void ExitProcess(int code);
-
 struct App {
   App();
 
@@ -46,7 +42,7 @@ struct App {
   std::ostream* Stderr;     // the process's standard error: the text of a command's error
   CommandNotFoundFunc CommandNotFound;
   OnUsageErrorFunc OnUsageError;  // for options ahead of the command name
-  ExitFunc Exit;                  // ExitProcess unless a test replaces it
+  ExitFunc Exit;                  // base::Exit unless a test replaces it
 
   // Runs one command line; `args[0]` is the program's name. Returns only errors of the
   // application itself (an option ahead of the command name that cannot be parsed), or, when

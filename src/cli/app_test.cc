@@ -221,11 +221,5 @@ TEST(ContextTest, ReadsOptionsByEitherNameWithTheirDefaults) {
   EXPECT_EQ(context.String("nosuch"), "");
 }
 
-TEST(ExitProcessTest, CodesAreEightBitsWide) {
-  EXPECT_EXIT(ExitProcess(3), ::testing::ExitedWithCode(3), "");
-  EXPECT_EXIT(ExitProcess(256), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(ExitProcess(0), ::testing::ExitedWithCode(0), "");
-}
-
 }  // namespace
 }  // namespace cli

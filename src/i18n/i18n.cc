@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "assets/PluginCatalogues.h"
+#include "base/process.h"
 #include "base/text.h"
 #include "i18n/path.h"
 
@@ -23,11 +24,7 @@ base::TranslateFunc& CurrentTranslator() {
   return translator;
 }
 
-[[noreturn]] void Stop(const base::Error& error) {
-  std::cerr << error.Message() << "\n";
-  std::cerr.flush();
-  std::exit(2);
-}
+[[noreturn]] void Stop(const base::Error& error) { base::Stop(error.Message()); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "base/process.h"
 #include "cli/app.h"
 #include "commands/app.h"
 #include "config/constants.h"
@@ -56,11 +57,10 @@ bool ParseExitCodeText(const std::string& text, long long* code) {
 void HandleFailure(const std::string& text) {
   long long code = 0;
   if (ParseExitCodeText(text, &code)) {
-    // Exit codes are 8 bits wide; a non-zero multiple of 256 still ends with a failure.
-    cli::ExitProcess(code != 0 && code % 256 == 0 ? 1 : static_cast<int>(code % 256));
+    base::Exit(code);
   }
   runtime::terminal::WriteAll(runtime::terminal::Output(), text + "\n");
-  cli::ExitProcess(1);
+  base::Exit(1);
 }
 
 void ReportOutOfMemory() {
@@ -70,7 +70,7 @@ void ReportOutOfMemory() {
     static constexpr char kText[] = "FAILED\nout of memory\n\n";
     (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
   }
-  cli::ExitProcess(1);
+  base::Exit(1);
 }
 
 void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std::string>& args) {

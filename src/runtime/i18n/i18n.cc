@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "base/process.h"
 #include "runtime/resources/i18n_resources.h"
 
 namespace runtime::i18n {
@@ -14,18 +15,12 @@ namespace {
 constexpr std::string_view kDefaultLocale = "en_US";
 constexpr std::string_view kDefaultLocaleKey = "en-us";
 
-[[noreturn]] void Stop(const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::fflush(stderr);
-  std::_Exit(2);
-}
-
 // Merges a catalogue's table of messages into the process-wide store (nothing is decompressed or
 // parsed: the build made the table); a damaged build stops the process.
 void LoadAsset(const std::string& asset_name) {
   auto messages = resources::AssetMessages(asset_name);
   if (!messages.ok()) {
-    Stop("Could not load asset '" + asset_name + "': " + messages.error().Message());
+    base::Stop("Could not load asset '" + asset_name + "': " + messages.error().Message());
   }
   base::TranslationStore::Global().Add(asset_name, *messages);
 }

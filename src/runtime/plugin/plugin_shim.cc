@@ -5,20 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/process.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/version.h"
 
 namespace runtime::plugin {
 namespace {
-
-[[noreturn]] void Stop(const std::string& text) {
-  std::string line = text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-  std::fflush(stdout);
-  std::_Exit(2);
-}
 
 // One write; a failed write is not reported.
 void WriteOut(const std::string& bytes) {
@@ -55,7 +48,7 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name)
 void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
   if (IsMetadataRequest(args)) {
     auto encoded = EncodeMetadata(FillMetadata(plugin.GetMetadata()));
-    if (!encoded.ok()) Stop(encoded.error().Message());
+    if (!encoded.ok()) base::Stop(encoded.error().Message());
     WriteOut(*encoded);
     return;
   }
@@ -65,7 +58,7 @@ void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
     i18n::SetT(i18n::Tfunc({context->Locale()}));
   } catch (const base::Raised& failure) {
     // Before `Run`, a configuration failure ends the process here.
-    Stop(failure.what());
+    base::Stop(failure.what());
   }
   plugin.Run(*context, args);
 }
