@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "base/encoding.h"
+#include "base/json.h"
 
 namespace utils {
 namespace {
@@ -22,7 +22,7 @@ std::optional<std::string> DecodeSegment(std::string_view segment) {
 }
 
 // The claims object of an unverified JWT; nothing when the text is not one.
-std::optional<nlohmann::json> UnverifiedClaims(std::string_view token) {
+std::optional<base::Json> UnverifiedClaims(std::string_view token) {
   const size_t first = token.find('.');
   if (first == std::string_view::npos) return std::nullopt;
   const size_t second = token.find('.', first + 1);
@@ -32,23 +32,26 @@ std::optional<nlohmann::json> UnverifiedClaims(std::string_view token) {
   std::optional<std::string> header = DecodeSegment(token.substr(0, first));
   std::optional<std::string> claims = DecodeSegment(token.substr(first + 1, second - first - 1));
   if (!header || !claims) return std::nullopt;
-  nlohmann::json headerValue = nlohmann::json::parse(*header, nullptr, false);
-  if (headerValue.is_discarded() || !headerValue.is_object()) return std::nullopt;
-  nlohmann::json claimsValue = nlohmann::json::parse(*claims, nullptr, false);
-  if (claimsValue.is_discarded()) return std::nullopt;
-  return claimsValue;
+  base::Result<base::Json> headerValue = base::ParseJson(*header);
+  if (!headerValue.ok() || !headerValue->is_object()) return std::nullopt;
+  base::Result<base::Json> claimsValue = base::ParseJson(*claims);
+  if (!claimsValue.ok()) return std::nullopt;
+  return std::move(claimsValue).value();
 }
 
 }  // namespace
 
 bool IsTokenExpiredAt(std::string_view token, std::int64_t now) {
-  std::optional<nlohmann::json> claims = UnverifiedClaims(TrimBearer(token));
+  std::optional<base::Json> claims = UnverifiedClaims(TrimBearer(token));
   if (!claims || !claims->is_object()) return true;
   auto exp = claims->find("exp");
-  if (exp == claims->end() || !exp->is_number()) return true;
+  if (exp == claims->end() || !base::IsJsonNumber(*exp)) return true;
   const std::int64_t limit = now + 600;
-  if (exp->is_number_float()) {
-    const double value = std::trunc(exp->get<double>());
+  if (exp->is_number_float() || base::IsRawNumber(*exp)) {
+    // An integer beyond 64 bits counts as the double nearest it; one beyond the double range is
+    // no usable time.
+    const double value = std::trunc(base::JsonNumberValue(*exp));
+    if (std::isinf(value)) return true;
     if (value == 0 || std::isnan(value)) return true;
     return value < static_cast<double>(limit);
   }
@@ -61,10 +64,8 @@ bool IsTokenExpiredAt(std::string_view token, std::int64_t now) {
   return value == 0 || value < limit;
 }
 
-bool IsTokenExpired(std::string_view token) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch());
-  return IsTokenExpiredAt(token, now.count());
+bool IsTokenExpired(std::string_view token, const base::Clock& clock) {
+  return IsTokenExpiredAt(token, clock.Now().UnixSeconds());
 }
 
 std::string TrimBearer(std::string_view token) {

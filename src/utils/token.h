@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
+
 namespace utils {
 
 // True when the token must be refreshed before use: it is not a JWT, carries no usable "exp", or
 // expires less than 600 seconds from now. The signature is not checked.
-bool IsTokenExpired(std::string_view token);
+bool IsTokenExpired(std::string_view token, const base::Clock& clock = base::Clock::System());
 // The same against a given current time, in seconds since the epoch.
 bool IsTokenExpiredAt(std::string_view token, std::int64_t now);
 

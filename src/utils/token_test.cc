@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/encoding.h"
 #include "tests/support/host_config.h"
 
 namespace utils {
@@ -10,6 +11,14 @@ namespace {
 constexpr std::int64_t kNow = 1'800'000'000;
 
 std::string TokenWith(const nlohmann::ordered_json& claims) { return support::MakeJwt(claims); }
+
+// A token whose claims are the given text as it stands.
+std::string TokenWithClaimsText(std::string_view claims) {
+  const auto segment = [](std::string_view text) {
+    return base::Base64Encode(text, base::Base64Alphabet::kURL, base::Base64Padding::kUnpadded);
+  };
+  return segment(R"({"alg":"RS256"})") + "." + segment(claims) + ".sig";
+}
 
 TEST(IsTokenExpired, ExpiresWhenExpIsMissingUnusableOrWithinTenMinutes) {
   struct Case {
@@ -34,11 +43,20 @@ TEST(IsTokenExpired, ExpiresWhenExpIsMissingUnusableOrWithinTenMinutes) {
       {"a.b", true},
       {"a.b.c.d", true},
       {"!!!.e30.sig", true},
+      // Beyond 64 bits an integer counts as the double nearest it; beyond doubles it is unusable.
+      {TokenWithClaimsText(R"({"exp":99999999999999999999})"), false},
+      {TokenWithClaimsText(R"({"exp":1e400})"), true},
+      {TokenWithClaimsText(R"({"exp":1800000600})"), false},
+      {TokenWithClaimsText(R"({"exp":1800000600} x)"), true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsTokenExpiredAt(c.token, kNow), c.expired) << c.token;
 }
 
-TEST(IsTokenExpired, ReadsTheCurrentTime) {
+TEST(IsTokenExpired, ReadsItsClock) {
+  const base::FixedClock clock(base::Time::Unix(1'000'000'000));
+  EXPECT_FALSE(IsTokenExpired(TokenWith({{"exp", 1'000'000'601}}), clock));
+  EXPECT_TRUE(IsTokenExpired(TokenWith({{"exp", 1'000'000'599}}), clock));
+  // Without a clock, the system's.
   EXPECT_FALSE(IsTokenExpired(TokenWith({{"exp", 4'000'000'000}})));
   EXPECT_TRUE(IsTokenExpired(TokenWith({{"exp", 1'000'000'000}})));
 }

@@ -108,9 +108,8 @@ TEST(UAAClient, RefreshAlwaysSendsAnEmptyScopeAndReadsTheLifetime) {
       Answer(
           200,
           R"({"access_token":"U","refresh_token":"UR","token_type":"bearer","expires_in":600})"));
-  const base::Time now = base::Time::Unix(1600000000);
-  auto client = uaa::NewClient(uaa::DefaultConfig(uaa.BaseUrl()), common::rest::NewClient(),
-                               [now] { return now; });
+  const base::FixedClock clock(base::Time::Unix(1600000000));
+  auto client = uaa::NewClient(uaa::DefaultConfig(uaa.BaseUrl()), common::rest::NewClient(), clock);
   auto token = client->GetToken(uaa::RefreshTokenRequest("R"));
   ASSERT_TRUE(token.ok()) << token.error().Message();
   EXPECT_EQ(token->AccessToken, "U");

@@ -29,10 +29,8 @@ struct TokenReply {
 
 class Client : public Interface {
  public:
-  Client(Config config, rest::Client rest_client, std::function<base::Time()> now)
-      : config_(std::move(config)), client_(std::move(rest_client)), now_(std::move(now)) {
-    if (!now_) now_ = [] { return base::Time::Now().Local(); };
-  }
+  Client(Config config, rest::Client rest_client, const base::Clock& clock)
+      : config_(std::move(config)), client_(std::move(rest_client)), clock_(clock) {}
 
   base::Result<Token> GetToken(const TokenRequest& request) override {
     rest::Values v;
@@ -47,7 +45,7 @@ class Client : public Interface {
     }
     TokenReply reply;
     if (base::Error e = DoRequest(r, rest::Destination::Into(&reply))) return e;
-    const base::Time now = now_();
+    const base::Time now = clock_.Now();
     const base::Time expiry =
         base::Time::Unix(now.UnixSeconds() + reply.ExpiresIn, now.Nanosecond()).Local();
     return Token{reply.AccessToken, reply.RefreshToken, reply.TokenType, expiry, reply.Scope};
@@ -79,7 +77,7 @@ class Client : public Interface {
 
   Config config_;
   rest::Client client_;
-  std::function<base::Time()> now_;
+  const base::Clock& clock_;
 };
 
 }  // namespace
@@ -96,9 +94,9 @@ const base::Record<APIError>& APIError::Describe() {
 }
 
 std::unique_ptr<Interface> NewClient(Config config, common::rest::Client rest_client,
-                                     std::function<base::Time()> now) {
+                                     const base::Clock& clock) {
   return std::make_unique<Client>(std::move(config),
-                                  LimitedToIdentityReplies(std::move(rest_client)), std::move(now));
+                                  LimitedToIdentityReplies(std::move(rest_client)), clock);
 }
 
 }  // namespace runtime::authentication::uaa

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/clock.h"
 #include "base/result.h"
 #include "base/times.h"
 #include "runtime/authentication/token_request.h"
@@ -45,9 +46,10 @@ class Interface {
   virtual base::Result<Token> GetToken(const TokenRequest& request) = 0;
 };
 
-// `now` tells the moment a reply is decoded; the system clock when absent.
+// `clock` tells the moment a reply is decoded, from which the token's expiry is counted; it must
+// outlive the client.
 std::unique_ptr<Interface> NewClient(Config config, common::rest::Client rest_client,
-                                     std::function<base::Time()> now = {});
+                                     const base::Clock& clock = base::Clock::System());
 
 using authentication::RefreshTokenRequest;
 
