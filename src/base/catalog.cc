@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/json.h"
 #include "base/text.h"
 
 namespace base {
@@ -85,8 +85,9 @@ std::vector<std::string> ParseLanguagePreferences(std::string_view text) {
 Result<std::vector<std::pair<std::string, std::string>>> ParseCatalogue(std::string_view file_name,
                                                                         std::string_view bytes) {
   const std::string name(file_name);
-  auto document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) return Error::New(name + ": not valid JSON");
+  Result<Json> parsed_document = ParseJson(bytes);
+  if (!parsed_document.ok()) return Error::New(name + ": not valid JSON");
+  const Json& document = *parsed_document;
   if (!document.is_array()) return Error::New(name + ": a catalogue is a JSON array of messages");
 
   std::map<std::string, std::string, std::less<>> in_force;

@@ -1,11 +1,13 @@
 #include "commands/workspace_commands.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "commands/command_line_runner.h"
+#include "orbitra/mock_api.h"
 
 namespace commands {
 namespace {
@@ -109,6 +111,66 @@ TEST(WorkspaceCommandsTest, SubcommandsComeInTheirOrderWithTheirUsageLinesAndOpt
     EXPECT_TRUE(record->Action != nullptr);
     EXPECT_TRUE(record->OnUsageError != nullptr);
   }
+}
+
+// A page of `size` workspaces named from `first` on, of `count` in all.
+orbitra::WorkspaceResponseList Page(int first, int size, int64_t count) {
+  orbitra::WorkspaceResponseList page;
+  page.Count = count;
+  for (int i = first; i < first + size; ++i) {
+    orbitra::WorkspaceResponse workspace;
+    workspace.ID = "ws" + std::to_string(i);
+    page.Resources.push_back(workspace);
+  }
+  return page;
+}
+
+using ::testing::Return;
+
+TEST(WorkspaceListTest, WithoutALimitEveryPageIsFetchedUntilTheCountIsReached) {
+  ::testing::StrictMock<orbitra::MockAPI> api;
+  ::testing::InSequence in_order;
+  // Without --offset the first page is asked for at the option's default, -1.
+  EXPECT_CALL(api, ListAllWorkspaces(200, -1, "eu")).WillOnce(Return(Page(0, 200, 450)));
+  EXPECT_CALL(api, ListAllWorkspaces(200, 200, "eu")).WillOnce(Return(Page(200, 200, 450)));
+  EXPECT_CALL(api, ListAllWorkspaces(200, 400, "eu")).WillOnce(Return(Page(400, 50, 450)));
+  CommandLineRun run = RunCommandLine({"workspace", "list", "--region", "eu", "--json"}, &api);
+  EXPECT_TRUE(run.exits.empty()) << run.err;
+  EXPECT_NE(run.out.find("\"ws449\""), std::string::npos);
+}
+
+TEST(WorkspaceListTest, APageThatBringsNothingNewEndsTheLoop) {
+  // A service that ignores the offset sends the first page again.
+  ::testing::StrictMock<orbitra::MockAPI> api;
+  EXPECT_CALL(api, ListAllWorkspaces(200, ::testing::_, ""))
+      .Times(2)
+      .WillRepeatedly(Return(Page(0, 200, 1000)));
+  CommandLineRun run = RunCommandLine({"workspace", "list", "--json"}, &api);
+  EXPECT_TRUE(run.exits.empty()) << run.err;
+}
+
+TEST(WorkspaceListTest, ALimitAsksForOnePageAndNoLimitNoPage) {
+  {
+    ::testing::StrictMock<orbitra::MockAPI> api;
+    EXPECT_CALL(api, ListAllWorkspaces(5, 3, "")).WillOnce(Return(Page(3, 5, 8)));
+    CommandLineRun run =
+        RunCommandLine({"workspace", "list", "--limit", "5", "--offset", "3"}, &api);
+    EXPECT_TRUE(run.exits.empty()) << run.err;
+  }
+  for (const char* limit : {"0", "201"}) {
+    SCOPED_TRACE(limit);
+    ::testing::StrictMock<orbitra::MockAPI> api;  // no call at all
+    RunCommandLine({"workspace", "list", "--limit", limit}, &api);
+  }
+}
+
+TEST(ApplyTest, TargetsAndVariableFilesPassThroughInTheirOrder) {
+  ::testing::StrictMock<orbitra::MockAPI> api;
+  EXPECT_CALL(api, Apply("W", orbitra::Strings{"b", "a"}, orbitra::Strings{}))
+      .WillOnce(Return(base::Result<orbitra::ActionResult>(orbitra::ActionResult{})));
+  CommandLineRun run =
+      RunCommandLine({"apply", "--id", "W", "--target", "b", "--target", "a", "--force"}, &api);
+  EXPECT_TRUE(run.exits.empty()) << run.err;
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ std::string MakeJwt(const TokenClaims& c) {
   nlohmann::ordered_json claims = {
       {"iam_id", c.iam_id},
       {"id", c.iam_id},
-      {"realmid", "IBMid"},
+      {"realmid", "test-realm"},
       {"identifier", "0001"},
       {"given_name", "Test"},
       {"family_name", "User"},

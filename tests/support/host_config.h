@@ -33,7 +33,7 @@ bool FileExists(const std::string& path);
 struct TokenClaims {
   int64_t exp = 0;  // seconds since the epoch
   int64_t iat = 0;
-  std::string iam_id = "IBMid-test-user";
+  std::string iam_id = "test-user-id";
   std::string email = "user@example.test";
   std::string name = "Test User";
   std::string account_id = "account-0001";

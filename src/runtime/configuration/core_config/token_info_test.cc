@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IAMTokenInfo, FillsAccountAndTimes) {
   auto info = NewIAMTokenInfo(Jwt(
-      R"({"iam_id":"IBMid-1","account":{"bss":"acc","krelton":"k1","valid":true},"exp":1700000000,"iat":0})"));
-  EXPECT_EQ(info.IAMID, "IBMid-1");
+      R"({"iam_id":"user-id-1","account":{"bss":"acc","krelton":"k1","valid":true},"exp":1700000000,"iat":0})"));
+  EXPECT_EQ(info.IAMID, "user-id-1");
   EXPECT_EQ(info.Accounts, (AccountsInfo{"acc", "k1", true}));
   EXPECT_EQ(info.Expiry.Time().UnixSeconds(), 1700000000);
   EXPECT_EQ(info.IssueAt.Time().UnixSeconds(), 0);
