@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+extern char** environ;
+
 namespace runtime {
 
 std::vector<std::string> Env::names() const {
@@ -53,6 +55,16 @@ constinit const Env EnvIAMEndpoint{"IAM_ENDPOINT"};
 constinit const Env EnvServerURL{"ORBITRA_SERVER_URL"};
 constinit const Env EnvUploadTarFeature{"X_FEATURE_UPLOAD_TAR"};
 constinit const Env EnvTransportTestLimits{"ORBITRA_TRANSPORT_TEST_LIMITS"};
+constinit const Env EnvCredentialsFile{"TORVANE_CREDENTIALS_FILE"};
+constinit const Env EnvServiceBindings{"VCAP_SERVICES"};
+
+std::vector<std::string> EnvironmentEntries() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    entries.emplace_back(*entry);
+  }
+  return entries;
+}
 
 std::string SystemLocale() {
   for (const Env* setting : {&EnvLocaleAll, &EnvLocaleMessages, &EnvLang}) {

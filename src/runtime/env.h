@@ -52,6 +52,12 @@ extern constinit const Env EnvServerURL;         // ORBITRA_SERVER_URL
 extern constinit const Env EnvUploadTarFeature;  // X_FEATURE_UPLOAD_TAR
 // Lowers the HTTP transport's limits for tests (runtime/common/rest/transport.h).
 extern constinit const Env EnvTransportTestLimits;  // ORBITRA_TRANSPORT_TEST_LIMITS
+extern constinit const Env EnvCredentialsFile;      // TORVANE_CREDENTIALS_FILE (request core)
+extern constinit const Env EnvServiceBindings;      // VCAP_SERVICES (request core)
+
+// Every entry of the process environment as NAME=value, in the environment's order: the request
+// core reads a service's settings from the whole environment by their prefix.
+std::vector<std::string> EnvironmentEntries();
 
 // The operating system's locale, one rule for texts and cell widths alike: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set non-empty decides, read without its ".codeset" and

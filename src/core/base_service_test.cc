@@ -1,0 +1,346 @@
+#include "core/base_service.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/bearer_token_authenticator.h"
+#include "core/log.h"
+#include "core/request_builder.h"
+#include "tests/support/fake_service.h"
+
+namespace core {
+namespace {
+
+using support::Answer;
+using support::FakeService;
+using support::Reply;
+
+std::shared_ptr<BaseService> Service(const std::string& url, const std::string& token = "tok") {
+  auto options = std::make_shared<ServiceOptions>();
+  options->URL = url;
+  options->Authenticator = NewBearerTokenAuthenticator(token);
+  auto service = NewBaseService(options);
+  EXPECT_TRUE(service.ok()) << service.error().Message();
+  return *service;
+}
+
+HTTPRequest Get(const std::string& url) {
+  RequestBuilder builder("GET");
+  EXPECT_FALSE(builder.ConstructHTTPURL(url, {"v1/x"}));
+  return *builder.Build();
+}
+
+TEST(BaseServiceRequest, FailureRepliesGiveTheServersMessageOrTheReasonPhrase) {
+  struct Case {
+    Reply reply;
+    std::string error;
+    bool object;  // Result holds the JSON object, else RawResult the body
+  };
+  // clang-format off
+  const Case cases[] = {
+      {Answer(404, R"({"errors":[{"message":"not found"}],"error":"other"})"), "not found", true},
+      {Answer(400, R"({"errors":[],"message":"bad"})"), "bad", true},
+      {Answer(400, R"({"errors":[{"code":1}],"message":"bad"})"), "", true},
+      {Answer(400, R"({"errors":"x","errorMessage":"em"})"), "em", true},
+      {Answer(500, R"({"error":5})"), "Internal Server Error", true},
+      {Answer(502, "<html>down</html>", "text/html"), "Bad Gateway", false},
+      {Answer(409, R"({"message":"100% used"})"), "100% used", true},
+      {Answer(400, "null"), "Bad Request", true},
+      {Answer(403, ""), "Forbidden", false},
+      {Answer(400, "[1]"), "Bad Request", false},
+  };
+  // clang-format on
+  FakeService fake;
+  auto service = Service(fake.BaseUrl());
+  for (const Case& c : cases) {
+    fake.Route("GET", "/v1/x", c.reply);
+    base::Json ignored;
+    auto response = service->Request(Get(fake.BaseUrl()), Destination::Json(&ignored));
+    ASSERT_TRUE(*response) << c.reply.body;
+    EXPECT_EQ(response.error().Message(), c.error) << c.reply.body;
+    EXPECT_EQ((*response)->StatusCode, c.reply.status);
+    if (c.object) {
+      ASSERT_TRUE((*response)->GetResultAsMap()) << c.reply.body;
+      auto expected = base::ParseJson(c.reply.body);
+      EXPECT_EQ(*(*response)->GetResultAsMap(),
+                expected->is_null() ? base::Json::object() : *expected);
+    } else {
+      EXPECT_FALSE((*response)->Result.has_value());
+      EXPECT_EQ((*response)->RawResult.value_or("-"), c.reply.body.empty() ? "-" : c.reply.body);
+    }
+  }
+}
+
+TEST(BaseServiceRequest, SuccessBodiesGoToTheDestinationByContentType) {
+  FakeService fake;
+  auto service = Service(fake.BaseUrl());
+  {  // no body and no JSON type: empty bytes, or an empty text
+    fake.Route("GET", "/v1/x", Answer(204, "", "text/plain"));
+    RawMap raw;
+    auto r = service->Request(Get(fake.BaseUrl()), Destination::Raw(&raw));
+    ASSERT_TRUE(r.ok()) << r.error().Message();
+    EXPECT_EQ(std::any_cast<Bytes>((*r)->Result), Bytes{});
+    std::optional<std::string> text;
+    r = service->Request(Get(fake.BaseUrl()), Destination::OptionalText(&text));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(std::any_cast<std::string>((*r)->Result), "");
+  }
+  {  // an empty JSON body fails to decode, and is kept
+    fake.Route("GET", "/v1/x", Answer(200, "", "application/json; charset=utf-8"));
+    RawMap raw;
+    auto r = service->Request(Get(fake.BaseUrl()), Destination::Raw(&raw));
+    EXPECT_EQ(
+        r.error().Message().rfind("An error occurred while unmarshalling the response body: ", 0),
+        0u)
+        << r.error().Message();
+    EXPECT_EQ((*r)->RawResult, "");
+  }
+  {  // the type is compared without case; what follows the first value is ignored
+    fake.Route("GET", "/v1/x", Answer(200, R"({"a":1,"b":null} trailing)", "APPLICATION/JSON"));
+    RawMap raw;
+    auto r = service->Request(Get(fake.BaseUrl()), Destination::Raw(&raw));
+    ASSERT_TRUE(r.ok()) << r.error().Message();
+    EXPECT_EQ(raw, (RawMap{{"a", "1"}, {"b", "null"}}));
+    EXPECT_EQ(std::any_cast<RawMap>((*r)->Result), raw);
+    EXPECT_FALSE((*r)->RawResult);
+  }
+  {  // a JSON text that is no object does not fit a raw map
+    fake.Route("GET", "/v1/x", Answer(200, R"("text")"));
+    RawMap raw;
+    auto r = service->Request(Get(fake.BaseUrl()), Destination::Raw(&raw));
+    EXPECT_EQ(
+        r.error().Message(),
+        "An error occurred while unmarshalling the response body: cannot read a string into a "
+        "map of raw JSON values");
+    EXPECT_EQ((*r)->RawResult, R"("text")");
+  }
+  {  // a stream destination gets the body, whatever its type
+    fake.Route("GET", "/v1/x", Answer(200, "log line", "text/plain"));
+    std::shared_ptr<std::istream> stream;
+    auto r = service->Request(Get(fake.BaseUrl()), Destination::Stream(&stream));
+    ASSERT_TRUE(r.ok() && stream);
+    std::stringstream text;
+    text << stream->rdbuf();
+    EXPECT_EQ(text.str(), "log line");
+  }
+}
+
+TEST(BaseServiceRequest, HeadersGoOutAsWritten) {
+  FakeService fake;
+  fake.Route("GET", "/v1/x", Answer(200, "{}"));
+  auto service = Service(fake.BaseUrl());
+  service->SetDefaultHeaders({{"x-default", {"a", "b"}}});
+  HTTPRequest request = Get(fake.BaseUrl());
+  request.Header["refresh_token"] = {"r"};
+  request.Header["X-Github-token"] = {"g"};
+  request.Header["Authorization"] = {"Basic old"};
+  request.Header["User-Agent"] = {"mine"};
+  auto r = service->Request(request);
+  ASSERT_TRUE(r.ok()) << r.error().Message();
+  const auto sent = fake.Requests().back();
+  std::vector<std::string> authorization, agents;
+  for (const auto& [name, value] : sent.headers) {
+    if (name == "Authorization") authorization.push_back(value);
+    if (name == "User-Agent") agents.push_back(value);
+  }
+  EXPECT_EQ(authorization, std::vector<std::string>{"Bearer tok"});
+  EXPECT_EQ(agents, std::vector<std::string>{"mine"});
+  const auto names = sent.HeaderNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "refresh_token"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "X-Github-token"), names.end());
+  EXPECT_EQ(sent.Header("X-Default"), "ab");
+
+  request.Header.erase("User-Agent");
+  ASSERT_TRUE(service->Request(request).ok());
+  EXPECT_EQ(fake.Requests().back().Header("User-Agent"), BuildUserAgent());
+  EXPECT_EQ(fake.Requests().back().Header("Authorization"), "Bearer tok");
+}
+
+TEST(BaseServiceRequest, HeadersWithLineBreaksAreRefusedBeforeSending) {
+  FakeService fake;
+  auto service = Service(fake.BaseUrl());
+  HTTPRequest request = Get(fake.BaseUrl());
+  request.Header["X-Bad"] = {"a\r\nInjected: 1"};
+  auto r = service->Request(request);
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(*r);
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
+TEST(BaseServiceRequest, ARefusedCertificateGivesTheHintUntilVerificationIsOff) {
+  FakeService fake(FakeService::Options{true});
+  fake.Route("GET", "/v1/x", Answer(200, "{}"));
+  auto service = Service(fake.BaseUrl());
+  EXPECT_FALSE(service->IsSSLDisabled());
+  auto r = service->Request(Get(fake.BaseUrl()));
+  const std::string hint = std::string(kCertificateHint) + "\n";
+  ASSERT_EQ(r.error().Message().substr(0, hint.size()), hint) << r.error().Message();
+  EXPECT_GT(r.error().Message().size(), hint.size());
+  EXPECT_FALSE(*r);
+  service->DisableSSLVerification();
+  EXPECT_TRUE(service->IsSSLDisabled());
+  r = service->Request(Get(fake.BaseUrl()));
+  EXPECT_TRUE(r.ok()) << r.error().Message();
+}
+
+TEST(BaseService, OptionsAreCheckedAndShared) {
+  auto options = std::make_shared<ServiceOptions>();
+  options->URL = "\"https://x\"";
+  options->Authenticator = NewBearerTokenAuthenticator("t");
+  const std::string url_error =
+      "The URL property is invalid. Please remove any surrounding {, }, or \" characters.";
+  EXPECT_EQ(NewBaseService(options).error().Message(), url_error);
+  options->URL = "https://x";
+  options->Authenticator = nullptr;
+  EXPECT_EQ(NewBaseService(options).error().Message(),
+            "Authentication information was not properly configured.");
+  options->Authenticator = NewBearerTokenAuthenticator("");
+  EXPECT_EQ(NewBaseService(options).error().Message(),
+            "The BearerToken property is required but was not specified.");
+  options->Authenticator = NewBearerTokenAuthenticator("t");
+  auto service = *NewBaseService(options);
+  EXPECT_EQ(service->SetServiceURL("{https://y}").Message(), url_error);
+  EXPECT_FALSE(service->SetServiceURL(""));
+  EXPECT_EQ(options->URL, "");  // the caller's record
+  service->SetUserAgent("");
+  EXPECT_EQ(service->UserAgent, BuildUserAgent());
+  EXPECT_EQ(
+      BuildUserAgent().rfind("torvane-sdk-core-4.10.0 (arch=amd64; os=linux; cxx-version=", 0), 0u);
+  auto clone = service->Clone();
+  clone->SetServiceURL("https://z");
+  EXPECT_EQ(options->URL, "");
+  EXPECT_EQ(clone->Client, service->Client);
+}
+
+// Retries with a sleeper that only records.
+struct Retrying {
+  std::vector<std::chrono::nanoseconds> waits;
+  void Install(BaseService& service) {
+    auto* retrying = dynamic_cast<RetryingClient*>(service.Client.get());
+    ASSERT_NE(retrying, nullptr);
+    retrying->Client->Sleep = [this](std::chrono::nanoseconds wait, std::stop_token) {
+      waits.push_back(wait);
+      return true;
+    };
+    retrying->Client->Now = [] { return base::Time::Date(2021, 3, 4, 5, 6, 7); };
+  }
+};
+
+using std::chrono::seconds;
+using Waits = std::vector<std::chrono::nanoseconds>;
+
+TEST(BaseServiceRetries, StatusesAreRetriedWithBackoffOrNot) {
+  struct Case {
+    Reply reply;
+    int max_retries;
+    int max_wait_seconds;
+    Waits waits;
+    std::string error;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {Answer(503, ""), 0, 0, {seconds(1), seconds(2), seconds(4), seconds(8)}, "Service Unavailable"},
+      {Answer(503, "", "application/json", {{"Retry-After", "120"}}), 1, 0, {seconds(120)}, "Service Unavailable"},
+      {Answer(503, "", "application/json", {{"Retry-After", "86400"}}), 1, 0, {seconds(600)}, "Service Unavailable"},
+      {Answer(429, ""), 2, 5, {seconds(1), seconds(2)}, "Too Many Requests"},
+      {Answer(500, ""), 4, 3, {seconds(1), seconds(2), seconds(3), seconds(3)}, "Internal Server Error"},
+      {Answer(501, ""), 0, 0, {}, "Not Implemented"},
+      {Answer(404, ""), 0, 0, {}, "Not Found"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    FakeService fake;
+    fake.Route("GET", "/v1/x", c.reply);
+    auto service = Service(fake.BaseUrl());
+    service->EnableRetries(c.max_retries, seconds(c.max_wait_seconds));
+    EXPECT_FALSE(service->IsSSLDisabled());
+    Retrying retrying;
+    retrying.Install(*service);
+    auto r = service->Request(Get(fake.BaseUrl()));
+    EXPECT_EQ(r.error().Message(), c.error);
+    EXPECT_EQ(retrying.waits, c.waits) << c.reply.status;
+    EXPECT_EQ(fake.Requests().size(), c.waits.size() + 1);
+  }
+}
+
+TEST(BaseServiceRetries, TransportFailuresAreRetriedUnlessTheyCannotSucceed) {
+  FakeService https(FakeService::Options{true});
+  std::string refused;
+  {
+    FakeService gone;
+    refused = gone.BaseUrl();
+  }
+  struct Case {
+    std::string url;
+    size_t waits;
+  };
+  const Case cases[] = {
+      {refused + "/v1/x", 4}, {"ftp://127.0.0.1/v1/x", 0}, {https.BaseUrl() + "/v1/x", 0}};
+  for (const Case& c : cases) {
+    auto service = Service("http://unused");
+    service->EnableRetries(0, seconds(0));
+    Retrying retrying;
+    retrying.Install(*service);
+    HTTPRequest request;
+    request.Method = "GET";
+    request.URL = c.url;
+    auto r = service->Request(request);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(retrying.waits.size(), c.waits) << c.url << ": " << r.error().Message();
+  }
+  auto service = Service("http://unused");
+  HTTPRequest request;
+  request.Method = "GET";
+  request.URL = "ftp://127.0.0.1/v1/x";
+  EXPECT_EQ(service->Request(request).error().Message(),
+            "GET \"ftp://127.0.0.1/v1/x\": unsupported protocol scheme \"ftp\"");
+}
+
+TEST(BaseServiceRetries, BodiesAreSentWholeOnEveryAttempt) {
+  FakeService fake;
+  fake.Route("POST", "/v1/x", Answer(503, ""));
+  auto service = Service(fake.BaseUrl());
+  service->EnableRetries(1, seconds(0));
+  Retrying retrying;
+  retrying.Install(*service);
+  RequestBuilder builder("POST");
+  ASSERT_FALSE(builder.ConstructHTTPURL(fake.BaseUrl(), {"v1/x"}));
+  builder.SetBodyContentString("payload");
+  service->Request(*builder.Build());
+  ASSERT_EQ(fake.Requests().size(), 2u);
+  EXPECT_EQ(fake.Requests()[0].body, "payload");
+  EXPECT_EQ(fake.Requests()[1].body, "payload");
+}
+
+TEST(BaseServiceRetries, AnHttpDateWaitsUntilThenWithinTheMaximum) {
+  const auto now = base::Time::Date(2021, 3, 4, 5, 6, 7);
+  HTTPResponse response;
+  response.StatusCode = 503;
+  struct Case {
+    std::string retry_after;
+    std::chrono::nanoseconds wait;
+  };
+  const Case cases[] = {
+      {"Thu, 04 Mar 2021 05:06:17 GMT", seconds(10)},
+      {"Thu, 04 Mar 2021 06:06:07 GMT", seconds(30)},
+      {"Thu, 04 Mar 2021 05:06:00 GMT", seconds(-7)},
+      {"soon", seconds(4)},
+  };
+  for (const Case& c : cases) {
+    response.Header["Retry-After"] = {c.retry_after};
+    EXPECT_EQ(VoreradAdozoSDKBackoffPolicy(seconds(1), seconds(30), 2, &response, now), c.wait)
+        << c.retry_after;
+  }
+}
+
+TEST(BaseServiceRetries, AStoppedContextEndsTheCycle) {
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_EQ(VoreradAdozoSDKRetryPolicy(stop.get_token(), nullptr, {}).second.Message(),
+            "context canceled");
+}
+
+}  // namespace
+}  // namespace core

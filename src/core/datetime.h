@@ -1,0 +1,41 @@
+#pragma once
+// The date-time value of the typed models. Reading tries the accepted layouts in their order, the
+// first that fits winning; a text without a zone is UTC. Writing converts to UTC and prints
+// YYYY-MM-DDThh:mm:ss with three fraction digits and Z.
+#include <string>
+#include <string_view>
+
+#include "base/record.h"
+#include "base/result.h"
+#include "base/times.h"
+
+namespace core {
+
+struct DateTime {
+  base::Time Time;
+  bool operator==(const DateTime& other) const { return Time.Equal(other.Time); }
+};
+
+// The same instant in UTC; applied to every date-time before it is written.
+base::Time NormalizeDateTimeUTC(const base::Time& time);
+
+// Reads a date-time text; "" is 1970-01-01T00:00:00Z. When no layout fits, the failure of the last
+// layout tried.
+base::Result<base::Time> ParseDateTime(std::string_view text);
+// "2020-05-01T10:20:30.000Z".
+std::string FormatDateTime(const base::Time& time);
+
+}  // namespace core
+
+namespace base {
+
+// A JSON text; null leaves the value as it is.
+template <>
+struct JsonCodec<core::DateTime> {
+  static KindName Kind() { return {"a date-time text", "date-time texts"}; }
+  static void Write(JsonWriter& out, const core::DateTime& value);
+  static void Read(const Json& in, core::DateTime& value, JsonDecoder& d);
+  static bool IsEmpty(const core::DateTime&) { return false; }
+};
+
+}  // namespace base

@@ -1,0 +1,76 @@
+#pragma once
+// The HTTP request and response of the request core, and the HTTP client seam it sends through.
+#include <istream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "runtime/common/rest/transport.h"
+
+namespace core {
+
+// Header names to their values. Names are kept exactly as set; lookups ignore case.
+using Header = std::map<std::string, std::vector<std::string>>;
+
+// The first value of the first name that matches without regard to case; "" when none.
+std::string HeaderGet(const Header& header, std::string_view name);
+// Removes every name that matches without regard to case.
+void HeaderDel(Header& header, std::string_view name);
+
+// A body stream that can say why reading it failed (the stream itself only turns bad).
+class ReadFailure {
+ public:
+  virtual ~ReadFailure() = default;
+  virtual base::Error ReadError() const = 0;
+};
+
+// Reads a body stream to its end; a stream that turns bad gives its failure.
+base::Result<std::string> ReadAll(std::istream& in);
+
+struct HTTPRequest {
+  std::string Method;
+  std::string URL;  // written out in full
+  core::Header Header;
+  std::shared_ptr<std::istream> Body;  // absent: no body
+  std::stop_token Context;             // the request context; no stop source: unbound
+};
+
+struct HTTPResponse {
+  int StatusCode = 0;
+  std::string Status;  // "503 Service Unavailable"
+  core::Header Header;
+  std::shared_ptr<std::istream> Body;  // always set
+};
+
+// Sends requests. Implementations may be used from several threads at once.
+class HTTPClient {
+ public:
+  virtual ~HTTPClient() = default;
+  // The response, or the transport failure (no response).
+  virtual base::Result<HTTPResponse> Do(const HTTPRequest& request) const = 0;
+};
+
+// The client over the pooled transport: connect limit 30 s, keep-alive 30 s, idle connections
+// closed after 90 s, 100-continue wait 1 s, HTTP/2 over TLS, the proxy from the environment, no
+// overall time limit. Its connections are shared by every holder of the client.
+class StandardClient final : public HTTPClient {
+ public:
+  explicit StandardClient(bool skip_verification = false);
+  base::Result<HTTPResponse> Do(const HTTPRequest& request) const override;
+  bool SkipsVerification() const { return settings_.SkipVerification; }
+
+ private:
+  runtime::common::rest::ExchangeSettings settings_;
+};
+
+std::shared_ptr<HTTPClient> NewStandardClient(bool skip_verification = false);
+
+// The standard reason phrase of a status code; "" for a code without one.
+std::string_view StatusText(int code);
+
+}  // namespace core

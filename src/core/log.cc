@@ -1,0 +1,74 @@
+#include "core/log.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace core {
+namespace {
+
+using LineWriter = std::function<void(const std::string&)>;
+
+class DatedOutput final : public OutputLogger {
+ public:
+  DatedOutput(LineWriter write, std::function<base::Time()> now)
+      : write_(std::move(write)), now_(std::move(now)) {}
+
+  void Println(std::string_view message) override {
+    const base::CivilTime t = now_().Local().Civil();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04lld/%02d/%02d %02d:%02d:%02d ",
+                  static_cast<long long>(t.year), t.month, t.day, t.hour, t.minute, t.second);
+    std::string line = stamp;
+    line.append(message);
+    if (line.back() != '\n') line += '\n';
+    std::lock_guard<std::mutex> lock(mutex_);
+    write_(line);
+  }
+
+ private:
+  LineWriter write_;
+  std::function<base::Time()> now_;
+  std::mutex mutex_;
+};
+
+constinit SDKLoggerImpl defaultLogger(LevelError, nullptr);
+constinit Logger* sdkLogger = &defaultLogger;
+
+}  // namespace
+
+std::unique_ptr<OutputLogger> NewDatedOutput(std::ostream& out, std::function<base::Time()> now) {
+  return std::make_unique<DatedOutput>(
+      [&out](const std::string& line) {
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.flush();
+      },
+      std::move(now));
+}
+
+void SDKLoggerImpl::Log(LogLevel level, std::string_view format,
+                        std::span<const base::FormatArg> values) {
+  if (logLevel_ <= 0 || logLevel_ < level) return;
+  std::call_once(loggerInit_, [this] {
+    if (goLogger_ == nullptr) {
+      // Made once, on the first print, and kept for the life of the process.
+      // Standard output through stdio, so that this file needs no stream objects at start-up.
+      static OutputLogger* const standard = new DatedOutput(
+          [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);
+          },
+          base::Time::Now);
+      goLogger_ = standard;
+    }
+  });
+  goLogger_->Println(base::SprintfArgs(format, values));
+}
+
+std::unique_ptr<SDKLoggerImpl> NewLogger(LogLevel level, OutputLogger* output) {
+  return std::make_unique<SDKLoggerImpl>(level, output);
+}
+
+Logger& GetLogger() { return *sdkLogger; }
+void SetLogger(Logger* logger) { sdkLogger = logger != nullptr ? logger : &defaultLogger; }
+
+}  // namespace core
