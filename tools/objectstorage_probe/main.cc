@@ -33,6 +33,8 @@ constexpr Subcommand kSubcommands[] = {
                 "[--resolve-unknown] [--s3-regional]", 2, 2,
      "partition disable-ssl! dualstack! strict! resolve-unknown! s3-regional! ", RunResolve},
     {"table-stats", "", 0, 0, "", RunTableStats},
+    {"credentials", "[--slow-ms N] [--cancel-ms N] [--key K] [--secret S]", 0, 0,
+     "slow-ms cancel-ms key secret ", RunCredentials},
 };
 // clang-format on
 

@@ -11,5 +11,6 @@ int RunSend(const Args& args);            // send.cc
 int RunSanitizeHost(const Args& args);    // send.cc
 int RunResolve(const Args& args);         // endpoints.cc
 int RunTableStats(const Args& args);      // endpoints.cc
+int RunCredentials(const Args& args);     // credentials.cc
 
 }  // namespace probe

@@ -1,6 +1,8 @@
 #include "objectstorage/http/context.h"
 
 #include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <mutex>
 
 namespace objectstorage::http {
@@ -10,6 +12,8 @@ struct Context::State {
   mutable std::mutex mutex;
   mutable std::condition_variable done;
   arvexerr::Err reason;
+  std::uint64_t next_waker = 0;
+  std::map<std::uint64_t, std::function<void()>> wakers;
 };
 
 Context Context::Background() {
@@ -26,12 +30,36 @@ Context Context::WithCancel() {
 void Context::Cancel(arvexerr::Err reason) const {
   if (!state_ || !state_->cancellable) return;
   if (!reason) reason = arvexerr::NewPlain("context canceled");
+  std::map<std::uint64_t, std::function<void()>> wakers;
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     if (state_->reason) return;
     state_->reason = std::move(reason);
+    wakers.swap(state_->wakers);
   }
   state_->done.notify_all();
+  for (auto& [id, wake] : wakers) wake();
+}
+
+std::shared_ptr<void> Context::OnCancel(std::function<void()> wake) const {
+  if (!state_ || !state_->cancellable) return nullptr;
+  std::uint64_t id;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (!state_->reason) {
+      id = state_->next_waker++;
+      state_->wakers.emplace(id, std::move(wake));
+      std::weak_ptr<State> weak = state_;
+      return std::shared_ptr<void>(nullptr, [weak, id](void*) {
+        if (std::shared_ptr<State> state = weak.lock()) {
+          std::lock_guard<std::mutex> lock(state->mutex);
+          state->wakers.erase(id);
+        }
+      });
+    }
+  }
+  wake();
+  return nullptr;
 }
 
 bool Context::Done() const { return Err() != nullptr; }

@@ -3,6 +3,7 @@
 // one that carries the reason it was cancelled for and lets a thread wait for it. A default
 // `Context` is no context at all.
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "objectstorage/arvex/arvexerr/errors.h"
@@ -27,6 +28,10 @@ class Context {
   arvexerr::Err Err() const;
   // Waits until cancelled or the time has passed; true when cancelled.
   bool WaitFor(std::chrono::nanoseconds time) const;
+  // Runs `wake` once when the context is cancelled (at once when it already is), unless the
+  // returned registration has been dropped before. For waiting on a context and on something else
+  // at the same time; `wake` must not block.
+  [[nodiscard]] std::shared_ptr<void> OnCancel(std::function<void()> wake) const;
 
  private:
   struct State;
