@@ -1,0 +1,17 @@
+#include "objectstorage/private/protocol/random_source.h"
+
+#include "base/random.h"
+
+namespace objectstorage::protocol {
+
+sdkio::ReadResult SecureRandomReader::Read(std::span<char> buffer) {
+  base::RandomBytes(reinterpret_cast<unsigned char*>(buffer.data()), buffer.size());
+  return {buffer.size(), nullptr};
+}
+
+std::shared_ptr<sdkio::Reader>& RandReader() {
+  static auto& reader = *new std::shared_ptr<sdkio::Reader>(std::make_shared<SecureRandomReader>());
+  return reader;
+}
+
+}  // namespace objectstorage::protocol
