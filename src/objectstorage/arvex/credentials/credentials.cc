@@ -123,4 +123,10 @@ const arvexerr::ErrorPtr& ErrStaticCredentialsEmpty() {
   return err;
 }
 
+const arvexerr::ErrorPtr& ErrMissingCredentials() {
+  static const auto& err =
+      *new arvexerr::ErrorPtr(MakeError("MissingCredentials", "request has no credentials"));
+  return err;
+}
+
 }  // namespace objectstorage::credentials

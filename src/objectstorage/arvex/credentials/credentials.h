@@ -122,5 +122,8 @@ const arvexerr::ErrorPtr& ErrAccessKeyIDNotFound();
 const arvexerr::ErrorPtr& ErrSecretAccessKeyNotFound();
 const arvexerr::ErrorPtr& ErrSharedCredentialsHomeNotFound();
 const arvexerr::ErrorPtr& ErrStaticCredentialsEmpty();
+// What a signer reports for a request whose configuration holds no credentials object:
+// "MissingCredentials: request has no credentials".
+const arvexerr::ErrorPtr& ErrMissingCredentials();
 
 }  // namespace objectstorage::credentials
