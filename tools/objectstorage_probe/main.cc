@@ -35,6 +35,11 @@ constexpr Subcommand kSubcommands[] = {
     {"table-stats", "", 0, 0, "", RunTableStats},
     {"credentials", "[--slow-ms N] [--cancel-ms N] [--key K] [--secret S]", 0, 0,
      "slow-ms cancel-ms key secret ", RunCredentials},
+    {"sign", "METHOD URL --service S --region R --time T --key K --secret S [--token T] "
+             "[--header 'N: V']... [--body B] [--presign SECONDS] [--request] [--debug-signing]",
+     2, 2, "service region time key secret token header body presign request! debug-signing! ",
+     RunSign},
+    {"escape-path", "PATH [--sep]", 1, 1, "sep! ", RunEscapePath},
 };
 // clang-format on
 
@@ -68,7 +73,8 @@ int Dispatch(const std::vector<std::string>& argv) {
         if (i + 1 == argv.size()) {
           return UsageError(std::string(s.name) + ": flag --" + name + " needs a value");
         }
-        args.flags[name] = argv[++i];
+        args.flags[name] = argv[i + 1];
+        args.all_flags[name].push_back(argv[++i]);
       } else {
         args.positional.push_back(a);
       }
@@ -86,6 +92,11 @@ int Dispatch(const std::vector<std::string>& argv) {
 }
 
 }  // namespace
+
+std::vector<std::string> Args::FlagValues(std::string_view name) const {
+  auto it = all_flags.find(name);
+  return it == all_flags.end() ? std::vector<std::string>{} : it->second;
+}
 
 std::optional<std::string> Args::Flag(std::string_view name) const {
   auto it = flags.find(name);

@@ -19,12 +19,15 @@
 namespace probe {
 
 // The arguments of one subcommand: positional ones in order and "--name value" flags by name
-// (a flag given twice keeps the later value).
+// (a flag given twice keeps the later value; every value is kept in `all_flags`).
 struct Args {
   std::vector<std::string> positional;
   std::map<std::string, std::string, std::less<>> flags;
+  std::map<std::string, std::vector<std::string>, std::less<>> all_flags;
 
   std::optional<std::string> Flag(std::string_view name) const;
+  // Every value given for a flag, in order.
+  std::vector<std::string> FlagValues(std::string_view name) const;
 };
 
 // Prints the text and a line feed on standard output; returns the exit code 0.

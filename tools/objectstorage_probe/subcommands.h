@@ -12,5 +12,7 @@ int RunSanitizeHost(const Args& args);    // send.cc
 int RunResolve(const Args& args);         // endpoints.cc
 int RunTableStats(const Args& args);      // endpoints.cc
 int RunCredentials(const Args& args);     // credentials.cc
+int RunSign(const Args& args);            // sign.cc
+int RunEscapePath(const Args& args);      // sign.cc
 
 }  // namespace probe
