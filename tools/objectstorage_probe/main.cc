@@ -40,6 +40,7 @@ constexpr Subcommand kSubcommands[] = {
      2, 2, "service region time key secret token header body presign request! debug-signing! ",
      RunSign},
     {"escape-path", "PATH [--sep]", 1, 1, "sep! ", RunEscapePath},
+    {"validate-host", "OP HOST", 2, 2, "", RunValidateHost},
 };
 // clang-format on
 

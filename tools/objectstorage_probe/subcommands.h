@@ -14,5 +14,6 @@ int RunTableStats(const Args& args);      // endpoints.cc
 int RunCredentials(const Args& args);     // credentials.cc
 int RunSign(const Args& args);            // sign.cc
 int RunEscapePath(const Args& args);      // sign.cc
+int RunValidateHost(const Args& args);    // validate_host.cc
 
 }  // namespace probe
