@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/build_info.h"
 #include "base/format.h"
 #include "core/log.h"
 #include "core/utils.h"
@@ -19,28 +20,8 @@ namespace {
 
 namespace rest = runtime::common::rest;
 
-#define ORBITRA_STR2(x) #x
-#define ORBITRA_STR(x) ORBITRA_STR2(x)
-#if defined(__clang__)
-#define ORBITRA_CXX_VERSION                                                               \
-  "clang-" ORBITRA_STR(__clang_major__) "." ORBITRA_STR(__clang_minor__) "." ORBITRA_STR( \
-      __clang_patchlevel__)
-#elif defined(__GNUC__)
-#define ORBITRA_CXX_VERSION \
-  "gcc-" ORBITRA_STR(__GNUC__) "." ORBITRA_STR(__GNUC_MINOR__) "." ORBITRA_STR(__GNUC_PATCHLEVEL__)
-#else
-#define ORBITRA_CXX_VERSION "unknown"
-#endif
-#if defined(__x86_64__)
-#define ORBITRA_ARCH "amd64"
-#elif defined(__aarch64__)
-#define ORBITRA_ARCH "arm64"
-#else
-#define ORBITRA_ARCH "unknown"
-#endif
-
 constexpr char kSystemPart[] =
-    "(arch=" ORBITRA_ARCH "; os=linux; cxx-version=" ORBITRA_CXX_VERSION ")";
+    "(arch=" ORBITRA_BUILD_ARCH "; os=linux; cxx-version=" ORBITRA_BUILD_COMPILER ")";
 constexpr char kNoAuthenticator[] = "Authentication information was not properly configured.";
 constexpr std::chrono::nanoseconds kLongestRetryAfter = std::chrono::minutes(10);
 
@@ -190,7 +171,7 @@ Destination Destination::Raw(RawMap* out) {
   d.kind_ = Kind::kDecodable;
   d.decode_ = [out](const base::Json& value, std::any& result) -> base::Error {
     if (base::Error e = ToRawMap(value, *out)) return e;
-    result = *out;
+    if (!value.is_null()) result = *out;  // null: no map, so no result
     return {};
   };
   return d;

@@ -39,7 +39,7 @@ class Destination {
   static Destination Stream(std::shared_ptr<std::istream>* out);
   // A JSON text decoded into the text; any other body taken as text.
   static Destination OptionalText(std::optional<std::string>* out);
-  // A JSON object (null leaves the map as it is); the result is the map.
+  // A JSON object; the result is the map (none for null, which leaves the map as it is).
   static Destination Raw(RawMap* out);
   // A JSON text (null leaves it as it is).
   static Destination Text(std::string* out);

@@ -106,6 +106,14 @@ TEST(BaseServiceRequest, SuccessBodiesGoToTheDestinationByContentType) {
     EXPECT_EQ(std::any_cast<RawMap>((*r)->Result), raw);
     EXPECT_FALSE((*r)->RawResult);
   }
+  {  // null decodes into no map at all
+    fake.Route("GET", "/v1/x", Answer(200, "null"));
+    RawMap raw;
+    auto r = service->Request(Get(fake.BaseUrl()), Destination::Raw(&raw));
+    ASSERT_TRUE(r.ok()) << r.error().Message();
+    EXPECT_FALSE((*r)->Result.has_value());
+    EXPECT_FALSE((*r)->RawResult);
+  }
   {  // a JSON text that is no object does not fit a raw map
     fake.Route("GET", "/v1/x", Answer(200, R"("text")"));
     RawMap raw;

@@ -46,12 +46,12 @@ inline constexpr std::string_view kRawMapKind = "map of raw JSON values";
 inline constexpr std::string_view kRawListKind = "list of raw JSON values";
 }  // namespace detail
 
-// Reads one property into an optional destination. A missing property or an absent raw value
-// leaves it untouched, null makes it absent. Destinations: texts, 64-bit integers and floats,
-// flags, DateTime, lists of texts, free JSON values, lists of those.
-template <class T>
-base::Error UnmarshalPrimitive(const RawMap& properties, std::string_view name,
-                               std::optional<T>* destination) {
+// Reads one property into a destination of any kind the record facility reads (optional texts,
+// 64-bit integers and floats, flags, DateTime, lists of texts, free JSON values, lists of those).
+// A missing property or an absent raw value leaves it untouched; null makes an optional or a list
+// absent.
+template <base::JsonEncodable T>
+base::Error UnmarshalPrimitive(const RawMap& properties, std::string_view name, T* destination) {
   if (name.empty()) return base::Error::New("the 'propertyName' parameter is required");
   auto it = properties.find(name);
   if (it == properties.end() || it->second.empty()) return {};
@@ -67,12 +67,9 @@ base::Error UnmarshalBytes(const RawMap& properties, std::string_view name,
 // One model. The destination is reset first; with an empty property name the whole map is the
 // model.
 template <class M>
-base::Error UnmarshalModel(const std::any& input, std::string_view property,
+base::Error UnmarshalModel(const RawMap& input, std::string_view property,
                            std::optional<M>* destination, const Model<M>& model) {
-  const RawMap* map = std::any_cast<RawMap>(&input);
-  if (map == nullptr) {
-    return detail::Wrap(property, model.Name, detail::WrongInput(detail::kRawMapKind, input));
-  }
+  const RawMap* map = &input;
   RawMap source;
   bool found = true;
   if (property.empty()) {
@@ -92,6 +89,16 @@ base::Error UnmarshalModel(const std::any& input, std::string_view property,
     return detail::Wrap(property, model.Name, e);
   }
   return {};
+}
+
+template <class M>
+base::Error UnmarshalModel(const std::any& input, std::string_view property,
+                           std::optional<M>* destination, const Model<M>& model) {
+  const RawMap* map = std::any_cast<RawMap>(&input);
+  if (map == nullptr) {
+    return detail::Wrap(property, model.Name, detail::WrongInput(detail::kRawMapKind, input));
+  }
+  return UnmarshalModel(*map, property, destination, model);
 }
 
 namespace detail {
@@ -118,28 +125,37 @@ base::Error DecodeList(const RawList& list, std::optional<std::vector<M>>* desti
 // list gives a present, empty list; a null element a model with nothing set. Without a property
 // name the input is a RawList.
 template <class M>
+base::Error UnmarshalModel(const RawMap& input, std::string_view property,
+                           std::optional<std::vector<M>>* destination, const Model<M>& model) {
+  const std::string type_name = "[]" + model.Name;
+  if (property.empty()) {
+    return detail::Wrap("", type_name, detail::WrongInput(detail::kRawListKind, std::any(input)));
+  }
+  auto it = input.find(property);
+  if (it == input.end() || it->second.empty() || it->second == "null") return {};
+  RawList list;
+  if (base::Error e = detail::ReadRawList(it->second, list)) {
+    return detail::Wrap(property, type_name, e);
+  }
+  return detail::DecodeList(list, destination, model, property, type_name);
+}
+
+template <class M>
 base::Error UnmarshalModel(const std::any& input, std::string_view property,
                            std::optional<std::vector<M>>* destination, const Model<M>& model) {
   const std::string type_name = "[]" + model.Name;
-  RawList list;
-  if (property.empty()) {
-    const RawList* given = std::any_cast<RawList>(&input);
-    if (given == nullptr) {
-      return detail::Wrap("", type_name, detail::WrongInput(detail::kRawListKind, input));
-    }
-    list = *given;
-  } else {
+  if (!property.empty()) {
     const RawMap* map = std::any_cast<RawMap>(&input);
     if (map == nullptr) {
       return detail::Wrap(property, type_name, detail::WrongInput(detail::kRawMapKind, input));
     }
-    auto it = map->find(property);
-    if (it == map->end() || it->second.empty() || it->second == "null") return {};
-    if (base::Error e = detail::ReadRawList(it->second, list)) {
-      return detail::Wrap(property, type_name, e);
-    }
+    return UnmarshalModel(*map, property, destination, model);
   }
-  return detail::DecodeList(list, destination, model, property, type_name);
+  const RawList* list = std::any_cast<RawList>(&input);
+  if (list == nullptr) {
+    return detail::Wrap("", type_name, detail::WrongInput(detail::kRawListKind, input));
+  }
+  return detail::DecodeList(*list, destination, model, property, type_name);
 }
 
 namespace detail {
@@ -195,7 +211,7 @@ base::Error UnmarshalModel(const std::any& input, std::string_view property,
       return detail::Wrap(property, type_name, e);
     }
     std::optional<std::vector<M>> items;
-    if (base::Error e = UnmarshalModel(std::any(list), "", &items, model)) {
+    if (base::Error e = detail::DecodeList(list, &items, model, "", "[]" + model.Name)) {
       return detail::Wrap(property, type_name, e);
     }
     (**destination)[key] = std::move(*items);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/record.h"
+#include "core/detailed_response.h"
 
 namespace orbitraserviceapiv1 {
 
@@ -64,5 +65,20 @@ struct KMSDiscovery {
   base::List<KMSInstances> KmsInstances;  // set and empty for [], unset for null or missing
   static const base::Record<KMSDiscovery>& Describe();
 };
+
+// The decoders of the models: each reads its model's members from one JSON object's raw
+// properties, in declaration order (orbitraserviceapiv1/model.h).
+base::Error UnmarshalKMSSettingsPrimaryCrk(const core::RawMap& properties,
+                                           std::optional<KMSSettingsPrimaryCrk>& result);
+base::Error UnmarshalKMSSettingsSecondaryCrk(const core::RawMap& properties,
+                                             std::optional<KMSSettingsSecondaryCrk>& result);
+base::Error UnmarshalKMSSettings(const core::RawMap& properties,
+                                 std::optional<KMSSettings>& result);
+base::Error UnmarshalKMSInstancesKeysItem(const core::RawMap& properties,
+                                          std::optional<KMSInstancesKeysItem>& result);
+base::Error UnmarshalKMSInstances(const core::RawMap& properties,
+                                  std::optional<KMSInstances>& result);
+base::Error UnmarshalKMSDiscovery(const core::RawMap& properties,
+                                  std::optional<KMSDiscovery>& result);
 
 }  // namespace orbitraserviceapiv1

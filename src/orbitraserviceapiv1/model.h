@@ -1,0 +1,145 @@
+#pragma once
+// The models of the typed client are declared once: each model's `Describe()` lists its members
+// (Field, AlwaysField) with the JSON key, whether the member is written when empty, and (through
+// the member's type) how it is decoded from the raw properties of a reply. The record facility
+// writes a model from that declaration; `UnmarshalModelOf` reads one, key by key in declaration
+// order:
+//
+//   a primitive member (text, integer, float, flag, DateTime, list of texts, free JSON value)
+//     through core::UnmarshalPrimitive;
+//   a nested model, or a list of nested models, through core::UnmarshalModel with the nested
+//     model's own decoder.
+//
+// A missing key or null leaves the member unset, keys the model does not know are ignored, and the
+// first failure ends the decoding with the destination untouched.
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/error.h"
+#include "base/record.h"
+#include "core/unmarshal_v2.h"
+
+namespace orbitraserviceapiv1 {
+
+// The package name that qualifies a model in decoding errors ("orbitraserviceapiv1.KMSSettings").
+inline constexpr std::string_view kPackage = "orbitraserviceapiv1.";
+
+// A model: a described record whose members all decode from raw properties.
+template <class M>
+concept TypedModel = base::DescribedRecord<M>;
+
+template <TypedModel M>
+const core::Model<M>& ModelOf();
+
+// A member of a model: the record facility's member, which also decodes from raw properties.
+template <class R>
+class ModelMemberBase : public base::MemberBase<R> {
+ public:
+  using base::MemberBase<R>::MemberBase;
+  virtual base::Error Unmarshal(const core::RawMap& properties, R& record) const = 0;
+};
+
+namespace detail {
+
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<base::List<T>> : std::true_type {
+  using element = T;
+};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+  using element = T;
+};
+
+template <class T>
+concept OptionalModel = IsOptional<T>::value && TypedModel<typename IsOptional<T>::element>;
+template <class T>
+concept ModelList = IsList<T>::value && TypedModel<typename IsList<T>::element>;
+
+// Reads one member of a model from the raw properties under `key`.
+template <class T>
+base::Error UnmarshalMember(const core::RawMap& properties, const std::string& key, T& member) {
+  if constexpr (OptionalModel<T>) {
+    using Nested = typename IsOptional<T>::element;
+    return core::UnmarshalModel(properties, key, &member, ModelOf<Nested>());
+  } else if constexpr (ModelList<T>) {
+    using Nested = typename IsList<T>::element;
+    std::optional<std::vector<Nested>> items;
+    if (base::Error e = core::UnmarshalModel(properties, key, &items, ModelOf<Nested>())) return e;
+    if (items) member = base::List<Nested>(std::move(*items));
+    return {};
+  } else {
+    return core::UnmarshalPrimitive(properties, key, &member);
+  }
+}
+
+template <class R, class T>
+class ModelMember final : public ModelMemberBase<R> {
+ public:
+  ModelMember(std::string key, base::Written written, T R::*member)
+      : ModelMemberBase<R>(std::move(key), written), member_(member) {}
+  void Write(base::JsonWriter& out, const R& record) const override {
+    base::JsonCodec<T>::Write(out, record.*member_);
+  }
+  void Read(const base::Json& in, R& record, base::JsonDecoder& d) const override {
+    base::JsonCodec<T>::Read(in, record.*member_, d);
+  }
+  bool IsEmpty(const R& record) const override {
+    return base::JsonCodec<T>::IsEmpty(record.*member_);
+  }
+  base::KindName Kind() const override { return base::JsonCodec<T>::Kind(); }
+  base::Error Unmarshal(const core::RawMap& properties, R& record) const override {
+    return UnmarshalMember(properties, this->key(), record.*member_);
+  }
+
+ private:
+  T R::*member_;
+};
+
+}  // namespace detail
+
+// A model member left out of JSON when unset (and, for lists, when empty).
+template <class R, class T>
+base::Member<R> Field(std::string key, T R::*member) {
+  return base::Member<R>(std::make_shared<const detail::ModelMember<R, T>>(
+      std::move(key), base::Written::kWhenSet, member));
+}
+
+// A model member always written, as null when unset.
+template <class R, class T>
+base::Member<R> AlwaysField(std::string key, T R::*member) {
+  return base::Member<R>(std::make_shared<const detail::ModelMember<R, T>>(
+      std::move(key), base::Written::kAlways, member));
+}
+
+// The one model decoder: a new model, each member in declaration order, then the destination.
+template <TypedModel M>
+base::Error UnmarshalModelOf(const core::RawMap& properties, std::optional<M>& destination) {
+  M model;
+  for (const auto& member : M::Describe().members()) {
+    const auto* decodable = dynamic_cast<const ModelMemberBase<M>*>(&*member);
+    if (decodable == nullptr) continue;  // a member the typed client does not decode
+    if (base::Error e = decodable->Unmarshal(properties, model)) return e;
+  }
+  destination = std::move(model);
+  return {};
+}
+
+// The model as core::UnmarshalModel takes it: its qualified name and its decoder. Made on first
+// use.
+template <TypedModel M>
+const core::Model<M>& ModelOf() {
+  static const core::Model<M> model{std::string(kPackage) + M::Describe().name(),
+                                    UnmarshalModelOf<M>};
+  return model;
+}
+
+}  // namespace orbitraserviceapiv1
