@@ -5,8 +5,8 @@
 // writes a model from that declaration; `UnmarshalModelOf` reads one, key by key in declaration
 // order:
 //
-//   a primitive member (text, integer, float, flag, DateTime, list of texts, free JSON value)
-//     through core::UnmarshalPrimitive;
+//   a primitive member (text, integer, float, flag, DateTime, list of texts, any JSON value,
+//     list of any JSON values, list of lists) through core::UnmarshalPrimitive;
 //   a nested model, or a list of nested models, through core::UnmarshalModel with the nested
 //     model's own decoder.
 //
@@ -27,6 +27,17 @@ namespace orbitraserviceapiv1 {
 
 // The package name that qualifies a model in decoding errors ("orbitraserviceapiv1.KMSSettings").
 inline constexpr std::string_view kPackage = "orbitraserviceapiv1.";
+
+// Member kinds beyond texts, numbers, flags, date-times (std::optional<core::DateTime>) and nested
+// models. Free JSON is held as read: integers keep their digits, objects are written back with
+// their keys sorted.
+//
+// Any JSON value; null (or a missing key) leaves it unset.
+using JsonValue = base::Json;
+// A list of any JSON values, each element as read (null elements included).
+using JsonList = base::List<base::Json>;
+// A list of lists of any JSON values: every element must itself be a JSON array.
+using JsonLists = base::List<base::List<base::Json>>;
 
 // A model: a described record whose members all decode from raw properties.
 template <class M>

@@ -1,8 +1,21 @@
 #include "orbitraserviceapiv1/operation.h"
 
+#include <cctype>
+
 #include "orbitraserviceapiv1/common/headers.h"
 
 namespace orbitraserviceapiv1::detail {
+
+namespace {
+// The file name of every uploaded form part, whatever the stream was read from.
+constexpr char kFormFileName[] = "filename";
+}  // namespace
+
+base::Error MustBeSupplied(std::string_view field) {
+  std::string name(field);
+  if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return base::Error::New(name + " must be supplied");
+}
 
 base::Result<core::HTTPRequest> BuildRequest(const core::BaseService& service,
                                              const Operation& operation, const Planned& planned,
@@ -21,6 +34,10 @@ base::Result<core::HTTPRequest> BuildRequest(const core::BaseService& service,
   for (const auto& [name, value] : planned.header) builder.AddHeader(name, value);
   for (const auto& [name, value] : planned.query) builder.AddQuery(name, value);
   if (planned.body) builder.SetBodyContentString(*planned.body);
+  if (planned.form) {
+    builder.AddFormData(planned.form->field, kFormFileName, planned.form->content_type,
+                        planned.form->contents);
+  }
   return builder.Build();
 }
 

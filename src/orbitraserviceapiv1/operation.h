@@ -9,8 +9,10 @@
 //      `Headers`, User-Agent, Accept (when the operation asks for JSON), Content-Type (when it
 //      sends a JSON body), the header fields that are set;
 //   5. the query fields that are set; 6. the body fields that are set, as one JSON object with
-//      its keys sorted, "<", ">" and "&" escaped and a line feed ("{}" when none is set);
-//   7. Build; 8. Request; 9. a model result decoded from the reply's raw properties.
+//      its keys sorted, "<", ">" and "&" escaped and a line feed ("{}" when none is set), or the
+//      record's form part (its stream must be set: checked right after validation);
+//   7. Build; 8. Request; 9. a model result decoded from the reply's raw properties, or the
+//      reply's text (absent for JSON null, "" for an empty body of another type).
 //
 // A failure before step 8 sends nothing and gives no detailed response; a failure from step 8 on
 // keeps the detailed response. The result is absent whenever the error is set.
@@ -66,7 +68,17 @@ struct Planned {
   std::vector<std::pair<std::string, std::string>> query;
   std::vector<std::pair<std::string, std::string>> header;  // after the record's Headers
   std::optional<std::string> body;                          // a JSON body, line feed included
+  // The one form part of a multipart body: field name, part Content-Type ("" for none), contents.
+  struct FormPart {
+    std::string field;
+    std::string content_type;
+    Stream contents;
+  };
+  std::optional<FormPart> form;
 };
+
+// "tarFileName must be supplied" for the field TarFileName.
+base::Error MustBeSupplied(std::string_view field);
 
 base::Result<core::HTTPRequest> BuildRequest(const core::BaseService& service,
                                              const Operation& operation, const Planned& planned,
@@ -91,6 +103,12 @@ Outcome<T> Execute(const core::BaseService& service, const Operation& operation,
     out.Err = e;
     return out;
   }
+  for (const OptionField<R>& field : R::Fields()) {
+    if (field.sent == Sent::kForm && !field.present(*options)) {
+      out.Err = detail::MustBeSupplied(field.name);
+      return out;
+    }
+  }
   detail::Planned planned;
   planned.method = std::string(operation.method);
   bool has_body = false;
@@ -106,6 +124,14 @@ Outcome<T> Execute(const core::BaseService& service, const Operation& operation,
     }
     if (field.sent == Sent::kPath) {
       planned.path.push_back(field.present(*options) ? field.text(*options) : "");
+    } else if (field.sent == Sent::kForm || field.sent == Sent::kFormType) {
+      if (!planned.form) planned.form.emplace();
+      if (field.sent == Sent::kForm) {
+        planned.form->field = std::string(field.wire);
+        planned.form->contents = field.stream(*options);
+      } else if (field.present(*options)) {
+        planned.form->content_type = field.text(*options);
+      }
     } else if (field.present(*options)) {
       auto& list = field.sent == Sent::kQuery ? planned.query : planned.header;
       list.emplace_back(std::string(field.wire), field.text(*options));

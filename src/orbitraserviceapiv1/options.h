@@ -9,9 +9,17 @@
 // validation rules (required fields, and the rules of models that a field holds) and the field
 // table that the operation executor walks to place each field on the wire.
 //
-// Field kinds: Text, Int64, Bool (set by copy), Model<M> (held by shared ownership: a later change
-// by the caller is sent). `Headers` is held by shared ownership too.
+// Field kinds: Text, Int64, Bool (set by copy); Model<M>, ListOf<T> (a list of texts, of free JSON
+// values or of models) and Stream (held by shared ownership: a later change by the caller is
+// sent). `Headers` is held by shared ownership too.
+//
+// Where a field goes: a path parameter (by position), a query parameter, a header, a body key, or
+// a multipart form part (kForm: the stream under the part's field name; kFormType: that part's
+// Content-Type, left out when empty). A record with a form part has it checked after validation:
+// unset, the operation fails with "<field> must be supplied".
+#include <array>
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,10 +40,14 @@ using Int64 = std::optional<std::int64_t>;
 using Bool = std::optional<bool>;
 template <class M>
 using Model = std::shared_ptr<M>;
+template <class T>
+using ListOf = std::shared_ptr<std::vector<T>>;
+// A readable stream; the caller owns it and closes it after the call.
+using Stream = std::shared_ptr<std::istream>;
 // Extra request headers: name to value.
 using HeaderMap = std::map<std::string, std::string>;
 
-enum class Sent { kPath, kQuery, kHeader, kBody };
+enum class Sent { kPath, kQuery, kHeader, kBody, kForm, kFormType };
 inline constexpr bool kRequired = true;
 inline constexpr bool kOptional = false;
 
@@ -49,6 +61,7 @@ struct OptionField {
   bool (*present)(const R&);
   std::string (*text)(const R&);                  // the plain text form (path, query, header)
   void (*json)(base::JsonWriter& out, const R&);  // the JSON form (body)
+  Stream (*stream)(const R&);                     // the contents of a form part
   // Adds the lines of a model field's own failing fields below `path`.
   void (*validate)(const R&, const std::string& path, std::vector<std::string>& lines);
 };
@@ -69,7 +82,7 @@ inline std::string PlainText(const Int64& value) { return std::to_string(*value)
 inline std::string PlainText(const Bool& value) { return *value ? "true" : "false"; }
 template <class M>
 std::string PlainText(const std::shared_ptr<M>&) {
-  return "";  // models travel only in bodies
+  return "";  // models, lists and streams travel only in bodies and forms
 }
 
 template <class T>
@@ -80,6 +93,13 @@ template <class M>
 void WriteJson(base::JsonWriter& out, const std::shared_ptr<M>& value) {
   base::JsonCodec<M>::Write(out, *value);
 }
+inline void WriteJson(base::JsonWriter&, const Stream&) {}  // a stream is a form part
+
+template <class T>
+Stream StreamOf(const T&) {
+  return nullptr;
+}
+inline Stream StreamOf(const Stream& value) { return value; }
 
 template <class T>
 void ValidateHeld(const T&, const std::string&, std::vector<std::string>&) {}
@@ -122,6 +142,7 @@ core::Rules<R> RulesOf(std::string type_name, std::span<const OptionField<R>> fi
 }  // namespace detail
 
 #define ORBITRA_OPTIONS_MEMBER(Name, Kind, Required, Where, Wire) Kind Name;
+#define ORBITRA_OPTIONS_COUNT(Name, Kind, Required, Where, Wire) +1
 #define ORBITRA_OPTIONS_SETTER(Name, Kind, Required, Where, Wire)                        \
   Self& Set##Name(typename ::orbitraserviceapiv1::detail::SetterArg<Kind>::type value) { \
     Name = std::move(value);                                                             \
@@ -138,6 +159,7 @@ core::Rules<R> RulesOf(std::string type_name, std::span<const OptionField<R>> fi
       [](::base::JsonWriter& out, const Self& r) {                                    \
         ::orbitraserviceapiv1::detail::WriteJson(out, r.Name);                        \
       },                                                                              \
+      [](const Self& r) { return ::orbitraserviceapiv1::detail::StreamOf(r.Name); },  \
       [](const Self& r, const std::string& path, std::vector<std::string>& lines) {   \
         ::orbitraserviceapiv1::detail::ValidateHeld(r.Name, path, lines);             \
       }},
@@ -154,9 +176,11 @@ core::Rules<R> RulesOf(std::string type_name, std::span<const OptionField<R>> fi
       return *this;                                                                 \
     }                                                                               \
     /* The field table, constant data. */                                           \
+    /* Sized by counting, so that a record with no field but Headers has one. */    \
     static std::span<const ::orbitraserviceapiv1::OptionField<Record>> Fields() {   \
-      static constexpr ::orbitraserviceapiv1::OptionField<Record> kFields[] = {     \
-          FIELDS(ORBITRA_OPTIONS_FIELD)};                                           \
+      static constexpr std::array<::orbitraserviceapiv1::OptionField<Record>,       \
+                                  0 FIELDS(ORBITRA_OPTIONS_COUNT)>                  \
+          kFields{{FIELDS(ORBITRA_OPTIONS_FIELD)}};                                 \
       return kFields;                                                               \
     }                                                                               \
     static const ::core::Rules<Record>& ValidationRules() {                         \
