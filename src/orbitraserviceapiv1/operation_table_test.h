@@ -67,6 +67,20 @@ struct Row {
   std::optional<std::string> result = std::nullopt;
 };
 
+// A check of a multipart body of one part with the given head and bytes, under the boundary that
+// the request's Content-Type names.
+inline std::function<void(const support::RecordedRequest&)> OneFormPart(std::string head,
+                                                                        std::string bytes) {
+  return [head, bytes](const support::RecordedRequest& r) {
+    const std::string type = r.Header("Content-Type");
+    const std::string prefix = "multipart/form-data; boundary=";
+    ASSERT_EQ(type.rfind(prefix, 0), 0u) << type;
+    const std::string boundary = type.substr(prefix.size());
+    EXPECT_EQ(r.body,
+              "--" + boundary + "\r\n" + head + "\r\n" + bytes + "\r\n--" + boundary + "--\r\n");
+  };
+}
+
 inline std::shared_ptr<OrbitraServiceApiV1> TableClient(const std::string& url) {
   OrbitraServiceApiV1Options options;
   options.URL = url;

@@ -139,16 +139,6 @@ TEST(Executor, AFormPartCarriesTheStreamAndItsTypeOnlyWhenGiven) {
   with_type.SetArchive(typed).SetArchiveContentType("application/x-tar");
   without_type.SetArchive(untyped).SetArchiveContentType("");
   failing.SetArchive(std::make_shared<FailingStream>());
-  auto part = [](std::string head, std::string bytes) {
-    return [head, bytes](const support::RecordedRequest& r) {
-      const std::string type = r.Header("Content-Type");
-      const std::string prefix = "multipart/form-data; boundary=";
-      ASSERT_EQ(type.rfind(prefix, 0), 0u) << type;
-      const std::string boundary = type.substr(prefix.size());
-      EXPECT_EQ(r.body,
-                "--" + boundary + "\r\n" + head + "\r\n" + bytes + "\r\n--" + boundary + "--\r\n");
-    };
-  };
   const Row rows[] = {
       {.name = "typed",
        .call = Call(kForm, &with_type),
@@ -156,17 +146,18 @@ TEST(Executor, AFormPartCarriesTheStreamAndItsTypeOnlyWhenGiven) {
        .method = "PUT",
        .target = "/v1/probe",
        .headers = {{"Accept", "application/json"}},
-       .check = part("Content-Disposition: form-data; name=\"archive\"; filename=\"filename\"\r\n"
-                     "Content-Type: application/x-tar\r\n",
-                     std::string("a\0b", 3)),
+       .check = testing::OneFormPart(
+           "Content-Disposition: form-data; name=\"archive\"; filename=\"filename\"\r\n"
+           "Content-Type: application/x-tar\r\n",
+           std::string("a\0b", 3)),
        .result = "ok"},
       {.name = "set empty type",
        .call = Call(kForm, &without_type),
        .reply = kOk,
        .method = "PUT",
        .target = "/v1/probe",
-       .check = part("Content-Disposition: form-data; name=\"archive\"; filename=\"filename\"\r\n",
-                     "xyz"),
+       .check = testing::OneFormPart(
+           "Content-Disposition: form-data; name=\"archive\"; filename=\"filename\"\r\n", "xyz"),
        .result = "ok"},
       {.name = "no stream", .call = Call(kForm, &missing), .error = "archive must be supplied"},
       {.name = "failing stream", .call = Call(kForm, &failing), .error = "disk gone"},

@@ -8,9 +8,13 @@
 #include "base/result.h"
 #include "core/authenticator.h"
 #include "core/base_service.h"
+#include "orbitraserviceapiv1/deletion_jobs.h"
 #include "orbitraserviceapiv1/kms_models.h"
 #include "orbitraserviceapiv1/operation.h"
 #include "orbitraserviceapiv1/options.h"
+#include "orbitraserviceapiv1/service_info.h"
+#include "orbitraserviceapiv1/template_operations.h"
+#include "orbitraserviceapiv1/workspace_operations.h"
 
 namespace orbitraserviceapiv1 {
 
@@ -66,6 +70,98 @@ class OrbitraServiceApiV1 {
   std::shared_ptr<ReplaceKmsSettingsOptions> NewReplaceKmsSettingsOptions() const;
   std::shared_ptr<GetDiscoveredKmsInstancesOptions> NewGetDiscoveredKmsInstancesOptions(
       std::string encryption_scheme, std::string location) const;
+
+  // Service information.
+  // GET /v1/locations
+  Outcome<OrbitraLocations> ListOrbitraLocation(const ListOrbitraLocationOptions* options) const;
+  // GET /v1/resource_groups
+  Outcome<ResourceGroupResponse> ListEsourceGroup(const ListEsourceGroupOptions* options) const;
+  // GET /v1/version
+  Outcome<VersionResponse> GetOrbitraVersion(const GetOrbitraVersionOptions* options) const;
+
+  std::shared_ptr<ListOrbitraLocationOptions> NewListOrbitraLocationOptions() const;
+  std::shared_ptr<ListEsourceGroupOptions> NewListEsourceGroupOptions() const;
+  std::shared_ptr<GetOrbitraVersionOptions> NewGetOrbitraVersionOptions() const;
+
+  // Workspaces.
+  // GET /v1/workspaces
+  Outcome<WorkspaceResponseList> ListWorkspaces(const ListWorkspacesOptions* options) const;
+  // POST /v1/workspaces
+  Outcome<WorkspaceResponse> CreateWorkspace(const CreateWorkspaceOptions* options) const;
+  // GET /v1/workspaces/{w_id}
+  Outcome<WorkspaceResponse> GetWorkspace(const GetWorkspaceOptions* options) const;
+  // PUT /v1/workspaces/{w_id}
+  Outcome<WorkspaceResponse> ReplaceWorkspace(const ReplaceWorkspaceOptions* options) const;
+  // PATCH /v1/workspaces/{w_id}
+  Outcome<WorkspaceResponse> UpdateWorkspace(const UpdateWorkspaceOptions* options) const;
+  // DELETE /v1/workspaces/{w_id}
+  Outcome<std::string> DeleteWorkspace(const DeleteWorkspaceOptions* options) const;
+
+  std::shared_ptr<ListWorkspacesOptions> NewListWorkspacesOptions() const;
+  std::shared_ptr<CreateWorkspaceOptions> NewCreateWorkspaceOptions() const;
+  std::shared_ptr<GetWorkspaceOptions> NewGetWorkspaceOptions(std::string wid) const;
+  std::shared_ptr<ReplaceWorkspaceOptions> NewReplaceWorkspaceOptions(std::string wid) const;
+  std::shared_ptr<UpdateWorkspaceOptions> NewUpdateWorkspaceOptions(std::string wid) const;
+  std::shared_ptr<DeleteWorkspaceOptions> NewDeleteWorkspaceOptions(
+      std::string wid, std::string refresh_token) const;
+
+  // Templates, inputs, outputs, resources and state of a workspace.
+  // PUT /v1/workspaces/{w_id}/template_data/{t_id}/template_repo_upload
+  Outcome<TemplateRepoTarUploadResponse> UploadTemplateTar(
+      const UploadTemplateTarOptions* options) const;
+  // GET /v1/workspaces/{w_id}/templates/readme
+  Outcome<TemplateReadme> GetWorkspaceReadme(const GetWorkspaceReadmeOptions* options) const;
+  // GET /v1/workspaces/{w_id}/template_data/{t_id}/values
+  Outcome<std::string> GetWorkspaceInputs(const GetWorkspaceInputsOptions* options) const;
+  // PUT /v1/workspaces/{w_id}/template_data/{t_id}/values
+  Outcome<UserValues> ReplaceWorkspaceInputs(const ReplaceWorkspaceInputsOptions* options) const;
+  // GET /v1/workspaces/{w_id}/templates/values
+  Outcome<WorkspaceTemplateValuesResponse> GetAllWorkspaceInputs(
+      const GetAllWorkspaceInputsOptions* options) const;
+  // GET /v1/workspaces/{w_id}/template_data/{t_id}/values_metadata
+  Outcome<TemplateMetadata> GetWorkspaceInputMetadata(
+      const GetWorkspaceInputMetadataOptions* options) const;
+  // GET /v1/workspaces/{w_id}/output_values
+  Outcome<OutputValues> GetWorkspaceOutputs(const GetWorkspaceOutputsOptions* options) const;
+  // GET /v1/workspaces/{w_id}/resources
+  Outcome<TemplateResourcesList> GetWorkspaceResources(
+      const GetWorkspaceResourcesOptions* options) const;
+  // GET /v1/workspaces/{w_id}/state_stores
+  Outcome<StateStoreResponseList> GetWorkspaceState(const GetWorkspaceStateOptions* options) const;
+  // GET /v1/workspaces/{w_id}/runtime_data/{t_id}/state_store
+  Outcome<std::string> GetWorkspaceTemplateState(
+      const GetWorkspaceTemplateStateOptions* options) const;
+
+  std::shared_ptr<UploadTemplateTarOptions> NewUploadTemplateTarOptions(std::string wid,
+                                                                        std::string tid) const;
+  std::shared_ptr<GetWorkspaceReadmeOptions> NewGetWorkspaceReadmeOptions(std::string wid) const;
+  std::shared_ptr<GetWorkspaceInputsOptions> NewGetWorkspaceInputsOptions(std::string wid,
+                                                                          std::string tid) const;
+  std::shared_ptr<ReplaceWorkspaceInputsOptions> NewReplaceWorkspaceInputsOptions(
+      std::string wid, std::string tid) const;
+  std::shared_ptr<GetAllWorkspaceInputsOptions> NewGetAllWorkspaceInputsOptions(
+      std::string wid) const;
+  std::shared_ptr<GetWorkspaceInputMetadataOptions> NewGetWorkspaceInputMetadataOptions(
+      std::string wid, std::string tid) const;
+  std::shared_ptr<GetWorkspaceOutputsOptions> NewGetWorkspaceOutputsOptions(std::string wid) const;
+  std::shared_ptr<GetWorkspaceResourcesOptions> NewGetWorkspaceResourcesOptions(
+      std::string wid) const;
+  std::shared_ptr<GetWorkspaceStateOptions> NewGetWorkspaceStateOptions(std::string wid) const;
+  std::shared_ptr<GetWorkspaceTemplateStateOptions> NewGetWorkspaceTemplateStateOptions(
+      std::string wid, std::string tid) const;
+
+  // Workspace deletion jobs.
+  // POST /v1/workspace_jobs
+  Outcome<WorkspaceBulkDeleteResponse> CreateWorkspaceDeletionJob(
+      const CreateWorkspaceDeletionJobOptions* options) const;
+  // GET /v1/workspace_jobs/{wj_id}/status
+  Outcome<WorkspaceJobResponse> GetWorkspaceDeletionJobStatus(
+      const GetWorkspaceDeletionJobStatusOptions* options) const;
+
+  std::shared_ptr<CreateWorkspaceDeletionJobOptions> NewCreateWorkspaceDeletionJobOptions(
+      std::string refresh_token) const;
+  std::shared_ptr<GetWorkspaceDeletionJobStatusOptions> NewGetWorkspaceDeletionJobStatusOptions(
+      std::string wj_id) const;
 };
 
 // The default URL, then NewBaseService, then the options' URL; no service on any failure.
