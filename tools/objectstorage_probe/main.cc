@@ -41,6 +41,10 @@ constexpr Subcommand kSubcommands[] = {
      RunSign},
     {"escape-path", "PATH [--sep]", 1, 1, "sep! ", RunEscapePath},
     {"validate-host", "OP HOST", 2, 2, "", RunValidateHost},
+    {"s3-endpoint", "--endpoint URL --op NAME --region R (--bucket B | --arn ARN) [--path-style] "
+                    "[--accelerate] [--dualstack] [--use-arn-region] [--no-host-prefix]", 0, 0,
+     "endpoint op region bucket arn path-style! accelerate! dualstack! use-arn-region! "
+     "no-host-prefix! ", RunS3Endpoint},
 };
 // clang-format on
 
@@ -64,11 +68,13 @@ int Dispatch(const std::vector<std::string>& argv) {
       const std::string& a = argv[i];
       if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
         std::string name = a.substr(2);
-        if (s.flags.find(name + "! ") != std::string_view::npos) {
+        // Whole names only: "region" is not the tail of "use-arn-region!".
+        std::string flags = " " + std::string(s.flags);
+        if (flags.find(" " + name + "! ") != std::string::npos) {
           args.flags[name] = "true";
           continue;
         }
-        if (s.flags.find(name + " ") == std::string_view::npos) {
+        if (flags.find(" " + name + " ") == std::string::npos) {
           return UsageError(std::string(s.name) + ": unknown flag --" + name);
         }
         if (i + 1 == argv.size()) {

@@ -208,6 +208,60 @@ TEST(ProbeTest, PrintsResultsAndRefusesBadUsage) {
   }
 }
 
+void RunCases(const std::vector<ProbeCase>& cases) {
+  for (const ProbeCase& c : cases) {
+    support::RunResult r = RunProbe(c.args, c.input);
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.name;
+  }
+}
+
+TEST(ProbeTest, S3Endpoints) {
+  const std::vector<std::string> put = {
+      "s3-endpoint", "--endpoint", "https://s3.us-west-2.arvex.example", "--op", "PutObject",
+      "--region",    "us-west-2"};
+  auto with = [&put](std::vector<std::string> more) {
+    std::vector<std::string> args = put;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::string ap = "arn:arvex:s3:us-west-2:123456789012:accesspoint/ap";
+  const std::string ap_out =
+      "url=https://ap-123456789012.s3-accesspoint.us-west-2.arvex.example/obj\nsigning_name=s3\n"
+      "signing_region=us-west-2\n";
+  const std::string cn = "arn:arvex-cn:s3:cn-north-1:123456789012:accesspoint/ap";
+  RunCases({
+      {"virtual host", with({"--bucket", "bkt"}), std::nullopt,
+       "url=https://bkt.s3.us-west-2.arvex.example/"
+       "obj\nsigning_name=s3\nsigning_region=us-west-2\n",
+       "", 0},
+      {"path style for a dotted bucket", with({"--bucket", "my.bucket"}), std::nullopt,
+       "url=https://s3.us-west-2.arvex.example/my.bucket/obj\nsigning_name=s3\nsigning_region="
+       "us-west-2\n",
+       "", 0},
+      {"forced path style", with({"--bucket", "bkt", "--path-style"}), std::nullopt,
+       "url=https://s3.us-west-2.arvex.example/bkt/obj\nsigning_name=s3\nsigning_region="
+       "us-west-2\n",
+       "", 0},
+      {"accelerate", with({"--bucket", "bkt", "--accelerate"}), std::nullopt,
+       "url=https://bkt.s3-accelerate.arvex.example/obj\nsigning_name=s3\nsigning_region="
+       "us-west-2\n",
+       "", 0},
+      {"access point", with({"--arn", ap}), std::nullopt, ap_out, "", 0},
+      {"access point without host prefixes", with({"--arn", ap, "--no-host-prefix"}), std::nullopt,
+       ap_out, "", 0},
+      {"access point in another partition", with({"--arn", cn}), std::nullopt,
+       "ConfigurationError: client partition does not match provided ARN partition\n\tARN: " + cn +
+           ", client partition: arvex, client region: us-west-2\n",
+       "", 1},
+      {"bucket and resource name", with({"--arn", ap, "--bucket", "b"}), std::nullopt, "",
+       "objectstorage_probe: s3-endpoint needs --endpoint, --op, --region and one of --bucket and "
+       "--arn\n",
+       2},
+  });
+}
+
 TEST(ProbeTest, UnknownSubcommandIsAUsageError) {
   support::RunResult r = RunProbe({"frobnicate"});
   EXPECT_EQ(r.exit_code, 2);

@@ -15,5 +15,6 @@ int RunCredentials(const Args& args);     // credentials.cc
 int RunSign(const Args& args);            // sign.cc
 int RunEscapePath(const Args& args);      // sign.cc
 int RunValidateHost(const Args& args);    // validate_host.cc
+int RunS3Endpoint(const Args& args);      // s3.cc
 
 }  // namespace probe

@@ -35,6 +35,13 @@ struct Operation {
   std::function<arvexerr::Err(Request&)> BeforePresignFn;
 };
 
+// The input record of an operation. Handlers learn what a record offers (the bucket it names, a
+// key it carries) by asking it, by dynamic cast, for the getter interfaces of their service.
+class Params {
+ public:
+  virtual ~Params() = default;
+};
+
 // A change to a request, applied by ApplyOptions.
 using Option = std::function<void(Request&)>;
 
@@ -98,7 +105,8 @@ class Request : public std::enable_shared_from_this<Request> {
                                       const request::Handlers& handlers,
                                       std::shared_ptr<const request::Retryer> retryer,
                                       std::shared_ptr<request::Operation> operation,
-                                      std::shared_ptr<void> params, std::shared_ptr<void> data);
+                                      std::shared_ptr<request::Params> params,
+                                      std::shared_ptr<void> data);
 
   // For handler tests: a request that New did not make.
   Request() = default;
@@ -114,7 +122,7 @@ class Request : public std::enable_shared_from_this<Request> {
   std::shared_ptr<http::HttpResponse> HTTPResponse;
   sdkio::StreamPtr Body;
   std::int64_t BodyStart = 0;
-  std::shared_ptr<void> Params;
+  std::shared_ptr<request::Params> Params;
   arvexerr::Err Error;
   std::shared_ptr<void> Data;
   std::string RequestID;

@@ -1,0 +1,22 @@
+#pragma once
+// How S3 adapts the generic client: a hook run on every new S3 client, which installs the
+// client-wide S3 handlers, and one run on every new S3 request, which adds the handlers its HTTP
+// method and operation call for.
+#include "objectstorage/arvex/client/client.h"
+#include "objectstorage/arvex/request/request.h"
+
+namespace objectstorage::s3 {
+
+using InitClientFunc = void (*)(client::Client&);
+using InitRequestFunc = void (*)(request::Request&);
+
+// Called on each new S3 client once its lists are filled.
+void defaultInitClientFn(client::Client& c);
+// Called on each new S3 request once it holds its own copy of the client's lists.
+void defaultInitRequestFn(request::Request& r);
+
+// The hooks that an S3 client constructor and request factory call.
+extern constinit const InitClientFunc initClient;
+extern constinit const InitRequestFunc initRequest;
+
+}  // namespace objectstorage::s3
