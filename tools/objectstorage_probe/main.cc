@@ -45,6 +45,8 @@ constexpr Subcommand kSubcommands[] = {
                     "[--accelerate] [--dualstack] [--use-arn-region] [--no-host-prefix]", 0, 0,
      "endpoint op region bucket arn path-style! accelerate! dualstack! use-arn-region! "
      "no-host-prefix! ", RunS3Endpoint},
+    {"s3-error", "--op NAME --status N [--header 'N: V']... < BODY", 0, 0, "op status header ",
+     RunS3Error},
 };
 // clang-format on
 
@@ -134,6 +136,14 @@ std::string ReadStandardInput() {
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) data.append(buffer, n);
   return data;
+}
+
+std::optional<HeaderFlag> SplitHeaderFlag(const std::string& text) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  std::string value = text.substr(colon + 1);
+  if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+  return HeaderFlag{text.substr(0, colon), value};
 }
 
 std::optional<long long> ParseInteger(std::string_view text) {

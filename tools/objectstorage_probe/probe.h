@@ -41,6 +41,14 @@ std::string ReadStandardInput();
 // Reads an integer given in decimal or, with "0x", in hexadecimal; nothing when it does not read.
 std::optional<long long> ParseInteger(std::string_view text);
 
+struct HeaderFlag {
+  std::string name;
+  std::string value;
+};
+// A "--header 'Name: value'" value: the name before the first colon, the value after it without
+// one leading blank; nothing without a colon.
+std::optional<HeaderFlag> SplitHeaderFlag(const std::string& text);
+
 using RunFunction = int (*)(const Args&);
 
 }  // namespace probe

@@ -262,6 +262,25 @@ TEST(ProbeTest, S3Endpoints) {
   });
 }
 
+TEST(ProbeTest, S3Errors) {
+  RunCases({
+      {"not found",
+       {"s3-error", "--op", "GetObject", "--status", "404", "--header", "X-Amz-Request-Id: R",
+        "--header", "X-Amz-Id-2: H"},
+       "",
+       "NotFound: Not Found\n\tstatus code: 404, request id: R, host id: H\n",
+       "",
+       1},
+      {"error document",
+       {"s3-error", "--op", "GetObject", "--status", "403"},
+       "<Error><Code>AccessDenied</Code><Message>Access Denied</Message></Error>",
+       "AccessDenied: Access Denied\n\tstatus code: 403, request id: , host id: \n",
+       "",
+       1},
+      {"success", {"s3-error", "--op", "GetObject", "--status", "200"}, "", "ok\n", "", 0},
+  });
+}
+
 TEST(ProbeTest, UnknownSubcommandIsAUsageError) {
   support::RunResult r = RunProbe({"frobnicate"});
   EXPECT_EQ(r.exit_code, 2);

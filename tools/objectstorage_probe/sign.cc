@@ -38,11 +38,9 @@ int RunSign(const Args& args) {
   if (parsed.err) return Fail(parsed.err->Error());
   http_request->URL = std::make_shared<os::http::Url>(parsed.url);
   for (const std::string& header : args.FlagValues("header")) {
-    size_t colon = header.find(':');
-    if (colon == std::string::npos) return UsageError("sign: --header needs 'Name: value'");
-    std::string value = header.substr(colon + 1);
-    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-    http_request->Header.Add(header.substr(0, colon), value);
+    std::optional<HeaderFlag> h = SplitHeaderFlag(header);
+    if (!h) return UsageError("sign: --header needs 'Name: value'");
+    http_request->Header.Add(h->name, h->value);
   }
   const os::http::Header before = http_request->Header;
 

@@ -16,5 +16,6 @@ int RunSign(const Args& args);            // sign.cc
 int RunEscapePath(const Args& args);      // sign.cc
 int RunValidateHost(const Args& args);    // validate_host.cc
 int RunS3Endpoint(const Args& args);      // s3.cc
+int RunS3Error(const Args& args);         // s3.cc
 
 }  // namespace probe

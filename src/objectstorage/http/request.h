@@ -8,6 +8,7 @@
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/http/context.h"
 #include "objectstorage/http/header.h"
+#include "objectstorage/http/status.h"
 #include "objectstorage/http/url.h"
 #include "objectstorage/internal/sdkio/io.h"
 
@@ -43,9 +44,6 @@ struct HttpResponse {
   std::int64_t ContentLength = -1;
   sdkio::StreamPtr Body;  // readable and closable
 };
-
-// The reason phrase of a status code, empty for an unknown one.
-std::string_view StatusText(int code);
 
 struct Dump {
   std::string bytes;

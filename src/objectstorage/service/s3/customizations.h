@@ -2,6 +2,9 @@
 // How S3 adapts the generic client: a hook run on every new S3 client, which installs the
 // client-wide S3 handlers, and one run on every new S3 request, which adds the handlers its HTTP
 // method and operation call for.
+#include <optional>
+#include <string>
+
 #include "objectstorage/arvex/client/client.h"
 #include "objectstorage/arvex/request/request.h"
 
@@ -18,5 +21,19 @@ void defaultInitRequestFn(request::Request& r);
 // The hooks that an S3 client constructor and request factory call.
 extern constinit const InitClientFunc initClient;
 extern constinit const InitRequestFunc initRequest;
+
+// A Sign handler: "Expect: 100-Continue" on a body of 2 MiB or more, unless disabled.
+void add100Continue(request::Request& r);
+
+// An Unmarshal handler of GetBucketLocation: the location constraint from the reply body, which it
+// consumes.
+void buildGetBucketLocation(request::Request& r);
+
+// The output record of GetBucketLocation.
+struct GetBucketLocationOutput {
+  std::optional<std::string> LocationConstraint;
+
+  GetBucketLocationOutput& SetLocationConstraint(std::string v);
+};
 
 }  // namespace objectstorage::s3
