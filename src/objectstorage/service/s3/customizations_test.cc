@@ -116,6 +116,21 @@ TEST(S3HooksTest, BucketLocation) {
     EXPECT_EQ(out->LocationConstraint, c.location) << c.body;
     EXPECT_EQ(client.Exchange->Sent().back().url, "https://s3.us-west-2.arvex.example/bkt");
   }
+  // A reply body that cannot be read.
+  struct FailingBody final : sdkio::Reader {
+    std::string TypeName() const override { return "failingBody"; }
+    sdkio::ReadResult Read(std::span<char>) override { return {0, arvexerr::NewPlain("reset")}; }
+  };
+  auto r = Request("GetBucketLocation");
+  r->Data = std::make_shared<GetBucketLocationOutput>();
+  r->HTTPResponse = std::make_shared<http::HttpResponse>();
+  r->HTTPResponse->Body = std::make_shared<FailingBody>();
+  buildGetBucketLocation(*r);
+  ASSERT_NE(r->Error, nullptr);
+  EXPECT_EQ(r->Error->Error(),
+            "SerializationError: failed reading response body\ncaused by: reset");
+  EXPECT_EQ(arvexerr::As<arvexerr::RequestFailure>(r->Error), nullptr);
+
   GetBucketLocationOutput chained;
   EXPECT_EQ(&chained.SetLocationConstraint("a"), &chained);
   EXPECT_EQ(chained.LocationConstraint, "a");
