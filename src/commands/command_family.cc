@@ -43,10 +43,13 @@ base::Error CommandFamily::FailDecoding(base::Error err) const {
       std::move(err));
 }
 
+bool CommandFamily::JSONRequested(cli::Context& context) const {
+  return context.IsSet("json") || (context.IsSet("output") && context.String("output") == "json");
+}
+
 CommandFamily::OutputForm CommandFamily::SelectOutput(cli::Context& context) const {
-  if (context.IsSet("json")) return OutputForm::kJSON;
+  if (JSONRequested(context)) return OutputForm::kJSON;
   if (context.IsSet("output")) {
-    if (context.String("output") == "json") return OutputForm::kJSON;
     ui->Warn(i18n::T(
         "Could not read the response. Please verify that your requested format is correct. If the "
         "problem persists, contact Torvane Cloud support"));

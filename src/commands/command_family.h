@@ -103,6 +103,9 @@ struct CommandFamily {
     return DecodeInput(*file, request);
   }
 
+  // `--json` given, or `--output` exactly "json".
+  bool JSONRequested(cli::Context& context) const;
+
   enum class OutputForm { kJSON, kTable };
   // `--json` given, or `--output` exactly "json": JSON. Any other `--output` value prints the
   // requested-format warning and then selects the table.

@@ -64,4 +64,19 @@ inline CommandLineRun RunCommandLine(const std::vector<std::string>& args,
   return run;
 }
 
+// The record under `path` (words below `group`), or null.
+inline const cli::Command* FindCommand(const cli::Command& group,
+                                       const std::vector<std::string>& path) {
+  const cli::Command* at = &group;
+  for (const std::string& word : path) {
+    const cli::Command* next = nullptr;
+    for (const cli::Command& sub : at->Subcommands) {
+      if (sub.Name == word) next = &sub;
+    }
+    if (next == nullptr) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
 }  // namespace commands

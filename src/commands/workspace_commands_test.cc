@@ -12,20 +12,6 @@
 namespace commands {
 namespace {
 
-// The record under `path` (words below the group), or null.
-const cli::Command* Find(const cli::Command& group, const std::vector<std::string>& path) {
-  const cli::Command* at = &group;
-  for (const std::string& word : path) {
-    const cli::Command* next = nullptr;
-    for (const cli::Command& sub : at->Subcommands) {
-      if (sub.Name == word) next = &sub;
-    }
-    if (next == nullptr) return nullptr;
-    at = next;
-  }
-  return at;
-}
-
 TEST(WorkspaceCommandsTest, SubcommandsComeInTheirOrderWithTheirUsageLinesAndOptions) {
   InitCommandTreeForTests();
   const cli::Command group = WorkspaceCommands{}.GetMetadata();
@@ -100,7 +86,7 @@ TEST(WorkspaceCommandsTest, SubcommandsComeInTheirOrderWithTheirUsageLinesAndOpt
   };
   for (const Expected& expected : records) {
     SCOPED_TRACE(expected.path.back());
-    const cli::Command* record = Find(group, expected.path);
+    const cli::Command* record = FindCommand(group, expected.path);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->Usage, expected.usage);
     std::vector<std::string> options;

@@ -55,7 +55,9 @@ class API {
   virtual base::Error DeleteSharedData(const std::string& id) = 0;
   virtual base::Error DeleteWorkspace(const std::string& id) = 0;
   virtual base::Result<ActionResult> Destroy(const std::string& id, const Strings& target) = 0;
-  // Absent settings with an empty error: the service answered with nothing to show.
+  // The key-management operations go through the typed service client; their errors are its
+  // plain errors. A 2xx reply without a model fails with "empty response body": on success the
+  // model is always there.
   virtual base::Result<std::shared_ptr<orbitraserviceapiv1::KMSSettings>> EnableKMS(
       const KMSSettingsMap& settings) = 0;
   virtual base::Result<WorkspaceAction> GetAction(const std::string& workspaceID,

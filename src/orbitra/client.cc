@@ -10,8 +10,10 @@
 #include "base/record.h"
 #include "base/text.h"
 #include "config/constants.h"
+#include "core/bearer_token_authenticator.h"
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
+#include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
 #include "runtime/env.h"
@@ -496,27 +498,83 @@ base::Result<ResourceQueryResponseRecord> Client::RunResourceQuery(const std::st
 }
 
 // ---- key management ----
-// These go through the typed service client, which this build does not hold yet.
+// These go through the typed service client: a service object of their own per call, so they
+// carry its headers and none of this client's, and never use this client's REST client.
 
 namespace {
-base::Error KeyManagementNotAvailable() {
-  return base::Error::New("key management is not available in this build");
+
+namespace typed = orbitraserviceapiv1;
+
+void SetWhenPresent(std::optional<std::string>& field, const KMSSettingsMap& settings,
+                    const char* key) {
+  const auto entry = settings.find(key);
+  if (entry != settings.end()) field = entry->second;
 }
+
+// The record of `EnableKMS`: the secondary root key only when both its CRN and its endpoint
+// are given, whatever their values.
+std::shared_ptr<typed::ReplaceKmsSettingsOptions> ReplaceOptionsOf(const KMSSettingsMap& settings) {
+  auto options = std::make_shared<typed::ReplaceKmsSettingsOptions>();
+  SetWhenPresent(options->Location, settings, "location");
+  SetWhenPresent(options->EncryptionScheme, settings, "scheme");
+  SetWhenPresent(options->ResourceGroup, settings, "group");
+  auto primary = std::make_shared<typed::KMSSettingsPrimaryCrk>();
+  SetWhenPresent(primary->KmsName, settings, "primary_name");
+  SetWhenPresent(primary->KeyCrn, settings, "primary_crn");
+  SetWhenPresent(primary->KmsPrivateEndpoint, settings, "primary_endpoint");
+  options->PrimaryCrk = std::move(primary);
+  if (settings.contains("secondary_crn") && settings.contains("secondary_endpoint")) {
+    auto secondary = std::make_shared<typed::KMSSettingsSecondaryCrk>();
+    SetWhenPresent(secondary->KmsName, settings, "secondary_name");
+    SetWhenPresent(secondary->KeyCrn, settings, "secondary_crn");
+    SetWhenPresent(secondary->KmsPrivateEndpoint, settings, "secondary_endpoint");
+    options->SecondaryCrk = std::move(secondary);
+  }
+  return options;
+}
+
+// One typed call on a service object made for it over `url` and the bare access token. Its
+// error is passed on unchanged; the detailed response is dropped. A 2xx reply that gives no
+// model (a body that is not JSON, or null) is the empty-body failure, so a caller never meets
+// absent settings.
+template <class T, class Call>
+base::Result<std::shared_ptr<T>> CallTyped(const std::string& url, const std::string& token,
+                                           Call&& call) {
+  typed::OrbitraServiceApiV1Options options;
+  options.URL = url;
+  options.Authenticator = core::NewBearerTokenAuthenticator(token);
+  auto service = typed::NewOrbitraServiceApiV1(&options);
+  if (!service.ok()) return service.error();
+  typed::Outcome<T> outcome = call(**service);
+  if (outcome.Err) return outcome.Err;
+  if (outcome.Result == nullptr) return rest::ErrEmptyResponseBody();
+  return outcome.Result;
+}
+
 }  // namespace
 
-base::Result<std::shared_ptr<orbitraserviceapiv1::KMSSettings>> Client::GetKMSInfo(
-    const std::string&) {
-  return KeyManagementNotAvailable();
+base::Result<std::shared_ptr<typed::KMSSettings>> Client::GetKMSInfo(const std::string& location) {
+  return CallTyped<typed::KMSSettings>(
+      serverURL_, token_, [&](const typed::OrbitraServiceApiV1& service) {
+        return service.GetKmsSettings(service.NewGetKmsSettingsOptions(location).get());
+      });
 }
 
-base::Result<std::shared_ptr<orbitraserviceapiv1::KMSSettings>> Client::EnableKMS(
-    const KMSSettingsMap&) {
-  return KeyManagementNotAvailable();
+base::Result<std::shared_ptr<typed::KMSSettings>> Client::EnableKMS(
+    const KMSSettingsMap& settings) {
+  return CallTyped<typed::KMSSettings>(
+      serverURL_, token_, [&](const typed::OrbitraServiceApiV1& service) {
+        return service.ReplaceKmsSettings(ReplaceOptionsOf(settings).get());
+      });
 }
 
-base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> Client::ListInstances(
-    const std::string&, const std::string&) {
-  return KeyManagementNotAvailable();
+base::Result<std::shared_ptr<typed::KMSDiscovery>> Client::ListInstances(
+    const std::string& location, const std::string& encryptionScheme) {
+  return CallTyped<typed::KMSDiscovery>(
+      serverURL_, token_, [&](const typed::OrbitraServiceApiV1& service) {
+        return service.GetDiscoveredKmsInstances(
+            service.NewGetDiscoveredKmsInstancesOptions(encryptionScheme, location).get());
+      });
 }
 
 }  // namespace orbitra

@@ -526,6 +526,128 @@ TEST(ClientDefaults, NewClientHasTheThirtySecondLimit) {
   EXPECT_EQ(kRequestTimeLimit, std::chrono::seconds(30));
 }
 
+// ---- key management ----
+
+TEST_F(ClientTest, KeyManagementGoesThroughTheTypedClientWithItsOwnHeaders) {
+  service_.Route("*", "/v2/settings/kms", Answer(200, R"({"location":"us-south"})"));
+  service_.Route("GET", "/v2/settings/kms_instances", Answer(200, R"({"total_count":0})"));
+  auto client = NewTestClient();
+  const OperationCase cases[] = {
+      {"GetKMSInfo",
+       CALL(GetKMSInfo("us south")),
+       "GET",
+       "/v2/settings/kms?location=us+south",
+       "",
+       {}},
+      {"EnableKMS",
+       CALL(EnableKMS({{"location", "us-south"}})),
+       "PUT",
+       "/v2/settings/kms",
+       "{\"location\":\"us-south\",\"primary_crk\":{}}\n",
+       {"Content-Type"}},
+      {"ListInstances",
+       CALL(ListInstances("us-south", "byok")),
+       "GET",
+       "/v2/settings/kms_instances?encryption_scheme=byok&location=us-south",
+       "",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_.ClearRequests();
+    base::Error err = c.call(*client);
+    ASSERT_TRUE(err.ok()) << err.Message();
+    ASSERT_EQ(service_.Requests().size(), 1u);
+    const RecordedRequest r = service_.Requests().front();
+    EXPECT_EQ(r.method, c.method);
+    EXPECT_EQ(r.target, c.target);
+    EXPECT_EQ(r.body, c.body);
+    std::vector<std::string> expected = {"Accept", "Authorization", "User-Agent"};
+    expected.insert(expected.end(), c.further.begin(), c.further.end());
+    EXPECT_EQ(NamesWithout(r, {"Host", "Content-Length", "Accept-Encoding"}), Sorted(expected));
+    EXPECT_EQ(r.Header("Authorization"), "Bearer TOKEN");
+    EXPECT_EQ(r.Header("Accept"), "application/json");
+    EXPECT_TRUE(r.Header("User-Agent").starts_with("orbitra-typed-sdk/0.0.1 ("));
+  }
+}
+
+TEST_F(ClientTest, EnableKMSSendsTheSecondaryKeyOnlyWithItsCrnAndEndpoint) {
+  const struct {
+    const char* name;
+    KMSSettingsMap settings;
+    std::string body;
+  } cases[] = {
+      {"nothing given", {}, "{\"primary_crk\":{}}\n"},
+      {"all nine",
+       {{"location", "l"},
+        {"scheme", "kyok"},
+        {"group", "g"},
+        {"primary_name", "pn"},
+        {"primary_crn", "pc"},
+        {"primary_endpoint", "pe"},
+        {"secondary_name", "sn"},
+        {"secondary_crn", "sc"},
+        {"secondary_endpoint", "se"},
+        {"other", "ignored"}},
+       R"({"encryption_scheme":"kyok","location":"l","primary_crk":{"kms_name":"pn",)"
+       R"("kms_private_endpoint":"pe","key_crn":"pc"},"resource_group":"g","secondary_crk":)"
+       R"({"kms_name":"sn","kms_private_endpoint":"se","key_crn":"sc"}})"
+       "\n"},
+      {"a secondary name and CRN without the endpoint",
+       {{"secondary_name", "sn"}, {"secondary_crn", "sc"}},
+       "{\"primary_crk\":{}}\n"},
+      {"an empty secondary CRN and endpoint",
+       {{"secondary_crn", ""}, {"secondary_endpoint", ""}},
+       R"({"primary_crk":{},"secondary_crk":{"kms_private_endpoint":"","key_crn":""}})"
+       "\n"},
+  };
+  service_.Route("PUT", "/v2/settings/kms", Answer(200, "{}"));
+  auto client = NewTestClient();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_.ClearRequests();
+    ASSERT_TRUE(client->EnableKMS(c.settings).ok());
+    ASSERT_EQ(service_.Requests().size(), 1u);
+    EXPECT_EQ(service_.Requests().front().body, c.body);
+  }
+}
+
+TEST_F(ClientTest, KeyManagementFailuresAreTheRequestCoresPlainErrors) {
+  const struct {
+    const char* name;
+    std::string url;  // "" for the fake service
+    std::string token;
+    Reply reply;
+    std::string text;
+    bool sent;
+  } cases[] = {
+      {"no token", "", "", Answer(200, "{}"),
+       "The BearerToken property is required but was not specified.", false},
+      {"a URL in braces", "{https://x.example}", "TOKEN", Answer(200, "{}"),
+       "The URL property is invalid. Please remove any surrounding {, }, or \" characters.", false},
+      {"an error list", "", "TOKEN",
+       Answer(401, R"({"errors":[{"message":"token 100% expired"}]})"), "token 100% expired", true},
+      {"an HTML page", "", "TOKEN", Answer(404, "<html>gone</html>", "text/html"), "Not Found",
+       true},
+      {"JSON null", "", "TOKEN", Answer(200, "null"), "empty response body", true},
+      {"a proxy's page", "", "TOKEN", Answer(200, "<html>ok</html>", "text/html"),
+       "empty response body", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_.ClearRequests();
+    service_.Route("GET", "/v2/settings/kms", c.reply);
+    Client client(c.url.empty() ? service_.BaseUrl() : c.url, c.token, "REFRESH");
+    auto settings = client.GetKMSInfo("us-south");
+    ASSERT_FALSE(settings.ok());
+    EXPECT_EQ(settings.value(), nullptr);
+    EXPECT_EQ(settings.error().Message(), c.text);
+    EXPECT_EQ(settings.error().As<ErrorResponse>(), nullptr);
+    EXPECT_EQ(settings.error().As<GenericError>(), nullptr);
+    EXPECT_EQ(service_.Requests().size(), c.sent ? 1u : 0u);
+  }
+}
+
 // ---- template uploads ----
 
 class UploadTest : public ClientTest {

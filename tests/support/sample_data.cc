@@ -156,6 +156,34 @@ void ServeSampleData(FakeService& service, int workspace_count) {
                                                {"query_condition",
                                                 Json::array({{{"name", "workspace-id"},
                                                               {"value", "sample-1"}}})}}})}}})}}));
+  const Json settings = {
+      {"location", "us-south"},
+      {"encryption_scheme", "byok"},
+      {"resource_group", "Default"},
+      {"primary_crk",
+       {{"kms_name", "sample-kms"},
+        {"kms_private_endpoint", "https://private.us-south.kms.example.test"},
+        {"key_crn", "crn:v1:cloud:public:kms:us-south:a/account-0001:sample-kms:key:root-1"}}}};
+  service.Route("GET", "/v2/settings/kms", JsonReply(settings));
+  // The settings as the service stores them: what was sent.
+  service.Route("PUT", "/v2/settings/kms",
+                [](const RecordedRequest& req) { return support::JsonReply(200, req.body); });
+  service.Route(
+      "GET", "/v2/settings/kms_instances",
+      JsonReply({{"total_count", 1},
+                 {"kms_instances",
+                  Json::array(
+                      {{{"location", "us-south"},
+                        {"encryption_scheme", "byok"},
+                        {"resource_group", "Default"},
+                        {"kms_crn", "crn:v1:cloud:public:kms:us-south:a/account-0001:sample-kms::"},
+                        {"kms_name", "sample-kms"},
+                        {"kms_private_endpoint", "https://private.us-south.kms.example.test"},
+                        {"kms_public_endpoint", "https://us-south.kms.example.test"},
+                        {"keys", Json::array({{{"name", "root-1"},
+                                               {"crn",
+                                                "crn:v1:cloud:public:kms:us-south:a/"
+                                                "account-0001:sample-kms:key:root-1"}}})}}})}}));
 }
 
 }  // namespace support
