@@ -75,6 +75,19 @@ s3::arn::ParsedResource S3Input::getEndpointARN() const { return s3::arn::ParseR
 
 bool S3Input::hasEndpointARN() const { return ::objectstorage::arn::IsARN(Bucket); }
 
+namespace {
+namespace arvexutil = ::objectstorage::arvexutil;
+constexpr arvexutil::Field kS3InputFields[] = {
+    arvexutil::Public<&S3Input::Bucket>("Bucket"),
+    arvexutil::Public<&S3Input::SSECustomerKey>("SSECustomerKey"),
+    arvexutil::Public<&S3Input::CopySourceSSECustomerKey>("CopySourceSSECustomerKey"),
+};
+}  // namespace
+
+std::span<const arvexutil::Field> S3Input::Fields() { return kS3InputFields; }
+
+const arvexutil::Type& S3Input::DescribedType() const { return arvexutil::TypeOf<S3Input>(); }
+
 S3TestClient::S3TestClient(S3ClientSetup setup)
     : Exchange(std::make_shared<ScriptedExchange>(std::move(setup.responses))) {
   Client.Config = std::move(setup.config);
@@ -113,7 +126,7 @@ S3TestClient::S3TestClient(S3ClientSetup setup)
 
 std::shared_ptr<request::Request> S3TestClient::NewRequest(std::string_view operation,
                                                            std::shared_ptr<request::Params> params,
-                                                           std::shared_ptr<void> data) const {
+                                                           request::Output data) const {
   std::shared_ptr<request::Request> r =
       Client.NewRequest(S3Operation(operation), std::move(params), std::move(data));
   s3::initRequest(*r);

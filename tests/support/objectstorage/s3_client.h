@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objectstorage/arvex/arvexutil/type.h"
 #include "objectstorage/arvex/client/client.h"
 #include "objectstorage/service/s3/getters.h"
 #include "tests/support/objectstorage/requests.h"
@@ -47,6 +48,9 @@ struct S3Input final : request::Params,
   bool hasEndpointARN() const override;
   std::string getSSECustomerKey() const override { return SSECustomerKey; }
   std::string getCopySourceSSECustomerKey() const override { return CopySourceSSECustomerKey; }
+
+  static std::span<const ::objectstorage::arvexutil::Field> Fields();
+  const ::objectstorage::arvexutil::Type& DescribedType() const override;
 };
 
 // What the test client builds on.
@@ -66,7 +70,7 @@ class S3TestClient {
   // applied.
   std::shared_ptr<request::Request> NewRequest(std::string_view operation,
                                                std::shared_ptr<request::Params> params,
-                                               std::shared_ptr<void> data = nullptr) const;
+                                               request::Output data = nullptr) const;
 
   client::Client Client;
   std::shared_ptr<ScriptedExchange> Exchange;

@@ -117,7 +117,7 @@ class teeReaderCloser final : public sdkio::Reader, public sdkio::Closer {
 
 std::shared_ptr<request::Request> Client::NewRequest(std::shared_ptr<request::Operation> operation,
                                                      std::shared_ptr<request::Params> params,
-                                                     std::shared_ptr<void> data) const {
+                                                     request::Output data) const {
   return request::Request::New(Config.Copy(), ClientInfo, Handlers, Retryer, std::move(operation),
                                std::move(params), std::move(data));
 }

@@ -29,7 +29,7 @@ class Client {
   // A request with copies of the configuration, the description and the lists.
   std::shared_ptr<request::Request> NewRequest(std::shared_ptr<request::Operation> operation,
                                                std::shared_ptr<request::Params> params,
-                                               std::shared_ptr<void> data) const;
+                                               request::Output data) const;
 
   // From LogDebug on, the request dump first and the response dump last in Send; each call adds
   // both again. Below it, nothing.

@@ -60,8 +60,7 @@ std::shared_ptr<Request> Request::New(arvex::Config cfg, metadata::ClientInfo cl
                                       const request::Handlers& handlers,
                                       std::shared_ptr<const request::Retryer> retryer,
                                       std::shared_ptr<request::Operation> operation,
-                                      std::shared_ptr<request::Params> params,
-                                      std::shared_ptr<void> data) {
+                                      std::shared_ptr<request::Params> params, Output data) {
   if (!retryer) retryer = std::make_shared<noOpRetryer>();
   std::string method = operation->HTTPMethod.empty() ? "POST" : operation->HTTPMethod;
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "objectstorage/arvex/arvexerr/errors.h"
+#include "objectstorage/arvex/arvexutil/described.h"
 #include "objectstorage/arvex/client/metadata/client_info.h"
 #include "objectstorage/arvex/config.h"
 #include "objectstorage/arvex/request/handlers.h"
@@ -36,11 +37,12 @@ struct Operation {
 };
 
 // The input record of an operation. Handlers learn what a record offers (the bucket it names, a
-// key it carries) by asking it, by dynamic cast, for the getter interfaces of their service.
-class Params {
- public:
-  virtual ~Params() = default;
-};
+// key it carries) by asking it, by dynamic cast, for the getter interfaces of their service; the
+// value utilities walk its fields (arvexutil/type.h).
+class Params : public arvexutil::Described {};
+
+// The output record of an operation.
+using Output = std::shared_ptr<arvexutil::Described>;
 
 // A change to a request, applied by ApplyOptions.
 using Option = std::function<void(Request&)>;
@@ -105,8 +107,7 @@ class Request : public std::enable_shared_from_this<Request> {
                                       const request::Handlers& handlers,
                                       std::shared_ptr<const request::Retryer> retryer,
                                       std::shared_ptr<request::Operation> operation,
-                                      std::shared_ptr<request::Params> params,
-                                      std::shared_ptr<void> data);
+                                      std::shared_ptr<request::Params> params, Output data);
 
   // For handler tests: a request that New did not make.
   Request() = default;
@@ -124,7 +125,7 @@ class Request : public std::enable_shared_from_this<Request> {
   std::int64_t BodyStart = 0;
   std::shared_ptr<request::Params> Params;
   arvexerr::Err Error;
-  std::shared_ptr<void> Data;
+  Output Data;
   std::string RequestID;
   std::int64_t RetryCount = 0;
   std::optional<bool> Retryable;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "objectstorage/arvex/arvexutil/prettify.h"
 #include "objectstorage/internal/s3err/error.h"
 #include "objectstorage/service/s3/body_hashes.h"
 #include "objectstorage/service/s3/endpoint.h"
@@ -91,8 +92,25 @@ void buildGetBucketLocation(request::Request& r) {
 }
 
 GetBucketLocationOutput& GetBucketLocationOutput::SetLocationConstraint(std::string v) {
-  LocationConstraint = std::move(v);
+  LocationConstraint = std::make_shared<std::string>(std::move(v));
   return *this;
+}
+
+namespace {
+constexpr arvexutil::Field kGetBucketLocationOutputFields[] = {
+    arvexutil::Public<&GetBucketLocationOutput::LocationConstraint>("LocationConstraint"),
+};
+}  // namespace
+
+std::string GetBucketLocationOutput::String() const { return arvexutil::Prettify(*this); }
+std::string GetBucketLocationOutput::GoString() const { return String(); }
+
+std::span<const arvexutil::Field> GetBucketLocationOutput::Fields() {
+  return kGetBucketLocationOutputFields;
+}
+
+const arvexutil::Type& GetBucketLocationOutput::DescribedType() const {
+  return arvexutil::TypeOf<GetBucketLocationOutput>();
 }
 
 }  // namespace objectstorage::s3

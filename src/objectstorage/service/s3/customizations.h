@@ -2,9 +2,11 @@
 // How S3 adapts the generic client: a hook run on every new S3 client, which installs the
 // client-wide S3 handlers, and one run on every new S3 request, which adds the handlers its HTTP
 // method and operation call for.
-#include <optional>
+#include <memory>
+#include <span>
 #include <string>
 
+#include "objectstorage/arvex/arvexutil/type.h"
 #include "objectstorage/arvex/client/client.h"
 #include "objectstorage/arvex/request/request.h"
 
@@ -30,10 +32,16 @@ void add100Continue(request::Request& r);
 void buildGetBucketLocation(request::Request& r);
 
 // The output record of GetBucketLocation.
-struct GetBucketLocationOutput {
-  std::optional<std::string> LocationConstraint;
+struct GetBucketLocationOutput final : arvexutil::Described {
+  std::shared_ptr<std::string> LocationConstraint;
 
   GetBucketLocationOutput& SetLocationConstraint(std::string v);
+  // The record as indented text; both forms are the same.
+  std::string String() const;
+  std::string GoString() const;
+
+  static std::span<const arvexutil::Field> Fields();
+  const arvexutil::Type& DescribedType() const override;
 };
 
 }  // namespace objectstorage::s3

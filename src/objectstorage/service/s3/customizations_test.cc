@@ -113,7 +113,9 @@ TEST(S3HooksTest, BucketLocation) {
     auto out = std::make_shared<GetBucketLocationOutput>();
     auto r = client.NewRequest("GetBucketLocation", input, out);
     ASSERT_EQ(r->Send(), nullptr) << c.body;
-    EXPECT_EQ(out->LocationConstraint, c.location) << c.body;
+    EXPECT_EQ(out->LocationConstraint ? std::optional(*out->LocationConstraint) : std::nullopt,
+              c.location)
+        << c.body;
     EXPECT_EQ(client.Exchange->Sent().back().url, "https://s3.us-west-2.arvex.example/bkt");
   }
   // A reply body that cannot be read.
@@ -133,7 +135,17 @@ TEST(S3HooksTest, BucketLocation) {
 
   GetBucketLocationOutput chained;
   EXPECT_EQ(&chained.SetLocationConstraint("a"), &chained);
-  EXPECT_EQ(chained.LocationConstraint, "a");
+  ASSERT_NE(chained.LocationConstraint, nullptr);
+  EXPECT_EQ(*chained.LocationConstraint, "a");
+}
+
+TEST(S3HooksTest, BucketLocationOutputTextForms) {
+  GetBucketLocationOutput unset;
+  EXPECT_EQ(unset.String(), "{\n\n}");
+  GetBucketLocationOutput eu;
+  eu.SetLocationConstraint("EU");
+  EXPECT_EQ(eu.String(), "{\n  LocationConstraint: \"EU\"\n}");
+  EXPECT_EQ(eu.GoString(), eu.String());
 }
 
 }  // namespace
