@@ -47,6 +47,7 @@ constexpr Subcommand kSubcommands[] = {
      "no-host-prefix! ", RunS3Endpoint},
     {"s3-error", "--op NAME --status N [--header 'N: V']... < BODY", 0, 0, "op status header ",
      RunS3Error},
+    {"pages", "N [--unlogged-first]", 1, 1, "unlogged-first! ", RunPages},
 };
 // clang-format on
 

@@ -281,6 +281,34 @@ TEST(ProbeTest, S3Errors) {
   });
 }
 
+// The notices' flags belong to the process: each walk runs in a probe of its own.
+TEST(ProbeTest, PagesAndTheirOncePerProcessNotices) {
+  const std::string walk =
+      "page 1: key-1, last page false\npage 2: key-2, last page false\n"
+      "page 3: key-3, last page true\nsent https://pages.example?marker=-\n"
+      "sent https://pages.example?marker=m1\nsent https://pages.example?marker=m2\n";
+  const std::string notices =
+      "log: Request.EachPage deprecated. Use Pagination type for configurable pagination of API "
+      "operations\n"
+      "log: Request.HasNextPage deprecated. Use Pagination type for configurable pagination of "
+      "API operations\n"
+      "log: Request.NextPage deprecated. Use Pagination type for configurable pagination of API "
+      "operations\n";
+  RunCases({
+      {"three pages", {"pages", "3"}, std::nullopt, walk + notices, "", 0},
+      {"an unlogged walk first", {"pages", "3", "--unlogged-first"}, std::nullopt, walk + notices,
+       "", 0},
+      {"one page",
+       {"pages", "1"},
+       std::nullopt,
+       "page 1: key-1, last page true\nsent https://pages.example?marker=-\n" + notices,
+       "",
+       0},
+      {"bad count", {"pages", "0"}, std::nullopt, "", "objectstorage_probe: pages: N must be 1 to 100\n",
+       2},
+  });
+}
+
 TEST(ProbeTest, UnknownSubcommandIsAUsageError) {
   support::RunResult r = RunProbe({"frobnicate"});
   EXPECT_EQ(r.exit_code, 2);

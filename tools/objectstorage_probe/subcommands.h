@@ -17,5 +17,6 @@ int RunEscapePath(const Args& args);      // sign.cc
 int RunValidateHost(const Args& args);    // validate_host.cc
 int RunS3Endpoint(const Args& args);      // s3.cc
 int RunS3Error(const Args& args);         // s3.cc
+int RunPages(const Args& args);           // pages.cc
 
 }  // namespace probe

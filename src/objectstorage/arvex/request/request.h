@@ -23,6 +23,10 @@
 #include "objectstorage/http/request.h"
 #include "objectstorage/internal/sdkio/io.h"
 
+namespace objectstorage::arvexutil {
+class Value;
+}
+
 namespace objectstorage::request {
 
 class Request;
@@ -174,6 +178,14 @@ class Request : public std::enable_shared_from_this<Request> {
   // The reader last handed to the HTTP request.
   sdkio::StreamPtr GetBody() const { return safeBody_; }
 
+  // Paging (pagination.cc). Whether the output names another page; the request for it, made like
+  // this one with a copy of the input that takes the tokens, or none; and a walk that sends every
+  // page from this one on, calling `fn` with each page's output and whether it is the last, until
+  // `fn` returns false.
+  bool HasNextPage();
+  std::shared_ptr<Request> NextPage();
+  arvexerr::Err EachPage(const std::function<bool(const Output& data, bool last_page)>& fn);
+
  private:
   Request(const Request&) = default;
 
@@ -186,6 +198,9 @@ class Request : public std::enable_shared_from_this<Request> {
   std::string fmtAttemptCount() const;
   http::BodyResult getNextRequestBody();
   void setReaderBody(sdkio::StreamPtr stream);
+  // The output's tokens for the next page, an empty entry where one is unset; none when there is
+  // no next page.
+  std::vector<arvexutil::Value> nextPageTokens() const;
 
   sdkio::StreamPtr streamingBody_;
   http::Context context_;
