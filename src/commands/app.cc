@@ -57,23 +57,25 @@ std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
                                              runtime::plugin::PluginContext* context,
                                              orbitra::API* api) {
   const CommandFamily refs{ui, context, api};
-  return {
-      WorkspaceCommands{refs}.GetMetadata(),
-      OrbitraActionCommands{refs}.GetMetadata(),
-      OrbitraJobCommands{refs}.GetMetadata(),
-      ActionCommand{refs, "plan"}.GetMetadata(),
-      ActionCommand{refs, "apply"}.GetMetadata(),
-      ActionCommand{refs, "refresh"}.GetMetadata(),
-      ActionCommand{refs, "destroy"}.GetMetadata(),
-      ActionCommand{refs, "output"}.GetMetadata(),
-      VersionCommand{refs}.GetMetadata(),
-      ActivityCommands{refs}.GetMetadata(),
-      ResourceCommand{refs, "state"}.GetMetadata(),
-      SharedDataSetCommands{refs}.GetMetadata(),
-      SettingsCommands{refs}.GetMetadata(),
-      OrbitraInventoryCommands{refs}.GetMetadata(),
-      OrbitraResourceQueryCommands{refs}.GetMetadata(),
-  };
+  // Moved into place: a list built from braces would copy every record with its whole subtree.
+  std::vector<cli::Command> records;
+  records.reserve(15);
+  records.push_back(WorkspaceCommands{refs}.GetMetadata());
+  records.push_back(OrbitraActionCommands{refs}.GetMetadata());
+  records.push_back(OrbitraJobCommands{refs}.GetMetadata());
+  records.push_back(ActionCommand{refs, "plan"}.GetMetadata());
+  records.push_back(ActionCommand{refs, "apply"}.GetMetadata());
+  records.push_back(ActionCommand{refs, "refresh"}.GetMetadata());
+  records.push_back(ActionCommand{refs, "destroy"}.GetMetadata());
+  records.push_back(ActionCommand{refs, "output"}.GetMetadata());
+  records.push_back(VersionCommand{refs}.GetMetadata());
+  records.push_back(ActivityCommands{refs}.GetMetadata());
+  records.push_back(ResourceCommand{refs, "state"}.GetMetadata());
+  records.push_back(SharedDataSetCommands{refs}.GetMetadata());
+  records.push_back(SettingsCommands{refs}.GetMetadata());
+  records.push_back(OrbitraInventoryCommands{refs}.GetMetadata());
+  records.push_back(OrbitraResourceQueryCommands{refs}.GetMetadata());
+  return records;
 }
 
 }  // namespace commands

@@ -45,37 +45,35 @@ cli::Command SettingsCommands::GetMetadata() const {
   using namespace utils;
   cli::Command record =
       TopLevel(NewGroup(*this, "kms", UsageLine({" kms"}), i18n::T("kms_command_description")));
+  // Records are moved into place; a list built from braces would copy each one.
   cli::Command instances = NewGroup(
       *this, "instances", UsageLine({" kms ", "instances ", "[--output OUTPUT]", "[--json]"}),
       i18n::T("instances_command_description"));
-  instances.Subcommands = {
+  instances.Subcommands.push_back(
       NewLeaf(*this, "ls",
               UsageLine({" kms ", "instances ", "ls ", "--location LOCATION_NAME ",
                          "--scheme ENCRYPTION_SCHEME ", "[--output OUTPUT]", "[--json]"}),
               i18n::T("ls_command_description"), &SettingsCommands::Instances,
-              {LocationFlags, SchemeFlag, JSONFlag, OutputFormatFlag}),
-  };
-  record.Subcommands = {
-      NewLeaf(*this, "info",
-              UsageLine(
-                  {" kms ", "info ", "--location LOCATION_NAME ", "[--output OUTPUT]", "[--json]"}),
-              i18n::T("info_command_description"), &SettingsCommands::Info,
-              {LocationFlags, JSONFlag, OutputFormatFlag}),
-      NewLeaf(
-          *this, "enable",
-          UsageLine(
-              {" kms ", "enable ", "--location LOCATION_NAME ", "--scheme ENCRYPTION_SCHEME ",
-               "--group RESOURCE_GROUP ", "--primary_name PRIMARY_KMS_NAME ",
-               "--primary_crn PRIMARY_KEY_CRN ", "--primary_endpoint PRIMARY_KMSPRIVATEENDPOINT ",
-               "[--secondary_name SECONDARY_KMS_NAME] ", "[--secondary_crn SECONDARY_KEY_CRN] ",
-               "[--secondary_endpoint SECONDARY_KMSPRIVATEENDPOINT] ", "[--output OUTPUT] ",
-               "[--json]"}),
-          i18n::T("enable_command_description"), &SettingsCommands::Enable,
-          {LocationFlags, SchemeFlag, GroupFlag, PrimaryKmsNameFlag, PrimaryKeyCrnFlag,
-           PrimaryKmsEndPointFlag, SecondaryKmsNameFlag, SecondaryKeyCrnFlag,
-           SecondaryKmsEndPointFlag, OutputFormatFlag, JSONFlag}),
-      std::move(instances),
-  };
+              {LocationFlags, SchemeFlag, JSONFlag, OutputFormatFlag}));
+  record.Subcommands.reserve(3);
+  record.Subcommands.push_back(NewLeaf(
+      *this, "info",
+      UsageLine({" kms ", "info ", "--location LOCATION_NAME ", "[--output OUTPUT]", "[--json]"}),
+      i18n::T("info_command_description"), &SettingsCommands::Info,
+      {LocationFlags, JSONFlag, OutputFormatFlag}));
+  record.Subcommands.push_back(NewLeaf(
+      *this, "enable",
+      UsageLine({" kms ", "enable ", "--location LOCATION_NAME ", "--scheme ENCRYPTION_SCHEME ",
+                 "--group RESOURCE_GROUP ", "--primary_name PRIMARY_KMS_NAME ",
+                 "--primary_crn PRIMARY_KEY_CRN ", "--primary_endpoint PRIMARY_KMSPRIVATEENDPOINT ",
+                 "[--secondary_name SECONDARY_KMS_NAME] ", "[--secondary_crn SECONDARY_KEY_CRN] ",
+                 "[--secondary_endpoint SECONDARY_KMSPRIVATEENDPOINT] ", "[--output OUTPUT] ",
+                 "[--json]"}),
+      i18n::T("enable_command_description"), &SettingsCommands::Enable,
+      {LocationFlags, SchemeFlag, GroupFlag, PrimaryKmsNameFlag, PrimaryKeyCrnFlag,
+       PrimaryKmsEndPointFlag, SecondaryKmsNameFlag, SecondaryKeyCrnFlag, SecondaryKmsEndPointFlag,
+       OutputFormatFlag, JSONFlag}));
+  record.Subcommands.push_back(std::move(instances));
   return record;
 }
 
