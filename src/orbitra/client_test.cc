@@ -417,6 +417,7 @@ TEST_F(ClientTest, HeadersWithLineBreaksAreRefusedBeforeSending) {
   auto client = NewTestClient();
   EXPECT_FALSE(broken.ListWorkspace("ws1").ok());
   EXPECT_FALSE(broken.UploadTarToWorkspace("ws1", "t1", "/dev/null").ok());
+  EXPECT_FALSE(broken.GetKMSInfo("us-south").ok());
   EXPECT_FALSE(client->CreateOrbitraAction({}, "gh\n").ok());
   EXPECT_TRUE(service_.Requests().empty());
 }
