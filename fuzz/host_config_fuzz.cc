@@ -8,7 +8,7 @@
 
 #include "check.h"
 #include "runtime/configuration/core_config/cf_config.h"
-#include "runtime/configuration/core_config/sk_config.h"
+#include "runtime/configuration/core_config/core_store.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void CheckDocument(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(fuzz::Bytes(data, size));
-  CheckDocument<cc::SKConfigDocument>(bytes);
+  CheckDocument<cc::CoreDocument>(bytes);
   CheckDocument<cc::CFConfigDocument>(bytes);
   return 0;
 }

@@ -14,8 +14,27 @@ namespace commands {
 cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* context,
                 orbitra::API* api);
 
-// The fifteen top-level records, always in this order: workspace, action, job, plan, apply,
-// refresh, destroy, output, version, logs, state, shareddataset, kms, inventory, resource-query.
+// The fifteen top-level records, always in this order, and the files that hold them:
+//
+//   word            family                         file
+//   workspace       WorkspaceCommands              workspace_commands.cc, its Terraform
+//                                                  pass-through subcommands in
+//                                                  workspace_terraform_commands.cc
+//   action          OrbitraActionCommands          action_commands.cc
+//   job             OrbitraJobCommands             job_commands.cc
+//   plan, apply,    ActionCommand                  plan_apply_commands.cc
+//   refresh,
+//   destroy, output
+//   version         VersionCommand                 version_command.cc
+//   logs            ActivityCommands               logs_command.cc
+//   state           ResourceCommand                state_commands.cc
+//   shareddataset   SharedDataSetCommands          shareddataset_commands.cc
+//   kms             SettingsCommands               kms_commands.cc
+//   inventory       OrbitraInventoryCommands       inventory_commands.cc
+//   resource-query  OrbitraResourceQueryCommands   resource_query_commands.cc
+//
+// The steps the families share are in command_family.h and, for the four automation families
+// (action, job, inventory, resource-query), automation.h.
 // Works with all three references absent: building the records touches none of them.
 std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
                                              runtime::plugin::PluginContext* context,

@@ -123,7 +123,7 @@ struct AutomationCommands : CommandFamily {
   // (a limit above the maximum is the usage error), then the empty list for a limit of 0, else
   // the one page `fetch(page)` answers, shown through `print_table`.
   //
-  //   return ShowListPage(context, [&](const ListPage& page) { return orb->List(...); },
+  //   return ShowListPage(context, [&](const ListPage& page) { return api->List(...); },
   //                       "failed_getting_all_actions", utils::PrintActionListTable);
   template <class Fetch, class Printer>
   base::Error ShowListPage(cli::Context& context, Fetch&& fetch, std::string_view failed_key,

@@ -5,7 +5,7 @@
 //
 //   base::Error WorkspaceCommands::Get(cli::Context& context) const {
 //     if (auto usage = RequireOptions(context, {"id"})) return *usage;
-//     return Show(context, orb->ListWorkspace(context.String("id")), "failed_getting_workspace",
+//     return Show(context, api->ListWorkspace(context.String("id")), "failed_getting_workspace",
 //                 utils::PrintWorkspaceTable);
 //   }
 //
@@ -54,8 +54,8 @@ namespace commands {
 
 struct CommandFamily {
   runtime::terminal::UI* ui = nullptr;
-  runtime::plugin::PluginContext* sk = nullptr;  // kept; no handler reads it
-  orbitra::API* orb = nullptr;
+  runtime::plugin::PluginContext* pluginContext = nullptr;  // kept; no handler reads it
+  orbitra::API* api = nullptr;
 
   // The action of a group given no subcommand, or a word that names none: the usage error with
   // the group's subcommand list (exit code 0).
@@ -129,7 +129,7 @@ struct CommandFamily {
   // The output step for a service result: a failed one says the text of `failed_key` and returns
   // its error; a good one is shown as above.
   //
-  //   return Show(context, orb->ListWorkspace(id), "failed_getting_workspace",
+  //   return Show(context, api->ListWorkspace(id), "failed_getting_workspace",
   //               utils::PrintWorkspaceTable);
   template <class T, class Printer>
   base::Error Show(cli::Context& context, const base::Result<T>& result,
@@ -158,7 +158,7 @@ struct CommandFamily {
   //
   //   return ConfirmAndDelete(context, id, {"confirm_delete_workspace",
   //                           "failed_deleting_workspace", "workspace_deleted"},
-  //                           [this](const std::string& id) { return orb->DeleteWorkspace(id); });
+  //                           [this](const std::string& id) { return api->DeleteWorkspace(id); });
   base::Error ConfirmAndDelete(cli::Context& context, const std::string& id,
                                const DeleteTexts& texts,
                                const std::function<base::Error(const std::string&)>& remove) const;

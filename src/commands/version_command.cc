@@ -19,7 +19,7 @@ cli::Command VersionCommand::GetMetadata() const {
 
 base::Error VersionCommand::Run(cli::Context& context) const {
   // The catalogue holds no text for the failure's key, so the key itself is the message.
-  return Show(context, orb->Version(), "failed_fetching_version", utils::PrintVersionTable);
+  return Show(context, api->Version(), "failed_fetching_version", utils::PrintVersionTable);
 }
 
 base::Error VersionCommand::OnUsageError(cli::Context& context, const base::Error&, bool) const {

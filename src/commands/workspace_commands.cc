@@ -120,7 +120,7 @@ base::Error WorkspaceCommands::Create(cli::Context& context) const {
     if (!request.TemplateData->empty()) request.TemplateData->front().InitStateFile = state;
   }
 
-  return Show(context, orb->CreateWorkspace(request, context.String("github-token")),
+  return Show(context, api->CreateWorkspace(request, context.String("github-token")),
               "failed_creating_workspace", utils::PrintWorkspaceTable);
 }
 
@@ -132,7 +132,7 @@ base::Error WorkspaceCommands::Update(cli::Context& context) const {
   orbitra::WorkspaceUpdateRequest request;
   if (base::Error err = DecodeInput(*file, request)) return err;
   return Show(context,
-              orb->UpdateWorkspace(context.String("id"), request, context.String("github-token")),
+              api->UpdateWorkspace(context.String("id"), request, context.String("github-token")),
               "failed_updating_workspace", utils::PrintWorkspaceTable);
 }
 
@@ -149,7 +149,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     // Nothing is asked for: an empty list, and no request.
   } else if (limit > 0) {
     base::Result<orbitra::WorkspaceResponseList> page =
-        orb->ListAllWorkspaces(limit, offset, region);
+        api->ListAllWorkspaces(limit, offset, region);
     if (!page.ok()) return Fail("failed_getting_all_workspaces", page.error());
     list = std::move(*page);
   } else {
@@ -161,7 +161,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     base::List<orbitra::WorkspaceResponse> gathered;
     for (;;) {
       base::Result<orbitra::WorkspaceResponseList> page =
-          orb->ListAllWorkspaces(kMaxPageSize, position, region);
+          api->ListAllWorkspaces(kMaxPageSize, position, region);
       if (!page.ok()) return Fail("failed_getting_all_workspaces", page.error());
       list.Offset = page->Offset;
       list.Limit = page->Limit;
@@ -198,7 +198,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 
 base::Error WorkspaceCommands::Get(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  return Show(context, orb->ListWorkspace(context.String("id")), "failed_getting_workspace",
+  return Show(context, api->ListWorkspace(context.String("id")), "failed_getting_workspace",
               utils::PrintWorkspaceTable);
 }
 
@@ -207,13 +207,13 @@ base::Error WorkspaceCommands::Delete(cli::Context& context) const {
   return ConfirmAndDelete(
       context, context.String("id"),
       {"confirm_delete_workspace", "failed_deleting_workspace", "workspace_deleted"},
-      [this](const std::string& id) { return orb->DeleteWorkspace(id); });
+      [this](const std::string& id) { return api->DeleteWorkspace(id); });
 }
 
 base::Error WorkspaceCommands::Upload(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id", "file", "template"})) return *usage;
   return Show(context,
-              orb->UploadTarToWorkspace(context.String("id"), context.String("template"),
+              api->UploadTarToWorkspace(context.String("id"), context.String("template"),
                                         context.String("file")),
               "failed_uploading_workspace", utils::PrintUploadTarWorkspaceTable);
 }
@@ -222,10 +222,10 @@ base::Error WorkspaceCommands::Actions(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
   const std::string id = context.String("id");
   if (context.IsSet("act-id")) {
-    return Show(context, orb->GetAction(id, context.String("act-id")), "failed_getting_workspace",
+    return Show(context, api->GetAction(id, context.String("act-id")), "failed_getting_workspace",
                 utils::PrintAction);
   }
-  return Show(context, orb->ListActions(id), "failed_getting_workspace", utils::PrintAllActions);
+  return Show(context, api->ListActions(id), "failed_getting_workspace", utils::PrintAllActions);
 }
 
 }  // namespace commands

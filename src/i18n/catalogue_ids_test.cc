@@ -192,7 +192,7 @@ TEST(CatalogueIds, TheWalkReadsEachFormOfCall) {
     Failed(T("with \"quotes\"\n"));
     return Fail("Could not read the file", err);
     return Fail(kUploadFailed, err);
-    return Show(context, orb->Get(context.String("id")), "failed_getting",
+    return Show(context, api->Get(context.String("id")), "failed_getting",
                 [](const auto& r) { Print(r, "not-a-key"); });
     return Show(context, result, kUploadFailed, printer);
     return Show(context, orbitra::List(), print_table);

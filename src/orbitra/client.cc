@@ -113,11 +113,11 @@ rest::Request Client::NewRequest(const std::string& method, const std::string& p
   return r;
 }
 
-base::Error Client::Send(const rest::Request& r, const rest::Destination& respV) const {
+base::Error Client::Send(const rest::Request& r, const rest::Destination& result) const {
   // A failure status with a body hands the body over whole; one without a body is the REST
   // client's status error.
   std::string errorBody;
-  auto sent = client_.Do(r, respV, rest::Destination::Bytes(&errorBody));
+  auto sent = client_.Do(r, result, rest::Destination::Bytes(&errorBody));
   if (!sent.ok()) return NewErrorResponse(sent.error());
   if (sent.value() && !IsSuccess(sent.value()->StatusCode)) {
     return ErrorFromBody(sent.value()->StatusCode, errorBody);

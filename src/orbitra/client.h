@@ -112,9 +112,9 @@ class Client final : public API {
   // A request on serverURL + path with the headers every operation sends.
   runtime::common::rest::Request NewRequest(const std::string& method, const std::string& path,
                                             bool authorized = true) const;
-  // Sends `r` and maps the outcome by the error rule; `respV` receives a 2xx body.
+  // Sends `r` and maps the outcome by the error rule; `result` receives a 2xx body.
   base::Error Send(const runtime::common::rest::Request& r,
-                   const runtime::common::rest::Destination& respV) const;
+                   const runtime::common::rest::Destination& result) const;
   // A delete: any 2xx is success, every other status an `ErrorResponse` with the body text.
   base::Error SendDelete(const std::string& path) const;
   template <class T>

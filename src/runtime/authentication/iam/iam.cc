@@ -79,8 +79,8 @@ class Client : public Interface {
 
   // Every failure status becomes the REST client's error response; one whose body is an error
   // record of the service with a code is mapped onto the token error types.
-  base::Error DoRequest(const rest::Request& r, const rest::Destination& respV) const {
-    base::Error e = client_.Do(r, respV).error();
+  base::Error DoRequest(const rest::Request& r, const rest::Destination& result) const {
+    base::Error e = client_.Do(r, result).error();
     const auto* response = e.As<rest::ErrorResponse>();
     if (response == nullptr) return e;
     APIError api;

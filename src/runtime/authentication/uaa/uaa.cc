@@ -64,8 +64,8 @@ class Client : public Interface {
   }
 
  private:
-  base::Error DoRequest(const rest::Request& r, const rest::Destination& respV) const {
-    base::Error e = client_.Do(r, respV).error();
+  base::Error DoRequest(const rest::Request& r, const rest::Destination& result) const {
+    base::Error e = client_.Do(r, result).error();
     const auto* response = e.As<rest::ErrorResponse>();
     if (response == nullptr) return e;
     APIError api;

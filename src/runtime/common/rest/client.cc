@@ -99,8 +99,8 @@ const base::Error& ErrEmptyResponseBody() {
 
 Client NewClient() { return Client{}; }
 
-base::Result<std::optional<Response>> Client::Do(const Request& r, const Destination& respV,
-                                                 const Destination& errV) const {
+base::Result<std::optional<Response>> Client::Do(const Request& r, const Destination& result,
+                                                 const Destination& errorValue) const {
   auto built = r.Build();
   if (!built.ok()) return {std::nullopt, built.error()};
   rest::Header& header = built->header;
@@ -115,13 +115,13 @@ base::Result<std::optional<Response>> Client::Do(const Request& r, const Destina
 
   Response response{raw->status, HeaderOf(raw->header)};
   if (raw->status < 200 || raw->status > 299) {
-    if (!raw->body.empty() && !errV.empty() && errV.Take(raw->body, false).ok()) {
+    if (!raw->body.empty() && !errorValue.empty() && errorValue.Take(raw->body, false).ok()) {
       return {response, {}};
     }
     return {response, base::Error::Make<ErrorResponse>(raw->status, raw->body)};
   }
-  if (respV.empty()) return {response, {}};
-  return {response, respV.Take(raw->body, true)};
+  if (result.empty()) return {response, {}};
+  return {response, result.Take(raw->body, true)};
 }
 
 base::Result<RawReply> SendAsBuilt(const Request& r, const HTTPClient* http) {

@@ -208,9 +208,10 @@ class Client {
   rest::Header DefaultHeader;
 
   // Sends `r`. The response is absent when building or sending failed. A failure status whose
-  // non-empty body decodes into `errV` returns no error: the caller finds `errV` filled.
-  base::Result<std::optional<Response>> Do(const Request& r, const Destination& respV = {},
-                                           const Destination& errV = {}) const;
+  // non-empty body decodes into `errorValue` returns no error: the caller finds `errorValue`
+  // filled.
+  base::Result<std::optional<Response>> Do(const Request& r, const Destination& result = {},
+                                           const Destination& errorValue = {}) const;
 };
 
 Client NewClient();

@@ -28,10 +28,10 @@ class RestClientTest : public ::testing::Test {
     EXPECT_EQ(requests.size(), 1u);
     return requests.empty() ? RecordedRequest() : requests.back();
   }
-  base::Result<std::optional<Response>> Send(const Request& r, const Destination& respV = {},
-                                             const Destination& errV = {}) {
+  base::Result<std::optional<Response>> Send(const Request& r, const Destination& result = {},
+                                             const Destination& errorValue = {}) {
     service_.ClearRequests();
-    return client_.Do(r, respV, errV);
+    return client_.Do(r, result, errorValue);
   }
 
   FakeService service_;

@@ -10,7 +10,7 @@ namespace {
 // clears the enterprise Cloud Foundry targeting of the core file.
 class CFConfigWrapper : public CFConfig {
  public:
-  CFConfigWrapper(CFConfigStore& cf, SKConfig& sk) : cf_(cf), sk_(sk) {}
+  CFConfigWrapper(CFConfigStore& cf, CoreConfigStore& core) : cf_(cf), core_(core) {}
 
   std::string APIEndpoint() override { return cf_.APIEndpoint(); }
   std::string APIVersion() override { return cf_.APIVersion(); }
@@ -51,8 +51,8 @@ class CFConfigWrapper : public CFConfig {
   std::string UAAToken() override { return cf_.UAAToken(); }
   void UnsetAPI() override {
     cf_.UnsetAPI();
-    sk_.SetZenvoEnvID("");
-    sk_.SetZenvoTargeted(false);
+    core_.SetZenvoEnvID("");
+    core_.SetZenvoTargeted(false);
   }
   std::string UserEmail() override { return cf_.UserEmail(); }
   std::string UserGUID() override { return cf_.UserGUID(); }
@@ -60,134 +60,136 @@ class CFConfigWrapper : public CFConfig {
 
  private:
   CFConfigStore& cf_;
-  SKConfig& sk_;
+  CoreConfigStore& core_;
 };
 
 class Repository : public ReadWriter {
  public:
-  Repository(std::unique_ptr<CFConfigStore> cf, std::unique_ptr<SKConfig> sk)
-      : cf_(std::move(cf)), sk_(std::move(sk)), view_(*cf_, *sk_) {}
+  Repository(std::unique_ptr<CFConfigStore> cf, std::unique_ptr<CoreConfigStore> core)
+      : cf_(std::move(cf)), core_(std::move(core)), view_(*cf_, *core_) {}
 
-  std::string APIEndpoint() override { return sk_->APIEndpoint(); }
+  std::string APIEndpoint() override { return core_->APIEndpoint(); }
   core_config::CFConfig& CFConfig() override { return view_; }
-  std::string ZenvoEnvID() override { return sk_->ZenvoEnvID(); }
-  std::string CLIInfoEndpoint() override { return sk_->CLIInfoEndpoint(); }
-  bool CheckCLIVersionDisabled() override { return sk_->CheckCLIVersionDisabled(); }
+  std::string ZenvoEnvID() override { return core_->ZenvoEnvID(); }
+  std::string CLIInfoEndpoint() override { return core_->CLIInfoEndpoint(); }
+  bool CheckCLIVersionDisabled() override { return core_->CheckCLIVersionDisabled(); }
   void ClearSession() override {
-    sk_->ClearSession();
+    core_->ClearSession();
     cf_->ClearSession();
   }
-  std::string CloudName() override { return sk_->CloudName(); }
-  std::string CloudType() override { return sk_->CloudType(); }
-  std::string ColorEnabled() override { return sk_->ColorEnabled(); }
-  std::string ConsoleEndpoint() override { return sk_->ConsoleEndpoint(); }
-  models::Account CurrentAccount() override { return sk_->CurrentAccount(); }
-  models::Region CurrentRegion() override { return sk_->CurrentRegion(); }
-  models::ResourceGroup CurrentResourceGroup() override { return sk_->CurrentResourceGroup(); }
-  int64_t HTTPTimeout() override { return sk_->HTTPTimeout(); }
-  bool HasAPIEndpoint() override { return sk_->HasAPIEndpoint(); }
-  bool HasTargetedAccount() override { return sk_->HasTargetedAccount(); }
+  std::string CloudName() override { return core_->CloudName(); }
+  std::string CloudType() override { return core_->CloudType(); }
+  std::string ColorEnabled() override { return core_->ColorEnabled(); }
+  std::string ConsoleEndpoint() override { return core_->ConsoleEndpoint(); }
+  models::Account CurrentAccount() override { return core_->CurrentAccount(); }
+  models::Region CurrentRegion() override { return core_->CurrentRegion(); }
+  models::ResourceGroup CurrentResourceGroup() override { return core_->CurrentResourceGroup(); }
+  int64_t HTTPTimeout() override { return core_->HTTPTimeout(); }
+  bool HasAPIEndpoint() override { return core_->HasAPIEndpoint(); }
+  bool HasTargetedAccount() override { return core_->HasTargetedAccount(); }
   bool HasTargetedCF() override { return cf_->HasAPIEndpoint(); }
-  bool HasTargetedZenvo() override { return HasTargetedCF() && sk_->HasTargetedZenvo(); }
-  bool HasTargetedPublicCF() override { return HasTargetedCF() && !sk_->HasTargetedZenvo(); }
-  bool HasTargetedRegion() override { return sk_->HasTargetedRegion(); }
-  bool HasTargetedResourceGroup() override { return sk_->HasTargetedResourceGroup(); }
-  std::string IAMEndpoint() override { return sk_->IAMEndpoint(); }
-  std::string IAMID() override { return sk_->IAMID(); }
-  std::string IAMRefreshToken() override { return sk_->IAMRefreshToken(); }
-  std::string IAMToken() override { return sk_->IAMToken(); }
-  std::string KreltonAccountID() override { return sk_->KreltonAccountID(); }
+  bool HasTargetedZenvo() override { return HasTargetedCF() && core_->HasTargetedZenvo(); }
+  bool HasTargetedPublicCF() override { return HasTargetedCF() && !core_->HasTargetedZenvo(); }
+  bool HasTargetedRegion() override { return core_->HasTargetedRegion(); }
+  bool HasTargetedResourceGroup() override { return core_->HasTargetedResourceGroup(); }
+  std::string IAMEndpoint() override { return core_->IAMEndpoint(); }
+  std::string IAMID() override { return core_->IAMID(); }
+  std::string IAMRefreshToken() override { return core_->IAMRefreshToken(); }
+  std::string IAMToken() override { return core_->IAMToken(); }
+  std::string KreltonAccountID() override { return core_->KreltonAccountID(); }
   // The Cloud Foundry file is read only when the core file has no identity token.
-  bool IsLoggedIn() override { return sk_->IsLoggedIn() || cf_->IsLoggedIn(); }
+  bool IsLoggedIn() override { return core_->IsLoggedIn() || cf_->IsLoggedIn(); }
   bool IsLoggedInWithServiceID() override {
-    if (!sk_->IsLoggedIn()) return false;
-    return NewIAMTokenInfo(sk_->IAMToken()).SubjectType == "ServiceId";
+    if (!core_->IsLoggedIn()) return false;
+    return NewIAMTokenInfo(core_->IAMToken()).SubjectType == "ServiceId";
   }
-  bool IsSSLDisabled() override { return sk_->IsSSLDisabled(); }
-  std::string Locale() override { return sk_->Locale(); }
+  bool IsSSLDisabled() override { return core_->IsSSLDisabled(); }
+  std::string Locale() override { return core_->Locale(); }
   std::pair<models::PluginRepo, bool> PluginRepo(const std::string& name) override {
-    return sk_->PluginRepo(name);
+    return core_->PluginRepo(name);
   }
-  std::vector<models::PluginRepo> PluginRepos() override { return sk_->PluginRepos(); }
-  std::string SDKVersion() override { return sk_->SDKVersion(); }
-  void SetAPIEndpoint(const std::string& v) override { sk_->SetAPIEndpoint(v); }
-  void SetAccount(const models::Account& v) override { sk_->SetAccount(v); }
-  void SetZenvoEnvID(const std::string& v) override { sk_->SetZenvoEnvID(v); }
-  void SetZenvoTargeted(bool v) override { sk_->SetZenvoTargeted(v); }
-  void SetCLIInfoEndpoint(const std::string& v) override { sk_->SetCLIInfoEndpoint(v); }
-  void SetCheckCLIVersionDisabled(bool v) override { sk_->SetCheckCLIVersionDisabled(v); }
-  void SetCloudName(const std::string& v) override { sk_->SetCloudName(v); }
-  void SetCloudType(const std::string& v) override { sk_->SetCloudType(v); }
+  std::vector<models::PluginRepo> PluginRepos() override { return core_->PluginRepos(); }
+  std::string SDKVersion() override { return core_->SDKVersion(); }
+  void SetAPIEndpoint(const std::string& v) override { core_->SetAPIEndpoint(v); }
+  void SetAccount(const models::Account& v) override { core_->SetAccount(v); }
+  void SetZenvoEnvID(const std::string& v) override { core_->SetZenvoEnvID(v); }
+  void SetZenvoTargeted(bool v) override { core_->SetZenvoTargeted(v); }
+  void SetCLIInfoEndpoint(const std::string& v) override { core_->SetCLIInfoEndpoint(v); }
+  void SetCheckCLIVersionDisabled(bool v) override { core_->SetCheckCLIVersionDisabled(v); }
+  void SetCloudName(const std::string& v) override { core_->SetCloudName(v); }
+  void SetCloudType(const std::string& v) override { core_->SetCloudType(v); }
   void SetColorEnabled(const std::string& v) override {
-    sk_->SetColorEnabled(v);
+    core_->SetColorEnabled(v);
     cf_->SetColorEnabled(v);
   }
-  void SetConsoleEndpoint(const std::string& v) override { sk_->SetConsoleEndpoint(v); }
-  void SetHTTPTimeout(int64_t v) override { sk_->SetHTTPTimeout(v); }
-  void SetIAMEndpoint(const std::string& v) override { sk_->SetIAMEndpoint(v); }
-  void SetIAMRefreshToken(const std::string& v) override { sk_->SetIAMRefreshToken(v); }
-  void SetIAMToken(const std::string& v) override { sk_->SetIAMToken(v); }
+  void SetConsoleEndpoint(const std::string& v) override { core_->SetConsoleEndpoint(v); }
+  void SetHTTPTimeout(int64_t v) override { core_->SetHTTPTimeout(v); }
+  void SetIAMEndpoint(const std::string& v) override { core_->SetIAMEndpoint(v); }
+  void SetIAMRefreshToken(const std::string& v) override { core_->SetIAMRefreshToken(v); }
+  void SetIAMToken(const std::string& v) override { core_->SetIAMToken(v); }
   void SetIAMTokens(const std::string& token, const std::string& refresh) override {
-    sk_->SetIAMTokens(token, refresh);
+    core_->SetIAMTokens(token, refresh);
   }
   void SetLocale(const std::string& v) override {
-    sk_->SetLocale(v);
+    core_->SetLocale(v);
     cf_->SetLocale(v);
   }
-  void SetPluginRepo(const models::PluginRepo& v) override { sk_->SetPluginRepo(v); }
-  void SetRegion(const models::Region& v) override { sk_->SetRegion(v); }
-  void SetResourceGroup(const models::ResourceGroup& v) override { sk_->SetResourceGroup(v); }
+  void SetPluginRepo(const models::PluginRepo& v) override { core_->SetPluginRepo(v); }
+  void SetRegion(const models::Region& v) override { core_->SetRegion(v); }
+  void SetResourceGroup(const models::ResourceGroup& v) override { core_->SetResourceGroup(v); }
   void SetSSLDisabled(bool v) override {
-    sk_->SetSSLDisabled(v);
+    core_->SetSSLDisabled(v);
     cf_->SetSSLDisabled(v);
   }
   void SetTrace(const std::string& v) override {
-    sk_->SetTrace(v);
+    core_->SetTrace(v);
     cf_->SetTrace(v);
   }
-  void SetUpdateCheckInterval(Duration v) override { sk_->SetUpdateCheckInterval(v); }
-  void SetUpdateNotificationInterval(Duration v) override { sk_->SetUpdateNotificationInterval(v); }
-  void SetUpdateRetryCheckInterval(Duration v) override { sk_->SetUpdateRetryCheckInterval(v); }
-  void SetUsageStatsDisabled(bool v) override { sk_->SetUsageStatsDisabled(v); }
-  std::string Trace() override { return sk_->Trace(); }
+  void SetUpdateCheckInterval(Duration v) override { core_->SetUpdateCheckInterval(v); }
+  void SetUpdateNotificationInterval(Duration v) override {
+    core_->SetUpdateNotificationInterval(v);
+  }
+  void SetUpdateRetryCheckInterval(Duration v) override { core_->SetUpdateRetryCheckInterval(v); }
+  void SetUsageStatsDisabled(bool v) override { core_->SetUsageStatsDisabled(v); }
+  std::string Trace() override { return core_->Trace(); }
   void UnsetAPI() override {
-    sk_->UnsetAPI();
-    sk_->SetZenvoTargeted(false);
-    sk_->SetZenvoEnvID("");
+    core_->UnsetAPI();
+    core_->SetZenvoTargeted(false);
+    core_->SetZenvoEnvID("");
     view_.UnsetAPI();
   }
-  void UnsetPluginRepo(const std::string& name) override { sk_->UnsetPluginRepo(name); }
-  Duration UpdateCheckInterval() override { return sk_->UpdateCheckInterval(); }
-  Duration UpdateNotificationInterval() override { return sk_->UpdateNotificationInterval(); }
-  Duration UpdateRetryCheckInterval() override { return sk_->UpdateRetryCheckInterval(); }
-  bool UsageStatsDisabled() override { return sk_->UsageStatsDisabled(); }
-  std::string UserDisplayText() override { return sk_->UserDisplayText(); }
+  void UnsetPluginRepo(const std::string& name) override { core_->UnsetPluginRepo(name); }
+  Duration UpdateCheckInterval() override { return core_->UpdateCheckInterval(); }
+  Duration UpdateNotificationInterval() override { return core_->UpdateNotificationInterval(); }
+  Duration UpdateRetryCheckInterval() override { return core_->UpdateRetryCheckInterval(); }
+  bool UsageStatsDisabled() override { return core_->UsageStatsDisabled(); }
+  std::string UserDisplayText() override { return core_->UserDisplayText(); }
   std::string UserEmail() override {
-    std::string email = sk_->UserEmail();
+    std::string email = core_->UserEmail();
     return email.empty() ? cf_->UserEmail() : email;
   }
 
  private:
   std::unique_ptr<CFConfigStore> cf_;
-  std::unique_ptr<SKConfig> sk_;
+  std::unique_ptr<CoreConfigStore> core_;
   CFConfigWrapper view_;
 };
 
 }  // namespace
 
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::shared_ptr<Persistor> cf_persistor,
-                                                       std::shared_ptr<Persistor> sk_persistor,
+                                                       std::shared_ptr<Persistor> core_persistor,
                                                        ErrorHandler handler) {
-  auto sk = std::make_unique<SKConfig>(std::move(sk_persistor), handler);
+  auto core = std::make_unique<CoreConfigStore>(std::move(core_persistor), handler);
   auto cf = CreateCFConfigFromPersistor(std::move(cf_persistor), handler);
-  return std::make_unique<Repository>(std::move(cf), std::move(sk));
+  return std::make_unique<Repository>(std::move(cf), std::move(core));
 }
 
 std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler handler) {
   auto cf_path = config_helpers::CFConfigFilePath();
-  auto sk_path = config_helpers::ConfigFilePath();
+  auto core_path = config_helpers::ConfigFilePath();
   return NewCoreConfigFromPersistor(std::make_shared<DiskPersistor>(cf_path),
-                                    std::make_shared<DiskPersistor>(sk_path), std::move(handler));
+                                    std::make_shared<DiskPersistor>(core_path), std::move(handler));
 }
 
 }  // namespace runtime::configuration::core_config

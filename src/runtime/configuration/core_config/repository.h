@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/configuration/core_config/cf_config.h"
-#include "runtime/configuration/core_config/sk_config.h"
+#include "runtime/configuration/core_config/core_store.h"
 
 namespace runtime::configuration::core_config {
 
@@ -90,7 +90,7 @@ class ReadWriter {
 // is read yet.
 std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler handler);
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::shared_ptr<Persistor> cf_persistor,
-                                                       std::shared_ptr<Persistor> sk_persistor,
+                                                       std::shared_ptr<Persistor> core_persistor,
                                                        ErrorHandler handler);
 
 }  // namespace runtime::configuration::core_config

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "runtime/configuration/core_config/sk_config.h"
+#include "runtime/configuration/core_config/core_store.h"
 #include "runtime/configuration/persistor.h"
 
 namespace runtime::configuration::core_config {

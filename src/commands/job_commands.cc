@@ -1,4 +1,4 @@
-#include "commands/orbitra_job_commands.h"
+#include "commands/job_commands.h"
 
 #include <string>
 #include <utility>
@@ -92,7 +92,7 @@ base::Error OrbitraJobCommands::Create(cli::Context& context) const {
     if (base::Error err = ReadVariables(context, "input", "input-file", job.Inputs)) return err;
     if (base::Error err = ReadVariables(context, "env", "env-file", job.Settings)) return err;
   }
-  return Show(context, orb->CreateOrbitraJob(job), "failed_creating_job",
+  return Show(context, api->CreateOrbitraJob(job), "failed_creating_job",
               utils::PrintOrbitraJobTable);
 }
 
@@ -101,8 +101,8 @@ base::Error OrbitraJobCommands::Get(cli::Context& context) const {
       RequiredValue(context, "id", "required_flags_for_get_job_not_passed");
   if (!id.ok()) return id.error();
   return ShowProfile(
-      context, "failed_getting_job", [&] { return orb->GetOrbitraJobDetailed(*id); },
-      utils::PrintOrbitraJobTable, [&] { return orb->GetOrbitraJobSummary(*id); },
+      context, "failed_getting_job", [&] { return api->GetOrbitraJobDetailed(*id); },
+      utils::PrintOrbitraJobTable, [&] { return api->GetOrbitraJobSummary(*id); },
       utils::PrintOrbitraJobSummaryTable);
 }
 
@@ -124,7 +124,7 @@ base::Error OrbitraJobCommands::List(cli::Context& context) const {
       [&](const ListPage& page) {
         request.Limit = page.limit;
         request.Offset = page.offset;
-        return orb->ListOrbitraJobs(request);
+        return api->ListOrbitraJobs(request);
       },
       "failed_getting_all_jobs",
       request.Profile == "ids" ? utils::PrintJobIDListTable : utils::PrintJobListTable);
@@ -133,13 +133,13 @@ base::Error OrbitraJobCommands::List(cli::Context& context) const {
 base::Error OrbitraJobCommands::Delete(cli::Context& context) const {
   return DeleteByID(context, "required_flags_for_delete_job_not_passed",
                     {"confirm_delete_job", "failed_deleting_job", "job_deleted"},
-                    [this](const std::string& id) { return orb->DeleteOrbitraJob(id); });
+                    [this](const std::string& id) { return api->DeleteOrbitraJob(id); });
 }
 
 base::Error OrbitraJobCommands::Update(cli::Context& context) const {
   return ShowRecord(
       context, "required_flags_for_update_job_not_passed",
-      [this](const std::string& id) { return orb->UpdateOrbitraJob(id); }, "failed_updating_job",
+      [this](const std::string& id) { return api->UpdateOrbitraJob(id); }, "failed_updating_job",
       utils::PrintOrbitraJobTable);
 }
 
@@ -149,7 +149,7 @@ base::Error OrbitraJobCommands::Logs(cli::Context& context) const {
   if (!id.ok()) return id.error();
   // Each switch is on when its option is present, whatever its value.
   base::Result<std::string> log =
-      orb->GetOrbitraJobLogs(*id, context.IsSet("log-prefix"), context.IsSet("log-header"));
+      api->GetOrbitraJobLogs(*id, context.IsSet("log-prefix"), context.IsSet("log-header"));
   if (!log.ok()) return Fail("failed_getting_job_logs", log.error());
   // The text as the service sent it, on the stream the messages go to, so the order holds.
   runtime::terminal::WriteAll(ui->Writer(), *log + "\n");

@@ -173,7 +173,7 @@ bool ReadValue(cli::Context& context, const PassThroughOption& option, std::stri
 base::Error SendTerraformCommands(const WorkspaceCommands& family, const std::string& id,
                                   const orbitra::TerraformCommands& request) {
   base::Result<orbitra::TerraformCommandsResponse> response =
-      family.orb->RunTerraformCommands(id, request);
+      family.api->RunTerraformCommands(id, request);
   if (!response.ok()) return family.Fail("failed_executing_action", response.error());
   utils::PrintTerraformCommandResultTable(*response, *family.ui);
   family.ui->Ok();

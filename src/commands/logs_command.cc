@@ -1,4 +1,4 @@
-#include "commands/activity_commands.h"
+#include "commands/logs_command.h"
 
 #include <string>
 
@@ -21,8 +21,8 @@ base::Error ActivityCommands::Logs(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
   const std::string id = context.String("id");
   base::Result<std::string> log = context.IsSet("act-id")
-                                      ? orb->GetActionLogs(id, context.String("act-id"))
-                                      : orb->GetLogStore(id);
+                                      ? api->GetActionLogs(id, context.String("act-id"))
+                                      : api->GetLogStore(id);
   if (!log.ok()) throw base::Raised(log.error().Message());
   runtime::terminal::WriteAll(runtime::terminal::Output(), *log + "\n");
   ui->Ok();

@@ -1,4 +1,4 @@
-#include "commands/orbitra_resource_query_commands.h"
+#include "commands/resource_query_commands.h"
 
 #include <utility>
 #include <vector>
@@ -127,7 +127,7 @@ base::Error OrbitraResourceQueryCommands::Create(cli::Context& context) const {
     if (!values.ok()) return values.error();
     if (base::Error err = FillFromValues(context, (*values)[0], (*values)[1], record)) return err;
   }
-  return Show(context, orb->CreateResourceQuery(record), kCreateFailed,
+  return Show(context, api->CreateResourceQuery(record), kCreateFailed,
               utils::PrintResourceQueryTable);
 }
 
@@ -149,14 +149,14 @@ base::Error OrbitraResourceQueryCommands::Update(cli::Context& context) const {
     }
     if (base::Error err = ReadRequestFile(context.String("file"), record)) return err;
   }
-  return Show(context, orb->UpdateResourceQuery(id, record), kUpdateFailed,
+  return Show(context, api->UpdateResourceQuery(id, record), kUpdateFailed,
               utils::PrintResourceQueryTable);
 }
 
 base::Error OrbitraResourceQueryCommands::Get(cli::Context& context) const {
   return ShowRecord(
       context, kGetMissing,
-      [&](const std::string& id) { return orb->GetResourceQuery(id, context.String("profile")); },
+      [&](const std::string& id) { return api->GetResourceQuery(id, context.String("profile")); },
       kGetFailed, utils::PrintResourceQueryTable);
 }
 
@@ -166,7 +166,7 @@ base::Error OrbitraResourceQueryCommands::List(cli::Context& context) const {
   return ShowListPage(
       context,
       [&](const ListPage& page) {
-        return orb->ListResourceQuery(page.limit, page.offset, profile);
+        return api->ListResourceQuery(page.limit, page.offset, profile);
       },
       kListFailed, utils::PrintResourceQueryListTable);
 }
@@ -175,12 +175,12 @@ base::Error OrbitraResourceQueryCommands::Delete(cli::Context& context) const {
   return DeleteByID(context, kDeleteMissing,
                     {"Do you really want to delete the resource query %s?", kDeleteFailed,
                      "Successfully deleted the resource query"},
-                    [this](const std::string& id) { return orb->DeleteResourceQuery(id); });
+                    [this](const std::string& id) { return api->DeleteResourceQuery(id); });
 }
 
 base::Error OrbitraResourceQueryCommands::RunQuery(cli::Context& context) const {
   return ShowRecord(
-      context, kRunMissing, [this](const std::string& id) { return orb->RunResourceQuery(id); },
+      context, kRunMissing, [this](const std::string& id) { return api->RunResourceQuery(id); },
       kGetFailed, utils::PrintRunResourceQueryTable);
 }
 

@@ -1,4 +1,4 @@
-#include "runtime/configuration/core_config/sk_config.h"
+#include "runtime/configuration/core_config/core_store.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ class CoreStore : public ::testing::Test {
   std::string Path() const { return dir_.Join("config.json"); }
   void WriteFile(const std::string& bytes) { support::WriteFile(Path(), bytes); }
   std::string File() const { return support::ReadFile(Path()); }
-  SKConfig& Store() {
+  CoreConfigStore& Store() {
     if (!store_) {
-      store_ = std::make_unique<SKConfig>(
+      store_ = std::make_unique<CoreConfigStore>(
           std::make_shared<DiskPersistor>(Path()),
           [this](const base::Error& e) { errors_.push_back(e.Message()); });
     }
@@ -25,7 +25,7 @@ class CoreStore : public ::testing::Test {
   }
 
   support::TempDir dir_;
-  std::unique_ptr<SKConfig> store_;
+  std::unique_ptr<CoreConfigStore> store_;
   std::vector<std::string> errors_;
 };
 
@@ -135,7 +135,7 @@ TEST_F(CoreStore, ClearSessionAndUnsetAPIKeepWhatTheyDoNotOwn) {
 
 TEST_F(CoreStore, ConcurrentFirstOperationsLoadOnceAndEverySaveIsWhole) {
   WriteFile(R"({"Locale":"it_IT"})");
-  SKConfig& store = Store();  // built, not loaded
+  CoreConfigStore& store = Store();  // built, not loaded
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) {
     threads.emplace_back([&store, i] {
@@ -150,7 +150,7 @@ TEST_F(CoreStore, ConcurrentFirstOperationsLoadOnceAndEverySaveIsWhole) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_TRUE(errors_.empty());
-  SKConfigDocument reread;
+  CoreDocument reread;
   EXPECT_TRUE(reread.Unmarshal(File()).ok());
   EXPECT_EQ(reread.data.Locale, "it_IT");
   EXPECT_EQ(reread.data.Trace, Store().Trace());

@@ -1,4 +1,4 @@
-#include "commands/orbitra_inventory_commands.h"
+#include "commands/inventory_commands.h"
 
 #include <optional>
 #include <span>
@@ -142,7 +142,7 @@ base::Error OrbitraInventoryCommands::ReadRecord(cli::Context& context, bool nam
 base::Error OrbitraInventoryCommands::Create(cli::Context& context) const {
   Definition record;
   if (base::Error err = ReadRecord(context, /*name_required=*/true, record)) return err;
-  return Show(context, orb->CreateInventory(record), kCreateFailed, utils::PrintInventoryTable);
+  return Show(context, api->CreateInventory(record), kCreateFailed, utils::PrintInventoryTable);
 }
 
 base::Error OrbitraInventoryCommands::Update(cli::Context& context) const {
@@ -151,14 +151,14 @@ base::Error OrbitraInventoryCommands::Update(cli::Context& context) const {
   if (!id.ok()) return id.error();
   Definition record;
   if (base::Error err = ReadRecord(context, /*name_required=*/false, record)) return err;
-  return Show(context, orb->UpdateInventory(*id, record), kUpdateFailed,
+  return Show(context, api->UpdateInventory(*id, record), kUpdateFailed,
               utils::PrintInventoryTable);
 }
 
 base::Error OrbitraInventoryCommands::Get(cli::Context& context) const {
   return ShowRecord(
       context, kGetMissing,
-      [&](const std::string& id) { return orb->GetInventory(id, context.String("profile")); },
+      [&](const std::string& id) { return api->GetInventory(id, context.String("profile")); },
       kGetFailed, utils::PrintInventoryTable);
 }
 
@@ -166,7 +166,7 @@ base::Error OrbitraInventoryCommands::List(cli::Context& context) const {
   // No --profile here: the compact form is never asked for.
   return ShowListPage(
       context,
-      [this](const ListPage& page) { return orb->ListInventories(page.limit, page.offset, ""); },
+      [this](const ListPage& page) { return api->ListInventories(page.limit, page.offset, ""); },
       kListFailed, utils::PrintInventoryListTable);
 }
 
@@ -174,7 +174,7 @@ base::Error OrbitraInventoryCommands::Delete(cli::Context& context) const {
   return DeleteByID(context, kDeleteMissing,
                     {"Do you really want to delete the inventory %s?", kDeleteFailed,
                      "Successfully deleted the inventory"},
-                    [this](const std::string& id) { return orb->DeleteInventory(id); });
+                    [this](const std::string& id) { return api->DeleteInventory(id); });
 }
 
 }  // namespace commands

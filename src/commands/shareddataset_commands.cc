@@ -1,4 +1,4 @@
-#include "commands/shared_data_set_commands.h"
+#include "commands/shareddataset_commands.h"
 
 #include <string>
 
@@ -66,7 +66,7 @@ base::Error SharedDataSetCommands::Create(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"file"})) return *usage;
   orbitra::SharedDataCreateRequest request;
   if (base::Error err = ReadRequestFile(context.String("file"), request)) return err;
-  return Show(context, orb->CreateSharedData(request), "failed_creating_shared_dataset",
+  return Show(context, api->CreateSharedData(request), "failed_creating_shared_dataset",
               utils::PrintSharedDataTable);
 }
 
@@ -74,18 +74,18 @@ base::Error SharedDataSetCommands::Update(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
   orbitra::SharedDataCreateRequest request;
   if (base::Error err = ReadRequestFile(context.String("file"), request)) return err;
-  return Show(context, orb->UpdateSharedData(context.String("id"), request),
+  return Show(context, api->UpdateSharedData(context.String("id"), request),
               "failed_updating_shared_dataset", utils::PrintSharedDataTable);
 }
 
 base::Error SharedDataSetCommands::ListAllSharedDatas(cli::Context& context) const {
-  return Show(context, orb->ListAllSharedDatas(context.String("region")),
+  return Show(context, api->ListAllSharedDatas(context.String("region")),
               "failed_getting_all_shared_dataset", utils::PrintSharedDataListTable);
 }
 
 base::Error SharedDataSetCommands::Get(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  return Show(context, orb->ListSharedData(context.String("id")),
+  return Show(context, api->ListSharedData(context.String("id")),
               "Could not get the shared dataset information. Please verify that your request is "
               "correct. If the problem persists, contact Torvane Cloud support",
               utils::PrintSharedDataTable);
@@ -96,7 +96,7 @@ base::Error SharedDataSetCommands::Delete(cli::Context& context) const {
   return ConfirmAndDelete(
       context, context.String("id"),
       {"confirm_delete_shared_dataset", "failed_deleting_shared_dataset", "shared_dataset_deleted"},
-      [this](const std::string& id) { return orb->DeleteSharedData(id); });
+      [this](const std::string& id) { return api->DeleteSharedData(id); });
 }
 
 }  // namespace commands

@@ -1,4 +1,4 @@
-#include "commands/resource_command.h"
+#include "commands/state_commands.h"
 
 #include <string>
 #include <vector>
@@ -48,7 +48,7 @@ cli::Command ResourceCommand::GetMetadata() const {
 base::Error ResourceCommand::StateList(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
   base::Result<std::vector<orbitra::TemplateResources>> templates =
-      orb->ListStateResources(context.String("id"));
+      api->ListStateResources(context.String("id"));
   if (!templates.ok()) return Fail("failed_list_resources", templates.error());
   for (const orbitra::TemplateResources& resources : *templates) {
     for (const base::List<base::Json>* list : {&resources.NullResources, &resources.Resources}) {
@@ -64,7 +64,7 @@ base::Error ResourceCommand::StateList(cli::Context& context) const {
 base::Error ResourceCommand::StatePull(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id", "template"})) return *usage;
   base::Result<base::Json> state =
-      orb->PullStateResources(context.String("id"), context.String("template"));
+      api->PullStateResources(context.String("id"), context.String("template"));
   if (!state.ok()) return Fail("failed_pull_state", state.error());
   if (utils::PrintPrettyJSON(*state, *ui)) WarnUnreadableResponse();
   return {};

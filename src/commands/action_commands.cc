@@ -1,4 +1,4 @@
-#include "commands/orbitra_action_commands.h"
+#include "commands/action_commands.h"
 
 #include <optional>
 #include <string>
@@ -169,7 +169,7 @@ base::Error OrbitraActionCommands::Create(cli::Context& context) const {
 
     if (base::Error err = FillFromOptions(context, record)) return err;
   }
-  return Show(context, orb->CreateOrbitraAction(record, token), "failed_creating_action",
+  return Show(context, api->CreateOrbitraAction(record, token), "failed_creating_action",
               utils::PrintOrbitraActionTable);
 }
 
@@ -184,7 +184,7 @@ base::Error OrbitraActionCommands::Update(cli::Context& context) const {
     return err;
   }
   // The token travels beside the record, from its option even with a file.
-  return Show(context, orb->PatchOrbitraAction(*id, record, context.String("github-token")),
+  return Show(context, api->PatchOrbitraAction(*id, record, context.String("github-token")),
               "failed_updating_action", utils::PrintOrbitraActionTable);
 }
 
@@ -193,8 +193,8 @@ base::Error OrbitraActionCommands::Get(cli::Context& context) const {
       RequiredValue(context, "id", "required_flags_for_get_action_not_passed");
   if (!id.ok()) return id.error();
   return ShowProfile(
-      context, "failed_getting_action", [&] { return orb->GetOrbitraActionDetailed(*id); },
-      utils::PrintOrbitraActionTable, [&] { return orb->GetOrbitraActionSummary(*id); },
+      context, "failed_getting_action", [&] { return api->GetOrbitraActionDetailed(*id); },
+      utils::PrintOrbitraActionTable, [&] { return api->GetOrbitraActionSummary(*id); },
       utils::PrintOrbitraActionSummaryTable);
 }
 
@@ -203,7 +203,7 @@ base::Error OrbitraActionCommands::List(cli::Context& context) const {
   return ShowListPage(
       context,
       [&](const ListPage& page) {
-        return orb->ListOrbitraActions(page.limit, page.offset, profile);
+        return api->ListOrbitraActions(page.limit, page.offset, profile);
       },
       "failed_getting_all_actions",
       profile == "ids" ? utils::PrintActionIDListTable : utils::PrintActionListTable);
@@ -212,7 +212,7 @@ base::Error OrbitraActionCommands::List(cli::Context& context) const {
 base::Error OrbitraActionCommands::Delete(cli::Context& context) const {
   return DeleteByID(context, "required_flags_for_delete_action_not_passed",
                     {"confirm_delete_action", "failed_deleting_action", "action_deleted"},
-                    [this](const std::string& id) { return orb->DeleteOrbitraAction(id); });
+                    [this](const std::string& id) { return api->DeleteOrbitraAction(id); });
 }
 
 base::Error OrbitraActionCommands::Upload(cli::Context& context) const {
@@ -220,7 +220,7 @@ base::Error OrbitraActionCommands::Upload(cli::Context& context) const {
       RequiredValues(context, {"id", "file"}, kUploadMissing);
   if (!required.ok()) return required.error();
   // No --json here: the form is chosen by --output alone.
-  return Show(context, orb->UploadTarToAction((*required)[0], (*required)[1]), kUploadFailed,
+  return Show(context, api->UploadTarToAction((*required)[0], (*required)[1]), kUploadFailed,
               utils::PrintOrbitraActionTarUploadTable);
 }
 

@@ -1,4 +1,4 @@
-#include "commands/action_command.h"
+#include "commands/plan_apply_commands.h"
 
 #include <functional>
 #include <string>
@@ -118,13 +118,13 @@ base::Error ActionCommand::RunAction(cli::Context& context, Run run, bool destru
     if (!*confirmed) return {};
   }
 
-  return Show(context, run(*orb, context.String("id"), targets, *variables),
+  return Show(context, run(*api, context.String("id"), targets, *variables),
               "failed_executing_action", utils::PrintActionResultTable);
 }
 
 base::Error ActionCommand::OutputValues(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  base::Result<std::vector<orbitra::OutputValues>> values = orb->OutputValues(context.String("id"));
+  base::Result<std::vector<orbitra::OutputValues>> values = api->OutputValues(context.String("id"));
   if (!values.ok()) return Fail("failed_getting_workspace", values.error());
   if (context.IsSet("json")) {
     if (utils::PrintPrettyJSON(*values, *ui)) WarnUnreadableResponse();

@@ -1,4 +1,4 @@
-#include "runtime/configuration/core_config/sk_config.h"
+#include "runtime/configuration/core_config/core_store.h"
 
 #include <utf8proc.h>
 
@@ -43,11 +43,11 @@ const base::Record<SKConfigData>& SKConfigData::Describe() {
   return record;
 }
 
-base::Result<std::string> SKConfigDocument::Marshal() const {
+base::Result<std::string> CoreDocument::Marshal() const {
   return base::EncodeJson(data, base::JsonStyle::Document());
 }
 
-base::Error SKConfigDocument::Unmarshal(const std::string& bytes) {
+base::Error CoreDocument::Unmarshal(const std::string& bytes) {
   auto parsed = base::ParseJson(bytes);
   if (!parsed.ok()) return parsed.error();
   if (auto err = base::DecodeJsonValue(*parsed, data)) return err;
@@ -55,7 +55,7 @@ base::Error SKConfigDocument::Unmarshal(const std::string& bytes) {
   return {};
 }
 
-RawMap SKConfigGenericForm(const SKConfigData& data) {
+RawMap CoreGenericForm(const SKConfigData& data) {
   auto generic = base::ToJsonValue(data);
   if (!generic.ok()) return RawMap::object();
   // A list that was never set is an empty list in the generic form.
@@ -63,9 +63,9 @@ RawMap SKConfigGenericForm(const SKConfigData& data) {
   return std::move(*generic);
 }
 
-void SKConfigDocument::PrepareRecordSave() {
+void CoreDocument::PrepareRecordSave() {
   data.SDKVersion = Version.String();
-  raw = SKConfigGenericForm(data);
+  raw = CoreGenericForm(data);
 }
 
 base::Result<std::string> RawDocument::Marshal() const {
@@ -127,61 +127,61 @@ bool EqualLower(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-SKConfig::SKConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
-    : store_(std::make_unique<ConfigStore<SKConfigDocument>>(std::move(persistor),
-                                                             std::move(handler))) {}
+CoreConfigStore::CoreConfigStore(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
+    : store_(
+          std::make_unique<ConfigStore<CoreDocument>>(std::move(persistor), std::move(handler))) {}
 
-SKConfig::~SKConfig() = default;
+CoreConfigStore::~CoreConfigStore() = default;
 
-#define SK_GETTER(Type, Name, expr)                                          \
-  Type SKConfig::Name() {                                                    \
+#define CORE_GETTER(Type, Name, expr)                                        \
+  Type CoreConfigStore::Name() {                                             \
     return store_->Read([](const SKConfigData& d) -> Type { return expr; }); \
   }
 
-SK_GETTER(std::string, APIEndpoint, d.APIEndpoint)
-SK_GETTER(bool, HasAPIEndpoint, !d.APIEndpoint.empty())
-SK_GETTER(std::string, ConsoleEndpoint, d.ConsoleEndpoint)
-SK_GETTER(std::string, CloudName, d.CloudName)
-SK_GETTER(std::string, CloudType, d.CloudType)
-SK_GETTER(models::Region, CurrentRegion, (models::Region{d.RegionID, d.Region}))
-SK_GETTER(bool, HasTargetedRegion, !d.Region.empty())
-SK_GETTER(std::string, IAMEndpoint, d.IAMEndpoint)
-SK_GETTER(std::string, IAMToken, d.IAMToken)
-SK_GETTER(std::string, IAMRefreshToken, d.IAMRefreshToken)
-SK_GETTER(std::string, IAMID, NewIAMTokenInfo(d.IAMToken).IAMID)
-SK_GETTER(std::string, UserEmail, NewIAMTokenInfo(d.IAMToken).UserEmail)
-SK_GETTER(std::string, KreltonAccountID, NewIAMTokenInfo(d.IAMToken).Accounts.KreltonAccountID)
-SK_GETTER(bool, IsLoggedIn, !d.IAMToken.empty())
-SK_GETTER(models::Account, CurrentAccount, d.Account)
-SK_GETTER(bool, HasTargetedAccount, !d.Account.GUID.empty())
-SK_GETTER(models::ResourceGroup, CurrentResourceGroup, d.ResourceGroup)
-SK_GETTER(bool, HasTargetedResourceGroup,
-          !d.ResourceGroup.GUID.empty() && !d.ResourceGroup.Name.empty())
-SK_GETTER(bool, HasTargetedZenvo, d.ZenvoTargeted)
-SK_GETTER(std::string, ZenvoEnvID, d.ZenvoEnvID)
-SK_GETTER(std::vector<models::PluginRepo>, PluginRepos, d.PluginRepos.items())
-SK_GETTER(bool, IsSSLDisabled, d.SSLDisabled)
-SK_GETTER(std::string, Locale, d.Locale)
-SK_GETTER(std::string, Trace, d.Trace)
-SK_GETTER(std::string, ColorEnabled, d.ColorEnabled)
-SK_GETTER(int64_t, HTTPTimeout, d.HTTPTimeout)
-SK_GETTER(std::string, CLIInfoEndpoint, d.CLIInfoEndpoint)
-SK_GETTER(bool, CheckCLIVersionDisabled, d.CheckCLIVersionDisabled)
-SK_GETTER(bool, UsageStatsDisabled, d.UsageStatsDisabled)
-SK_GETTER(std::string, SDKVersion, d.SDKVersion)
-SK_GETTER(Duration, UpdateCheckInterval, d.UpdateCheckInterval)
-SK_GETTER(Duration, UpdateRetryCheckInterval, d.UpdateRetryCheckInterval)
-SK_GETTER(Duration, UpdateNotificationInterval, d.UpdateNotificationInterval)
-#undef SK_GETTER
+CORE_GETTER(std::string, APIEndpoint, d.APIEndpoint)
+CORE_GETTER(bool, HasAPIEndpoint, !d.APIEndpoint.empty())
+CORE_GETTER(std::string, ConsoleEndpoint, d.ConsoleEndpoint)
+CORE_GETTER(std::string, CloudName, d.CloudName)
+CORE_GETTER(std::string, CloudType, d.CloudType)
+CORE_GETTER(models::Region, CurrentRegion, (models::Region{d.RegionID, d.Region}))
+CORE_GETTER(bool, HasTargetedRegion, !d.Region.empty())
+CORE_GETTER(std::string, IAMEndpoint, d.IAMEndpoint)
+CORE_GETTER(std::string, IAMToken, d.IAMToken)
+CORE_GETTER(std::string, IAMRefreshToken, d.IAMRefreshToken)
+CORE_GETTER(std::string, IAMID, NewIAMTokenInfo(d.IAMToken).IAMID)
+CORE_GETTER(std::string, UserEmail, NewIAMTokenInfo(d.IAMToken).UserEmail)
+CORE_GETTER(std::string, KreltonAccountID, NewIAMTokenInfo(d.IAMToken).Accounts.KreltonAccountID)
+CORE_GETTER(bool, IsLoggedIn, !d.IAMToken.empty())
+CORE_GETTER(models::Account, CurrentAccount, d.Account)
+CORE_GETTER(bool, HasTargetedAccount, !d.Account.GUID.empty())
+CORE_GETTER(models::ResourceGroup, CurrentResourceGroup, d.ResourceGroup)
+CORE_GETTER(bool, HasTargetedResourceGroup,
+            !d.ResourceGroup.GUID.empty() && !d.ResourceGroup.Name.empty())
+CORE_GETTER(bool, HasTargetedZenvo, d.ZenvoTargeted)
+CORE_GETTER(std::string, ZenvoEnvID, d.ZenvoEnvID)
+CORE_GETTER(std::vector<models::PluginRepo>, PluginRepos, d.PluginRepos.items())
+CORE_GETTER(bool, IsSSLDisabled, d.SSLDisabled)
+CORE_GETTER(std::string, Locale, d.Locale)
+CORE_GETTER(std::string, Trace, d.Trace)
+CORE_GETTER(std::string, ColorEnabled, d.ColorEnabled)
+CORE_GETTER(int64_t, HTTPTimeout, d.HTTPTimeout)
+CORE_GETTER(std::string, CLIInfoEndpoint, d.CLIInfoEndpoint)
+CORE_GETTER(bool, CheckCLIVersionDisabled, d.CheckCLIVersionDisabled)
+CORE_GETTER(bool, UsageStatsDisabled, d.UsageStatsDisabled)
+CORE_GETTER(std::string, SDKVersion, d.SDKVersion)
+CORE_GETTER(Duration, UpdateCheckInterval, d.UpdateCheckInterval)
+CORE_GETTER(Duration, UpdateRetryCheckInterval, d.UpdateRetryCheckInterval)
+CORE_GETTER(Duration, UpdateNotificationInterval, d.UpdateNotificationInterval)
+#undef CORE_GETTER
 
-std::string SKConfig::UserDisplayText() {
+std::string CoreConfigStore::UserDisplayText() {
   return store_->Read([](const SKConfigData& d) {
     auto info = NewIAMTokenInfo(d.IAMToken);
     return info.UserEmail.empty() ? info.Subject : info.UserEmail;
   });
 }
 
-std::pair<models::PluginRepo, bool> SKConfig::PluginRepo(const std::string& name) {
+std::pair<models::PluginRepo, bool> CoreConfigStore::PluginRepo(const std::string& name) {
   return store_->Read([&](const SKConfigData& d) {
     for (const auto& repo : d.PluginRepos) {
       if (EqualFold(repo.Name, name)) return std::make_pair(repo, true);
@@ -190,45 +190,45 @@ std::pair<models::PluginRepo, bool> SKConfig::PluginRepo(const std::string& name
   });
 }
 
-#define SK_SETTER(Name, Type, member)                               \
-  void SKConfig::Name(Type value) {                                 \
+#define CORE_SETTER(Name, Type, member)                             \
+  void CoreConfigStore::Name(Type value) {                          \
     store_->RecordSave([&](SKConfigData& d) { d.member = value; }); \
   }
 
-SK_SETTER(SetAPIEndpoint, const std::string&, APIEndpoint)
-SK_SETTER(SetConsoleEndpoint, const std::string&, ConsoleEndpoint)
-SK_SETTER(SetIAMEndpoint, const std::string&, IAMEndpoint)
-SK_SETTER(SetCLIInfoEndpoint, const std::string&, CLIInfoEndpoint)
-SK_SETTER(SetColorEnabled, const std::string&, ColorEnabled)
-SK_SETTER(SetLocale, const std::string&, Locale)
-SK_SETTER(SetTrace, const std::string&, Trace)
-SK_SETTER(SetZenvoEnvID, const std::string&, ZenvoEnvID)
-SK_SETTER(SetCloudType, const std::string&, CloudType)
-SK_SETTER(SetCloudName, const std::string&, CloudName)
-SK_SETTER(SetHTTPTimeout, int64_t, HTTPTimeout)
-SK_SETTER(SetSSLDisabled, bool, SSLDisabled)
-SK_SETTER(SetCheckCLIVersionDisabled, bool, CheckCLIVersionDisabled)
-SK_SETTER(SetUsageStatsDisabled, bool, UsageStatsDisabled)
-SK_SETTER(SetZenvoTargeted, bool, ZenvoTargeted)
-SK_SETTER(SetUpdateCheckInterval, Duration, UpdateCheckInterval)
-SK_SETTER(SetUpdateRetryCheckInterval, Duration, UpdateRetryCheckInterval)
-SK_SETTER(SetUpdateNotificationInterval, Duration, UpdateNotificationInterval)
-SK_SETTER(SetAccount, const models::Account&, Account)
-SK_SETTER(SetResourceGroup, const models::ResourceGroup&, ResourceGroup)
-#undef SK_SETTER
+CORE_SETTER(SetAPIEndpoint, const std::string&, APIEndpoint)
+CORE_SETTER(SetConsoleEndpoint, const std::string&, ConsoleEndpoint)
+CORE_SETTER(SetIAMEndpoint, const std::string&, IAMEndpoint)
+CORE_SETTER(SetCLIInfoEndpoint, const std::string&, CLIInfoEndpoint)
+CORE_SETTER(SetColorEnabled, const std::string&, ColorEnabled)
+CORE_SETTER(SetLocale, const std::string&, Locale)
+CORE_SETTER(SetTrace, const std::string&, Trace)
+CORE_SETTER(SetZenvoEnvID, const std::string&, ZenvoEnvID)
+CORE_SETTER(SetCloudType, const std::string&, CloudType)
+CORE_SETTER(SetCloudName, const std::string&, CloudName)
+CORE_SETTER(SetHTTPTimeout, int64_t, HTTPTimeout)
+CORE_SETTER(SetSSLDisabled, bool, SSLDisabled)
+CORE_SETTER(SetCheckCLIVersionDisabled, bool, CheckCLIVersionDisabled)
+CORE_SETTER(SetUsageStatsDisabled, bool, UsageStatsDisabled)
+CORE_SETTER(SetZenvoTargeted, bool, ZenvoTargeted)
+CORE_SETTER(SetUpdateCheckInterval, Duration, UpdateCheckInterval)
+CORE_SETTER(SetUpdateRetryCheckInterval, Duration, UpdateRetryCheckInterval)
+CORE_SETTER(SetUpdateNotificationInterval, Duration, UpdateNotificationInterval)
+CORE_SETTER(SetAccount, const models::Account&, Account)
+CORE_SETTER(SetResourceGroup, const models::ResourceGroup&, ResourceGroup)
+#undef CORE_SETTER
 
-void SKConfig::SetRegion(const models::Region& value) {
+void CoreConfigStore::SetRegion(const models::Region& value) {
   store_->RecordSave([&](SKConfigData& d) {
     d.Region = value.Name;
     d.RegionID = value.RelvoID;
   });
 }
 
-void SKConfig::SetPluginRepo(const models::PluginRepo& value) {
+void CoreConfigStore::SetPluginRepo(const models::PluginRepo& value) {
   store_->RecordSave([&](SKConfigData& d) { d.PluginRepos.push_back(value); });
 }
 
-void SKConfig::UnsetPluginRepo(const std::string& name) {
+void CoreConfigStore::UnsetPluginRepo(const std::string& name) {
   store_->RecordSave([&](SKConfigData& d) {
     for (size_t i = 0; i < d.PluginRepos.size(); ++i) {
       if (EqualLower(d.PluginRepos[i].Name, name)) {
@@ -240,7 +240,7 @@ void SKConfig::UnsetPluginRepo(const std::string& name) {
   });
 }
 
-void SKConfig::ClearSession() {
+void CoreConfigStore::ClearSession() {
   store_->RecordSave([](SKConfigData& d) {
     d.IAMToken.clear();
     d.IAMRefreshToken.clear();
@@ -249,7 +249,7 @@ void SKConfig::ClearSession() {
   });
 }
 
-void SKConfig::UnsetAPI() {
+void CoreConfigStore::UnsetAPI() {
   store_->RecordSave([](SKConfigData& d) {
     d.APIEndpoint.clear();
     d.Region.clear();
@@ -261,15 +261,15 @@ void SKConfig::UnsetAPI() {
   });
 }
 
-void SKConfig::SetIAMToken(const std::string& value) {
+void CoreConfigStore::SetIAMToken(const std::string& value) {
   store_->RawSave("IAMToken", value, &SKConfigData::IAMToken);
 }
 
-void SKConfig::SetIAMRefreshToken(const std::string& value) {
+void CoreConfigStore::SetIAMRefreshToken(const std::string& value) {
   store_->RawSave("IAMRefreshToken", value, &SKConfigData::IAMRefreshToken);
 }
 
-void SKConfig::SetIAMTokens(const std::string& token, const std::string& refresh_token) {
+void CoreConfigStore::SetIAMTokens(const std::string& token, const std::string& refresh_token) {
   store_->RawSave({{"IAMToken", token, &SKConfigData::IAMToken},
                    {"IAMRefreshToken", refresh_token, &SKConfigData::IAMRefreshToken}});
 }

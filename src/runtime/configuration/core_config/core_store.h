@@ -57,7 +57,7 @@ struct SKConfigData {
 
 // The record with its raw map (the document as last loaded or saved, unknown keys included) as a
 // document of the persistor.
-class SKConfigDocument : public DataInterface {
+class CoreDocument : public DataInterface {
  public:
   SKConfigData data;
   RawMap raw = RawMap::object();
@@ -85,15 +85,15 @@ class RawDocument : public DataInterface {
 };
 
 // The record's generic form: one entry per member, nested records as maps.
-RawMap SKConfigGenericForm(const SKConfigData& data);
+RawMap CoreGenericForm(const SKConfigData& data);
 
 template <class Document>
 class ConfigStore;
 
-class SKConfig {
+class CoreConfigStore {
  public:
-  SKConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler);
-  ~SKConfig();
+  CoreConfigStore(std::shared_ptr<Persistor> persistor, ErrorHandler handler);
+  ~CoreConfigStore();
 
   std::string APIEndpoint();
   bool HasAPIEndpoint();
@@ -165,7 +165,7 @@ class SKConfig {
   void SetIAMTokens(const std::string& token, const std::string& refresh_token);
 
  private:
-  std::unique_ptr<ConfigStore<SKConfigDocument>> store_;
+  std::unique_ptr<ConfigStore<CoreDocument>> store_;
 };
 
 }  // namespace runtime::configuration::core_config
