@@ -89,7 +89,7 @@ void SettingsCommands::PrintResponse(cli::Context& context,
 
 base::Error SettingsCommands::Info(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"location"})) return *usage;
-  auto settings = orb->GetKMSInfo(context.String("location"));
+  auto settings = api->GetKMSInfo(context.String("location"));
   if (!settings.ok()) return Fail("failed_getting_info", settings.error());
   PrintResponse(context, **settings);
   return {};
@@ -106,7 +106,7 @@ base::Error SettingsCommands::Enable(cli::Context& context) const {
   for (std::string_view name : kEnableOptions) {
     if (context.IsSet(name)) settings[std::string(name)] = context.String(name);
   }
-  auto answer = orb->EnableKMS(settings);
+  auto answer = api->EnableKMS(settings);
   if (!answer.ok()) return Fail("failed_enable_kms", answer.error());
   PrintResponse(context, **answer);
   return {};
@@ -115,7 +115,7 @@ base::Error SettingsCommands::Enable(cli::Context& context) const {
 base::Error SettingsCommands::Instances(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"location", "scheme"})) return *usage;
   if (!IsScheme(context.String("scheme"))) return OnUsageError(context, base::Error(), true);
-  auto discovery = orb->ListInstances(context.String("location"), context.String("scheme"));
+  auto discovery = api->ListInstances(context.String("location"), context.String("scheme"));
   if (!discovery.ok()) return Fail("failed_kms_instance", discovery.error());
   if (utils::PrintPrettyJSON(**discovery, *ui)) WarnUnreadableResponse();
   return {};

@@ -1,4 +1,4 @@
-#include "commands/settings_commands.h"
+#include "commands/kms_commands.h"
 
 #include <gtest/gtest.h>
 
