@@ -11,6 +11,7 @@
 #include "base/build_info.h"
 #include "base/format.h"
 #include "core/log.h"
+#include "core/unmarshal_v2.h"
 #include "core/utils.h"
 #include "runtime/common/rest/rest.h"
 #include "runtime/common/rest/transport.h"
@@ -71,7 +72,7 @@ base::Error ToRawMap(const base::Json& value, RawMap& out) {
   }
   RawMap map;
   for (auto it = value.begin(); it != value.end(); ++it) {
-    auto text = base::WriteJson(it.value());
+    auto text = core::detail::RawJsonText(it.value());
     if (!text.ok()) return text.error();
     map[it.key()] = std::move(*text);
   }

@@ -1,5 +1,8 @@
 #include "core/unmarshal_v2.h"
 
+#include <cmath>
+#include <vector>
+
 #include "base/encoding.h"
 #include "core/utils.h"
 
@@ -19,7 +22,42 @@ std::string KindOf(const std::any& input) {
 
 base::Result<base::Json> Parse(std::string_view raw) { return base::ParseJson(raw); }
 
+// The shortest text of an integral double has neither fraction nor exponent.
+bool ReadsBackAsInteger(const base::Json& value) {
+  if (!value.is_number_float() || !std::isfinite(value.get<double>())) return false;
+  const std::string text = base::JsonDoubleText(value.get<double>());
+  return text.find_first_of(".eE") == std::string::npos;
+}
+
 }  // namespace
+
+base::Result<std::string> RawJsonText(const base::Json& value) {
+  // Walked without recursion: values nest as deeply as the reader allows.
+  bool any = false;
+  std::vector<const base::Json*> pending{&value};
+  while (!pending.empty() && !any) {
+    const base::Json* json = pending.back();
+    pending.pop_back();
+    if (json->is_structured()) {
+      for (const auto& child : *json) pending.push_back(&child);
+    } else {
+      any = ReadsBackAsInteger(*json);
+    }
+  }
+  if (!any) return base::WriteJson(value);
+  base::Json copy = value;
+  std::vector<base::Json*> walk{&copy};
+  while (!walk.empty()) {
+    base::Json* json = walk.back();
+    walk.pop_back();
+    if (json->is_structured()) {
+      for (auto& child : *json) walk.push_back(&child);
+    } else if (ReadsBackAsInteger(*json)) {
+      *json = base::MakeRawNumber(base::JsonDoubleText(json->get<double>()) + ".0");
+    }
+  }
+  return base::WriteJson(copy);
+}
 
 base::Error ReadRawMap(std::string_view raw, RawMap& out) {
   auto value = Parse(raw);
@@ -31,7 +69,7 @@ base::Error ReadRawMap(std::string_view raw, RawMap& out) {
                             " into a model, a JSON object");
   }
   for (auto it = value->begin(); it != value->end(); ++it) {
-    auto text = base::WriteJson(it.value());
+    auto text = RawJsonText(it.value());
     if (!text.ok()) return text.error();
     out[it.key()] = std::move(*text);
   }
@@ -48,7 +86,7 @@ base::Error ReadRawList(std::string_view raw, RawList& out) {
                             " into a list of models, a JSON list");
   }
   for (const base::Json& element : *value) {
-    auto text = base::WriteJson(element);
+    auto text = RawJsonText(element);
     if (!text.ok()) return text.error();
     out.push_back(std::move(*text));
   }

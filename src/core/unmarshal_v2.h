@@ -33,6 +33,10 @@ struct Model {
 using RawList = std::vector<std::string>;
 
 namespace detail {
+// A parsed value's raw JSON text. A number that was read with a fraction or an exponent stays a
+// number of that kind when the text is read again (2.0 is written "2.0", not "2"), so that an
+// integer member refuses it as it would have refused the literal.
+base::Result<std::string> RawJsonText(const base::Json& value);
 // The value read as a JSON object / list of raw values.
 base::Error ReadRawMap(std::string_view raw, RawMap& out);
 base::Error ReadRawList(std::string_view raw, RawList& out);

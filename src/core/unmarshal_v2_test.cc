@@ -104,5 +104,33 @@ TEST(UnmarshalPrimitive, ReadsPlainValues) {
   EXPECT_EQ(missing, "kept");
 }
 
+TEST(UnmarshalPrimitive, ANumberWithAFractionOrExponentIsNoIntegerAtAnyDepth) {
+  struct Case {
+    std::string reply;
+    bool integer;
+  };
+  const Case cases[] = {
+      {R"({"count":2})", true},       {R"({"count":-0})", true},
+      {R"({"count":2.0})", false},    {R"({"count":2e0})", false},
+      {R"({"count":1E2})", false},    {R"({"count":100000000000000000000.0})", false},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::int64_t> count;
+    EXPECT_EQ(!UnmarshalPrimitive(Raw(c.reply), "count", &count), c.integer) << c.reply;
+    // The same value one and two levels down, as nested models and list elements read it.
+    const std::string inner = c.reply.substr(1, c.reply.size() - 2);
+    RawMap nested = Raw(R"({"m":{)" + inner + R"(},"l":[[{)" + inner + "}]]}");
+    RawMap m = Raw(nested["m"]);
+    EXPECT_EQ(!UnmarshalPrimitive(m, "count", &count), c.integer) << nested["m"];
+    RawList outer, elements;
+    ASSERT_FALSE(detail::ReadRawList(nested["l"], outer));
+    ASSERT_FALSE(detail::ReadRawList(outer[0], elements));
+    EXPECT_EQ(!UnmarshalPrimitive(Raw(elements[0]), "count", &count), c.integer) << elements[0];
+  }
+  std::optional<double> number;
+  EXPECT_FALSE(UnmarshalPrimitive(Raw(R"({"n":2e0})"), "n", &number));
+  EXPECT_EQ(number, 2.0);
+}
+
 }  // namespace
 }  // namespace core

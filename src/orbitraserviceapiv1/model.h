@@ -5,8 +5,8 @@
 // writes a model from that declaration; `UnmarshalModelOf` reads one, key by key in declaration
 // order:
 //
-//   a primitive member (text, integer, float, flag, DateTime, list of texts, any JSON value,
-//     list of any JSON values, list of lists) through core::UnmarshalPrimitive;
+//   a primitive member (text, integer, float, flag, DateTime, bytes, list of texts, any JSON
+//     value, list of any JSON values, list of lists) through core::UnmarshalPrimitive;
 //   a nested model, or a list of nested models, through core::UnmarshalModel with the nested
 //     model's own decoder.
 //
@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/encoding.h"
 #include "base/error.h"
 #include "base/record.h"
 #include "core/unmarshal_v2.h"
@@ -38,6 +39,43 @@ using JsonValue = base::Json;
 using JsonList = base::List<base::Json>;
 // A list of lists of any JSON values: every element must itself be a JSON array.
 using JsonLists = base::List<base::List<base::Json>>;
+// A 64-bit float (std::optional<double>) takes any JSON number; integers
+// (std::optional<std::int64_t>) take only integral literals without fraction or exponent.
+//
+// Bytes (std::optional<Bytes>): read from a JSON text in standard Base64 with padding or from a
+// JSON list of numbers 0 to 255, written as the Base64 text.
+struct Bytes {
+  std::string data;
+  bool operator==(const Bytes&) const = default;
+};
+
+}  // namespace orbitraserviceapiv1
+
+namespace base {
+template <>
+struct JsonCodec<orbitraserviceapiv1::Bytes> {
+  static KindName Kind() { return {"bytes in Base64", "byte strings in Base64"}; }
+  static void Write(JsonWriter& out, const orbitraserviceapiv1::Bytes& value) {
+    out.String(Base64Encode(value.data));
+  }
+  static void Read(const Json& in, orbitraserviceapiv1::Bytes& value, JsonDecoder& d) {
+    std::optional<std::string> bytes;
+    if (Error e = core::detail::ReadBytes(in, bytes)) return d.Fail(e);
+    if (bytes) value.data = std::move(*bytes);
+  }
+  static bool IsEmpty(const orbitraserviceapiv1::Bytes& value) { return value.data.empty(); }
+};
+}  // namespace base
+
+namespace orbitraserviceapiv1 {
+
+// What a model builder gives back: the new model, and the result of validating it (the model is
+// returned either way).
+template <class M>
+struct Built {
+  std::shared_ptr<M> Model;
+  base::Error Err;
+};
 
 // A model: a described record whose members all decode from raw properties.
 template <class M>

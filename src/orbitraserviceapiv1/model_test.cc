@@ -8,12 +8,15 @@
 namespace orbitraserviceapiv1 {
 namespace {
 
-// One member of each free and date-time kind.
+// One member of each free, date-time, number and bytes kind.
 struct Kinds {
   std::optional<core::DateTime> At;
   JsonValue Any;
   JsonList Values;
   JsonLists Lists;
+  std::optional<double> Float;
+  std::optional<std::int64_t> Count;
+  std::optional<Bytes> Raw;
   static const base::Record<Kinds>& Describe();
 };
 
@@ -24,6 +27,9 @@ const base::Record<Kinds>& Kinds::Describe() {
       Field("any", &Kinds::Any),
       Field("values", &Kinds::Values),
       Field("lists", &Kinds::Lists),
+      Field("float", &Kinds::Float),
+      Field("count", &Kinds::Count),
+      Field("raw", &Kinds::Raw),
   });
   return record;
 }
@@ -70,6 +76,47 @@ TEST(ModelKinds, AValueOfTheWrongKindNamesItsProperty) {
     const std::string got = Decoded(reply);
     EXPECT_EQ(got.rfind(prefix, 0), 0u) << reply << ": " << got;
   }
+}
+
+TEST(ModelKinds, FloatsTakeAnyNumberIntegersOnlyIntegralOnesBytesBase64OrByteLists) {
+  struct Case {
+    std::string reply, want;  // the model written back, or the start of the error
+  };
+  const std::string raw_error = "error unmarshalling property 'raw': ";
+  const std::string count_error = "error unmarshalling property 'count': ";
+  // clang-format off
+  const Case cases[] = {
+      {R"({"float":12})", R"({"float":12})"},
+      {R"({"float":-2.5e-3})", R"({"float":-0.0025})"},
+      {R"({"float":0})", R"({"float":0})"},
+      {R"({"float":1e400})", "error unmarshalling property 'float': "},
+      {R"({"float":"1"})", "error unmarshalling property 'float': "},
+      {R"({"count":-9223372036854775808})", R"({"count":-9223372036854775808})"},
+      {R"({"count":9223372036854775808})", count_error},
+      {R"({"count":12.5})", count_error},
+      {R"({"count":1e3})", count_error},
+      {R"({"raw":"AP8="})", R"({"raw":"AP8="})"},
+      {R"({"raw":[0,255]})", R"({"raw":"AP8="})"},
+      {R"({"raw":[]})", R"({"raw":""})"},
+      {R"({"raw":""})", R"({"raw":""})"},
+      {R"({"raw":null})", "{}"},
+      {R"({"raw":"AP8"})", raw_error},
+      {R"({"raw":"AP-_"})", raw_error},
+      {R"({"raw":[256]})", raw_error},
+      {R"({"raw":[-1]})", raw_error},
+      {R"({"raw":[1.0]})", raw_error},
+      {R"({"raw":7})", raw_error},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const std::string got = Decoded(c.reply);
+    EXPECT_EQ(got.substr(0, c.want.size()), c.want) << c.reply;
+  }
+  core::RawMap raw{{"float", "12"}, {"raw", R"("AP8=")"}};
+  std::optional<Kinds> model;
+  ASSERT_FALSE(UnmarshalModelOf(raw, model));
+  EXPECT_EQ(model->Float, 12.0);
+  EXPECT_EQ(model->Raw->data, std::string("\x00\xff", 2));
 }
 
 TEST(ModelKinds, AnEmptyListIsSetAndNullIsNot) {

@@ -47,6 +47,9 @@ struct Operation {
   ResultKind result;
 };
 
+// The result of an operation without one.
+struct Nothing {};
+
 // The outcome of one operation: the result (absent with an error), the detailed response (absent
 // when nothing came back) and the error.
 template <class T>
@@ -56,8 +59,12 @@ struct Outcome {
   base::Error Err;
 };
 
-// The result of an operation without one.
-struct Nothing {};
+// An operation without a result gives back only the detailed response and the error.
+template <>
+struct Outcome<Nothing> {
+  std::shared_ptr<core::DetailedResponse> Response;
+  base::Error Err;
+};
 
 namespace detail {
 

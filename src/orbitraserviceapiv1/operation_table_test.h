@@ -11,6 +11,7 @@
 //   RunRows(rows);
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "core/bearer_token_authenticator.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/fault_server.h"
 
 namespace orbitraserviceapiv1::testing {
 
@@ -38,7 +40,9 @@ struct Got {
 template <class T>
 Got Take(const Outcome<T>& outcome) {
   Got got{outcome.Err.Message(), outcome.Response != nullptr, std::nullopt};
-  if (outcome.Result) {
+  if constexpr (std::is_same_v<T, Nothing>) {
+    // no result to take
+  } else if (outcome.Result) {
     if constexpr (std::is_same_v<T, std::string>) {
       got.result = *outcome.Result;
     } else if constexpr (base::JsonEncodable<T>) {
@@ -46,6 +50,20 @@ Got Take(const Outcome<T>& outcome) {
     }
   }
   return got;
+}
+
+// A model decoded by its decoder from one reply object and written back as JSON, or the
+// decoding error's text.
+template <TypedModel M>
+std::string Decoded(const std::string& reply) {
+  core::RawMap raw;
+  if (base::Error e = core::detail::ReadRawMap(reply, raw)) return e.Message();
+  std::optional<M> model;
+  if (base::Error e = UnmarshalModelOf(raw, model)) {
+    EXPECT_FALSE(model) << "a failed decoder leaves its destination unset";
+    return e.Message();
+  }
+  return *base::EncodeJson(*model);
 }
 
 struct Row {
@@ -88,6 +106,20 @@ inline std::shared_ptr<OrbitraServiceApiV1> TableClient(const std::string& url) 
   auto client = NewOrbitraServiceApiV1(&options);
   EXPECT_TRUE(client.ok()) << client.error().Message();
   return *client;
+}
+
+// The request head as it went on the wire, each line ending in CR LF, read by a peer that never
+// answers (the stall limit of the test ends the exchange): for what the fake service cannot see,
+// a header without a value.
+inline std::string SentHead(const std::function<void(const OrbitraServiceApiV1&)>& call) {
+  support::FaultServer silent(support::FaultServer::Fault::kSilence);
+  ::setenv("ORBITRA_TRANSPORT_TEST_LIMITS", "stall_ms=300", 1);
+  auto client = TableClient(silent.BaseUrl());
+  call(*client);
+  ::unsetenv("ORBITRA_TRANSPORT_TEST_LIMITS");
+  const auto requests = silent.Requests();
+  EXPECT_EQ(requests.size(), 1u);
+  return requests.empty() ? "" : requests.front() + "\r\n";
 }
 
 inline void RunRows(std::span<const Row> rows) {
