@@ -8,12 +8,19 @@
 #include "base/result.h"
 #include "core/authenticator.h"
 #include "core/base_service.h"
+#include "orbitraserviceapiv1/action_models.h"
+#include "orbitraserviceapiv1/action_operations.h"
+#include "orbitraserviceapiv1/activities.h"
 #include "orbitraserviceapiv1/deletion_jobs.h"
+#include "orbitraserviceapiv1/job_models.h"
+#include "orbitraserviceapiv1/job_operations.h"
 #include "orbitraserviceapiv1/kms_models.h"
 #include "orbitraserviceapiv1/operation.h"
 #include "orbitraserviceapiv1/options.h"
 #include "orbitraserviceapiv1/service_info.h"
+#include "orbitraserviceapiv1/shared_datasets.h"
 #include "orbitraserviceapiv1/template_operations.h"
+#include "orbitraserviceapiv1/workspace_logs.h"
 #include "orbitraserviceapiv1/workspace_operations.h"
 
 namespace orbitraserviceapiv1 {
@@ -162,6 +169,137 @@ class OrbitraServiceApiV1 {
       std::string refresh_token) const;
   std::shared_ptr<GetWorkspaceDeletionJobStatusOptions> NewGetWorkspaceDeletionJobStatusOptions(
       std::string wj_id) const;
+
+  // Workspace activities and the Terraform commands.
+  // GET /v1/workspaces/{w_id}/actions
+  Outcome<WorkspaceActivities> ListWorkspaceActivities(
+      const ListWorkspaceActivitiesOptions* options) const;
+  // GET /v1/workspaces/{w_id}/actions/{activity_id}
+  Outcome<WorkspaceActivity> GetWorkspaceActivity(const GetWorkspaceActivityOptions* options) const;
+  // DELETE /v1/workspaces/{w_id}/actions/{activity_id}
+  Outcome<WorkspaceActivityApplyResult> DeleteWorkspaceActivity(
+      const DeleteWorkspaceActivityOptions* options) const;
+  // PUT /v1/workspaces/{w_id}/apply
+  Outcome<WorkspaceActivityApplyResult> ApplyWorkspaceCommand(
+      const ApplyWorkspaceCommandOptions* options) const;
+  // PUT /v1/workspaces/{w_id}/destroy
+  Outcome<WorkspaceActivityDestroyResult> DestroyWorkspaceCommand(
+      const DestroyWorkspaceCommandOptions* options) const;
+  // POST /v1/workspaces/{w_id}/plan
+  Outcome<WorkspaceActivityPlanResult> PlanWorkspaceCommand(
+      const PlanWorkspaceCommandOptions* options) const;
+  // PUT /v1/workspaces/{w_id}/refresh
+  Outcome<WorkspaceActivityRefreshResult> RefreshWorkspaceCommand(
+      const RefreshWorkspaceCommandOptions* options) const;
+
+  std::shared_ptr<ListWorkspaceActivitiesOptions> NewListWorkspaceActivitiesOptions(
+      std::string wid) const;
+  std::shared_ptr<GetWorkspaceActivityOptions> NewGetWorkspaceActivityOptions(
+      std::string wid, std::string activity_id) const;
+  std::shared_ptr<DeleteWorkspaceActivityOptions> NewDeleteWorkspaceActivityOptions(
+      std::string wid, std::string activity_id) const;
+  std::shared_ptr<ApplyWorkspaceCommandOptions> NewApplyWorkspaceCommandOptions(
+      std::string wid, std::string refresh_token) const;
+  std::shared_ptr<DestroyWorkspaceCommandOptions> NewDestroyWorkspaceCommandOptions(
+      std::string wid, std::string refresh_token) const;
+  std::shared_ptr<PlanWorkspaceCommandOptions> NewPlanWorkspaceCommandOptions(
+      std::string wid, std::string refresh_token) const;
+  std::shared_ptr<RefreshWorkspaceCommandOptions> NewRefreshWorkspaceCommandOptions(
+      std::string wid, std::string refresh_token) const;
+
+  // Workspace logs.
+  // GET /v1/workspaces/{w_id}/actions/{activity_id}/logs
+  Outcome<WorkspaceActivityLogs> GetWorkspaceActivityLogs(
+      const GetWorkspaceActivityLogsOptions* options) const;
+  // GET /v1/workspaces/{w_id}/log_stores
+  Outcome<LogStoreResponseList> GetWorkspaceLogUrls(
+      const GetWorkspaceLogUrlsOptions* options) const;
+  // GET /v1/workspaces/{w_id}/runtime_data/{t_id}/log_store
+  Outcome<std::string> GetTemplateLogs(const GetTemplateLogsOptions* options) const;
+  // GET /v1/workspaces/{w_id}/runtime_data/{t_id}/log_store/actions/{activity_id}
+  Outcome<std::string> GetTemplateActivityLog(const GetTemplateActivityLogOptions* options) const;
+
+  std::shared_ptr<GetWorkspaceActivityLogsOptions> NewGetWorkspaceActivityLogsOptions(
+      std::string wid, std::string activity_id) const;
+  std::shared_ptr<GetWorkspaceLogUrlsOptions> NewGetWorkspaceLogUrlsOptions(std::string wid) const;
+  std::shared_ptr<GetTemplateLogsOptions> NewGetTemplateLogsOptions(std::string wid,
+                                                                    std::string tid) const;
+  std::shared_ptr<GetTemplateActivityLogOptions> NewGetTemplateActivityLogOptions(
+      std::string wid, std::string tid, std::string activity_id) const;
+
+  // Actions.
+  // POST /v2/actions
+  Outcome<Action> CreateAction(const CreateActionOptions* options) const;
+  // GET /v2/actions
+  Outcome<ActionList> ListActions(const ListActionsOptions* options) const;
+  // GET /v2/actions/{action_id}
+  Outcome<Action> GetAction(const GetActionOptions* options) const;
+  // PATCH /v2/actions/{action_id}
+  Outcome<Action> UpdateAction(const UpdateActionOptions* options) const;
+  // DELETE /v2/actions/{action_id}: no Accept, no result; the reply's body is not read.
+  Outcome<Nothing> DeleteAction(const DeleteActionOptions* options) const;
+
+  std::shared_ptr<CreateActionOptions> NewCreateActionOptions() const;
+  std::shared_ptr<ListActionsOptions> NewListActionsOptions() const;
+  std::shared_ptr<GetActionOptions> NewGetActionOptions(std::string action_id) const;
+  std::shared_ptr<UpdateActionOptions> NewUpdateActionOptions(std::string action_id) const;
+  std::shared_ptr<DeleteActionOptions> NewDeleteActionOptions(std::string action_id) const;
+  // A source of the given type with no Git part, and the result of validating it under
+  // "required parameters" (always no error: the type is set, also when empty).
+  Built<ExternalSource> NewExternalSource(std::string source_type) const;
+
+  // Jobs.
+  // POST /v2/jobs
+  Outcome<Job> CreateJob(const CreateJobOptions* options) const;
+  // GET /v2/jobs
+  Outcome<JobList> ListJobs(const ListJobsOptions* options) const;
+  // PUT /v2/jobs/{job_id}
+  Outcome<Job> ReplaceJob(const ReplaceJobOptions* options) const;
+  // DELETE /v2/jobs/{job_id}: no Accept, no result; the reply's body is not read.
+  Outcome<Nothing> DeleteJob(const DeleteJobOptions* options) const;
+  // GET /v2/jobs/{job_id}
+  Outcome<Job> GetJob(const GetJobOptions* options) const;
+  // GET /v2/jobs/{job_id}/logs
+  Outcome<JobLog> ListJobLogs(const ListJobLogsOptions* options) const;
+  // GET /v2/jobs/{job_id}/states
+  Outcome<JobStateData> ListJobStates(const ListJobStatesOptions* options) const;
+
+  std::shared_ptr<CreateJobOptions> NewCreateJobOptions(std::string refresh_token) const;
+  std::shared_ptr<ListJobsOptions> NewListJobsOptions() const;
+  std::shared_ptr<ReplaceJobOptions> NewReplaceJobOptions(std::string job_id,
+                                                          std::string refresh_token) const;
+  std::shared_ptr<DeleteJobOptions> NewDeleteJobOptions(std::string job_id,
+                                                        std::string refresh_token) const;
+  std::shared_ptr<GetJobOptions> NewGetJobOptions(std::string job_id) const;
+  std::shared_ptr<ListJobLogsOptions> NewListJobLogsOptions(std::string job_id) const;
+  std::shared_ptr<ListJobStatesOptions> NewListJobStatesOptions(std::string job_id) const;
+  // Data of the given job type with no action part, and the result of validating it under
+  // "required parameters" (always no error: the type is set, also when empty).
+  Built<JobData> NewJobData(std::string job_type) const;
+
+  // Shared datasets.
+  // GET /v2/shared_datasets
+  Outcome<SharedDatasetResponseList> ListSharedDatasets(
+      const ListSharedDatasetsOptions* options) const;
+  // POST /v2/shared_datasets
+  Outcome<SharedDatasetResponse> CreateSharedDataset(
+      const CreateSharedDatasetOptions* options) const;
+  // GET /v2/shared_datasets/{sd_id}
+  Outcome<SharedDatasetResponse> GetSharedDataset(const GetSharedDatasetOptions* options) const;
+  // PUT /v2/shared_datasets/{sd_id}
+  Outcome<SharedDatasetResponse> ReplaceSharedDataset(
+      const ReplaceSharedDatasetOptions* options) const;
+  // DELETE /v2/shared_datasets/{sd_id}
+  Outcome<SharedDatasetResponse> DeleteSharedDataset(
+      const DeleteSharedDatasetOptions* options) const;
+
+  std::shared_ptr<ListSharedDatasetsOptions> NewListSharedDatasetsOptions() const;
+  std::shared_ptr<CreateSharedDatasetOptions> NewCreateSharedDatasetOptions() const;
+  std::shared_ptr<GetSharedDatasetOptions> NewGetSharedDatasetOptions(std::string sd_id) const;
+  std::shared_ptr<ReplaceSharedDatasetOptions> NewReplaceSharedDatasetOptions(
+      std::string sd_id) const;
+  std::shared_ptr<DeleteSharedDatasetOptions> NewDeleteSharedDatasetOptions(
+      std::string sd_id) const;
 };
 
 // The default URL, then NewBaseService, then the options' URL; no service on any failure.
