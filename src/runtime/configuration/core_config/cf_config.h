@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/configuration/core_config/core_store.h"
+#include "runtime/configuration/core_config/store.h"
 #include "runtime/models/models.h"
 
 namespace runtime::configuration::core_config {

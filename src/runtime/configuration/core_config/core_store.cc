@@ -2,7 +2,6 @@
 
 #include <utf8proc.h>
 
-#include "runtime/configuration/core_config/store.h"
 #include "runtime/configuration/core_config/token_info.h"
 #include "runtime/version.h"
 
@@ -68,17 +67,6 @@ void CoreDocument::PrepareRecordSave() {
   raw = CoreGenericForm(data);
 }
 
-base::Result<std::string> RawDocument::Marshal() const {
-  return base::WriteJson(map_, base::JsonStyle::Document());
-}
-
-base::Error RawDocument::Unmarshal(const std::string& bytes) {
-  auto parsed = base::ParseJson(bytes);
-  if (!parsed.ok()) return parsed.error();
-  map_ = parsed->is_null() ? RawMap::object() : std::move(*parsed);
-  return {};
-}
-
 namespace {
 
 // Code points of a UTF-8 text; invalid bytes stand for themselves.
@@ -127,62 +115,28 @@ bool EqualLower(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CoreConfigStore::CoreConfigStore(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
-    : store_(
-          std::make_unique<ConfigStore<CoreDocument>>(std::move(persistor), std::move(handler))) {}
+std::string CoreConfigStore::IAMID() {
+  return store_.Read([](const D& d) { return NewIAMTokenInfo(d.IAMToken).IAMID; });
+}
 
-CoreConfigStore::~CoreConfigStore() = default;
+std::string CoreConfigStore::UserEmail() {
+  return store_.Read([](const D& d) { return NewIAMTokenInfo(d.IAMToken).UserEmail; });
+}
 
-#define CORE_GETTER(Type, Name, expr)                                        \
-  Type CoreConfigStore::Name() {                                             \
-    return store_->Read([](const SKConfigData& d) -> Type { return expr; }); \
-  }
-
-CORE_GETTER(std::string, APIEndpoint, d.APIEndpoint)
-CORE_GETTER(bool, HasAPIEndpoint, !d.APIEndpoint.empty())
-CORE_GETTER(std::string, ConsoleEndpoint, d.ConsoleEndpoint)
-CORE_GETTER(std::string, CloudName, d.CloudName)
-CORE_GETTER(std::string, CloudType, d.CloudType)
-CORE_GETTER(models::Region, CurrentRegion, (models::Region{d.RegionID, d.Region}))
-CORE_GETTER(bool, HasTargetedRegion, !d.Region.empty())
-CORE_GETTER(std::string, IAMEndpoint, d.IAMEndpoint)
-CORE_GETTER(std::string, IAMToken, d.IAMToken)
-CORE_GETTER(std::string, IAMRefreshToken, d.IAMRefreshToken)
-CORE_GETTER(std::string, IAMID, NewIAMTokenInfo(d.IAMToken).IAMID)
-CORE_GETTER(std::string, UserEmail, NewIAMTokenInfo(d.IAMToken).UserEmail)
-CORE_GETTER(std::string, KreltonAccountID, NewIAMTokenInfo(d.IAMToken).Accounts.KreltonAccountID)
-CORE_GETTER(bool, IsLoggedIn, !d.IAMToken.empty())
-CORE_GETTER(models::Account, CurrentAccount, d.Account)
-CORE_GETTER(bool, HasTargetedAccount, !d.Account.GUID.empty())
-CORE_GETTER(models::ResourceGroup, CurrentResourceGroup, d.ResourceGroup)
-CORE_GETTER(bool, HasTargetedResourceGroup,
-            !d.ResourceGroup.GUID.empty() && !d.ResourceGroup.Name.empty())
-CORE_GETTER(bool, HasTargetedZenvo, d.ZenvoTargeted)
-CORE_GETTER(std::string, ZenvoEnvID, d.ZenvoEnvID)
-CORE_GETTER(std::vector<models::PluginRepo>, PluginRepos, d.PluginRepos.items())
-CORE_GETTER(bool, IsSSLDisabled, d.SSLDisabled)
-CORE_GETTER(std::string, Locale, d.Locale)
-CORE_GETTER(std::string, Trace, d.Trace)
-CORE_GETTER(std::string, ColorEnabled, d.ColorEnabled)
-CORE_GETTER(int64_t, HTTPTimeout, d.HTTPTimeout)
-CORE_GETTER(std::string, CLIInfoEndpoint, d.CLIInfoEndpoint)
-CORE_GETTER(bool, CheckCLIVersionDisabled, d.CheckCLIVersionDisabled)
-CORE_GETTER(bool, UsageStatsDisabled, d.UsageStatsDisabled)
-CORE_GETTER(std::string, SDKVersion, d.SDKVersion)
-CORE_GETTER(Duration, UpdateCheckInterval, d.UpdateCheckInterval)
-CORE_GETTER(Duration, UpdateRetryCheckInterval, d.UpdateRetryCheckInterval)
-CORE_GETTER(Duration, UpdateNotificationInterval, d.UpdateNotificationInterval)
-#undef CORE_GETTER
+std::string CoreConfigStore::KreltonAccountID() {
+  return store_.Read(
+      [](const D& d) { return NewIAMTokenInfo(d.IAMToken).Accounts.KreltonAccountID; });
+}
 
 std::string CoreConfigStore::UserDisplayText() {
-  return store_->Read([](const SKConfigData& d) {
+  return store_.Read([](const SKConfigData& d) {
     auto info = NewIAMTokenInfo(d.IAMToken);
     return info.UserEmail.empty() ? info.Subject : info.UserEmail;
   });
 }
 
 std::pair<models::PluginRepo, bool> CoreConfigStore::PluginRepo(const std::string& name) {
-  return store_->Read([&](const SKConfigData& d) {
+  return store_.Read([&](const SKConfigData& d) {
     for (const auto& repo : d.PluginRepos) {
       if (EqualFold(repo.Name, name)) return std::make_pair(repo, true);
     }
@@ -190,46 +144,19 @@ std::pair<models::PluginRepo, bool> CoreConfigStore::PluginRepo(const std::strin
   });
 }
 
-#define CORE_SETTER(Name, Type, member)                             \
-  void CoreConfigStore::Name(Type value) {                          \
-    store_->RecordSave([&](SKConfigData& d) { d.member = value; }); \
-  }
-
-CORE_SETTER(SetAPIEndpoint, const std::string&, APIEndpoint)
-CORE_SETTER(SetConsoleEndpoint, const std::string&, ConsoleEndpoint)
-CORE_SETTER(SetIAMEndpoint, const std::string&, IAMEndpoint)
-CORE_SETTER(SetCLIInfoEndpoint, const std::string&, CLIInfoEndpoint)
-CORE_SETTER(SetColorEnabled, const std::string&, ColorEnabled)
-CORE_SETTER(SetLocale, const std::string&, Locale)
-CORE_SETTER(SetTrace, const std::string&, Trace)
-CORE_SETTER(SetZenvoEnvID, const std::string&, ZenvoEnvID)
-CORE_SETTER(SetCloudType, const std::string&, CloudType)
-CORE_SETTER(SetCloudName, const std::string&, CloudName)
-CORE_SETTER(SetHTTPTimeout, int64_t, HTTPTimeout)
-CORE_SETTER(SetSSLDisabled, bool, SSLDisabled)
-CORE_SETTER(SetCheckCLIVersionDisabled, bool, CheckCLIVersionDisabled)
-CORE_SETTER(SetUsageStatsDisabled, bool, UsageStatsDisabled)
-CORE_SETTER(SetZenvoTargeted, bool, ZenvoTargeted)
-CORE_SETTER(SetUpdateCheckInterval, Duration, UpdateCheckInterval)
-CORE_SETTER(SetUpdateRetryCheckInterval, Duration, UpdateRetryCheckInterval)
-CORE_SETTER(SetUpdateNotificationInterval, Duration, UpdateNotificationInterval)
-CORE_SETTER(SetAccount, const models::Account&, Account)
-CORE_SETTER(SetResourceGroup, const models::ResourceGroup&, ResourceGroup)
-#undef CORE_SETTER
-
 void CoreConfigStore::SetRegion(const models::Region& value) {
-  store_->RecordSave([&](SKConfigData& d) {
+  store_.RecordSave([&](SKConfigData& d) {
     d.Region = value.Name;
     d.RegionID = value.RelvoID;
   });
 }
 
 void CoreConfigStore::SetPluginRepo(const models::PluginRepo& value) {
-  store_->RecordSave([&](SKConfigData& d) { d.PluginRepos.push_back(value); });
+  store_.RecordSave([&](SKConfigData& d) { d.PluginRepos.push_back(value); });
 }
 
 void CoreConfigStore::UnsetPluginRepo(const std::string& name) {
-  store_->RecordSave([&](SKConfigData& d) {
+  store_.RecordSave([&](SKConfigData& d) {
     for (size_t i = 0; i < d.PluginRepos.size(); ++i) {
       if (EqualLower(d.PluginRepos[i].Name, name)) {
         auto& repos = d.PluginRepos.mutable_items();
@@ -241,7 +168,7 @@ void CoreConfigStore::UnsetPluginRepo(const std::string& name) {
 }
 
 void CoreConfigStore::ClearSession() {
-  store_->RecordSave([](SKConfigData& d) {
+  store_.RecordSave([](SKConfigData& d) {
     d.IAMToken.clear();
     d.IAMRefreshToken.clear();
     d.Account = {};
@@ -250,7 +177,7 @@ void CoreConfigStore::ClearSession() {
 }
 
 void CoreConfigStore::UnsetAPI() {
-  store_->RecordSave([](SKConfigData& d) {
+  store_.RecordSave([](SKConfigData& d) {
     d.APIEndpoint.clear();
     d.Region.clear();
     d.RegionID.clear();
@@ -262,16 +189,16 @@ void CoreConfigStore::UnsetAPI() {
 }
 
 void CoreConfigStore::SetIAMToken(const std::string& value) {
-  store_->RawSave("IAMToken", value, &SKConfigData::IAMToken);
+  store_.RawSave("IAMToken", value, &SKConfigData::IAMToken);
 }
 
 void CoreConfigStore::SetIAMRefreshToken(const std::string& value) {
-  store_->RawSave("IAMRefreshToken", value, &SKConfigData::IAMRefreshToken);
+  store_.RawSave("IAMRefreshToken", value, &SKConfigData::IAMRefreshToken);
 }
 
 void CoreConfigStore::SetIAMTokens(const std::string& token, const std::string& refresh_token) {
-  store_->RawSave({{"IAMToken", token, &SKConfigData::IAMToken},
-                   {"IAMRefreshToken", refresh_token, &SKConfigData::IAMRefreshToken}});
+  store_.RawSave({{"IAMToken", token, &SKConfigData::IAMToken},
+                  {"IAMRefreshToken", refresh_token, &SKConfigData::IAMRefreshToken}});
 }
 
 }  // namespace runtime::configuration::core_config

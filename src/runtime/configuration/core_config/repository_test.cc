@@ -58,6 +58,18 @@ TEST_F(Repository, ZenvoAndPublicTargetingNeedCloudFoundry) {
   EXPECT_EQ(Repo().ZenvoEnvID(), "");
 }
 
+TEST_F(Repository, TheCloudFoundryViewLeavingTheAPIClearsOnlyTheCoreFilesEnterpriseTargeting) {
+  Core(R"({"APIEndpoint":"https://api.core","ZenvoTargeted":true,"ZenvoEnvID":"z"})");
+  Repo().CFConfig().SetAPIEndpoint("https://api.cf");
+  Repo().CFConfig().SetAPIVersion("3");
+  Repo().CFConfig().UnsetAPI();
+  EXPECT_FALSE(Repo().CFConfig().HasAPIEndpoint());
+  EXPECT_EQ(Repo().ZenvoEnvID(), "");
+  EXPECT_NE(support::ReadFile(dir_.Join("config.json")).find("\"ZenvoTargeted\": false"),
+            std::string::npos);
+  EXPECT_EQ(Repo().APIEndpoint(), "https://api.core");
+}
+
 TEST_F(Repository, DisplaySettersWriteBothFiles) {
   Repo().SetLocale("ja_JP");
   EXPECT_NE(support::ReadFile(dir_.Join("config.json")).find("\"Locale\": \"ja_JP\""),

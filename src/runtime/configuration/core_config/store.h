@@ -6,6 +6,7 @@
 // A Document holds `data` (the record) and `raw` (the document in generic form) and offers
 // `PrepareRecordSave()` (stamp the record and make the raw map its generic form) and
 // `AfterFailedLoad()`.
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -13,10 +14,27 @@
 #include <string>
 #include <utility>
 
-#include "runtime/configuration/core_config/core_store.h"
+#include "base/error.h"
+#include "base/json.h"
 #include "runtime/configuration/persistor.h"
 
 namespace runtime::configuration::core_config {
+
+using ErrorHandler = std::function<void(const base::Error&)>;
+// Free JSON as held in memory: integers and long literals kept exactly; written with the keys
+// sorted at every level.
+using RawMap = base::Json;
+
+// The raw map as a document: keys sorted at every level.
+class RawDocument : public DataInterface {
+ public:
+  explicit RawDocument(RawMap& map) : map_(map) {}
+  base::Result<std::string> Marshal() const override;
+  base::Error Unmarshal(const std::string& bytes) override;
+
+ private:
+  RawMap& map_;
+};
 
 template <class Document>
 class ConfigStore {
