@@ -16,148 +16,6 @@
 namespace base {
 
 // ---------------------------------------------------------------------------------------------
-// FormatArg
-
-FormatArg::FormatArg(const char* text) {
-  if (text != nullptr) {
-    kind_ = Kind::kText;
-    text_ = text;
-    type_ = "string";
-  }
-}
-
-FormatArg::FormatArg(std::string_view text) : kind_(Kind::kText), type_("string"), text_(text) {}
-
-FormatArg::FormatArg(const std::string& text) : kind_(Kind::kText), type_("string"), text_(text) {}
-
-FormatArg::FormatArg(bool value) : kind_(Kind::kBool), type_("bool"), bool_(value) {}
-
-FormatArg::FormatArg(double value) : kind_(Kind::kFloat64), type_("float64"), float_(value) {}
-
-FormatArg::FormatArg(float value) : kind_(Kind::kFloat32), type_("float32"), float_(value) {}
-
-FormatArg::FormatArg(const Error& error) {
-  if (error) {
-    kind_ = Kind::kError;
-    error_ = error;
-    type_ = error.get()->TypeName();
-  }
-}
-
-namespace {
-
-std::string JsonTypeName(const nlohmann::ordered_json& value) {
-  if (value.is_string()) return "string";
-  if (value.is_boolean()) return "bool";
-  if (value.is_array()) return "[]interface {}";
-  if (value.is_object()) return "map[string]interface {}";
-  if (value.is_null()) return "<nil>";
-  return "float64";  // numbers, raw numbers included
-}
-
-// A copy of a JSON value made level by level with a stack of its own: nlohmann's copy recurses once
-// per level, and a value thousands of levels deep, which the reader accepts, would use up the
-// thread's stack.
-template <class Source>
-nlohmann::ordered_json DeepCopy(const Source& source) {
-  nlohmann::ordered_json copy;
-  std::vector<std::pair<const Source*, nlohmann::ordered_json*>> pending = {{&source, &copy}};
-  while (!pending.empty()) {
-    auto [from, to] = pending.back();
-    pending.pop_back();
-    // A container gets all its slots first, so that the addresses taken of them stay put; they are
-    // filled when their turn comes.
-    if (from->is_array()) {
-      *to = nlohmann::ordered_json::array();
-      auto& items = to->template get_ref<nlohmann::ordered_json::array_t&>();
-      items.resize(from->size());
-      std::size_t i = 0;
-      for (const Source& item : *from) pending.emplace_back(&item, &items[i++]);
-    } else if (from->is_object()) {
-      *to = nlohmann::ordered_json::object();
-      for (auto it = from->begin(); it != from->end(); ++it) to->emplace(it.key(), nullptr);
-      // The copy holds the keys in the order they were walked, so the two walk alike.
-      auto slot = to->begin();
-      for (auto it = from->begin(); it != from->end(); ++it, ++slot) {
-        pending.emplace_back(&it.value(), &slot.value());
-      }
-    } else {
-      *to = nlohmann::ordered_json(*from);  // a scalar: no nesting to walk
-    }
-  }
-  return copy;
-}
-
-}  // namespace
-
-FormatArg::FormatArg(const nlohmann::ordered_json& value) {
-  if (value.is_null()) return;
-  kind_ = Kind::kJson;
-  json_ = std::make_shared<const nlohmann::ordered_json>(DeepCopy(value));
-  type_ = JsonTypeName(value);
-}
-
-FormatArg::FormatArg(const nlohmann::json& value) : FormatArg(DeepCopy(value)) {}
-
-FormatArg FormatArg::List(std::vector<FormatArg> items, std::string type_name) {
-  FormatArg arg;
-  arg.kind_ = Kind::kList;
-  arg.list_ = std::make_shared<const std::vector<FormatArg>>(std::move(items));
-  arg.type_ = std::move(type_name);
-  return arg;
-}
-
-FormatArg FormatArg::Map(std::vector<std::pair<std::string, FormatArg>> entries,
-                         std::string type_name) {
-  FormatArg arg;
-  arg.kind_ = Kind::kMap;
-  arg.map_ =
-      std::make_shared<const std::vector<std::pair<std::string, FormatArg>>>(std::move(entries));
-  arg.type_ = std::move(type_name);
-  return arg;
-}
-
-FormatArg FormatArg::WithType(std::string type_name) const& {
-  FormatArg copy = *this;
-  copy.type_ = std::move(type_name);
-  return copy;
-}
-
-FormatArg FormatArg::WithType(std::string type_name) && {
-  type_ = std::move(type_name);
-  return std::move(*this);
-}
-
-const std::vector<FormatArg>& FormatArg::items() const {
-  static const std::vector<FormatArg> kNone;
-  return list_ ? *list_ : kNone;
-}
-
-const std::vector<std::pair<std::string, FormatArg>>& FormatArg::entries() const {
-  static const std::vector<std::pair<std::string, FormatArg>> kNone;
-  return map_ ? *map_ : kNone;
-}
-
-const nlohmann::ordered_json& FormatArg::json() const {
-  static const nlohmann::ordered_json kNull;
-  return json_ ? *json_ : kNull;
-}
-
-std::string FormatArg::IntegerTypeName(std::size_t size, bool is_signed) {
-  std::string base = is_signed ? "int" : "uint";
-  switch (size) {
-    case 1:
-      return base + "8";
-    case 2:
-      return base + "16";
-    case 4:
-      return base;  // the plain int of this code base
-    default:
-      return base + "64";
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Quoting
 
 namespace {
@@ -490,21 +348,27 @@ class Printer {
     PadNumber(sign, num, true);
   }
 
+  // The "%!verb(type=value)" form of an argument the verb does not fit.
   void BadVerb(char32_t verb, const FormatArg& arg) {
     out += "%!";
     AppendUtf8(out, static_cast<std::uint32_t>(verb));
     out += '(';
+    TypedValue(arg);
+    out += ')';
+  }
+
+  // "type=value" in the default form, or "<nil>" for the absent value.
+  void TypedValue(const FormatArg& arg) {
     if (arg.kind() == FormatArg::Kind::kNil) {
       out += "<nil>";
-    } else {
-      out += arg.TypeName();
-      out += '=';
-      Flags saved = f;
-      f = Flags{};
-      Print(arg, 'v');
-      f = saved;
+      return;
     }
-    out += ')';
+    out += arg.TypeName();
+    out += '=';
+    Flags saved = f;
+    f = Flags{};
+    Print(arg, 'v');
+    f = saved;
   }
 
   void Print(const FormatArg& arg, char32_t verb) {
@@ -522,39 +386,11 @@ class Printer {
         }
         return;
       case Kind::kText:
-        switch (verb) {
-          case 'v':
-          case 's':
-            Text(arg.text());
-            return;
-          case 'q':
-            Pad(QuoteText(arg.text()));
-            return;
-          case 'x':
-          case 'X':
-            HexText(arg.text(), verb == 'X');
-            return;
-          default:
-            BadVerb(verb, arg);
-            return;
-        }
+        PrintText(arg.text(), arg, verb);
+        return;
       case Kind::kError:
-        switch (verb) {
-          case 'v':
-          case 's':
-            Text(arg.error().Message());
-            return;
-          case 'q':
-            Pad(QuoteText(arg.error().Message()));
-            return;
-          case 'x':
-          case 'X':
-            HexText(arg.error().Message(), verb == 'X');
-            return;
-          default:
-            BadVerb(verb, arg);
-            return;
-        }
+        PrintText(arg.error().Message(), arg, verb);
+        return;
       case Kind::kBool:
         if (verb == 'v' || verb == 't') {
           Pad(arg.bool_value() ? "true" : "false");
@@ -563,83 +399,122 @@ class Printer {
         }
         return;
       case Kind::kInt:
-      case Kind::kUint: {
-        bool negative = arg.kind() == Kind::kInt && arg.int_value() < 0;
-        std::uint64_t magnitude = arg.kind() == Kind::kUint ? arg.uint_value()
-                                  : negative ? 0 - static_cast<std::uint64_t>(arg.int_value())
-                                             : static_cast<std::uint64_t>(arg.int_value());
-        switch (verb) {
-          case 'v':
-          case 'd':
-          case 'x':
-          case 'X':
-          case 'o':
-          case 'O':
-          case 'b':
-            Integer(negative, magnitude, verb);
-            return;
-          case 'c':
-            Rune(negative ? kReplacementCharacter : magnitude);
-            return;
-          case 'q':
-            QuotedRune(negative ? kReplacementCharacter : magnitude);
-            return;
-          case 'U':
-            UnicodeForm(negative ? kReplacementCharacter : magnitude);
-            return;
-          default:
-            BadVerb(verb, arg);
-            return;
-        }
-      }
+      case Kind::kUint:
+        PrintInteger(arg, verb);
+        return;
       case Kind::kFloat64:
       case Kind::kFloat32:
-        switch (verb) {
-          case 'v':
-          case 'g':
-          case 'G':
-          case 'e':
-          case 'E':
-          case 'f':
-          case 'F':
-            Float(arg.float_value(), arg.kind() == Kind::kFloat32, verb);
-            return;
-          default:
-            BadVerb(verb, arg);
-            return;
-        }
-      case Kind::kList: {
-        out += '[';
-        bool first = true;
-        for (const auto& item : arg.items()) {
-          if (!first) out += ' ';
-          first = false;
-          Print(item, verb);
-        }
-        out += ']';
+        PrintFloat(arg, verb);
         return;
-      }
-      case Kind::kMap: {
-        std::vector<const std::pair<std::string, FormatArg>*> sorted;
-        for (const auto& entry : arg.entries()) sorted.push_back(&entry);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const auto* a, const auto* b) { return a->first < b->first; });
-        out += "map[";
-        bool first = true;
-        for (const auto* entry : sorted) {
-          if (!first) out += ' ';
-          first = false;
-          Print(FormatArg(entry->first), verb);
-          out += ':';
-          Print(entry->second, verb);
-        }
-        out += ']';
+      case Kind::kList:
+        PrintList(arg, verb);
         return;
-      }
+      case Kind::kMap:
+        PrintMap(arg, verb);
+        return;
       case Kind::kJson:
         PrintJson(arg.json(), verb);
         return;
     }
+  }
+
+  // A text, or an error by its message.
+  void PrintText(std::string_view text, const FormatArg& arg, char32_t verb) {
+    switch (verb) {
+      case 'v':
+      case 's':
+        Text(text);
+        return;
+      case 'q':
+        Pad(QuoteText(text));
+        return;
+      case 'x':
+      case 'X':
+        HexText(text, verb == 'X');
+        return;
+      default:
+        BadVerb(verb, arg);
+        return;
+    }
+  }
+
+  // A signed or unsigned integer; as a character only where it is a valid code point.
+  void PrintInteger(const FormatArg& arg, char32_t verb) {
+    using Kind = FormatArg::Kind;
+    bool negative = arg.kind() == Kind::kInt && arg.int_value() < 0;
+    std::uint64_t magnitude = arg.kind() == Kind::kUint ? arg.uint_value()
+                              : negative ? 0 - static_cast<std::uint64_t>(arg.int_value())
+                                         : static_cast<std::uint64_t>(arg.int_value());
+    switch (verb) {
+      case 'v':
+      case 'd':
+      case 'x':
+      case 'X':
+      case 'o':
+      case 'O':
+      case 'b':
+        Integer(negative, magnitude, verb);
+        return;
+      case 'c':
+        Rune(negative ? kReplacementCharacter : magnitude);
+        return;
+      case 'q':
+        QuotedRune(negative ? kReplacementCharacter : magnitude);
+        return;
+      case 'U':
+        UnicodeForm(negative ? kReplacementCharacter : magnitude);
+        return;
+      default:
+        BadVerb(verb, arg);
+        return;
+    }
+  }
+
+  void PrintFloat(const FormatArg& arg, char32_t verb) {
+    switch (verb) {
+      case 'v':
+      case 'g':
+      case 'G':
+      case 'e':
+      case 'E':
+      case 'f':
+      case 'F':
+        Float(arg.float_value(), arg.kind() == FormatArg::Kind::kFloat32, verb);
+        return;
+      default:
+        BadVerb(verb, arg);
+        return;
+    }
+  }
+
+  // "[a b]": every item with the verb.
+  void PrintList(const FormatArg& arg, char32_t verb) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : arg.items()) {
+      if (!first) out += ' ';
+      first = false;
+      Print(item, verb);
+    }
+    out += ']';
+  }
+
+  // "map[a:1 b:2]": the entries sorted by key, keys and values with the verb.
+  void PrintMap(const FormatArg& arg, char32_t verb) {
+    std::vector<const std::pair<std::string, FormatArg>*> sorted;
+    for (const auto& entry : arg.entries()) sorted.push_back(&entry);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto* a, const auto* b) { return a->first < b->first; });
+    out += "map[";
+    bool first = true;
+    for (const auto* entry : sorted) {
+      if (!first) out += ' ';
+      first = false;
+      Print(FormatArg(entry->first), verb);
+      out += ':';
+      Print(entry->second, verb);
+    }
+    out += ']';
   }
 
   // A free JSON value in the dialect's generic form: numbers as 64-bit floating point, arrays
@@ -700,171 +575,215 @@ class Printer {
   }
 };
 
+constexpr long long kMaxCount = 1000000;  // the largest width or precision taken
+
 // Reads a decimal count at format[i]; returns false when there is none.
 bool ParseCount(std::string_view format, std::size_t& i, int& value) {
   std::size_t start = i;
-  long v = 0;
+  long long v = 0;
   while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-    v = std::min<long>(v * 10 + (format[i] - '0'), 1000000);
+    v = std::min(v * 10 + (format[i] - '0'), kMaxCount);
     ++i;
   }
   value = static_cast<int>(v);
   return i > start;
 }
 
-}  // namespace
+// One pass of Sprintf over its format: the text between directives copied, each directive read
+// (flags, argument index, width, precision, verb) and its argument printed.
+class Filler {
+ public:
+  Filler(std::string_view format, std::span<const FormatArg> args) : format_(format), args_(args) {
+    p_.out.reserve(format.size() + 16 * args.size());
+  }
 
-std::string SprintfArgs(std::string_view format, std::span<const FormatArg> args) {
-  Printer p;
-  p.out.reserve(format.size() + 16 * args.size());
-  std::size_t arg_num = 0;
-  bool reordered = false;
-  std::size_t i = 0;
-  const std::size_t end = format.size();
+  std::string Fill() && {
+    while (i_ < format_.size()) {
+      std::size_t start = i_;
+      while (i_ < format_.size() && format_[i_] != '%') ++i_;
+      p_.out.append(format_.data() + start, i_ - start);
+      if (i_ >= format_.size()) break;
+      ++i_;  // '%'
+      if (!Directive()) break;
+    }
+    if (!reordered_ && arg_num_ < args_.size()) Extra();
+    return std::move(p_.out);
+  }
 
-  // An explicit argument index "[n]" at format[i]; sets arg_num. Returns false for a bad index.
-  auto arg_index = [&](bool& ok) {
-    ok = true;
-    if (i >= end || format[i] != '[') return;
-    reordered = true;
-    std::size_t close = format.find(']', i + 1);
-    if (close == std::string_view::npos) {
-      ok = false;
-      i = end;
-      return;
-    }
-    std::size_t j = i + 1;
-    int n = 0;
-    if (!ParseCount(format, j, n) || j != close || n < 1 ||
-        static_cast<std::size_t>(n) > args.size()) {
-      ok = false;
-      i = close + 1;
-      return;
-    }
-    arg_num = static_cast<std::size_t>(n - 1);
-    i = close + 1;
-  };
+ private:
+  bool More() const { return i_ < format_.size(); }
+  bool At(char c) const { return More() && format_[i_] == c; }
 
-  while (i < end) {
-    std::size_t start = i;
-    while (i < end && format[i] != '%') ++i;
-    p.out.append(format.data() + start, i - start);
-    if (i >= end) break;
-    ++i;  // '%'
-    p.f = Flags{};
-    for (; i < end; ++i) {
-      char c = format[i];
-      if (c == '#') {
-        p.f.sharp = true;
-      } else if (c == '0') {
-        p.f.zero = true;
-      } else if (c == '+') {
-        p.f.plus = true;
-      } else if (c == '-') {
-        p.f.minus = true;
-      } else if (c == ' ') {
-        p.f.space = true;
-      } else {
-        break;
-      }
+  // One directive after its '%'. False when the format ends before its verb.
+  bool Directive() {
+    p_.f = Flags{};
+    ReadFlags();
+    // Each index read overrides the verdict of the one before.
+    bool good_index = ReadArgIndex();
+    ReadWidth(good_index);
+    ReadPrecision(good_index);
+    if (p_.f.minus) p_.f.zero = false;  // a minus flag outranks the zero flag
+    if (!More()) {
+      p_.out += "%!(NOVERB)";
+      return false;
     }
-    bool good_index = true;
-    arg_index(good_index);
-    // Width.
-    if (i < end && format[i] == '*') {
-      ++i;
-      if (arg_num < args.size() && (args[arg_num].kind() == FormatArg::Kind::kInt ||
-                                    args[arg_num].kind() == FormatArg::Kind::kUint)) {
-        const FormatArg& w = args[arg_num];
-        long long width =
-            w.kind() == FormatArg::Kind::kInt
-                ? w.int_value()
-                : static_cast<long long>(std::min<std::uint64_t>(w.uint_value(), 1000000));
-        if (width < 0) {
-          p.f.minus = true;
-          width = -width;
-        }
-        p.f.has_width = true;
-        p.f.width = static_cast<int>(std::min<long long>(width, 1000000));
-      } else {
-        p.out += "%!(BADWIDTH)";
-      }
-      ++arg_num;
-      arg_index(good_index);
+    std::uint32_t verb = ReadVerb();
+    if (verb == '%') {
+      p_.out += '%';
+    } else if (!good_index) {
+      Complaint(verb, "(BADINDEX)");
+    } else if (arg_num_ >= args_.size()) {
+      Complaint(verb, "(MISSING)");
     } else {
-      p.f.has_width = ParseCount(format, i, p.f.width);
+      p_.Print(args_[arg_num_], static_cast<char32_t>(verb));
+      ++arg_num_;
     }
-    // Precision.
-    if (i < end && format[i] == '.') {
-      ++i;
-      arg_index(good_index);
-      if (i < end && format[i] == '*') {
-        ++i;
-        if (arg_num < args.size() && args[arg_num].kind() == FormatArg::Kind::kInt &&
-            args[arg_num].int_value() >= 0) {
-          p.f.has_prec = true;
-          p.f.prec = static_cast<int>(std::min<std::int64_t>(args[arg_num].int_value(), 1000000));
-        } else if (arg_num < args.size() && args[arg_num].kind() == FormatArg::Kind::kUint) {
-          p.f.has_prec = true;
-          p.f.prec = static_cast<int>(std::min<std::uint64_t>(args[arg_num].uint_value(), 1000000));
-        } else {
-          p.out += "%!(BADPREC)";
-        }
-        ++arg_num;
-        arg_index(good_index);
-      } else {
-        p.f.has_prec = true;
-        ParseCount(format, i, p.f.prec);
+    return true;
+  }
+
+  void ReadFlags() {
+    for (; More(); ++i_) {
+      switch (format_[i_]) {
+        case '#':
+          p_.f.sharp = true;
+          break;
+        case '0':
+          p_.f.zero = true;
+          break;
+        case '+':
+          p_.f.plus = true;
+          break;
+        case '-':
+          p_.f.minus = true;
+          break;
+        case ' ':
+          p_.f.space = true;
+          break;
+        default:
+          return;
       }
     }
-    if (p.f.minus) p.f.zero = false;  // a minus flag outranks the zero flag
-    if (i >= end) {
-      p.out += "%!(NOVERB)";
-      break;
+  }
+
+  // An explicit argument index "[n]", which makes argument n the next one. False for a bad
+  // index (not a number, out of range, or never closed).
+  bool ReadArgIndex() {
+    if (!At('[')) return true;
+    reordered_ = true;
+    std::size_t close = format_.find(']', i_ + 1);
+    if (close == std::string_view::npos) {
+      i_ = format_.size();
+      return false;
     }
+    std::size_t j = i_ + 1;
+    int n = 0;
+    i_ = close + 1;
+    if (!ParseCount(format_, j, n) || j != close || n < 1 ||
+        static_cast<std::size_t>(n) > args_.size()) {
+      return false;
+    }
+    arg_num_ = static_cast<std::size_t>(n - 1);
+    return true;
+  }
+
+  // Digits, or '*' for the next argument, which must be an integer; a negative one also sets the
+  // minus flag.
+  void ReadWidth(bool& good_index) {
+    if (!At('*')) {
+      p_.f.has_width = ParseCount(format_, i_, p_.f.width);
+      return;
+    }
+    ++i_;
+    const FormatArg* w = NextArg();
+    if (w != nullptr && w->kind() == FormatArg::Kind::kInt) {
+      long long width = w->int_value();
+      if (width < 0) {
+        p_.f.minus = true;
+        width = width < -kMaxCount ? kMaxCount : -width;
+      }
+      SetWidth(width);
+    } else if (w != nullptr && w->kind() == FormatArg::Kind::kUint) {
+      SetWidth(static_cast<long long>(std::min<std::uint64_t>(w->uint_value(), kMaxCount)));
+    } else {
+      p_.out += "%!(BADWIDTH)";
+    }
+    ++arg_num_;
+    good_index = ReadArgIndex();
+  }
+
+  void SetWidth(long long width) {
+    p_.f.has_width = true;
+    p_.f.width = static_cast<int>(std::min(width, kMaxCount));
+  }
+
+  // '.' and digits (none is zero), or ".*" for the next argument, a non-negative integer.
+  void ReadPrecision(bool& good_index) {
+    if (!At('.')) return;
+    ++i_;
+    good_index = ReadArgIndex();
+    if (!At('*')) {
+      p_.f.has_prec = true;
+      ParseCount(format_, i_, p_.f.prec);
+      return;
+    }
+    ++i_;
+    const FormatArg* prec = NextArg();
+    if (prec != nullptr && prec->kind() == FormatArg::Kind::kInt && prec->int_value() >= 0) {
+      p_.f.has_prec = true;
+      p_.f.prec = static_cast<int>(std::min<std::int64_t>(prec->int_value(), kMaxCount));
+    } else if (prec != nullptr && prec->kind() == FormatArg::Kind::kUint) {
+      p_.f.has_prec = true;
+      p_.f.prec = static_cast<int>(std::min<std::uint64_t>(prec->uint_value(), kMaxCount));
+    } else {
+      p_.out += "%!(BADPREC)";
+    }
+    ++arg_num_;
+    good_index = ReadArgIndex();
+  }
+
+  const FormatArg* NextArg() const { return arg_num_ < args_.size() ? &args_[arg_num_] : nullptr; }
+
+  // The verb, one character; a byte that is not UTF-8 reads as the replacement character.
+  std::uint32_t ReadVerb() {
     std::uint32_t verb = 0;
-    std::size_t n = DecodeUtf8(format.substr(i), verb);
+    std::size_t n = DecodeUtf8(format_.substr(i_), verb);
     if (n == 0) {
       verb = kReplacementCharacter;
       n = 1;
     }
-    i += n;
-    if (verb == '%') {
-      p.out += '%';
-      continue;
-    }
-    if (!good_index) {
-      p.out += "%!";
-      AppendUtf8(p.out, verb);
-      p.out += "(BADINDEX)";
-      continue;
-    }
-    if (arg_num >= args.size()) {
-      p.out += "%!";
-      AppendUtf8(p.out, verb);
-      p.out += "(MISSING)";
-      continue;
-    }
-    p.Print(args[arg_num], static_cast<char32_t>(verb));
-    ++arg_num;
+    i_ += n;
+    return verb;
   }
 
-  if (!reordered && arg_num < args.size()) {
-    p.f = Flags{};
-    p.out += "%!(EXTRA ";
-    for (std::size_t k = arg_num; k < args.size(); ++k) {
-      if (k > arg_num) p.out += ", ";
-      if (args[k].kind() == FormatArg::Kind::kNil) {
-        p.out += "<nil>";
-      } else {
-        p.out += args[k].TypeName();
-        p.out += '=';
-        p.Print(args[k], 'v');
-      }
-    }
-    p.out += ')';
+  void Complaint(std::uint32_t verb, std::string_view what) {
+    p_.out += "%!";
+    AppendUtf8(p_.out, verb);
+    p_.out += what;
   }
-  return std::move(p.out);
+
+  // Arguments no directive used: "%!(EXTRA type=value, ...)".
+  void Extra() {
+    p_.f = Flags{};
+    p_.out += "%!(EXTRA ";
+    for (std::size_t k = arg_num_; k < args_.size(); ++k) {
+      if (k > arg_num_) p_.out += ", ";
+      p_.TypedValue(args_[k]);
+    }
+    p_.out += ')';
+  }
+
+  std::string_view format_;
+  std::span<const FormatArg> args_;
+  Printer p_;
+  std::size_t i_ = 0;
+  std::size_t arg_num_ = 0;
+  bool reordered_ = false;  // an index anywhere turns the EXTRA report off
+};
+
+}  // namespace
+
+std::string SprintfArgs(std::string_view format, std::span<const FormatArg> args) {
+  return Filler(format, args).Fill();
 }
 
 std::string SprintArgs(std::span<const FormatArg> args) {
