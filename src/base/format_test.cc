@@ -169,6 +169,12 @@ TEST(Sprintf, WidthFlagsAndPrecision) {
   EXPECT_EQ(Sprintf("[%.2s]", "\xc3\xa4\xc3\xb6\xc3\xbc"), "[\xc3\xa4\xc3\xb6]");
   EXPECT_EQ(Sprintf("[%4s]", "\xc3\xa4"), "[   \xc3\xa4]");
   EXPECT_EQ(Sprintf("[%*d]", 4, 7), "[   7]");
+  EXPECT_EQ(Sprintf("[%*d]", -4, 7), "[7   ]");
+  EXPECT_EQ(Sprintf("[%*d]", "4", 7), "[%!(BADWIDTH)7]");
+  // The smallest integer as a width: the largest width, justified to the left.
+  const std::string widest = Sprintf("%*d", std::numeric_limits<std::int64_t>::min(), 7);
+  EXPECT_EQ(widest.size(), 1000000u);
+  EXPECT_EQ(widest.front(), '7');
   EXPECT_EQ(Sprintf("%c%c %q %U", 72, 0x20ac, 'x', 0x41), "H\xe2\x82\xac 'x' U+0041");
   EXPECT_EQ(Sprintf("%[2]s %[1]s", "a", "b"), "b a");
   EXPECT_EQ(Sprintf("%[3]s", "a"), "%!s(BADINDEX)");
