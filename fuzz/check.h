@@ -60,10 +60,24 @@ inline constexpr size_t kIndentedDepthLimit = 500;
 // decodes is written in the compact form, that text decodes without error into a fresh T, and
 // the second record is written as the same JSON. The indented form holds the same JSON, and the
 // service client's reading of a reply body gives the same record.
+//
+// Records are read straight from the tokens; reading the parsed free value instead (the road of
+// configuration values and raw properties) must give the same record or the same failure.
 template <class T>
 void CheckRecordRoundTrip(std::string_view bytes) {
   T first{};
   base::Error err = base::DecodeJson(bytes, first);
+  base::Result<base::Json> tree = base::ParseJson(bytes);
+  Check(tree.ok() || err.Message() == tree.error().Message(),
+        "text that is not JSON fails reading with the parser's error");
+  if (tree.ok()) {
+    T from_tree{};
+    base::Error tree_err = base::DecodeJsonValue(*tree, from_tree);
+    Check(tree_err.Message() == err.Message(), "the free value fails as the text does");
+    base::Result<std::string> a = base::EncodeJson(first);
+    base::Result<std::string> b = base::EncodeJson(from_tree);
+    Check(a.ok() == b.ok() && (!a.ok() || *a == *b), "the free value gives the same record");
+  }
   if (err) {
     Check(!err.Message().empty(), "a decoding failure has a message");
     // What was filled before the failure is still a record that can be written.

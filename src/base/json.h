@@ -1,6 +1,6 @@
 #pragma once
 // JSON as the system reads and writes it: one parser into nlohmann::ordered_json that keeps
-// integers exact, and one streaming writer whose styles cover every form the Parts give
+// integers exact (built from the tokenizer of base/json_reader.h), and one streaming writer whose styles cover every form the Parts give
 // (the compact wire form, the configuration document form, the pretty-printed output).
 //
 // Records are written through the same writer by the record-description facility
@@ -81,6 +81,9 @@ struct JsonStyle {
   std::string indent;       // one level of indentation; empty means compact
   bool escape_html = true;  // "<", ">", "&" as \u003c, \u003e, \u0026
   bool sort_keys = true;    // the members of free JSON objects in ascending byte order
+  // A double whose text would read back as an integer ends in ".0" (for text that is read again
+  // by the record facility, which tells integers from numbers with a fraction).
+  bool keep_doubles = false;
 
   // The compact wire form: request bodies, the metadata handshake.
   static JsonStyle Compact() { return JsonStyle{}; }

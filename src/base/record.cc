@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "base/format.h"
 #include "base/utf8.h"
@@ -55,6 +57,14 @@ void JsonDecoder::WrongKind(const Json& value, std::string_view kind) {
 }
 
 void JsonDecoder::WrongNumber(const Json& value, std::string_view kind) {
+  WrongValue(detail::NumberLiteral(value), kind);
+}
+
+void JsonDecoder::WrongKind(JsonToken token, std::string_view kind) {
+  WrongValue(std::string(JsonTokenKindName(token)), kind);
+}
+
+void JsonDecoder::WrongNumber(const JsonNumber& value, std::string_view kind) {
   WrongValue(detail::NumberLiteral(value), kind);
 }
 
@@ -115,123 +125,225 @@ KindName RecordKind(const std::string& name) {
 
 namespace {
 
-// A number with a fraction or an exponent, or one beyond 64 bits written that way.
-bool WrittenIntegral(const Json& in) {
-  if (in.is_number_integer()) return true;
-  if (!IsRawNumber(in)) return false;
-  return RawNumberText(in).find_first_of(".eE") == std::string::npos;
-}
-
 // What an integer member takes, for a number that does not fit it.
 template <class T>
-std::string IntegerRange(const Json& in, std::string_view kind, T min, T max) {
-  if (!WrittenIntegral(in)) return std::string(kind) + " without a fraction or exponent";
+std::string IntegerRange(const JsonNumber& in, std::string_view kind, T min, T max) {
+  const bool integral =
+      in.kind != JsonNumber::Kind::kDouble && (in.kind != JsonNumber::Kind::kRaw || in.Integral());
+  if (!integral) return std::string(kind) + " without a fraction or exponent";
   return std::string(kind) + " from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+// The number at `in`, or the mismatch reported.
+bool TakeNumber(JsonReader& in, JsonToken token, JsonNumber& n, std::string_view kind,
+                JsonDecoder& d) {
+  if (token != JsonToken::kNumber) {
+    Mismatch(in, token, kind, d);
+    return false;
+  }
+  return in.ReadNumber(n);
 }
 
 }  // namespace
 
-bool ReadSigned(const Json& in, std::int64_t min, std::int64_t max, std::int64_t& out,
-                std::string_view kind, JsonDecoder& d) {
-  if (!IsJsonNumber(in)) {
-    d.WrongKind(in, kind);
-    return false;
+std::string NumberLiteral(const JsonNumber& value) {
+  switch (value.kind) {
+    case JsonNumber::Kind::kInt:
+      return "the number " + std::to_string(value.i);
+    case JsonNumber::Kind::kUint:
+      return "the number " + std::to_string(value.u);
+    case JsonNumber::Kind::kDouble:
+      return "the number " +
+             (std::isfinite(value.d) ? JsonDoubleText(value.d) : std::string("NaN"));
+    case JsonNumber::Kind::kRaw:
+      break;
   }
-  if (in.is_number_unsigned()) {
-    std::uint64_t u = in.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(max)) {
-      d.WrongNumber(in, IntegerRange(in, kind, min, max));
+  return "the number " + std::string(value.literal);
+}
+
+void Mismatch(JsonReader& in, JsonToken token, std::string_view kind, JsonDecoder& d) {
+  if (token == JsonToken::kError) return;
+  d.WrongKind(token, kind);
+  in.Skip();
+}
+
+bool FoldsTo(std::string_view key, std::string_view folded) {
+  // ASCII keys fold letter by letter; others through the whole folding.
+  bool ascii = true;
+  for (char c : key) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (!ascii) return FoldKey(key) == folded;
+  if (key.size() != folded.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    char c = key[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (c != folded[i]) return false;
+  }
+  return true;
+}
+
+std::vector<bool> Replaced(const std::vector<std::string>& keys) {
+  std::vector<bool> replaced(keys.size(), false);
+  constexpr std::size_t kIndexFrom = 32;
+  if (keys.size() < kIndexFrom) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      for (std::size_t j = i + 1; j < keys.size(); ++j) {
+        if (keys[i] == keys[j]) {
+          replaced[i] = true;
+          break;
+        }
+      }
+    }
+    return replaced;
+  }
+  std::unordered_set<std::string_view> later;
+  for (std::size_t i = keys.size(); i-- > 0;) {
+    if (!later.insert(keys[i]).second) replaced[i] = true;
+  }
+  return replaced;
+}
+
+bool ReadSigned(JsonReader& in, JsonToken token, std::int64_t min, std::int64_t max,
+                std::int64_t& out, std::string_view kind, JsonDecoder& d) {
+  JsonNumber n;
+  if (!TakeNumber(in, token, n, kind, d)) return false;
+  if (n.kind == JsonNumber::Kind::kUint) {
+    if (n.u > static_cast<std::uint64_t>(max)) {
+      d.WrongNumber(n, IntegerRange(n, kind, min, max));
       return false;
     }
-    out = static_cast<std::int64_t>(u);
+    out = static_cast<std::int64_t>(n.u);
     return true;
   }
-  if (in.is_number_integer()) {
-    std::int64_t v = in.get<std::int64_t>();
-    if (v < min || v > max) {
-      d.WrongNumber(in, IntegerRange(in, kind, min, max));
+  if (n.kind == JsonNumber::Kind::kInt) {
+    if (n.i < min || n.i > max) {
+      d.WrongNumber(n, IntegerRange(n, kind, min, max));
       return false;
     }
-    out = v;
+    out = n.i;
     return true;
   }
   // A fraction, an exponent or more than 64 bits.
-  d.WrongNumber(in, IntegerRange(in, kind, min, max));
+  d.WrongNumber(n, IntegerRange(n, kind, min, max));
   return false;
 }
 
-bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::string_view kind,
-                  JsonDecoder& d) {
-  if (!IsJsonNumber(in)) {
-    d.WrongKind(in, kind);
-    return false;
-  }
-  if (in.is_number_unsigned()) {
-    std::uint64_t u = in.get<std::uint64_t>();
-    if (u > max) {
-      d.WrongNumber(in, IntegerRange<std::uint64_t>(in, kind, 0, max));
+bool ReadUnsigned(JsonReader& in, JsonToken token, std::uint64_t max, std::uint64_t& out,
+                  std::string_view kind, JsonDecoder& d) {
+  JsonNumber n;
+  if (!TakeNumber(in, token, n, kind, d)) return false;
+  if (n.kind == JsonNumber::Kind::kUint) {
+    if (n.u > max) {
+      d.WrongNumber(n, IntegerRange<std::uint64_t>(n, kind, 0, max));
       return false;
     }
-    out = u;
+    out = n.u;
     return true;
   }
-  if (in.is_number_integer()) {
-    std::int64_t v = in.get<std::int64_t>();
-    if (v < 0 || static_cast<std::uint64_t>(v) > max) {
-      d.WrongNumber(in, IntegerRange<std::uint64_t>(in, kind, 0, max));
+  if (n.kind == JsonNumber::Kind::kInt) {
+    if (n.i < 0 || static_cast<std::uint64_t>(n.i) > max) {
+      d.WrongNumber(n, IntegerRange<std::uint64_t>(n, kind, 0, max));
       return false;
     }
-    out = static_cast<std::uint64_t>(v);
+    out = static_cast<std::uint64_t>(n.i);
     return true;
   }
-  d.WrongNumber(in, IntegerRange<std::uint64_t>(in, kind, 0, max));
+  d.WrongNumber(n, IntegerRange<std::uint64_t>(n, kind, 0, max));
   return false;
+}
+
+Result<std::string> TextOf(const Json& value) {
+  JsonWriter out(JsonStyle{"", "", false, false, true});
+  out.Value(value);
+  if (!out.ok()) return Result<std::string>(out.error());
+  return Result<std::string>(out.Take());
 }
 
 }  // namespace detail
 
-void JsonCodec<std::string>::Read(const Json& in, std::string& value, JsonDecoder& d) {
-  if (in.is_null()) return;
-  if (!in.is_string()) return d.WrongKind(in, Kind().one);
-  value = in.get_ref<const std::string&>();
+void JsonCodec<std::string>::Read(JsonReader& in, std::string& value, JsonDecoder& d) {
+  JsonToken token = in.Peek();
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
+    return;
+  }
+  if (token != JsonToken::kString) return detail::Mismatch(in, token, "a string", d);
+  in.ReadString(value);
 }
 
-void JsonCodec<bool>::Read(const Json& in, bool& value, JsonDecoder& d) {
-  if (in.is_null()) return;
-  if (!in.is_boolean()) return d.WrongKind(in, Kind().one);
-  value = in.get<bool>();
+void JsonCodec<bool>::Read(JsonReader& in, bool& value, JsonDecoder& d) {
+  JsonToken token = in.Peek();
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
+    return;
+  }
+  if (token != JsonToken::kTrue && token != JsonToken::kFalse) {
+    return detail::Mismatch(in, token, "a boolean", d);
+  }
+  in.ReadBool(value);
 }
 
-void JsonCodec<double>::Read(const Json& in, double& value, JsonDecoder& d) {
-  if (in.is_null()) return;
-  if (!IsJsonNumber(in)) return d.WrongKind(in, Kind().one);
-  double v = JsonNumberValue(in);
-  if (!std::isfinite(v)) return d.WrongNumber(in, "a number in the range of a double");
+namespace {
+
+// A number member's value: false when null, another kind, or a syntax error.
+bool ReadFloating(JsonReader& in, JsonNumber& n, JsonDecoder& d) {
+  JsonToken token = in.Peek();
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
+    return false;
+  }
+  return detail::TakeNumber(in, token, n, "a number", d);
+}
+
+}  // namespace
+
+void JsonCodec<double>::Read(JsonReader& in, double& value, JsonDecoder& d) {
+  JsonNumber n;
+  if (!ReadFloating(in, n, d)) return;
+  double v = n.Value();
+  if (!std::isfinite(v)) return d.WrongNumber(n, "a number in the range of a double");
   value = v;
 }
 
-void JsonCodec<float>::Read(const Json& in, float& value, JsonDecoder& d) {
-  if (in.is_null()) return;
-  if (!IsJsonNumber(in)) return d.WrongKind(in, Kind().one);
-  double v = JsonNumberValue(in);
+void JsonCodec<float>::Read(JsonReader& in, float& value, JsonDecoder& d) {
+  JsonNumber n;
+  if (!ReadFloating(in, n, d)) return;
+  double v = n.Value();
   float f = static_cast<float>(v);
   if (!std::isfinite(v) || !std::isfinite(f)) {
-    return d.WrongNumber(in, "a number in the range of a float");
+    return d.WrongNumber(n, "a number in the range of a float");
   }
   value = f;
 }
 
-void JsonCodec<std::chrono::nanoseconds>::Read(const Json& in, std::chrono::nanoseconds& value,
+void JsonCodec<std::chrono::nanoseconds>::Read(JsonReader& in, std::chrono::nanoseconds& value,
                                                JsonDecoder& d) {
-  if (in.is_null()) return;
+  JsonToken token = in.Peek();
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
+    return;
+  }
   std::int64_t v = 0;
-  if (detail::ReadSigned(in, std::numeric_limits<std::int64_t>::min(),
-                         std::numeric_limits<std::int64_t>::max(), v, Kind().one, d)) {
+  if (detail::ReadSigned(in, token, std::numeric_limits<std::int64_t>::min(),
+                         std::numeric_limits<std::int64_t>::max(), v, "a duration in nanoseconds",
+                         d)) {
     value = std::chrono::nanoseconds(v);
   }
 }
 
-void JsonCodec<Json>::Read(const Json& in, Json& value, JsonDecoder&) { value = in; }
+void JsonCodec<Json>::Read(JsonReader& in, Json& value, JsonDecoder&) {
+  Json read;
+  if (in.ReadValue(read)) value = std::move(read);
+}
+
+void JsonCodec<nlohmann::json>::Read(JsonReader& in, nlohmann::json& value, JsonDecoder&) {
+  Json read;
+  if (in.ReadValue(read)) value = nlohmann::json(read);
+}
 
 void JsonCodec<Time>::Write(JsonWriter& out, const Time& value) {
   std::int64_t year = value.Civil().year;
@@ -242,12 +354,18 @@ void JsonCodec<Time>::Write(JsonWriter& out, const Time& value) {
   out.String(FormatRFC3339(value));
 }
 
-void JsonCodec<Time>::Read(const Json& in, Time& value, JsonDecoder& d) {
-  if (in.is_null()) return;
-  if (!in.is_string()) return d.WrongKind(in, Kind().one);
-  Result<Time> parsed = ParseRFC3339(in.get_ref<const std::string&>());
-  if (!parsed.ok())
-    return d.WrongValue("the string " + QuoteText(in.get_ref<const std::string&>()), Kind().one);
+void JsonCodec<Time>::Read(JsonReader& in, Time& value, JsonDecoder& d) {
+  JsonToken token = in.Peek();
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
+    return;
+  }
+  if (token != JsonToken::kString) return detail::Mismatch(in, token, Kind().one, d);
+  std::string_view text;
+  std::string scratch;
+  if (!in.ReadString(text, scratch)) return;
+  Result<Time> parsed = ParseRFC3339(text);
+  if (!parsed.ok()) return d.WrongValue("the string " + QuoteText(text), Kind().one);
   value = std::move(*parsed);
 }
 
@@ -255,13 +373,15 @@ void JsonCodec<UnixTime>::Write(JsonWriter& out, const UnixTime& value) {
   out.Int(value.value.UnixSeconds());
 }
 
-void JsonCodec<UnixTime>::Read(const Json& in, UnixTime& value, JsonDecoder& d) {
-  if (in.is_null()) {
+void JsonCodec<UnixTime>::Read(JsonReader& in, UnixTime& value, JsonDecoder& d) {
+  JsonToken token = in.Peek();
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
     value.value = Time::Unix(0).Local();
     return;
   }
   std::int64_t seconds = 0;
-  if (!detail::ReadSigned(in, std::numeric_limits<std::int64_t>::min(),
+  if (!detail::ReadSigned(in, token, std::numeric_limits<std::int64_t>::min(),
                           std::numeric_limits<std::int64_t>::max(), seconds, Kind().one, d)) {
     return;
   }

@@ -28,14 +28,14 @@
 // even when its value is empty. Nested records and times are never empty. Maps are written with
 // their keys in ascending byte order, free JSON objects too (JsonStyle::sort_keys).
 //
-// Reading: each key of the input, in input order, fills the
-// member with exactly that key, else the member whose key equals it without regard to case;
-// other keys are ignored; a later duplicate wins. A missing key leaves the member as it is;
-// null leaves a plain member (text, number, bool, record, time) as it is and makes an optional,
-// a List, a StringMap or a free JSON value absent. Integer members take only integral literals
-// within their range (no fraction, no exponent; a 32-bit member nothing beyond 32 bits). A value
-// of the wrong kind does not stop the walk: every other member is still filled and the first
-// failure is returned, naming the member, what was found and what the member holds:
+// Reading (straight from the tokens of base/json_reader.h, no tree in between): each key of the
+// input, in input order, fills the member with exactly that key, else the member whose key equals
+// it without regard to case; other keys are ignored; a later duplicate wins. A missing key leaves
+// the member as it is; null leaves a plain member (text, number, bool, record, time) as it is and
+// makes an optional, a List, a StringMap or a free JSON value absent. Integer members take only
+// integral literals within their range (no fraction, no exponent; a 32-bit member nothing beyond 32
+// bits). A value of the wrong kind does not stop the walk: every other member is still filled and
+// the first failure is returned, naming the member, what was found and what the member holds:
 //   cannot read a string into TargetPayload.tf_vars, a list of strings
 //   cannot read the number 1.5 into Variable.position (Template.variables[2].position), an integer
 //   without a fraction or exponent
@@ -62,6 +62,7 @@
 
 #include "base/error.h"
 #include "base/json.h"
+#include "base/json_reader.h"
 #include "base/result.h"
 #include "base/times.h"
 
@@ -248,10 +249,17 @@ class JsonDecodeError : public ErrorValue {
 // The state of one decoding walk: where it is (for the error texts) and the first failure.
 class JsonDecoder {
  public:
-  // `value` is not of a kind that the member takes (`kind`, "an integer").
+  JsonDecoder() = default;
+  // `careful`: objects are looked over before they are read, so that of keys given twice only
+  // the later one counts (see Record::Read).
+  explicit JsonDecoder(bool careful) : careful_(careful) {}
+
+  // A value that is not of a kind that the member takes (`kind`, "an integer").
   void WrongKind(const Json& value, std::string_view kind);
-  // `value` is a number that does not fit the member (fraction, exponent, range).
+  void WrongKind(JsonToken token, std::string_view kind);
+  // A number that does not fit the member (fraction, exponent, range).
   void WrongNumber(const Json& value, std::string_view kind);
+  void WrongNumber(const JsonNumber& value, std::string_view kind);
   // `found` ("the string \"soon\"") does not fit the member.
   void WrongValue(std::string found, std::string_view kind);
   // Any other failure. The first failure is kept.
@@ -266,6 +274,11 @@ class JsonDecoder {
   void EnterEntry(std::string_view key) { path_.push_back({{}, key, kEntry}); }
   void Leave() { path_.pop_back(); }
 
+  bool careful() const { return careful_; }
+  // A member was given twice in one object: the walk must be made again carefully.
+  void SawRepeat() { repeated_ = true; }
+  bool saw_repeat() const { return repeated_; }
+
  private:
   static constexpr std::size_t kMember = static_cast<std::size_t>(-1);
   static constexpr std::size_t kEntry = static_cast<std::size_t>(-2);
@@ -276,16 +289,25 @@ class JsonDecoder {
   };
   std::vector<Step> path_;
   Error error_;
+  bool careful_ = false;
+  bool repeated_ = false;
 };
 
 namespace detail {
 // Keys compared without regard to case: ASCII letters folded, other characters by Unicode
 // simple case folding.
 std::string FoldKey(std::string_view key);
+// True when `key` folds to `folded`.
+bool FoldsTo(std::string_view key, std::string_view folded);
 // "the number <literal>" of a number value, the literal as nearly as the value keeps it.
 std::string NumberLiteral(const Json& value);
+std::string NumberLiteral(const JsonNumber& value);
 // "a WorkspaceResponse record" / "WorkspaceResponse records".
 KindName RecordKind(const std::string& name);
+// A value of a kind that the member does not take: reported, and passed over.
+void Mismatch(JsonReader& in, JsonToken token, std::string_view kind, JsonDecoder& d);
+// Of keys given more than once, which occurrences a later one replaces.
+std::vector<bool> Replaced(const std::vector<std::string>& keys);
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
@@ -293,8 +315,11 @@ KindName RecordKind(const std::string& name);
 //
 //   static KindName Kind();                                         // for error texts
 //   static void Write(JsonWriter& out, const T& value);
-//   static void Read(const Json& in, T& value, JsonDecoder& d);     // `in` may be null
+//   static void Read(JsonReader& in, T& value, JsonDecoder& d);     // consumes one value
 //   static bool IsEmpty(const T& value);                            // for WhenSet members
+//
+// A codec may read a free JSON value instead: static void Read(const Json& in, T& value,
+// JsonDecoder& d); the value is then built from the tokens first.
 template <class T>
 struct JsonCodec;  // not defined for kinds without a codec
 
@@ -311,11 +336,24 @@ concept JsonEncodable = requires(const T& value, JsonWriter& out) {
   {JsonCodec<T>::Write(out, value)};
 };
 
+namespace detail {
+// Reads one value into `value` through its codec.
+template <class T>
+void ReadInto(JsonReader& in, T& value, JsonDecoder& d) {
+  if constexpr (requires { JsonCodec<T>::Read(in, value, d); }) {
+    JsonCodec<T>::Read(in, value, d);
+  } else {
+    Json tree;
+    if (in.ReadValue(tree)) JsonCodec<T>::Read(tree, value, d);
+  }
+}
+}  // namespace detail
+
 template <>
 struct JsonCodec<std::string> {
   static KindName Kind() { return {"a string", "strings"}; }
   static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
-  static void Read(const Json& in, std::string& value, JsonDecoder& d);
+  static void Read(JsonReader& in, std::string& value, JsonDecoder& d);
   static bool IsEmpty(const std::string& value) { return value.empty(); }
 };
 
@@ -323,16 +361,17 @@ template <>
 struct JsonCodec<bool> {
   static KindName Kind() { return {"a boolean", "booleans"}; }
   static void Write(JsonWriter& out, bool value) { out.Bool(value); }
-  static void Read(const Json& in, bool& value, JsonDecoder& d);
+  static void Read(JsonReader& in, bool& value, JsonDecoder& d);
   static bool IsEmpty(bool value) { return !value; }
 };
 
 namespace detail {
-// Reads an integral literal into [min, max]; reports the failure to `d` and returns false.
-bool ReadSigned(const Json& in, std::int64_t min, std::int64_t max, std::int64_t& out,
-                std::string_view kind, JsonDecoder& d);
-bool ReadUnsigned(const Json& in, std::uint64_t max, std::uint64_t& out, std::string_view kind,
-                  JsonDecoder& d);
+// Reads an integral literal into [min, max] (the value is not null); reports the failure to `d`
+// and returns false.
+bool ReadSigned(JsonReader& in, JsonToken token, std::int64_t min, std::int64_t max,
+                std::int64_t& out, std::string_view kind, JsonDecoder& d);
+bool ReadUnsigned(JsonReader& in, JsonToken token, std::uint64_t max, std::uint64_t& out,
+                  std::string_view kind, JsonDecoder& d);
 }  // namespace detail
 
 template <std::integral I>
@@ -345,17 +384,21 @@ requires(!std::same_as<I, bool>) struct JsonCodec<I> {
       out.Uint(static_cast<std::uint64_t>(value));
     }
   }
-  static void Read(const Json& in, I& value, JsonDecoder& d) {
-    if (in.is_null()) return;
+  static void Read(JsonReader& in, I& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return;
+    }
     if constexpr (std::is_signed_v<I>) {
       std::int64_t v = 0;
-      if (detail::ReadSigned(in, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), v,
-                             Kind().one, d)) {
+      if (detail::ReadSigned(in, token, std::numeric_limits<I>::min(),
+                             std::numeric_limits<I>::max(), v, "an integer", d)) {
         value = static_cast<I>(v);
       }
     } else {
       std::uint64_t v = 0;
-      if (detail::ReadUnsigned(in, std::numeric_limits<I>::max(), v, Kind().one, d)) {
+      if (detail::ReadUnsigned(in, token, std::numeric_limits<I>::max(), v, "an integer", d)) {
         value = static_cast<I>(v);
       }
     }
@@ -367,7 +410,7 @@ template <>
 struct JsonCodec<double> {
   static KindName Kind() { return {"a number", "numbers"}; }
   static void Write(JsonWriter& out, double value) { out.Double(value); }
-  static void Read(const Json& in, double& value, JsonDecoder& d);
+  static void Read(JsonReader& in, double& value, JsonDecoder& d);
   static bool IsEmpty(double value) { return value == 0; }
 };
 
@@ -375,7 +418,7 @@ template <>
 struct JsonCodec<float> {
   static KindName Kind() { return {"a number", "numbers"}; }
   static void Write(JsonWriter& out, float value) { out.Float32(value); }
-  static void Read(const Json& in, float& value, JsonDecoder& d);
+  static void Read(JsonReader& in, float& value, JsonDecoder& d);
   static bool IsEmpty(float value) { return value == 0; }
 };
 
@@ -384,7 +427,7 @@ template <>
 struct JsonCodec<std::chrono::nanoseconds> {
   static KindName Kind() { return {"a duration in nanoseconds", "durations in nanoseconds"}; }
   static void Write(JsonWriter& out, std::chrono::nanoseconds value) { out.Int(value.count()); }
-  static void Read(const Json& in, std::chrono::nanoseconds& value, JsonDecoder& d);
+  static void Read(JsonReader& in, std::chrono::nanoseconds& value, JsonDecoder& d);
   static bool IsEmpty(std::chrono::nanoseconds value) { return value.count() == 0; }
 };
 
@@ -393,10 +436,8 @@ requires std::derived_from<T, TextTypeTag>
 struct JsonCodec<T> {
   static KindName Kind() { return {"a string", "strings"}; }
   static void Write(JsonWriter& out, const T& value) { out.String(value.value); }
-  static void Read(const Json& in, T& value, JsonDecoder& d) {
-    if (in.is_null()) return;
-    if (!in.is_string()) return d.WrongKind(in, Kind().one);
-    value.value = in.template get_ref<const std::string&>();
+  static void Read(JsonReader& in, T& value, JsonDecoder& d) {
+    JsonCodec<std::string>::Read(in, value.value, d);
   }
   static bool IsEmpty(const T& value) { return value.value.empty(); }
 };
@@ -406,7 +447,7 @@ template <>
 struct JsonCodec<Json> {
   static KindName Kind() { return {"any JSON value", "JSON values"}; }
   static void Write(JsonWriter& out, const Json& value) { out.Value(value); }
-  static void Read(const Json& in, Json& value, JsonDecoder& d);
+  static void Read(JsonReader& in, Json& value, JsonDecoder& d);
   static bool IsEmpty(const Json& value) { return value.is_null() || value.is_discarded(); }
 };
 
@@ -415,9 +456,7 @@ template <>
 struct JsonCodec<nlohmann::json> {
   static KindName Kind() { return {"any JSON value", "JSON values"}; }
   static void Write(JsonWriter& out, const nlohmann::json& value) { out.Value(value); }
-  static void Read(const Json& in, nlohmann::json& value, JsonDecoder&) {
-    value = nlohmann::json(in);
-  }
+  static void Read(JsonReader& in, nlohmann::json& value, JsonDecoder& d);
   static bool IsEmpty(const nlohmann::json& value) {
     return value.is_null() || value.is_discarded();
   }
@@ -428,7 +467,7 @@ template <>
 struct JsonCodec<Time> {
   static KindName Kind() { return {"a time in RFC 3339 form", "times in RFC 3339 form"}; }
   static void Write(JsonWriter& out, const Time& value);
-  static void Read(const Json& in, Time& value, JsonDecoder& d);
+  static void Read(JsonReader& in, Time& value, JsonDecoder& d);
   static bool IsEmpty(const Time&) { return false; }
 };
 
@@ -437,7 +476,7 @@ template <>
 struct JsonCodec<UnixTime> {
   static KindName Kind() { return {"a time in seconds since 1970", "times in seconds since 1970"}; }
   static void Write(JsonWriter& out, const UnixTime& value);
-  static void Read(const Json& in, UnixTime& value, JsonDecoder& d);
+  static void Read(JsonReader& in, UnixTime& value, JsonDecoder& d);
   static bool IsEmpty(const UnixTime&) { return false; }
 };
 
@@ -451,28 +490,35 @@ struct JsonCodec<std::optional<T>> {
       out.Null();
     }
   }
-  static void Read(const Json& in, std::optional<T>& value, JsonDecoder& d) {
-    if (in.is_null()) {
+  static void Read(JsonReader& in, std::optional<T>& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kError) return;
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
       value.reset();
       return;
     }
     if (!value) value.emplace();
-    JsonCodec<T>::Read(in, *value, d);
+    detail::ReadInto(in, *value, d);
   }
   static bool IsEmpty(const std::optional<T>& value) { return !value.has_value(); }
 };
 
 namespace detail {
 template <class T>
-void ReadItems(const Json& in, std::vector<T>& items, JsonDecoder& d) {
+void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
   items.clear();
-  items.reserve(in.size());
-  for (const auto& element : in) {
-    T item{};
+  if (!in.BeginArray()) return;
+  for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
     d.EnterItem(items.size());
-    JsonCodec<T>::Read(element, item, d);
+    if constexpr (std::is_same_v<T, bool>) {
+      bool item = false;
+      ReadInto(in, item, d);
+      items.push_back(item);
+    } else {
+      ReadInto(in, items.emplace_back(), d);
+    }
     d.Leave();
-    items.push_back(std::move(item));
   }
 }
 template <class T>
@@ -481,15 +527,31 @@ void WriteItems(JsonWriter& out, const std::vector<T>& items) {
   for (const auto& item : items) JsonCodec<T>::Write(out, item);
   out.EndArray();
 }
+// An object's entries are looked over first: of a key given twice only the later one is read.
 template <class T>
-void ReadEntries(const Json& in, std::map<std::string, T>& entries, JsonDecoder& d) {
-  for (auto it = in.begin(); it != in.end(); ++it) {
-    T item{};
-    d.EnterEntry(it.key());
-    JsonCodec<T>::Read(it.value(), item, d);
-    d.Leave();
-    entries.insert_or_assign(it.key(), std::move(item));
+void ReadEntries(JsonReader& in, std::map<std::string, T>& entries, JsonDecoder& d) {
+  if (!in.BeginObject()) return;
+  std::vector<std::string> keys;
+  std::vector<JsonReader::Mark> values;
+  std::string_view key;
+  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+    keys.emplace_back(key);
+    values.push_back(in.Here());
+    if (!in.Skip()) return;
   }
+  if (in.failed()) return;
+  const JsonReader::Mark end = in.Here();
+  const std::vector<bool> replaced = Replaced(keys);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (replaced[i]) continue;
+    in.Seek(values[i]);
+    T item{};
+    d.EnterEntry(keys[i]);
+    ReadInto(in, item, d);
+    d.Leave();
+    entries.insert_or_assign(std::move(keys[i]), std::move(item));
+  }
+  in.Seek(end);
 }
 template <class T>
 void WriteEntries(JsonWriter& out, const std::map<std::string, T>& entries) {
@@ -515,9 +577,13 @@ struct JsonCodec<List<T>> {
       detail::WriteItems(out, value.items());
     }
   }
-  static void Read(const Json& in, List<T>& value, JsonDecoder& d) {
-    if (in.is_null()) return value.reset();
-    if (!in.is_array()) return d.WrongKind(in, Kind().one);
+  static void Read(JsonReader& in, List<T>& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return value.reset();
+    }
+    if (token != JsonToken::kArray) return detail::Mismatch(in, token, Kind().one, d);
     detail::ReadItems(in, value.mutable_items(), d);
   }
   static bool IsEmpty(const List<T>& value) { return value.empty(); }
@@ -533,9 +599,13 @@ struct JsonCodec<std::vector<T>> {
   static void Write(JsonWriter& out, const std::vector<T>& value) {
     detail::WriteItems(out, value);
   }
-  static void Read(const Json& in, std::vector<T>& value, JsonDecoder& d) {
-    if (in.is_null()) return value.clear();
-    if (!in.is_array()) return d.WrongKind(in, Kind().one);
+  static void Read(JsonReader& in, std::vector<T>& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return value.clear();
+    }
+    if (token != JsonToken::kArray) return detail::Mismatch(in, token, Kind().one, d);
     detail::ReadItems(in, value, d);
   }
   static bool IsEmpty(const std::vector<T>& value) { return value.empty(); }
@@ -555,9 +625,13 @@ struct JsonCodec<StringMap<T>> {
       detail::WriteEntries(out, value.entries());
     }
   }
-  static void Read(const Json& in, StringMap<T>& value, JsonDecoder& d) {
-    if (in.is_null()) return value.reset();
-    if (!in.is_object()) return d.WrongKind(in, Kind().one);
+  static void Read(JsonReader& in, StringMap<T>& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return value.reset();
+    }
+    if (token != JsonToken::kObject) return detail::Mismatch(in, token, Kind().one, d);
     detail::ReadEntries(in, value.mutable_entries(), d);
   }
   static bool IsEmpty(const StringMap<T>& value) { return value.empty(); }
@@ -573,9 +647,13 @@ struct JsonCodec<std::map<std::string, T>> {
   static void Write(JsonWriter& out, const std::map<std::string, T>& value) {
     detail::WriteEntries(out, value);
   }
-  static void Read(const Json& in, std::map<std::string, T>& value, JsonDecoder& d) {
-    if (in.is_null()) return value.clear();
-    if (!in.is_object()) return d.WrongKind(in, Kind().one);
+  static void Read(JsonReader& in, std::map<std::string, T>& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return value.clear();
+    }
+    if (token != JsonToken::kObject) return detail::Mismatch(in, token, Kind().one, d);
     detail::ReadEntries(in, value, d);
   }
   static bool IsEmpty(const std::map<std::string, T>& value) { return value.empty(); }
@@ -585,9 +663,13 @@ template <DescribedRecord T>
 struct JsonCodec<T> {
   static KindName Kind() { return detail::RecordKind(T::Describe().name()); }
   static void Write(JsonWriter& out, const T& value) { T::Describe().Write(out, value); }
-  static void Read(const Json& in, T& value, JsonDecoder& d) {
-    if (in.is_null()) return;
-    if (!in.is_object()) return d.WrongKind(in, Kind().one);
+  static void Read(JsonReader& in, T& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return;
+    }
+    if (token != JsonToken::kObject) return detail::Mismatch(in, token, Kind().one, d);
     T::Describe().Read(in, value, d);
   }
   static bool IsEmpty(const T&) { return false; }
@@ -608,7 +690,7 @@ class MemberBase {
   Written written() const { return written_; }
 
   virtual void Write(JsonWriter& out, const R& record) const = 0;
-  virtual void Read(const Json& in, R& record, JsonDecoder& d) const = 0;
+  virtual void Read(JsonReader& in, R& record, JsonDecoder& d) const = 0;
   virtual bool IsEmpty(const R& record) const = 0;
   virtual KindName Kind() const = 0;
 
@@ -626,8 +708,8 @@ class MemberOf final : public MemberBase<R> {
   void Write(JsonWriter& out, const R& record) const override {
     JsonCodec<T>::Write(out, record.*member_);
   }
-  void Read(const Json& in, R& record, JsonDecoder& d) const override {
-    JsonCodec<T>::Read(in, record.*member_, d);
+  void Read(JsonReader& in, R& record, JsonDecoder& d) const override {
+    detail::ReadInto(in, record.*member_, d);
   }
   bool IsEmpty(const R& record) const override { return JsonCodec<T>::IsEmpty(record.*member_); }
   KindName Kind() const override { return JsonCodec<T>::Kind(); }
@@ -677,6 +759,8 @@ Member<R> Declare(std::string key, T C::*member, Written written) {
 template <class R>
 class Record {
  public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   Record(std::string name, std::initializer_list<Member<R>> members)
       : name_(std::move(name)), members_(members) {}
 
@@ -684,16 +768,22 @@ class Record {
   const std::vector<Member<R>>& members() const { return members_; }
 
   // The member that an input key fills: exact key, else the first whose key equals it without
-  // regard to case; null when none.
+  // regard to case; kNone when none. `hint` is tried first for the exact key (the member after
+  // the one the previous key filled: replies usually keep the declared order).
+  std::size_t IndexOf(std::string_view key, std::size_t hint = 0) const {
+    const std::size_t n = members_.size();
+    if (hint < n && members_[hint]->key() == key) return hint;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (members_[i]->key() == key) return i;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (detail::FoldsTo(key, members_[i]->folded_key())) return i;
+    }
+    return kNone;
+  }
   const MemberBase<R>* Find(std::string_view key) const {
-    for (const auto& m : members_) {
-      if (m->key() == key) return &*m;
-    }
-    std::string folded = detail::FoldKey(key);
-    for (const auto& m : members_) {
-      if (m->folded_key() == folded) return &*m;
-    }
-    return nullptr;
+    std::size_t i = IndexOf(key);
+    return i == kNone ? nullptr : &*members_[i];
   }
 
   void Write(JsonWriter& out, const R& record) const {
@@ -706,18 +796,67 @@ class Record {
     out.EndObject();
   }
 
-  // `in` must be an object.
-  void Read(const Json& in, R& record, JsonDecoder& d) const {
-    for (auto it = in.begin(); it != in.end(); ++it) {
-      const MemberBase<R>* m = Find(it.key());
-      if (m == nullptr) continue;
-      d.Enter(name_, m->key());
-      m->Read(it.value(), record, d);
+  // Reads the object at `in` (the caller has seen its brace) into `record`, key by key in input
+  // order. A member given twice (by one key or by keys that differ in case) makes the walk ask
+  // for a careful pass (JsonDecoder::SawRepeat): that pass looks over each object first and, of a
+  // key given twice, reads only the later one, at the later one's place.
+  void Read(JsonReader& in, R& record, JsonDecoder& d) const {
+    if (d.careful()) return ReadCarefully(in, record, d);
+    if (!in.BeginObject()) return;
+    constexpr std::size_t kTracked = 64;
+    if (members_.size() > kTracked) d.SawRepeat();
+    std::uint64_t filled = 0;
+    std::size_t hint = 0;
+    std::string_view key;
+    for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+      const std::size_t i = IndexOf(key, hint);
+      if (i == kNone) {
+        in.Skip();
+        continue;
+      }
+      if (i < kTracked) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (filled & bit) d.SawRepeat();
+        filled |= bit;
+      }
+      hint = i + 1;
+      const MemberBase<R>& m = *members_[i];
+      d.Enter(name_, m.key());
+      m.Read(in, record, d);
       d.Leave();
     }
   }
 
  private:
+  void ReadCarefully(JsonReader& in, R& record, JsonDecoder& d) const {
+    if (!in.BeginObject()) return;
+    std::vector<std::string> keys;
+    std::vector<std::size_t> filled;
+    std::vector<JsonReader::Mark> values;
+    std::string_view key;
+    for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+      const std::size_t i = IndexOf(key);
+      if (i != kNone) {
+        keys.emplace_back(key);
+        filled.push_back(i);
+        values.push_back(in.Here());
+      }
+      if (!in.Skip()) return;
+    }
+    if (in.failed()) return;
+    const JsonReader::Mark end = in.Here();
+    const std::vector<bool> replaced = detail::Replaced(keys);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (replaced[k]) continue;
+      in.Seek(values[k]);
+      const MemberBase<R>& m = *members_[filled[k]];
+      d.Enter(name_, m.key());
+      m.Read(in, record, d);
+      d.Leave();
+    }
+    in.Seek(end);
+  }
+
   std::string name_;
   std::vector<Member<R>> members_;
 };
@@ -740,22 +879,48 @@ Result<std::string> EncodeJson(const T& value, const JsonStyle& style = JsonStyl
   return Result<std::string>(out.Take());
 }
 
-// Fills `value` from parsed JSON by the reading rules; returns the first failure, every other
-// member filled.
-template <JsonEncodable T>
-Error DecodeJsonValue(const Json& in, T& value) {
-  JsonDecoder d;
-  JsonCodec<T>::Read(in, value, d);
-  return d.error();
+namespace detail {
+// Reads the first value of `text` (with `whole`, the only one) into `value`, straight from the
+// tokens. Text that is not JSON changes nothing and gives the syntax error.
+template <class T>
+Error DecodeText(std::string_view text, T& value, bool whole) {
+  for (bool careful : {false, true}) {
+    T read = value;
+    JsonReader in(text);
+    JsonDecoder d(careful);
+    in.SkipBlanks();
+    ReadInto(in, read, d);
+    if (!in.Finish(whole)) return in.error();
+    if (!careful && d.saw_repeat()) continue;
+    value = std::move(read);
+    return d.error();
+  }
+  return {};
 }
+// A free JSON value as text in input order, for reading it again.
+Result<std::string> TextOf(const Json& value);
+}  // namespace detail
 
-// Parses `text` (exactly one JSON value) and fills `value`. Text that is not JSON changes
-// nothing and returns the syntax error.
+// Parses `text` (exactly one JSON value) and fills `value` by the reading rules; returns the first
+// failure, every other member filled. Text that is not JSON changes nothing and returns the
+// syntax error.
 template <JsonEncodable T>
 Error DecodeJson(std::string_view text, T& value) {
-  Result<Json> parsed = ParseJson(text);
-  if (!parsed.ok()) return parsed.error();
-  return DecodeJsonValue(*parsed, value);
+  return detail::DecodeText(text, value, true);
+}
+
+// The same for the first JSON value of `text`; what follows it is not read (a reply body).
+template <JsonEncodable T>
+Error DecodeFirstJson(std::string_view text, T& value) {
+  return detail::DecodeText(text, value, false);
+}
+
+// Fills `value` from a free JSON value by the same rules.
+template <JsonEncodable T>
+Error DecodeJsonValue(const Json& in, T& value) {
+  Result<std::string> text = detail::TextOf(in);
+  if (!text.ok()) return text.error();
+  return DecodeJson(*text, value);
 }
 
 // The value's generic form: what reading its encoding as free JSON gives (members in

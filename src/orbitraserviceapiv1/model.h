@@ -138,8 +138,8 @@ class ModelMember final : public ModelMemberBase<R> {
   void Write(base::JsonWriter& out, const R& record) const override {
     base::JsonCodec<T>::Write(out, record.*member_);
   }
-  void Read(const base::Json& in, R& record, base::JsonDecoder& d) const override {
-    base::JsonCodec<T>::Read(in, record.*member_, d);
+  void Read(base::JsonReader& in, R& record, base::JsonDecoder& d) const override {
+    base::detail::ReadInto(in, record.*member_, d);
   }
   bool IsEmpty(const R& record) const override {
     return base::JsonCodec<T>::IsEmpty(record.*member_);

@@ -75,9 +75,16 @@ base::Error Destination::Take(const std::string& body, bool success) const {
     if (!*stream_) return base::Error::New("write error");
     return {};
   }
-  if (!decode_) return {};
+  if (!decode_ && !read_) return {};
   if (IsBlank(body)) {
     return success ? ErrEmptyResponseBody() : base::ParseJson(body).error();
+  }
+  if (read_) {
+    // null leaves the destination as it was; what follows the first value is not read.
+    base::JsonReader in(body);
+    in.SkipBlanks();
+    if (in.Peek() == base::JsonToken::kNull && in.ReadNull()) return {};
+    return read_(body);
   }
   auto value = base::ParseFirstJson(body);  // what follows the first value is not read
   if (!value.ok()) return value.error();

@@ -146,13 +146,16 @@ class Destination {
   static Destination Bytes(std::string* out);
   static Destination Stream(std::ostream* out);
   static Destination JSON(Decoder decode);
-  // Any value the record facility decodes (records, lists, maps, free JSON).
+  // Any value the record facility decodes (records, lists, maps, free JSON), read straight from
+  // the body's tokens.
   template <base::JsonEncodable T>
   static Destination Into(T* value) {
-    return JSON([value](const base::Json& j) { return base::DecodeJsonValue(j, *value); });
+    Destination d;
+    d.read_ = [value](std::string_view body) { return base::DecodeFirstJson(body, *value); };
+    return d;
   }
 
-  bool empty() const { return !bytes_ && !stream_ && !decode_; }
+  bool empty() const { return !bytes_ && !stream_ && !decode_ && !read_; }
   bool raw() const { return bytes_ || stream_; }
   // Takes the body: raw bytes are written, JSON is parsed (first value only) and decoded.
   base::Error Take(const std::string& body, bool success) const;
@@ -161,6 +164,7 @@ class Destination {
   std::string* bytes_ = nullptr;
   std::ostream* stream_ = nullptr;
   Decoder decode_;
+  std::function<base::Error(std::string_view)> read_;
 };
 
 // A failure status whose body the caller's error value could not take.

@@ -94,7 +94,7 @@ RawMap CFConfigGenericForm(const CFConfigData& data) {
 base::Error CFConfigDocument::Unmarshal(const std::string& bytes) {
   auto parsed = base::ParseJson(bytes);
   if (!parsed.ok()) return parsed.error();
-  if (auto err = base::DecodeJsonValue(*parsed, data)) return err;
+  if (auto err = base::DecodeJson(bytes, data)) return err;
   if (data.ConfigVersion == kCFConfigVersion) {
     raw = std::move(*parsed);
     return {};

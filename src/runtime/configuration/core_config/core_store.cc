@@ -49,7 +49,7 @@ base::Result<std::string> CoreDocument::Marshal() const {
 base::Error CoreDocument::Unmarshal(const std::string& bytes) {
   auto parsed = base::ParseJson(bytes);
   if (!parsed.ok()) return parsed.error();
-  if (auto err = base::DecodeJsonValue(*parsed, data)) return err;
+  if (auto err = base::DecodeJson(bytes, data)) return err;
   raw = parsed->is_null() ? RawMap::object() : std::move(*parsed);
   return {};
 }

@@ -1,0 +1,25 @@
+// The %v forms of floating-point values (declared in base/format.h).
+#include <cmath>
+#include <string>
+
+#include "base/format.h"
+#include "base/number_text.h"
+
+namespace base {
+namespace {
+
+template <class F>
+std::string ShortText(F value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+  detail::Digits d = detail::ShortestDigits(value);
+  if (d.exponent < -4 || d.exponent >= 6) return detail::ExponentNumber(d);
+  return detail::PlainNumber(d);
+}
+
+}  // namespace
+
+std::string FloatText(double value) { return ShortText(value); }
+std::string Float32Text(float value) { return ShortText(value); }
+
+}  // namespace base

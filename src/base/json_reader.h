@@ -1,0 +1,137 @@
+#pragma once
+// The one JSON tokenizer: a pull reader over the bytes of a text. Every consumer reads through
+// it: the record-description facility decodes records from its tokens straight into their
+// members, and free JSON values (base::Json trees) are built from the same tokens.
+//
+//   JsonReader in(text);
+//   in.SkipBlanks();
+//   if (in.Peek() == JsonToken::kObject) {
+//     in.BeginObject();
+//     std::string_view key;
+//     for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+//       ... read or Skip() the value ...
+//     }
+//   }
+//   if (in.failed()) return in.error();
+//
+// A value starts where the reader stands: blanks before the top value are skipped by
+// SkipBlanks(), those inside containers by BeginObject / NextMember / BeginArray / NextItem.
+// Every read consumes one whole value. The first syntax error is kept (the same texts and offsets
+// as ParseJson gives); after it, every call fails at once.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "base/json.h"
+
+namespace base {
+
+// The kind of the value that starts at the reader's position.
+enum class JsonToken : std::uint8_t {
+  kError,  // no value starts here (the syntax error is recorded)
+  kObject,
+  kArray,
+  kString,
+  kNumber,
+  kTrue,
+  kFalse,
+  kNull,
+};
+
+// "a string", "a number", "a boolean", "a list", "an object", "null" (as JsonKindName).
+std::string_view JsonTokenKindName(JsonToken token);
+
+// A number as read: an integer literal within 64 bits, a double, or (beyond both) its literal.
+struct JsonNumber {
+  enum class Kind : std::uint8_t { kInt, kUint, kDouble, kRaw };
+  Kind kind = Kind::kInt;
+  std::int64_t i = 0;        // kInt
+  std::uint64_t u = 0;       // kUint: above the int64 range
+  double d = 0;              // kDouble
+  std::string_view literal;  // the literal as written (all kinds)
+
+  // The value as a double (raw literals converted, possibly to an infinity).
+  double Value() const;
+  // The value as a free JSON value (raw literals as raw numbers).
+  Json ToJson() const;
+  // True when written without a fraction or an exponent.
+  bool Integral() const;
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : text_(text) {}
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+  }
+
+  // The kind of the value at the position; consumes nothing.
+  JsonToken Peek();
+
+  // Scalars; each consumes the value Peek() announced.
+  bool ReadString(std::string& out);  // replaces `out`
+  // The text as a view into the input when it holds no escape and no invalid UTF-8, else into
+  // `scratch`.
+  bool ReadString(std::string_view& out, std::string& scratch);
+  bool ReadNumber(JsonNumber& out);
+  bool ReadBool(bool& out);
+  bool ReadNull();
+  // Skips one value of any kind, checking its syntax and building nothing.
+  bool Skip();
+  // One value as a free JSON value (a later duplicate key replaces the earlier one and takes its
+  // position).
+  bool ReadValue(Json& out);
+
+  // Containers. Begin* consumes the bracket; Next* (first = true right after Begin*) reads up to
+  // the next member's value (`key` valid until the next call) or item and returns true, or
+  // consumes the closing bracket and returns false. A failure returns false too (see failed()).
+  bool BeginObject();
+  bool NextMember(std::string_view& key, bool first);
+  bool BeginArray();
+  bool NextItem(bool first);
+
+  // After the top value: with `whole`, only blanks may follow it.
+  bool Finish(bool whole);
+
+  // A position to come back to, for a reader that looks ahead over an object.
+  struct Mark {
+    std::size_t pos;
+    std::size_t depth;
+  };
+  Mark Here() const { return {pos_, open_.size()}; }
+  void Seek(Mark mark) {
+    pos_ = mark.pos;
+    open_.resize(mark.depth);
+  }
+
+  std::size_t offset() const { return pos_; }
+  bool failed() const { return failed_; }
+  const Error& error() const { return error_; }
+
+ private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  unsigned char Byte() const { return static_cast<unsigned char>(text_[pos_]); }
+  enum class Syntax : std::uint8_t;
+  bool Fail(std::string message);
+  bool FailEnd();
+  bool FailHere(Syntax fault, std::string_view detail = {});
+  bool Open(char bracket);
+  bool ReadKey(std::string_view& key);
+  bool ReadLiteral(std::string_view word);
+  bool ReadHex4(std::uint32_t& value);
+  // Copies the rest of a string from `pos_` into `out` (escapes resolved).
+  bool CopyString(std::string& out);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::string open_;     // the brackets of the open containers, innermost last
+  std::string scratch_;  // keys that hold escapes
+  bool failed_ = false;
+  Error error_;
+};
+
+}  // namespace base
