@@ -12,7 +12,8 @@
 //      its keys sorted, "<", ">" and "&" escaped and a line feed ("{}" when none is set), or the
 //      record's form part (its stream must be set: checked right after validation);
 //   7. Build; 8. Request; 9. a model result decoded from the reply's raw properties, or the
-//      reply's text (absent for JSON null, "" for an empty body of another type).
+//      reply's text (absent for JSON null, "" for an empty body of another type), or nothing:
+//      an operation without a result passes no holder, and the reply's body is not read.
 //
 // A failure before step 8 sends nothing and gives no detailed response; a failure from step 8 on
 // keeps the detailed response. The result is absent whenever the error is set.
