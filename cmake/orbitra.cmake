@@ -3,8 +3,31 @@
 # Builds a static library from every non-test .cc file below the given folders and, when tests are
 # on, a test program NAME_tests from every *_test.cc file below them. Files below an EXCLUDE folder
 # belong to another library and are skipped. Headers are included from src/.
+#
+# Every library compiles against one precompiled header, built once by `orbitra_pch`, and every
+# test program against one with GoogleTest added, built once by `orbitra_test_pch`. All targets
+# share the compile options of this tree, so the header built for one fits them all.
 set(ORBITRA_PCH
-  <string> <string_view> <vector> <map> <memory> <optional> <functional> <nlohmann/json.hpp>)
+  <algorithm> <array> <chrono> <cstddef> <cstdint> <functional> <map> <memory> <mutex>
+  <optional> <span> <string> <string_view> <utility> <vector> <nlohmann/json.hpp>)
+
+function(orbitra_pch_targets)
+  if(TARGET orbitra_pch)
+    return()
+  endif()
+  set(unit ${CMAKE_BINARY_DIR}/stubs/orbitra_pch.cc)
+  file(WRITE ${unit} "// The unit that builds the shared precompiled header.\n")
+  add_library(orbitra_pch STATIC ${unit})
+  # The options every library compiles with come with these (-pthread), and the header must match.
+  target_link_libraries(orbitra_pch PRIVATE nlohmann_json::nlohmann_json PkgConfig::RE2 Threads::Threads)
+  target_precompile_headers(orbitra_pch PRIVATE ${ORBITRA_PCH})
+  if(ORBITRA_TESTS)
+    add_library(orbitra_test_pch STATIC ${unit})
+    target_link_libraries(orbitra_test_pch PRIVATE nlohmann_json::nlohmann_json PkgConfig::RE2
+                          Threads::Threads GTest::gtest)
+    target_precompile_headers(orbitra_test_pch PRIVATE ${ORBITRA_PCH} <gtest/gtest.h>)
+  endif()
+endfunction()
 
 function(orbitra_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
@@ -32,12 +55,13 @@ function(orbitra_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${ORBITRA_PCH})
+  orbitra_pch_targets()
+  target_precompile_headers(${name} REUSE_FROM orbitra_pch)
   set_property(GLOBAL APPEND PROPERTY ORBITRA_LIBRARIES ${name})
   if(ORBITRA_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} orbitra_test_support GTest::gmock_main)
-    target_precompile_headers(${name}_tests PRIVATE ${ORBITRA_PCH} <gtest/gtest.h>)
+    target_precompile_headers(${name}_tests REUSE_FROM orbitra_test_pch)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "ORBITRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
