@@ -1,6 +1,5 @@
 #include "runtime/configuration/core_config/cf_config.h"
 
-#include "runtime/configuration/core_config/store.h"
 #include "runtime/configuration/core_config/token_info.h"
 
 namespace runtime::configuration::core_config {
@@ -113,85 +112,38 @@ void CFConfigDocument::PrepareRecordSave() {
 
 void CFConfigDocument::AfterFailedLoad() { raw = CFConfigGenericForm(data); }
 
-CFConfigStore::CFConfigStore(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
-    : store_(std::make_unique<ConfigStore<CFConfigDocument>>(std::move(persistor),
-                                                             std::move(handler))) {
-  CFConfigDocument& doc = store_->document();
+CFConfig::CFConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
+    : store_(std::move(persistor), std::move(handler)) {
+  CFConfigDocument& doc = store_.document();
   doc.data.UAAOAuthClient = "cf";
   doc.data.UAAOAuthClientSecret = "";
   // Whether the file exists is asked once, here, not at the load.
-  if (!store_->persistor().Exists()) {
+  if (!store_.persistor().Exists()) {
     doc.data.PluginRepos =
         base::List<models::PluginRepo>{{"CF-Community", kCFCommunityPluginRepoURL}};
   }
   doc.raw = CFConfigGenericForm(doc.data);
 }
 
-CFConfigStore::~CFConfigStore() = default;
-
-std::unique_ptr<CFConfigStore> CreateCFConfigFromPersistor(std::shared_ptr<Persistor> persistor,
-                                                           ErrorHandler handler) {
-  return std::make_unique<CFConfigStore>(std::move(persistor), std::move(handler));
+std::unique_ptr<CFConfig> CreateCFConfigFromPersistor(std::shared_ptr<Persistor> persistor,
+                                                      ErrorHandler handler) {
+  return std::make_unique<CFConfig>(std::move(persistor), std::move(handler));
 }
 
-#define CF_GETTER(Type, Name, expr)                                          \
-  Type CFConfigStore::Name() {                                               \
-    return store_->Read([](const CFConfigData& d) -> Type { return expr; }); \
-  }
+std::string CFConfig::UserEmail() {
+  return store_.Read([](const D& d) { return NewUAATokenInfo(d.AccessToken).Email; });
+}
 
-CF_GETTER(std::string, APIEndpoint, d.Target)
-CF_GETTER(std::string, APIVersion, d.APIVersion)
-CF_GETTER(std::string, AuthenticationEndpoint, d.AuthorizationEndpoint)
-CF_GETTER(OrganizationFields, CurrentOrganization, d.OrganizationFields)
-CF_GETTER(SpaceFields, CurrentSpace, d.SpaceFields)
-CF_GETTER(std::string, DopplerEndpoint, d.DopplerEndpoint)
-CF_GETTER(bool, HasAPIEndpoint, !d.APIVersion.empty() && !d.Target.empty())
-CF_GETTER(bool, HasTargetedOrganization,
-          !d.OrganizationFields.GUID.empty() && !d.OrganizationFields.Name.empty())
-CF_GETTER(bool, HasTargetedSpace, !d.SpaceFields.GUID.empty() && !d.SpaceFields.Name.empty())
-CF_GETTER(bool, IsLoggedIn, !d.AccessToken.empty())
-CF_GETTER(std::string, LoggregatorEndpoint, d.LoggregatorEndpoint)
-CF_GETTER(std::string, MinCFCLIVersion, d.MinCLIVersion)
-CF_GETTER(std::string, MinRecommendedCFCLIVersion, d.MinRecommendedCLIVersion)
-CF_GETTER(std::string, RoutingAPIEndpoint, d.RoutingAPIEndpoint)
-CF_GETTER(std::string, SSHOAuthClient, d.SSHOAuthClient)
-CF_GETTER(std::string, UAAEndpoint, d.UaaEndpoint)
-CF_GETTER(std::string, UAARefreshToken, d.RefreshToken)
-CF_GETTER(std::string, UAAToken, d.AccessToken)
-CF_GETTER(std::string, UserEmail, NewUAATokenInfo(d.AccessToken).Email)
-CF_GETTER(std::string, UserGUID, NewUAATokenInfo(d.AccessToken).UserGUID)
-CF_GETTER(std::string, Username, NewUAATokenInfo(d.AccessToken).Username)
-CF_GETTER(bool, IsSSLDisabled, d.SSLDisabled)
-CF_GETTER(std::string, Trace, d.Trace)
-CF_GETTER(std::string, ColorEnabled, d.ColorEnabled)
-CF_GETTER(std::string, Locale, d.Locale)
-#undef CF_GETTER
+std::string CFConfig::UserGUID() {
+  return store_.Read([](const D& d) { return NewUAATokenInfo(d.AccessToken).UserGUID; });
+}
 
-#define CF_SETTER(Name, Type, member)                               \
-  void CFConfigStore::Name(Type value) {                            \
-    store_->RecordSave([&](CFConfigData& d) { d.member = value; }); \
-  }
+std::string CFConfig::Username() {
+  return store_.Read([](const D& d) { return NewUAATokenInfo(d.AccessToken).Username; });
+}
 
-CF_SETTER(SetAPIEndpoint, const std::string&, Target)
-CF_SETTER(SetAPIVersion, const std::string&, APIVersion)
-CF_SETTER(SetAuthenticationEndpoint, const std::string&, AuthorizationEndpoint)
-CF_SETTER(SetDopplerEndpoint, const std::string&, DopplerEndpoint)
-CF_SETTER(SetLoggregatorEndpoint, const std::string&, LoggregatorEndpoint)
-CF_SETTER(SetMinCFCLIVersion, const std::string&, MinCLIVersion)
-CF_SETTER(SetMinRecommendedCFCLIVersion, const std::string&, MinRecommendedCLIVersion)
-CF_SETTER(SetOrganization, const OrganizationFields&, OrganizationFields)
-CF_SETTER(SetRoutingAPIEndpoint, const std::string&, RoutingAPIEndpoint)
-CF_SETTER(SetSSHOAuthClient, const std::string&, SSHOAuthClient)
-CF_SETTER(SetSpace, const SpaceFields&, SpaceFields)
-CF_SETTER(SetUAAEndpoint, const std::string&, UaaEndpoint)
-CF_SETTER(SetSSLDisabled, bool, SSLDisabled)
-CF_SETTER(SetTrace, const std::string&, Trace)
-CF_SETTER(SetColorEnabled, const std::string&, ColorEnabled)
-CF_SETTER(SetLocale, const std::string&, Locale)
-#undef CF_SETTER
-
-void CFConfigStore::ClearSession() {
-  store_->RecordSave([](CFConfigData& d) {
+void CFConfig::ClearSession() {
+  store_.RecordSave([](CFConfigData& d) {
     d.AccessToken.clear();
     d.RefreshToken.clear();
     d.OrganizationFields = {};
@@ -199,8 +151,8 @@ void CFConfigStore::ClearSession() {
   });
 }
 
-void CFConfigStore::UnsetAPI() {
-  store_->RecordSave([](CFConfigData& d) {
+void CFConfig::UnsetAPI() {
+  store_.RecordSave([](CFConfigData& d) {
     d.APIVersion.clear();
     d.Target.clear();
     d.AuthorizationEndpoint.clear();
@@ -211,12 +163,12 @@ void CFConfigStore::UnsetAPI() {
   });
 }
 
-void CFConfigStore::SetUAAToken(const std::string& value) {
-  store_->RawSave("AccessToken", value, &CFConfigData::AccessToken);
+void CFConfig::SetUAAToken(const std::string& value) {
+  store_.RawSave("AccessToken", value, &CFConfigData::AccessToken);
 }
 
-void CFConfigStore::SetUAARefreshToken(const std::string& value) {
-  store_->RawSave("RefreshToken", value, &CFConfigData::RefreshToken);
+void CFConfig::SetUAARefreshToken(const std::string& value) {
+  store_.RawSave("RefreshToken", value, &CFConfigData::RefreshToken);
 }
 
 }  // namespace runtime::configuration::core_config

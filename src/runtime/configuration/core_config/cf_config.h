@@ -95,108 +95,103 @@ class CFConfigDocument : public DataInterface {
 // The record's document in generic form (version 3, quota under its snake-case keys).
 RawMap CFConfigGenericForm(const CFConfigData& data);
 
-// The Cloud Foundry interface; its operations in slot order.
+// The Cloud Foundry store, which is also the Cloud Foundry interface: its operations in slot order,
+// then the display settings (written by the repository to both files). Its own `UnsetAPI` clears
+// the endpoints only; the repository's view adds the core file's enterprise targeting.
 class CFConfig {
+  using D = CFConfigData;
+
  public:
+  // Unloaded; a missing file is answered as a new document with the community plug-in repository.
+  CFConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler);
   virtual ~CFConfig() = default;
-  virtual std::string APIEndpoint() = 0;
-  virtual std::string APIVersion() = 0;
-  virtual std::string AuthenticationEndpoint() = 0;
-  virtual void ClearSession() = 0;
-  virtual OrganizationFields CurrentOrganization() = 0;
-  virtual SpaceFields CurrentSpace() = 0;
-  virtual std::string DopplerEndpoint() = 0;
-  virtual bool HasAPIEndpoint() = 0;
-  virtual bool HasTargetedOrganization() = 0;
-  virtual bool HasTargetedSpace() = 0;
-  virtual bool IsLoggedIn() = 0;
-  virtual std::string LoggregatorEndpoint() = 0;
-  virtual std::string MinCFCLIVersion() = 0;
-  virtual std::string MinRecommendedCFCLIVersion() = 0;
-  virtual std::string RoutingAPIEndpoint() = 0;
-  virtual std::string SSHOAuthClient() = 0;
-  virtual void SetAPIEndpoint(const std::string& value) = 0;
-  virtual void SetAPIVersion(const std::string& value) = 0;
-  virtual void SetAuthenticationEndpoint(const std::string& value) = 0;
-  virtual void SetDopplerEndpoint(const std::string& value) = 0;
-  virtual void SetLoggregatorEndpoint(const std::string& value) = 0;
-  virtual void SetMinCFCLIVersion(const std::string& value) = 0;
-  virtual void SetMinRecommendedCFCLIVersion(const std::string& value) = 0;
-  virtual void SetOrganization(const OrganizationFields& value) = 0;
-  virtual void SetRoutingAPIEndpoint(const std::string& value) = 0;
-  virtual void SetSSHOAuthClient(const std::string& value) = 0;
-  virtual void SetSpace(const SpaceFields& value) = 0;
-  virtual void SetUAAEndpoint(const std::string& value) = 0;
-  virtual void SetUAARefreshToken(const std::string& value) = 0;
-  virtual void SetUAAToken(const std::string& value) = 0;
-  virtual std::string UAAEndpoint() = 0;
-  virtual std::string UAARefreshToken() = 0;
-  virtual std::string UAAToken() = 0;
-  virtual void UnsetAPI() = 0;
-  virtual std::string UserEmail() = 0;
-  virtual std::string UserGUID() = 0;
-  virtual std::string Username() = 0;
-};
 
-// The store (`createCFConfigFromPersistor` builds it unloaded). Its own `UnsetAPI` clears the
-// endpoints only; the repository's view adds the core file's enterprise targeting.
-class CFConfigStore : public CFConfig {
- public:
-  CFConfigStore(std::shared_ptr<Persistor> persistor, ErrorHandler handler);
-  ~CFConfigStore() override;
+  virtual std::string APIEndpoint() { return Get(&D::Target); }
+  virtual std::string APIVersion() { return Get(&D::APIVersion); }
+  virtual std::string AuthenticationEndpoint() { return Get(&D::AuthorizationEndpoint); }
+  // The tokens, the organisation and the space.
+  virtual void ClearSession();
+  virtual OrganizationFields CurrentOrganization() { return Get(&D::OrganizationFields); }
+  virtual SpaceFields CurrentSpace() { return Get(&D::SpaceFields); }
+  virtual std::string DopplerEndpoint() { return Get(&D::DopplerEndpoint); }
+  virtual bool HasAPIEndpoint() {
+    return store_.Read([](const D& d) { return !d.APIVersion.empty() && !d.Target.empty(); });
+  }
+  virtual bool HasTargetedOrganization() {
+    return store_.Read([](const D& d) {
+      return !d.OrganizationFields.GUID.empty() && !d.OrganizationFields.Name.empty();
+    });
+  }
+  virtual bool HasTargetedSpace() {
+    return store_.Read(
+        [](const D& d) { return !d.SpaceFields.GUID.empty() && !d.SpaceFields.Name.empty(); });
+  }
+  virtual bool IsLoggedIn() {
+    return store_.Read([](const D& d) { return !d.AccessToken.empty(); });
+  }
+  virtual std::string LoggregatorEndpoint() { return Get(&D::LoggregatorEndpoint); }
+  virtual std::string MinCFCLIVersion() { return Get(&D::MinCLIVersion); }
+  virtual std::string MinRecommendedCFCLIVersion() { return Get(&D::MinRecommendedCLIVersion); }
+  virtual std::string RoutingAPIEndpoint() { return Get(&D::RoutingAPIEndpoint); }
+  virtual std::string SSHOAuthClient() { return Get(&D::SSHOAuthClient); }
+  virtual void SetAPIEndpoint(const std::string& value) { Set(&D::Target, value); }
+  virtual void SetAPIVersion(const std::string& value) { Set(&D::APIVersion, value); }
+  virtual void SetAuthenticationEndpoint(const std::string& value) {
+    Set(&D::AuthorizationEndpoint, value);
+  }
+  virtual void SetDopplerEndpoint(const std::string& value) { Set(&D::DopplerEndpoint, value); }
+  virtual void SetLoggregatorEndpoint(const std::string& value) {
+    Set(&D::LoggregatorEndpoint, value);
+  }
+  virtual void SetMinCFCLIVersion(const std::string& value) { Set(&D::MinCLIVersion, value); }
+  virtual void SetMinRecommendedCFCLIVersion(const std::string& value) {
+    Set(&D::MinRecommendedCLIVersion, value);
+  }
+  virtual void SetOrganization(const OrganizationFields& value) {
+    Set(&D::OrganizationFields, value);
+  }
+  virtual void SetRoutingAPIEndpoint(const std::string& value) {
+    Set(&D::RoutingAPIEndpoint, value);
+  }
+  virtual void SetSSHOAuthClient(const std::string& value) { Set(&D::SSHOAuthClient, value); }
+  virtual void SetSpace(const SpaceFields& value) { Set(&D::SpaceFields, value); }
+  virtual void SetUAAEndpoint(const std::string& value) { Set(&D::UaaEndpoint, value); }
+  // Raw saves: every other key of the file is kept.
+  virtual void SetUAARefreshToken(const std::string& value);
+  virtual void SetUAAToken(const std::string& value);
+  virtual std::string UAAEndpoint() { return Get(&D::UaaEndpoint); }
+  virtual std::string UAARefreshToken() { return Get(&D::RefreshToken); }
+  virtual std::string UAAToken() { return Get(&D::AccessToken); }
+  // The API version and the endpoints.
+  virtual void UnsetAPI();
+  // Claims of the stored UAA token.
+  virtual std::string UserEmail();
+  virtual std::string UserGUID();
+  virtual std::string Username();
 
-  std::string APIEndpoint() override;
-  std::string APIVersion() override;
-  std::string AuthenticationEndpoint() override;
-  void ClearSession() override;
-  OrganizationFields CurrentOrganization() override;
-  SpaceFields CurrentSpace() override;
-  std::string DopplerEndpoint() override;
-  bool HasAPIEndpoint() override;
-  bool HasTargetedOrganization() override;
-  bool HasTargetedSpace() override;
-  bool IsLoggedIn() override;
-  std::string LoggregatorEndpoint() override;
-  std::string MinCFCLIVersion() override;
-  std::string MinRecommendedCFCLIVersion() override;
-  std::string RoutingAPIEndpoint() override;
-  std::string SSHOAuthClient() override;
-  void SetAPIEndpoint(const std::string& value) override;
-  void SetAPIVersion(const std::string& value) override;
-  void SetAuthenticationEndpoint(const std::string& value) override;
-  void SetDopplerEndpoint(const std::string& value) override;
-  void SetLoggregatorEndpoint(const std::string& value) override;
-  void SetMinCFCLIVersion(const std::string& value) override;
-  void SetMinRecommendedCFCLIVersion(const std::string& value) override;
-  void SetOrganization(const OrganizationFields& value) override;
-  void SetRoutingAPIEndpoint(const std::string& value) override;
-  void SetSSHOAuthClient(const std::string& value) override;
-  void SetSpace(const SpaceFields& value) override;
-  void SetUAAEndpoint(const std::string& value) override;
-  void SetUAARefreshToken(const std::string& value) override;
-  void SetUAAToken(const std::string& value) override;
-  std::string UAAEndpoint() override;
-  std::string UAARefreshToken() override;
-  std::string UAAToken() override;
-  void UnsetAPI() override;
-  std::string UserEmail() override;
-  std::string UserGUID() override;
-  std::string Username() override;
-
-  bool IsSSLDisabled();
-  std::string Trace();
-  std::string ColorEnabled();
-  std::string Locale();
-  void SetSSLDisabled(bool value);
-  void SetTrace(const std::string& value);
-  void SetColorEnabled(const std::string& value);
-  void SetLocale(const std::string& value);
+  bool IsSSLDisabled() { return Get(&D::SSLDisabled); }
+  std::string Trace() { return Get(&D::Trace); }
+  std::string ColorEnabled() { return Get(&D::ColorEnabled); }
+  std::string Locale() { return Get(&D::Locale); }
+  void SetSSLDisabled(bool value) { Set(&D::SSLDisabled, value); }
+  void SetTrace(const std::string& value) { Set(&D::Trace, value); }
+  void SetColorEnabled(const std::string& value) { Set(&D::ColorEnabled, value); }
+  void SetLocale(const std::string& value) { Set(&D::Locale, value); }
 
  private:
-  std::unique_ptr<ConfigStore<CFConfigDocument>> store_;
+  template <class T>
+  T Get(T D::*member) {
+    return store_.Read([member](const D& d) { return d.*member; });
+  }
+  template <class T>
+  void Set(T D::*member, const T& value) {
+    store_.RecordSave([&](D& d) { d.*member = value; });
+  }
+
+  ConfigStore<CFConfigDocument> store_;
 };
 
-std::unique_ptr<CFConfigStore> CreateCFConfigFromPersistor(std::shared_ptr<Persistor> persistor,
-                                                           ErrorHandler handler);
+std::unique_ptr<CFConfig> CreateCFConfigFromPersistor(std::shared_ptr<Persistor> persistor,
+                                                      ErrorHandler handler);
 
 }  // namespace runtime::configuration::core_config

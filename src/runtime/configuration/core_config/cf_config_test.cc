@@ -11,7 +11,7 @@ class CloudFoundryStore : public ::testing::Test {
  protected:
   std::string Path() const { return dir_.Join(".cf/config.json"); }
   std::string File() const { return support::ReadFile(Path()); }
-  CFConfigStore& Store() {
+  CFConfig& Store() {
     if (!store_) {
       store_ = CreateCFConfigFromPersistor(
           std::make_shared<DiskPersistor>(Path()),
@@ -21,7 +21,7 @@ class CloudFoundryStore : public ::testing::Test {
   }
 
   support::TempDir dir_;
-  std::unique_ptr<CFConfigStore> store_;
+  std::unique_ptr<CFConfig> store_;
   std::vector<std::string> errors_;
 };
 

@@ -8,13 +8,13 @@ namespace {
 
 // The repository's Cloud Foundry view: the Cloud Foundry store, except that leaving the API also
 // clears the enterprise Cloud Foundry targeting of the core file.
-class CFConfigView final : public CFConfigStore {
+class CFConfigView final : public CFConfig {
  public:
   CFConfigView(std::shared_ptr<Persistor> persistor, ErrorHandler handler, CoreConfigStore& core)
-      : CFConfigStore(std::move(persistor), std::move(handler)), core_(core) {}
+      : CFConfig(std::move(persistor), std::move(handler)), core_(core) {}
 
   void UnsetAPI() override {
-    CFConfigStore::UnsetAPI();
+    CFConfig::UnsetAPI();
     core_.SetZenvoEnvID("");
     core_.SetZenvoTargeted(false);
   }
