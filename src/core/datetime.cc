@@ -23,12 +23,18 @@ enum class Zone : std::uint8_t {
   kHours,    // Z or ±hh
 };
 
-struct Layout {
+}  // namespace
+
+struct DateTimeLayout {
   char separator;  // between date and time
   Fraction fraction;
   Zone zone;
   std::string_view name;  // for the failure text
 };
+
+namespace {
+
+using Layout = DateTimeLayout;
 
 // clang-format off
 // The accepted layouts, tried in this order. The first ten are the date-time type's own, the last
@@ -54,6 +60,19 @@ constexpr std::array<Layout, 18> kLayouts{{
     {' ', Fraction::kSeconds,  Zone::kNone,    "YYYY-MM-DD hh:mm:ss"},
 }};
 // clang-format on
+
+constexpr std::size_t kTypeLayouts = 10;
+constexpr std::size_t kCapacity = 64;
+
+// The accepted list as positions in kLayouts: every start-up appends to it, none takes away.
+constexpr std::array<std::uint8_t, kCapacity> InitialList() {
+  std::array<std::uint8_t, kCapacity> list{};
+  for (std::size_t i = 0; i < kLayouts.size(); ++i) list[i] = static_cast<std::uint8_t>(i);
+  return list;
+}
+constinit std::array<std::uint8_t, kCapacity> accepted = InitialList();
+constinit std::size_t acceptedCount = kLayouts.size();
+constinit DateTimeNormalization normalization = &NormalizeDateTimeUTC;
 
 class Scanner {
  public:
@@ -160,20 +179,44 @@ std::string Read(std::string_view text, const Layout& layout, base::Time& out) {
 
 base::Time NormalizeDateTimeUTC(const base::Time& time) { return time.UTC(); }
 
+std::span<const DateTimeLayout> RequestCoreLayouts() {
+  return std::span<const DateTimeLayout>(kLayouts).subspan(kTypeLayouts);
+}
+
+base::Error AppendDateTimeLayouts(std::span<const DateTimeLayout> layouts) {
+  if (acceptedCount + layouts.size() > kCapacity) {
+    return base::Error::New("the list of date-time layouts is full");
+  }
+  for (const DateTimeLayout& layout : layouts) {
+    accepted[acceptedCount++] = static_cast<std::uint8_t>(&layout - kLayouts.data());
+  }
+  return base::Error();
+}
+
+std::vector<std::string_view> AcceptedDateTimeLayouts() {
+  std::vector<std::string_view> names;
+  names.reserve(acceptedCount);
+  for (std::size_t i = 0; i < acceptedCount; ++i) names.push_back(kLayouts[accepted[i]].name);
+  return names;
+}
+
+void SetDateTimeNormalization(DateTimeNormalization installed) { normalization = installed; }
+
 base::Result<base::Time> ParseDateTime(std::string_view text) {
   if (text.empty()) return base::Time::Unix(0);
   std::string why;
-  for (const Layout& layout : kLayouts) {
+  for (std::size_t i = 0; i < acceptedCount; ++i) {
     base::Time time;
-    why = Read(text, layout, time);
+    why = Read(text, kLayouts[accepted[i]], time);
     if (why.empty()) return time;
   }
   return base::Error::New("cannot read \"" + std::string(text) + "\" as a date-time: " + why +
-                          " (layout " + std::string(kLayouts.back().name) + ")");
+                          " (layout " + std::string(kLayouts[accepted[acceptedCount - 1]].name) +
+                          ")");
 }
 
 std::string FormatDateTime(const base::Time& time) {
-  const base::CivilTime t = NormalizeDateTimeUTC(time).Civil();
+  const base::CivilTime t = normalization(time).Civil();
   char text[40];
   std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d.%03dZ",
                 static_cast<long long>(t.year), t.month, t.day, t.hour, t.minute, t.second,
@@ -186,7 +229,7 @@ std::string FormatDateTime(const base::Time& time) {
 namespace base {
 
 void JsonCodec<core::DateTime>::Write(JsonWriter& out, const core::DateTime& value) {
-  const std::int64_t year = core::NormalizeDateTimeUTC(value.Time).Civil().year;
+  const std::int64_t year = core::normalization(value.Time).Civil().year;
   if (year < 0 || year > 9999) {
     out.Fail(Error::New("cannot write a date-time of the year " + std::to_string(year) +
                         ": years run from 0 to 9999"));

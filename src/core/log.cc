@@ -45,6 +45,15 @@ std::unique_ptr<OutputLogger> NewDatedOutput(std::ostream& out, std::function<ba
       std::move(now));
 }
 
+std::unique_ptr<OutputLogger> NewDatedOutput(std::FILE* out, std::function<base::Time()> now) {
+  return std::make_unique<DatedOutput>(
+      [out](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fflush(out);
+      },
+      std::move(now));
+}
+
 void SDKLoggerImpl::Log(LogLevel level, std::string_view format,
                         std::span<const base::FormatArg> values) {
   if (logLevel_ <= 0 || logLevel_ < level) return;
@@ -52,12 +61,7 @@ void SDKLoggerImpl::Log(LogLevel level, std::string_view format,
     if (goLogger_ == nullptr) {
       // Made once, on the first print, and kept for the life of the process.
       // Standard output through stdio, so that this file needs no stream objects at start-up.
-      static OutputLogger* const standard = new DatedOutput(
-          [](const std::string& line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fflush(stdout);
-          },
-          base::Time::Now);
+      static OutputLogger* const standard = NewDatedOutput(stdout, base::Time::Now).release();
       goLogger_ = standard;
     }
   });

@@ -1,6 +1,7 @@
 #pragma once
 // The request core's one diagnostic channel: a levelled logger whose output is made on its first
 // print. The package logger starts at level 1 (errors only) without any work at start-up.
+#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -32,6 +33,8 @@ class OutputLogger {
 // Lines on `out` with the local date and time in front ("2021/03/04 05:06:07 "), the time taken
 // from `now`.
 std::unique_ptr<OutputLogger> NewDatedOutput(std::ostream& out, std::function<base::Time()> now);
+// The same over a stdio stream (standard output or standard error), flushed after every line.
+std::unique_ptr<OutputLogger> NewDatedOutput(std::FILE* out, std::function<base::Time()> now);
 
 class Logger {
  public:

@@ -19,7 +19,7 @@
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 #include "runtime/trace/trace.h"
-#include "serverlibs/proto/data/dataservice_ops.h"
+#include "serverlibs/startup.h"
 #include "utils/flags.h"
 #include "utils/token.h"
 
@@ -34,10 +34,13 @@ void CloseTraceLogger() {
 }  // namespace
 
 void StartUp() {
+  serverlibs::StartUpSharedLibrary();
   i18n::StartUp();
   config::InitHelpTemplates();
   utils::InitFlags();
-  data::v1::Register();
+  // After the request core's start-up (its layouts and normalisation are constant data) and
+  // before the typed client's (its User-Agent is too).
+  serverlibs::StartUp();
 }
 
 bool ParseExitCodeText(const std::string& text, long long* code) {

@@ -43,6 +43,24 @@ TEST_F(PluginStartTest, HandshakeAnswersWithTheWholeMetadata) {
   EXPECT_EQ(r.out, ReadFile(std::string(ORBITRA_SOURCE_DIR) + "/tests/e2e/plugin_metadata.json"));
 }
 
+// The start-up's background clean-up tasks never hold the process back nor write anything.
+TEST_F(PluginStartTest, RepeatedHandshakesEndAtOnceWithTheSameAnswer) {
+  std::string first;
+  for (int i = 0; i < 20; ++i) {
+    RunOptions options;
+    options.args = {"SendMetadata"};
+    options.env = env_;
+    options.time_limit = std::chrono::seconds(1);
+    const RunResult r = RunProcess(options);
+    ASSERT_FALSE(r.timed_out) << "run " << i;
+    EXPECT_EQ(r.exit_code, 0) << "run " << i;
+    EXPECT_EQ(r.err, "") << "run " << i;
+    if (i == 0) first = r.out;
+    EXPECT_EQ(r.out, first) << "run " << i;
+  }
+  EXPECT_FALSE(first.empty());
+}
+
 TEST_F(PluginStartTest, EveryStartCreatesTheHostConfigurationOnAFreshDirectory) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"SendMetadata"}, {}, {"-v"}}) {

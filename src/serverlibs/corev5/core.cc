@@ -1,0 +1,53 @@
+#include "serverlibs/corev5/core.h"
+
+#include <re2/re2.h>
+
+#include <mutex>
+
+#include "core/datetime.h"
+
+namespace serverlibs::corev5 {
+
+constinit const Validator* Validate = nullptr;
+constinit Logger* sdkLogger = nullptr;
+
+base::Time NormalizeDateTimeUTC(const base::Time& t) { return t.UTC(); }
+
+base::Error Validator::Report(const std::vector<std::string>& lines) {
+  if (lines.empty()) return base::Error();
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  return base::Error::New(text);
+}
+
+const re2::RE2& redirectsErrorRe() {
+  static const auto& pattern = *new re2::RE2(R"(stopped after \d+ redirects\z)");
+  return pattern;
+}
+
+const re2::RE2& schemeErrorRe() {
+  static const auto& pattern = *new re2::RE2(R"(unsupported protocol scheme)");
+  return pattern;
+}
+
+const re2::RE2& re() {
+  static const auto& pattern = *new re2::RE2(R"((?s)\[(\S*)\])");
+  return pattern;
+}
+
+void StartUp(const base::Clock& clock) {
+  static std::once_flag once;
+  std::call_once(once, [&clock] {
+    sdkLogger = NewLogger(LevelError, nullptr, nullptr, clock).release();
+    // The request core appended these eight already: the list now ends with them twice, and the
+    // first that fits still wins, so no reading changes.
+    (void)core::AppendDateTimeLayouts(core::RequestCoreLayouts());
+    core::SetDateTimeNormalization(&NormalizeDateTimeUTC);
+    Validate = new Validator();
+  });
+}
+
+}  // namespace serverlibs::corev5

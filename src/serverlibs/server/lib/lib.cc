@@ -1,0 +1,29 @@
+#include "serverlibs/server/lib/lib.h"
+
+#include <mutex>
+
+namespace serverlibs::server::lib {
+namespace {
+
+constinit std::int64_t startSeconds = 0;
+
+}  // namespace
+
+constinit ExpiringCache* jwksCache = nullptr;
+
+const std::string& TestDummyBuildDate() {
+  static const std::string& text =
+      *new std::string(base::FormatRFC3339(base::Time::Unix(startSeconds).Local()));
+  return text;
+}
+
+void StartUp(const base::Clock& clock) {
+  static std::once_flag once;
+  std::call_once(once, [&clock] {
+    jwksCache = new ExpiringCache(kJwksExpiration);
+    StartCleanup(*jwksCache, kJwksCleanup);
+    startSeconds = clock.Now().UnixSeconds();
+  });
+}
+
+}  // namespace serverlibs::server::lib

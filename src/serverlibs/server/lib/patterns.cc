@@ -1,0 +1,42 @@
+#include "serverlibs/server/lib/patterns.h"
+
+#include <re2/re2.h>
+
+namespace serverlibs::server::lib {
+
+const re2::RE2& clusterDetailsRegex() {
+  static const auto& pattern = *new re2::RE2(R"([a-z]([A-Z]))");
+  return pattern;
+}
+
+const re2::RE2& relogTfAnsible() {
+  static const auto& pattern = *new re2::RE2(
+      R"((?m)^(\s*\d{4}\/\d{2}\/\d{2}\s\d{2}\:\d{2}\:\d{2}\s(?:Terraform (?:init|plan|apply|destroy|get|show|refresh) \| ){0,1}(?:null_resource\..*?\(ansible\)\: )).*)");
+  return pattern;
+}
+
+const re2::RE2& relogTfCmd1() {
+  static const auto& pattern = *new re2::RE2(
+      R"((?m)^(\s*\d{4}\/\d{2}\/\d{2}\s\d{2}\:\d{2}\:\d{2}\s\033\[1m-----\s+)(Terraform)(\s+(?:INIT|PLAN|APPLY|DESTROY|GET|SHOW|Refresh|REFRESH)\s+-----\033\[21m\033\[0m)$)");
+  return pattern;
+}
+
+const re2::RE2& relogTfCmd2() {
+  static const auto& pattern = *new re2::RE2(
+      R"((?m)\n(\s*\d{4}\/\d{2}\/\d{2}\s\d{2}\:\d{2}\:\d{2})\sStarting command\: terraform (?:init|plan|apply|destroy|get|show|refresh).*)");
+  return pattern;
+}
+
+const re2::RE2& relogTfPrefix() {
+  static const auto& pattern = *new re2::RE2(
+      R"((?m)^(\s*\d{4}\/\d{2}\/\d{2}\s\d{2}\:\d{2}\:\d{2}\s)(Terraform (?:init|plan|apply|destroy|get|show|refresh) \| )(.*))");
+  return pattern;
+}
+
+const re2::RE2& relogTfNullResource() {
+  static const auto& pattern = *new re2::RE2(
+      R"((?m)^(\s*\d{4}\/\d{2}\/\d{2}\s\d{2}\:\d{2}\:\d{2}\s(?:Terraform (?:init|plan|apply|destroy|get|show|refresh) \| ){0,1})(null_resource\..*?\: )(.*))");
+  return pattern;
+}
+
+}  // namespace serverlibs::server::lib

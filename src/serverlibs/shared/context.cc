@@ -1,0 +1,17 @@
+#include "serverlibs/shared/context.h"
+
+namespace serverlibs::shared {
+
+ContextPtr Context::Background() {
+  static const ContextPtr& background = *new ContextPtr(new Context());
+  return background;
+}
+
+const std::any* Context::Find(std::type_index keyType, const std::string& keyText) const {
+  for (const Context* c = this; c != nullptr; c = c->parent_.get()) {
+    if (c->hasValue_ && c->keyType_ == keyType && c->keyText_ == keyText) return &c->value_;
+  }
+  return nullptr;
+}
+
+}  // namespace serverlibs::shared
