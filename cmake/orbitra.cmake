@@ -1,8 +1,9 @@
-# orbitra_library(NAME DIRS dir... [EXCLUDE dir...] DEPS target...)
+# orbitra_library(NAME DIRS dir... [EXCLUDE dir...] [EXCLUDE_NAMES file...] DEPS target...)
 #
 # Builds a static library from every non-test .cc file below the given folders and, when tests are
-# on, a test program NAME_tests from every *_test.cc file below them. Files below an EXCLUDE folder
-# belong to another library and are skipped. Headers are included from src/.
+# on, a test program NAME_tests from every *_test.cc file below them. Files below an EXCLUDE folder,
+# and files with one of the EXCLUDE_NAMES, belong to another library and are skipped. Headers are
+# included from src/.
 #
 # Every library compiles against one precompiled header, built once by `orbitra_pch`, and every
 # test program against one with GoogleTest added, built once by `orbitra_test_pch`. All targets
@@ -30,13 +31,16 @@ function(orbitra_pch_targets)
 endfunction()
 
 function(orbitra_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;EXCLUDE_NAMES;DEPS" ${ARGN})
   set(sources "")
   set(tests "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cc)
     foreach(excluded ${ARG_EXCLUDE})
       list(FILTER found EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
+    endforeach()
+    foreach(excluded ${ARG_EXCLUDE_NAMES})
+      list(FILTER found EXCLUDE REGEX "/${excluded}$")
     endforeach()
     foreach(f ${found})
       if(f MATCHES "_test\\.cc$")

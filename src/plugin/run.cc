@@ -13,6 +13,7 @@
 #include "config/help_templates.h"
 #include "i18n/i18n.h"
 #include "i18n/startup.h"
+#include "objectstorage/startup.h"
 #include "orbitra/api.h"
 #include "plugin/plugin.h"
 #include "runtime/env.h"
@@ -41,6 +42,7 @@ void StartUp() {
   // After the request core's start-up (its layouts and normalisation are constant data) and
   // before the typed client's (its User-Agent is too).
   serverlibs::StartUp();
+  objectstorage::StartUp();
 }
 
 bool ParseExitCodeText(const std::string& text, long long* code) {

@@ -165,7 +165,7 @@ bool SameType(const Type* a, const Type* b) { return a == b; }
 }  // namespace
 
 const re2::RE2& indexRe() {
-  static const auto& re = *new re2::RE2(R"((.+)\[(-?\d+)?\]$)");
+  static const auto& re = *new re2::RE2(kIndexPattern);
   return re;
 }
 

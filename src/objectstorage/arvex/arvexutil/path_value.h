@@ -19,7 +19,8 @@ class RE2;
 
 namespace objectstorage::arvexutil {
 
-// (.+)\[(-?\d+)?\]$: a step's field name and its optional index.
+// A step's field name and its optional index; compiled on first use.
+inline constexpr char kIndexPattern[] = R"((.+)\[(-?\d+)?\]$)";
 const re2::RE2& indexRe();
 
 // The places a path selects in `v`. With `nilTerm` a reference found by the last step is made

@@ -34,9 +34,6 @@ constexpr const char* kArch = "arm64";
 constexpr const char* kArch = "unknown";
 #endif
 
-constexpr const char* kSDKName = "quarra-sdk";
-constexpr const char* kSDKVersion = "1.6.1";
-
 }  // namespace
 
 const std::string& SDKVersionUserAgent() {

@@ -10,6 +10,10 @@ class RE2;
 
 namespace objectstorage::corehandlers {
 
+// The library's name and version in the User-Agent token.
+inline constexpr char kSDKName[] = "quarra-sdk";
+inline constexpr char kSDKVersion[] = "1.6.1";
+
 // "quarra-sdk/1.6.1 (<compiler>-<version>; <os>; <architecture>)", the extras as the build names
 // them.
 const std::string& SDKVersionUserAgent();

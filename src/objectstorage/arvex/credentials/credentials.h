@@ -18,7 +18,7 @@
 namespace objectstorage::credentials {
 
 // The name the static provider gives its values.
-inline constexpr std::string_view StaticProviderName = "StaticProvider";
+inline constexpr char StaticProviderName[] = "StaticProvider";
 
 struct Value {
   std::string AccessKeyID;

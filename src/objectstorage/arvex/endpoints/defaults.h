@@ -80,14 +80,17 @@ struct Sizes {
   std::uint32_t partitions;
 };
 
-extern const char kPool[];
-extern const Text kTextItems[];
-extern const EndpointRecord kRecords[];
-extern const EndpointEntry kEndpoints[];
-extern const ServiceEntry kServices[];
-extern const RegionEntry kRegions[];
-extern const PartitionEntry kPartitions[];  // in table order
-extern const Sizes kSizes;
+// The table has a section of its own, which the linker places after the program's other constant
+// data: linking it in moves none of the data that every start reads.
+[[gnu::section("objectstorage_endpoints")]] extern const char kPool[];
+[[gnu::section("objectstorage_endpoints")]] extern const Text kTextItems[];
+[[gnu::section("objectstorage_endpoints")]] extern const EndpointRecord kRecords[];
+[[gnu::section("objectstorage_endpoints")]] extern const EndpointEntry kEndpoints[];
+[[gnu::section("objectstorage_endpoints")]] extern const ServiceEntry kServices[];
+[[gnu::section("objectstorage_endpoints")]] extern const RegionEntry kRegions[];
+// In table order.
+[[gnu::section("objectstorage_endpoints")]] extern const PartitionEntry kPartitions[];
+[[gnu::section("objectstorage_endpoints")]] extern const Sizes kSizes;
 
 inline std::string_view TextOf(Text text) { return {kPool + text.offset, text.size}; }
 

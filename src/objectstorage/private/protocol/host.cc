@@ -6,7 +6,6 @@ namespace objectstorage::protocol {
 
 namespace {
 
-constexpr std::string_view kLabelFormat = "[a-zA-Z0-9-]{1,63}";
 constexpr std::int64_t kMaxHostLength = 255;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {

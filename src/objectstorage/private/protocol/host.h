@@ -11,6 +11,9 @@
 
 namespace objectstorage::protocol {
 
+// The format of a host label in the errors of ValidateEndpointHost.
+inline constexpr char kLabelFormat[] = "[a-zA-Z0-9-]{1,63}";
+
 // Nothing when every label (but an empty last one) is 1 to 63 ASCII letters, digits or "-" and
 // the host has at most 255 bytes; else an ErrInvalidParams of the operation listing each bad
 // label in order and then the length fault.

@@ -26,8 +26,6 @@ constexpr std::array<std::string_view, 5> kContentMD5Operations = {
 constexpr std::array<std::string_view, 3> kCopyOperations = {"CopyObject", "UploadPartCopy",
                                                              "CompleteMultipartUpload"};
 
-constexpr std::int64_t k100ContinueThreshold = 2 * 1024 * 1024;
-
 template <std::size_t N>
 bool OneOf(const std::string& name, const std::array<std::string_view, N>& names) {
   for (std::string_view n : names) {

@@ -3,6 +3,7 @@
 // GetBucketLocation, the error of a customer key over plain HTTP and the operations that never go
 // to the accelerate host. Each is made on first use, once, and only read afterwards.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "objectstorage/arvex/arvexerr/errors.h"
@@ -34,6 +35,9 @@ struct operationBlacklist {
 
   bool Continue(const request::Request& r) const;
 };
+
+// The body size from which a request asks for "100-Continue".
+inline constexpr std::int64_t k100ContinueThreshold = 2 * 1024 * 1024;
 
 inline constexpr operationBlacklist<3> accelerateOpBlacklist{
     {"ListBuckets", "CreateBucket", "DeleteBucket"}};

@@ -8,7 +8,7 @@
 
 namespace objectstorage::torvaneiam {
 
-inline constexpr std::string_view kServiceInstanceHeader = "torvane-service-instance-id";
+inline constexpr char kServiceInstanceHeader[] = "torvane-service-instance-id";
 
 // Signs the request from its configuration's credentials; a failure goes to its Error.
 void Sign(request::Request& r);

@@ -24,11 +24,11 @@
 
 namespace objectstorage::v4 {
 
-inline constexpr std::string_view authHeaderPrefix = "AWS4-HMAC-SHA256";
+inline constexpr char authHeaderPrefix[] = "AWS4-HMAC-SHA256";
 // The SHA-256 of no bytes: the digest of a request without body.
-inline constexpr std::string_view emptyStringSHA256 =
+inline constexpr char emptyStringSHA256[] =
     "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-inline constexpr std::string_view unsignedPayloadDigest = "UNSIGNED-PAYLOAD";
+inline constexpr char unsignedPayloadDigest[] = "UNSIGNED-PAYLOAD";
 
 using TimePoint = std::chrono::system_clock::time_point;
 using Clock = std::function<TimePoint()>;

@@ -8,16 +8,6 @@ namespace objectstorage::rest {
 
 namespace {
 
-// The unreserved characters of RFC 3986.
-constexpr std::array<bool, 256> noEscape = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '.' || c == '_' || c == '~';
-  }
-  return table;
-}();
-
 bool Unreserved(unsigned char c) { return noEscape[c]; }
 bool UnreservedOrSlash(unsigned char c) { return noEscape[c] || c == '/'; }
 

@@ -1,0 +1,9 @@
+#include "objectstorage/internal/startup/keep.h"
+#include "objectstorage/private/protocol/rest/escape_path.h"
+#include "objectstorage/startup.h"
+
+namespace objectstorage::rest {
+
+void StartUp() { startup::Keep(noEscape); }
+
+}  // namespace objectstorage::rest

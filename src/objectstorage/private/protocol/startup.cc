@@ -1,0 +1,9 @@
+#include "objectstorage/internal/startup/keep.h"
+#include "objectstorage/private/protocol/host.h"
+#include "objectstorage/startup.h"
+
+namespace objectstorage::protocol {
+
+void StartUp() { startup::Keep(kLabelFormat); }
+
+}  // namespace objectstorage::protocol
