@@ -1,7 +1,8 @@
 #pragma once
 // JSON as the system reads and writes it: one parser into nlohmann::ordered_json that keeps
-// integers exact (built from the tokenizer of base/json_reader.h), and one streaming writer whose styles cover every form the Parts give
-// (the compact wire form, the configuration document form, the pretty-printed output).
+// integers exact (built from the tokenizer of base/json_reader.h), and one streaming writer whose
+// styles cover every form the Parts give (the compact wire form, the configuration document form,
+// the pretty-printed output).
 //
 // Records are written through the same writer by the record-description facility
 // (base/record.h); free JSON values (nlohmann values) go through `JsonWriter::Value`.
@@ -116,6 +117,8 @@ class JsonWriter {
   JsonWriter& EndArray();
   // The key of the next member; inside an object only.
   JsonWriter& Key(std::string_view key);
+  // The same for a key already quoted as Key() would write it in this writer's style.
+  JsonWriter& QuotedKey(std::string_view quoted);
 
   JsonWriter& String(std::string_view text);
   JsonWriter& Int(std::int64_t value);
@@ -141,12 +144,22 @@ class JsonWriter {
   const std::string& text() const { return out_; }
   std::string Take() { return std::move(out_); }
 
+  // For long texts: from now on, whenever the text has grown past `chunk` bytes it moves to the
+  // end of `*chunks` and the writer goes on with an empty text, so that a text of many megabytes
+  // is never copied to grow. The whole text is then the chunks followed by text().
+  void SpillInto(std::vector<std::string>* chunks, std::size_t chunk = std::size_t{1} << 20) {
+    spill_ = chunks;
+    chunk_ = chunk;
+  }
+
  private:
   struct Level {
     bool object;
     std::size_t count;
   };
   void BeforeValue();
+  void BeforeKey();
+  void Spill();
   JsonWriter& Close(char bracket);
   void NewLine(std::size_t depth);
   template <class J>
@@ -157,6 +170,8 @@ class JsonWriter {
   std::string
       line_start_;  // a line feed, the prefix and the indentation of the deepest level so far
   std::vector<Level> stack_;
+  std::vector<std::string>* spill_ = nullptr;
+  std::size_t chunk_ = 0;
   bool after_key_ = false;
   Error error_;
 };

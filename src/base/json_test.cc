@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace base {
 namespace {
@@ -192,6 +193,24 @@ TEST(JsonWriter, StreamsRecordsInTheOrderGiven) {
   EXPECT_EQ(bad.text(), "null");
   EXPECT_EQ(bad.error().Message(),
             "cannot write raw text that is not JSON: unexpected end of input");
+}
+
+TEST(JsonWriter, ALongTextMovesOutInBlocksAndStaysTheSame) {
+  Json value = Json::array();
+  for (int i = 0; i < 50; ++i) value.push_back({{"n", i}, {"text", std::string(i, 'x')}});
+  JsonWriter whole(JsonStyle::Pretty());
+  whole.Value(value);
+  JsonWriter blocks(JsonStyle::Pretty());
+  std::vector<std::string> chunks;
+  blocks.SpillInto(&chunks, 64);
+  blocks.Value(value);
+  std::string joined;
+  for (const std::string& chunk : chunks) {
+    EXPECT_GE(chunk.size(), 64u);
+    joined += chunk;
+  }
+  EXPECT_GT(chunks.size(), 10u);
+  EXPECT_EQ(joined + blocks.text(), whole.text());
 }
 
 TEST(JsonWriter, KeysAreEscapedLikeTexts) {

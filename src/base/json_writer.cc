@@ -85,7 +85,14 @@ void JsonWriter::NewLine(std::size_t depth) {
   out_.append(line_start_, 0, wanted);
 }
 
+void JsonWriter::Spill() {
+  spill_->push_back(std::move(out_));
+  out_ = std::string();
+  out_.reserve(chunk_ + chunk_ / 8);
+}
+
 void JsonWriter::BeforeValue() {
+  if (spill_ != nullptr && out_.size() >= chunk_) Spill();
   if (after_key_) {
     after_key_ = false;
     return;
@@ -125,14 +132,27 @@ JsonWriter& JsonWriter::BeginArray() {
 
 JsonWriter& JsonWriter::EndArray() { return Close(']'); }
 
-JsonWriter& JsonWriter::Key(std::string_view key) {
+void JsonWriter::BeforeKey() {
+  if (spill_ != nullptr && out_.size() >= chunk_) Spill();
   if (!stack_.empty()) {
     Level& top = stack_.back();
     if (top.count > 0) out_ += ',';
     if (!style_.indent.empty()) NewLine(stack_.size());
     ++top.count;
   }
+}
+
+JsonWriter& JsonWriter::Key(std::string_view key) {
+  BeforeKey();
   AppendQuoted(out_, key, style_.escape_html);
+  out_ += style_.indent.empty() ? ":" : ": ";
+  after_key_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
+  BeforeKey();
+  out_ += quoted;
   out_ += style_.indent.empty() ? ":" : ": ";
   after_key_ = true;
   return *this;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -30,7 +31,8 @@ void JsonDecoder::WrongValue(std::string found, std::string_view kind) {
   // A member is named by its record and key, with the whole way to it when that is longer; a
   // list's item or a map's entry by the whole way.
   std::string record, field, path;
-  for (const auto& step : path_) {
+  const std::span<const Step> steps(path_.data(), depth_);
+  for (const auto& step : steps) {
     if (step.index == kMember) {
       record = std::string(step.record);
       field = std::string(step.key);
@@ -41,11 +43,11 @@ void JsonDecoder::WrongValue(std::string found, std::string_view kind) {
       path += "[" + std::to_string(step.index) + "]";
     }
   }
-  if (!path_.empty() && path_.back().index != kMember) {
+  if (!steps.empty() && steps.back().index != kMember) {
     record.clear();
     field = std::move(path);
     path.clear();
-  } else if (path_.size() == 1) {
+  } else if (steps.size() == 1) {
     path.clear();
   }
   error_ = Error::Make<JsonDecodeError>(std::move(found), std::move(record), std::move(field),

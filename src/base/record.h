@@ -267,12 +267,10 @@ class JsonDecoder {
   const Error& error() const { return error_; }
 
   // The walkers mark where they are: a record's member, a list's item, a map's entry.
-  void Enter(std::string_view record, std::string_view key) {
-    path_.push_back({record, key, kMember});
-  }
-  void EnterItem(std::size_t index) { path_.push_back({{}, {}, index}); }
-  void EnterEntry(std::string_view key) { path_.push_back({{}, key, kEntry}); }
-  void Leave() { path_.pop_back(); }
+  void Enter(std::string_view record, std::string_view key) { Push({record, key, kMember}); }
+  void EnterItem(std::size_t index) { Push({{}, {}, index}); }
+  void EnterEntry(std::string_view key) { Push({{}, key, kEntry}); }
+  void Leave() { --depth_; }
 
   bool careful() const { return careful_; }
   // A member was given twice in one object: the walk must be made again carefully.
@@ -287,7 +285,16 @@ class JsonDecoder {
     std::string_view key;
     std::size_t index;  // a list item's position, or kMember / kEntry
   };
-  std::vector<Step> path_;
+  void Push(const Step& step) {
+    if (depth_ < path_.size()) {
+      path_[depth_] = step;
+    } else {
+      path_.push_back(step);
+    }
+    ++depth_;
+  }
+  std::vector<Step> path_;  // the first depth_ steps are where the walk is
+  std::size_t depth_ = 0;
   Error error_;
   bool careful_ = false;
   bool repeated_ = false;
@@ -682,11 +689,19 @@ template <class R>
 class MemberBase {
  public:
   MemberBase(std::string key, Written written)
-      : key_(std::move(key)), folded_(detail::FoldKey(key_)), written_(written) {}
+      : key_(std::move(key)),
+        folded_(detail::FoldKey(key_)),
+        quoted_(QuoteJson(key_, true)),
+        quoted_plain_(QuoteJson(key_, false)),
+        written_(written) {}
   virtual ~MemberBase() = default;
 
   const std::string& key() const { return key_; }
   const std::string& folded_key() const { return folded_; }
+  // The key in quotes, with "<", ">", "&" escaped or not.
+  const std::string& quoted_key(bool escape_html) const {
+    return escape_html ? quoted_ : quoted_plain_;
+  }
   Written written() const { return written_; }
 
   virtual void Write(JsonWriter& out, const R& record) const = 0;
@@ -697,6 +712,8 @@ class MemberBase {
  private:
   std::string key_;
   std::string folded_;
+  std::string quoted_;
+  std::string quoted_plain_;
   Written written_;
 };
 
@@ -790,7 +807,7 @@ class Record {
     out.BeginObject();
     for (const auto& m : members_) {
       if (m->written() == Written::kWhenSet && m->IsEmpty(record)) continue;
-      out.Key(m->key());
+      out.QuotedKey(m->quoted_key(out.style().escape_html));
       m->Write(out, record);
     }
     out.EndObject();

@@ -1,10 +1,12 @@
 #include "commands/workspace_commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "cli/exit_error.h"
@@ -21,6 +23,8 @@ namespace commands {
 namespace {
 
 constexpr int64_t kMaxPageSize = 200;
+// The most workspaces room is made for at once, whatever count the service claims.
+constexpr int64_t kMaxReserved = 100000;
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
   if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) {
@@ -144,6 +148,8 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
   if (limit > kMaxPageSize) return OnUsageError(context, base::Error(), true);
 
   orbitra::WorkspaceResponseList list;
+  bool table_only = false;  // all pages, for the table: only `rows` are kept
+  std::vector<utils::Row> rows;
   int64_t hint_offset = NotNegative(offset);
   if (limit == 0) {
     // Nothing is asked for: an empty list, and no request.
@@ -159,6 +165,8 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     int64_t position = offset;
     std::set<std::string> seen;
     base::List<orbitra::WorkspaceResponse> gathered;
+    // A table needs only its rows: each page's workspaces become rows and are dropped.
+    table_only = !JSONRequested(context);
     for (;;) {
       base::Result<orbitra::WorkspaceResponseList> page =
           api->ListAllWorkspaces(kMaxPageSize, position, region);
@@ -172,8 +180,18 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
         if (seen.insert(workspace.ID).second) brought_new = true;
       }
       if (!brought_new) break;
-      for (orbitra::WorkspaceResponse& workspace : page->Resources) {
-        gathered.push_back(std::move(workspace));
+      if (table_only) {
+        for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
+          rows.push_back(utils::WorkspaceListRow(workspace));
+        }
+      } else {
+        std::vector<orbitra::WorkspaceResponse>& items = gathered.mutable_items();
+        if (items.empty() && page->Count > 0) {
+          items.reserve(static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved)));
+        }
+        for (orbitra::WorkspaceResponse& workspace : page->Resources) {
+          items.push_back(std::move(workspace));
+        }
       }
       const int64_t next = SaturatingAdd(NotNegative(position), kMaxPageSize);
       if (next == position) break;  // the position cannot advance any further
@@ -184,7 +202,18 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     hint_offset = NotNegative(position);
   }
 
-  if (base::Error err = Show(context, list, utils::PrintWorkspaceListTable)) return err;
+  if (table_only) {
+    if (base::Error err = PrintOutput(
+            context, [] { return base::Error(); },
+            [&] {
+              utils::PrintWorkspaceListRows(std::move(rows), *ui);
+              return base::Error();
+            })) {
+      return err;
+    }
+  } else if (base::Error err = Show(context, list, utils::PrintWorkspaceListTable)) {
+    return err;
+  }
 
   const int64_t next = SaturatingAdd(limit, hint_offset);
   if (next < list.Count) {

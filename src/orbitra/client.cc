@@ -15,6 +15,7 @@
 #include "orbitra/errors.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 #include "runtime/common/file_helpers/file_helpers.h"
+#include "runtime/common/rest/transport.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
 #include "runtime/env.h"
 
@@ -99,6 +100,7 @@ Client::Client(std::string url, std::string token, std::string refreshToken,
       reqID_(NewRequestID()),
       origin_("CLI") {
   client_.HTTP = std::make_shared<rest::HTTPClient>();
+  client_.HTTP->Connections = std::make_shared<rest::ConnectionCache>();
   client_.HTTP->Timeout = timeLimit;
 }
 

@@ -34,12 +34,12 @@ void PrintNameValueTable(UI& ui, const std::vector<Field>& fields, int closing_c
 }
 
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
-                    const std::vector<Row>& rows) {
+                    std::vector<Row> rows) {
   std::vector<std::string> headers;
   headers.reserve(header_ids.size());
   for (std::string_view id : header_ids) headers.push_back(i18n::T(id));
   std::unique_ptr<runtime::terminal::Table> table = ui.Table(std::move(headers));
-  for (const auto& row : rows) table->Add(row);
+  for (Row& row : rows) table->Add(std::move(row));
   table->Add({""});
   table->Print();
 }

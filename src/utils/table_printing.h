@@ -28,16 +28,16 @@ using Row = std::vector<std::string>;
 
 // A table with the translated headers, the rows in order, a closing row of one empty cell,
 // printed once.
-void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
-                    const std::vector<Row>& rows);
+void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids, std::vector<Row> rows);
 
 // The same with one row per item, made by `row_of`.
 template <class Items, class RowOf>
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids, const Items& items,
                     RowOf row_of) {
   std::vector<Row> rows;
+  rows.reserve(std::size(items));
   for (const auto& item : items) rows.push_back(row_of(item));
-  PrintListTable(ui, header_ids, rows);
+  PrintListTable(ui, header_ids, std::move(rows));
 }
 
 // A message of the list printers (an empty list, an item that cannot be read): the translated

@@ -13,15 +13,24 @@ void ActivityIdTable(const std::string& activity_id, UI& ui) {
 
 }  // namespace
 
-void PrintWorkspaceListTable(const orbitra::WorkspaceResponseList& list, UI& ui) {
-  if (list.Resources.empty()) return SayListMessage(ui, "no_workspaces_found");
+Row WorkspaceListRow(const orbitra::WorkspaceResponse& w) {
+  return {w.Name, w.ID, CutDescription(w.Description), TitleCase(w.Status),
+          TitleCase(BoolText(w.WorkspaceStatus.Frozen))};
+}
+
+void PrintWorkspaceListRows(std::vector<Row> rows, UI& ui) {
+  if (rows.empty()) return SayListMessage(ui, "no_workspaces_found");
   PrintListTable(ui,
                  {"table_col_name", "table_col_id", "table_col_description", "table_col_status",
                   "table_col_frozen"},
-                 list.Resources, [](const orbitra::WorkspaceResponse& w) -> Row {
-                   return {w.Name, w.ID, CutDescription(w.Description), TitleCase(w.Status),
-                           TitleCase(BoolText(w.WorkspaceStatus.Frozen))};
-                 });
+                 std::move(rows));
+}
+
+void PrintWorkspaceListTable(const orbitra::WorkspaceResponseList& list, UI& ui) {
+  std::vector<Row> rows;
+  rows.reserve(list.Resources.size());
+  for (const orbitra::WorkspaceResponse& w : list.Resources) rows.push_back(WorkspaceListRow(w));
+  PrintWorkspaceListRows(std::move(rows), ui);
 }
 
 void PrintWorkspaceTable(const orbitra::WorkspaceResponse& workspace, UI& ui) {

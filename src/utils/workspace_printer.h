@@ -1,12 +1,19 @@
 #pragma once
 // The tables of workspace results: workspaces, their upload and run results and their
 // activities.
+#include <vector>
+
 #include "orbitra/payloads_workspace.h"
 #include "runtime/terminal/ui.h"
+#include "utils/table_printing.h"
 
 namespace utils {
 
 void PrintWorkspaceListTable(const orbitra::WorkspaceResponseList& list, runtime::terminal::UI& ui);
+// The same table from rows already made, one per workspace by WorkspaceListRow (a listing of
+// every page keeps only these).
+Row WorkspaceListRow(const orbitra::WorkspaceResponse& workspace);
+void PrintWorkspaceListRows(std::vector<Row> rows, runtime::terminal::UI& ui);
 // The workspace, then one table of variables per template that has any.
 void PrintWorkspaceTable(const orbitra::WorkspaceResponse& workspace, runtime::terminal::UI& ui);
 void PrintUploadTarWorkspaceTable(const orbitra::payloads::TemplateRepoTarUploadResponse& response,

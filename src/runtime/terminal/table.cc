@@ -10,7 +10,7 @@ namespace {
 
 // Most cells are plain ASCII without colour: their width is the number of printable characters
 // (control characters take no cell), found without decoding or decolouring.
-int DisplayWidth(const std::string& text) {
+int DisplayWidth(std::string_view text) {
   int printable = 0;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
@@ -18,6 +18,21 @@ int DisplayWidth(const std::string& text) {
     if (c >= 0x20 && c != 0x7F) ++printable;
   }
   return printable;
+}
+
+// A cell that holds a line feed or may hold a control character takes the general road; any
+// other is queued as it is.
+bool Plain(const std::string& cell) {
+  for (const char ch : cell) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == 0xC2) return false;
+  }
+  return true;
+}
+
+// A row without cells adds no line.
+bool AllPlain(const std::vector<std::string>& cells) {
+  return !cells.empty() && std::all_of(cells.begin(), cells.end(), Plain);
 }
 
 // A control character other than tab and line feed (C0, DEL, and C1 as U+0080..U+009F) in a value
@@ -71,6 +86,22 @@ std::unique_ptr<Table> NewTable(std::ostream& w, std::vector<std::string> header
 }
 
 void PrintableTable::Add(const std::vector<std::string>& cells) {
+  if (AllPlain(cells)) {
+    rows_.push_back(cells);
+    return;
+  }
+  AddSplit(cells);
+}
+
+void PrintableTable::Add(std::vector<std::string>&& cells) {
+  if (AllPlain(cells)) {
+    rows_.push_back(std::move(cells));
+    return;
+  }
+  AddSplit(cells);
+}
+
+void PrintableTable::AddSplit(const std::vector<std::string>& cells) {
   std::vector<std::vector<std::string>> split;
   size_t n = 0;
   for (const std::string& cell : cells) {
@@ -87,13 +118,31 @@ void PrintableTable::Add(const std::vector<std::string>& cells) {
 void PrintableTable::Print() {
   for (const auto& row : rows_) CalculateMaxSize(row);
   CalculateMaxSize(headers_);
+  // The whole table goes into one buffer, written in large blocks and flushed once.
+  constexpr size_t kBlock = size_t{1} << 16;
+  std::string out;
+  out.reserve(kBlock + 1024);
   if (!header_printed_) {
-    PrintHeader();
+    for (size_t j = 0; j < headers_.size(); ++j) AppendCell(out, j, HeaderColor(headers_[j]));
+    out += '\n';
     header_printed_ = true;
   }
-  for (const auto& row : rows_) PrintRow(row);
+  for (const auto& row : rows_) {
+    for (size_t j = 0; j < row.size(); ++j) {
+      if (j == 0) {
+        AppendCell(out, j, TableContentHeaderColor(row[j]));
+      } else {
+        AppendCell(out, j, row[j]);
+      }
+    }
+    out += '\n';
+    if (out.size() >= kBlock) {
+      writer_.write(out.data(), static_cast<std::streamsize>(out.size()));
+      out.clear();
+    }
+  }
+  writer_.write(out.data(), static_cast<std::streamsize>(out.size()));
   rows_.clear();
-  // One flush for the whole table: a long list is not written a line at a time.
   writer_.flush();
 }
 
@@ -104,29 +153,12 @@ void PrintableTable::CalculateMaxSize(const std::vector<std::string>& row) {
   }
 }
 
-void PrintableTable::PrintHeader() {
-  std::string line;
-  for (size_t j = 0; j < headers_.size(); ++j) line += CellValue(j, HeaderColor(headers_[j]));
-  line += '\n';
-  writer_.write(line.data(), static_cast<std::streamsize>(line.size()));
-}
-
-void PrintableTable::PrintRow(const std::vector<std::string>& row) {
-  std::string line;
-  for (size_t j = 0; j < row.size(); ++j) {
-    line += CellValue(j, j == 0 ? TableContentHeaderColor(row[j]) : row[j]);
-  }
-  line += '\n';
-  writer_.write(line.data(), static_cast<std::streamsize>(line.size()));
-}
-
-std::string PrintableTable::CellValue(size_t col, const std::string& value) const {
-  std::string piece = value;
+void PrintableTable::AppendCell(std::string& line, size_t col, std::string_view value) const {
+  line += value;
   if (col + 1 < headers_.size()) {
-    piece.append(static_cast<size_t>(std::max(0, max_sizes_[col] - DisplayWidth(value))), ' ');
+    line.append(static_cast<size_t>(std::max(0, max_sizes_[col] - DisplayWidth(value))), ' ');
   }
-  piece += "   ";
-  return piece;
+  line += "   ";
 }
 
 }  // namespace runtime::terminal

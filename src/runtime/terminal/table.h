@@ -16,6 +16,10 @@ class Table {
   virtual ~Table() = default;
   // Queues one line per line of the cell with the most lines.
   virtual void Add(const std::vector<std::string>& cells) = 0;
+  // The same, taking the cells over.
+  virtual void Add(std::vector<std::string>&& cells) {
+    Add(static_cast<const std::vector<std::string>&>(cells));
+  }
   // Writes the header line (once per table) and every queued line, then empties the queue.
   virtual void Print() = 0;
 };
@@ -25,13 +29,14 @@ class PrintableTable : public Table {
   PrintableTable(std::ostream& writer, std::vector<std::string> headers);
 
   void Add(const std::vector<std::string>& cells) override;
+  void Add(std::vector<std::string>&& cells) override;
   void Print() override;
 
  private:
+  void AddSplit(const std::vector<std::string>& cells);
   void CalculateMaxSize(const std::vector<std::string>& row);
-  void PrintHeader();
-  void PrintRow(const std::vector<std::string>& row);
-  std::string CellValue(size_t col, const std::string& value) const;
+  // Appends one cell with its filler and the blanks after it.
+  void AppendCell(std::string& line, size_t col, std::string_view value) const;
 
   std::ostream& writer_;
   std::vector<std::string> headers_;

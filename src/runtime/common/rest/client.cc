@@ -15,6 +15,7 @@ ExchangeSettings SettingsOf(const HTTPClient* http) {
     settings.Timeout = http->Timeout;
     settings.CACertificatePEM = http->CACertificatePEM;
     settings.MaxReplyBody = http->MaxReplyBody;
+    settings.Connections = http->Connections;
   }
   return settings;
 }

@@ -191,6 +191,8 @@ struct Response {
   rest::Header Header;
 };
 
+class ConnectionCache;  // rest/transport.h
+
 // The platform HTTP client: where the REST client sends (through rest/transport.h). It follows up
 // to ten redirects, never from https to http, and drops credentials (Authorization,
 // Refresh_token, X-Github-Token, cookies) on a redirect to another origin.
@@ -202,6 +204,9 @@ struct HTTPClient {
   std::string CACertificatePEM;
   // The largest reply body taken, a whole number of MiB; zero: the transport's own 512 MiB.
   std::size_t MaxReplyBody = 0;
+  // Connections kept open between the exchanges of this client (the pages of a listing go over
+  // one); none kept when absent.
+  std::shared_ptr<ConnectionCache> Connections;
 };
 
 class Client {
