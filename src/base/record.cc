@@ -188,6 +188,47 @@ bool FoldsTo(std::string_view key, std::string_view folded) {
   return true;
 }
 
+namespace {
+
+constexpr std::uint32_t kFnvBasis = 2166136261u;
+constexpr std::uint32_t kFnvPrime = 16777619u;
+
+std::uint32_t KeyHash(std::string_view key) {
+  std::uint32_t h = kFnvBasis;
+  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  return h;
+}
+
+}  // namespace
+
+void KeyIndex::Add(std::string_view key, std::string_view folded) {
+  keys_.push_back(key);
+  folded_.push_back(folded);
+  hashes_.push_back(KeyHash(key));
+  folded_hashes_.push_back(KeyHash(folded));
+}
+
+std::size_t KeyIndex::Find(std::string_view key, std::size_t hint) const {
+  const std::size_t n = keys_.size();
+  if (hint < n && keys_[hint] == key) return hint;
+  // The hash of the key and, for an ASCII key, of its folded form (its letters in lower case).
+  std::uint32_t h = kFnvBasis, lower = kFnvBasis;
+  bool ascii = true;
+  for (char c : key) {
+    const auto b = static_cast<unsigned char>(c);
+    h = (h ^ b) * kFnvPrime;
+    ascii = ascii && b < 0x80;
+    lower = (lower ^ (b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b)) * kFnvPrime;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (hashes_[i] == h && keys_[i] == key) return i;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if ((!ascii || folded_hashes_[i] == lower) && FoldsTo(key, folded_[i])) return i;
+  }
+  return kNone;
+}
+
 std::vector<bool> Replaced(const std::vector<std::string>& keys) {
   std::vector<bool> replaced(keys.size(), false);
   constexpr std::size_t kIndexFrom = 32;

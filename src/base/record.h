@@ -311,6 +311,20 @@ std::string NumberLiteral(const Json& value);
 std::string NumberLiteral(const JsonNumber& value);
 // "a WorkspaceResponse record" / "WorkspaceResponse records".
 KindName RecordKind(const std::string& name);
+// The keys of a record's members (views of the members' own texts), and the member an input key
+// fills: exact key, else the first whose key equals it without regard to case. Keys are compared
+// by hash first.
+class KeyIndex {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  void Add(std::string_view key, std::string_view folded);
+  // `hint` is tried first.
+  std::size_t Find(std::string_view key, std::size_t hint) const;
+
+ private:
+  std::vector<std::string_view> keys_, folded_;
+  std::vector<std::uint32_t> hashes_, folded_hashes_;
+};
 // A value of a kind that the member does not take: reported, and passed over.
 void Mismatch(JsonReader& in, JsonToken token, std::string_view kind, JsonDecoder& d);
 // Of keys given more than once, which occurrences a later one replaces.
@@ -779,7 +793,9 @@ class Record {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   Record(std::string name, std::initializer_list<Member<R>> members)
-      : name_(std::move(name)), members_(members) {}
+      : name_(std::move(name)), members_(members) {
+    for (const auto& m : members_) index_.Add(m->key(), m->folded_key());
+  }
 
   const std::string& name() const { return name_; }
   const std::vector<Member<R>>& members() const { return members_; }
@@ -788,15 +804,7 @@ class Record {
   // regard to case; kNone when none. `hint` is tried first for the exact key (the member after
   // the one the previous key filled: replies usually keep the declared order).
   std::size_t IndexOf(std::string_view key, std::size_t hint = 0) const {
-    const std::size_t n = members_.size();
-    if (hint < n && members_[hint]->key() == key) return hint;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (members_[i]->key() == key) return i;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      if (detail::FoldsTo(key, members_[i]->folded_key())) return i;
-    }
-    return kNone;
+    return index_.Find(key, hint);
   }
   const MemberBase<R>* Find(std::string_view key) const {
     std::size_t i = IndexOf(key);
@@ -876,6 +884,7 @@ class Record {
 
   std::string name_;
   std::vector<Member<R>> members_;
+  detail::KeyIndex index_;
 };
 
 // ---------------------------------------------------------------------------------------------

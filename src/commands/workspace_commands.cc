@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,7 +163,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     // loop too, so a service that ignores the offset cannot keep it going for ever.
     limit = kMaxPageSize;
     int64_t position = offset;
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     base::List<orbitra::WorkspaceResponse> gathered;
     // A table needs only its rows: each page's workspaces become rows and are dropped.
     table_only = !JSONRequested(context);
