@@ -1,5 +1,9 @@
 #pragma once
 // Pieces shared by the JSON reader and writer.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace base::detail {
@@ -20,6 +24,40 @@ constexpr StopBytes MakeStopBytes(bool html) {
 }
 inline constexpr StopBytes kPlainStops = MakeStopBytes(false);
 inline constexpr StopBytes kHtmlStops = MakeStopBytes(true);
+
+// The end of the run of plain bytes (kPlainStops, or kHtmlStops with `html`) that starts at `pos`:
+// eight bytes at a time, each word tested for the stop bytes at once.
+template <bool html = false>
+std::size_t PlainRunEnd(std::string_view text, std::size_t pos) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  // A byte of the word that equals `c` is flagged (exact for the lowest one flagged).
+  auto equal = [](std::uint64_t w, unsigned char c) {
+    const std::uint64_t x = w ^ (kOnes * c);
+    return (x - kOnes) & ~x;
+  };
+  const char* p = text.data() + pos;
+  const char* end = text.data() + text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      // Zero after the xor, below 0x20, or the high bit set. Only bytes above the first flagged
+      // one can be flagged wrongly, so the lowest flag is exact.
+      std::uint64_t stops = equal(w, '"') | equal(w, '\\') | ((w - kOnes * 0x20) & ~w) | w;
+      if constexpr (html) stops |= equal(w, '<') | equal(w, '>') | equal(w, '&');
+      const std::uint64_t flags = stops & kHigh;
+      if (flags != 0) {
+        return static_cast<std::size_t>(p - text.data()) +
+               static_cast<std::size_t>(std::countr_zero(flags) / 8);
+      }
+      p += 8;
+    }
+  }
+  const bool* stop = html ? kHtmlStops.stop : kPlainStops.stop;
+  while (p < end && !stop[static_cast<unsigned char>(*p)]) ++p;
+  return static_cast<std::size_t>(p - text.data());
+}
 
 // The value of a number literal as a double; beyond the double range an infinity, below it zero.
 double RawNumberValue(std::string_view literal);

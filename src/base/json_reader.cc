@@ -1,8 +1,6 @@
 #include "base/json_reader.h"
 
-#include <bit>
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -127,38 +125,6 @@ struct ObjectBuilder {
     return out;
   }
 };
-
-// The end of the run of plain bytes (see detail::kPlainStops) that starts at `pos`: eight bytes
-// at a time, each word tested for a quote, a backslash, a control character or a byte with its
-// high bit set.
-std::size_t PlainRunEnd(std::string_view text, std::size_t pos) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  const char* p = text.data() + pos;
-  const char* end = text.data() + text.size();
-  while (end - p >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    const std::uint64_t quote = w ^ (kOnes * '"');
-    const std::uint64_t backslash = w ^ (kOnes * '\\');
-    // A byte is flagged when it is zero after the xor, below 0x20, or has its high bit set. Only
-    // bytes above the first flagged one can be flagged wrongly, so the lowest flag is exact.
-    const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                ((w - kOnes * 0x20) & ~w) | w;
-    const std::uint64_t flags = stops & kHigh;
-    if (flags != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<std::size_t>(p - text.data()) +
-               static_cast<std::size_t>(std::countr_zero(flags) / 8);
-      } else {
-        break;  // the byte loop below finds it
-      }
-    }
-    p += 8;
-  }
-  while (p < end && !detail::kPlainStops.stop[static_cast<unsigned char>(*p)]) ++p;
-  return static_cast<std::size_t>(p - text.data());
-}
 
 }  // namespace
 
@@ -373,7 +339,7 @@ bool JsonReader::ReadHex4(std::uint32_t& value) {
 bool JsonReader::CopyString(std::string& out) {
   while (true) {
     // Copy the plain run in one go.
-    std::size_t run = PlainRunEnd(text_, pos_);
+    std::size_t run = detail::PlainRunEnd(text_, pos_);
     out.append(text_.data() + pos_, run - pos_);
     pos_ = run;
     if (AtEnd()) return FailEnd();
@@ -462,7 +428,7 @@ bool JsonReader::ReadString(std::string_view& out, std::string& scratch) {
   const std::size_t start = ++pos_;  // past the opening quote
   // Runs of plain bytes and valid UTF-8 sequences are the text as it stands.
   while (true) {
-    pos_ = PlainRunEnd(text_, pos_);
+    pos_ = detail::PlainRunEnd(text_, pos_);
     if (AtEnd()) return FailEnd();
     unsigned char c = Byte();
     if (c == '"') {

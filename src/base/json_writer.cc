@@ -18,9 +18,8 @@ void AppendQuoted(std::string& out, std::string_view text, bool escape_html) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Copy the run of characters that need no escape in one go.
-    const bool* stops = escape_html ? detail::kHtmlStops.stop : detail::kPlainStops.stop;
-    std::size_t run = i;
-    while (run < text.size() && !stops[static_cast<unsigned char>(text[run])]) ++run;
+    std::size_t run =
+        escape_html ? detail::PlainRunEnd<true>(text, i) : detail::PlainRunEnd<false>(text, i);
     out.append(text.data() + i, run - i);
     i = run;
     if (i == text.size()) break;

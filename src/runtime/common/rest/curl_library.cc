@@ -21,7 +21,9 @@ bool Resolve(void* handle, const char* name, F& out, std::string& error) {
 Loaded Load() {
   Loaded l;
   // The run-time name of the library the build was made against.
-  void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  // Lazy binding: of the functions of libcurl and the libraries it pulls in, only those a request
+  // calls are ever looked up.
+  void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
     l.error = why != nullptr ? why : "cannot load libcurl";
