@@ -45,6 +45,7 @@
 // types, std::optional<X>, List<X>, std::vector<X>, StringMap<X>, std::map<std::string, X>,
 // nested described records, base::Json and nlohmann::json (free JSON), base::Time, base::UnixTime,
 // std::chrono::nanoseconds (a JSON integer). Further kinds: specialise JsonCodec<T>.
+#include <bit>
 #include <chrono>
 #include <concepts>
 #include <cstddef>
@@ -699,15 +700,50 @@ struct JsonCodec<T> {
 // ---------------------------------------------------------------------------------------------
 // Record declarations
 
+namespace detail {
+// How one kind of member value is written, read and tested, the value given by its address: one
+// constant table per kind, shared by every record with a member of that kind.
+struct MemberCodec {
+  void (*write)(JsonWriter& out, const void* value);
+  void (*read)(JsonReader& in, void* value, JsonDecoder& d);
+  bool (*is_empty)(const void* value);
+  KindName (*kind)();
+};
+template <class T>
+inline constexpr MemberCodec kMemberCodec = {
+    [](JsonWriter& out, const void* value) {
+      JsonCodec<T>::Write(out, *static_cast<const T*>(value));
+    },
+    [](JsonReader& in, void* value, JsonDecoder& d) { ReadInto(in, *static_cast<T*>(value), d); },
+    [](const void* value) { return JsonCodec<T>::IsEmpty(*static_cast<const T*>(value)); },
+    [] { return JsonCodec<T>::Kind(); },
+};
+// Where a member lies in its record, in bytes from the record's start (a pointer to a data
+// member holds exactly that on the platforms this is built for).
+template <class R, class T>
+std::ptrdiff_t OffsetOf(T R::*member) {
+  static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a member pointer is not an offset");
+  return std::bit_cast<std::ptrdiff_t>(member);
+}
+}  // namespace detail
+
+// A declared member: its key, whether it is written when empty, where it lies in the record and
+// the table of its kind. Not virtual in what it does; the destructor is, for declarations that
+// carry more (the typed client's models).
 template <class R>
 class MemberBase {
  public:
-  MemberBase(std::string key, Written written)
+  template <class T, class C>
+  MemberBase(std::string key, Written written, T C::*member)
       : key_(std::move(key)),
         folded_(detail::FoldKey(key_)),
         quoted_(QuoteJson(key_, true)),
         quoted_plain_(QuoteJson(key_, false)),
-        written_(written) {}
+        written_(written),
+        offset_(detail::OffsetOf<R, T>(static_cast<T R::*>(member))),
+        codec_(&detail::kMemberCodec<T>) {
+    static_assert(JsonEncodable<T>, "no JsonCodec for this member type");
+  }
   virtual ~MemberBase() = default;
 
   const std::string& key() const { return key_; }
@@ -718,10 +754,15 @@ class MemberBase {
   }
   Written written() const { return written_; }
 
-  virtual void Write(JsonWriter& out, const R& record) const = 0;
-  virtual void Read(JsonReader& in, R& record, JsonDecoder& d) const = 0;
-  virtual bool IsEmpty(const R& record) const = 0;
-  virtual KindName Kind() const = 0;
+  void Write(JsonWriter& out, const R& record) const { codec_->write(out, At(record)); }
+  void Read(JsonReader& in, R& record, JsonDecoder& d) const { codec_->read(in, At(record), d); }
+  bool IsEmpty(const R& record) const { return codec_->is_empty(At(record)); }
+  KindName Kind() const { return codec_->kind(); }
+
+ protected:
+  // The member itself, in `record`.
+  const void* At(const R& record) const { return reinterpret_cast<const char*>(&record) + offset_; }
+  void* At(R& record) const { return reinterpret_cast<char*>(&record) + offset_; }
 
  private:
   std::string key_;
@@ -729,24 +770,8 @@ class MemberBase {
   std::string quoted_;
   std::string quoted_plain_;
   Written written_;
-};
-
-template <class R, class T, class C>
-class MemberOf final : public MemberBase<R> {
- public:
-  MemberOf(std::string key, Written written, T C::*member)
-      : MemberBase<R>(std::move(key), written), member_(member) {}
-  void Write(JsonWriter& out, const R& record) const override {
-    JsonCodec<T>::Write(out, record.*member_);
-  }
-  void Read(JsonReader& in, R& record, JsonDecoder& d) const override {
-    detail::ReadInto(in, record.*member_, d);
-  }
-  bool IsEmpty(const R& record) const override { return JsonCodec<T>::IsEmpty(record.*member_); }
-  KindName Kind() const override { return JsonCodec<T>::Kind(); }
-
- private:
-  T C::*member_;
+  std::ptrdiff_t offset_;
+  const detail::MemberCodec* codec_;
 };
 
 // One declared member: made by Always() or WhenSet().
@@ -766,23 +791,21 @@ class Member {
 template <class R = void, class T, class C>
 auto Always(std::string key, T C::*member) {
   using Owner = std::conditional_t<std::is_void_v<R>, C, R>;
-  static_assert(JsonEncodable<T>, "no JsonCodec for this member type");
   return Member<Owner>(
-      std::make_shared<const MemberOf<Owner, T, C>>(std::move(key), Written::kAlways, member));
+      std::make_shared<const MemberBase<Owner>>(std::move(key), Written::kAlways, member));
 }
 
 // A member left out when empty.
 template <class R = void, class T, class C>
 auto WhenSet(std::string key, T C::*member) {
   using Owner = std::conditional_t<std::is_void_v<R>, C, R>;
-  static_assert(JsonEncodable<T>, "no JsonCodec for this member type");
   return Member<Owner>(
-      std::make_shared<const MemberOf<Owner, T, C>>(std::move(key), Written::kWhenSet, member));
+      std::make_shared<const MemberBase<Owner>>(std::move(key), Written::kWhenSet, member));
 }
 
 template <class R, class T, class C>
 Member<R> Declare(std::string key, T C::*member, Written written) {
-  return Member<R>(std::make_shared<const MemberOf<R, T, C>>(std::move(key), written, member));
+  return Member<R>(std::make_shared<const MemberBase<R>>(std::move(key), written, member));
 }
 
 // The declaration of a record: its name (as decoding errors name it) and its members in order.

@@ -134,23 +134,10 @@ template <class R, class T>
 class ModelMember final : public ModelMemberBase<R> {
  public:
   ModelMember(std::string key, base::Written written, T R::*member)
-      : ModelMemberBase<R>(std::move(key), written), member_(member) {}
-  void Write(base::JsonWriter& out, const R& record) const override {
-    base::JsonCodec<T>::Write(out, record.*member_);
-  }
-  void Read(base::JsonReader& in, R& record, base::JsonDecoder& d) const override {
-    base::detail::ReadInto(in, record.*member_, d);
-  }
-  bool IsEmpty(const R& record) const override {
-    return base::JsonCodec<T>::IsEmpty(record.*member_);
-  }
-  base::KindName Kind() const override { return base::JsonCodec<T>::Kind(); }
+      : ModelMemberBase<R>(std::move(key), written, member) {}
   base::Error Unmarshal(const core::RawMap& properties, R& record) const override {
-    return UnmarshalMember(properties, this->key(), record.*member_);
+    return UnmarshalMember(properties, this->key(), *static_cast<T*>(this->At(record)));
   }
-
- private:
-  T R::*member_;
 };
 
 }  // namespace detail
