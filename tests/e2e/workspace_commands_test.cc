@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -547,6 +548,12 @@ TEST_F(WorkspaceCommandsTest, ListWithoutALimitFetchesEveryPage) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Wire(), c.wire);
+    // The pages go over one connection.
+    std::set<int> connections;
+    for (const RecordedRequest& request : service_.Requests()) {
+      connections.insert(request.remote_port);
+    }
+    EXPECT_EQ(connections.size(), 1u);
     int rows = 0;
     for (std::size_t at = r.out.find("ws-"); at != std::string::npos;
          at = r.out.find("ws-", at + 1)) {

@@ -152,6 +152,7 @@ struct FakeService::Impl {
           k, !original_type.empty() && SameName(k, "Content-Type") ? original_type : v);
     }
     r.body = req.body;
+    r.remote_port = req.remote_port;
 
     Responder responder;
     {

@@ -19,6 +19,7 @@ struct RecordedRequest {
   std::string query;   // the raw query after the first "?", without it
   std::vector<std::pair<std::string, std::string>> headers;  // names as sent
   std::string body;
+  int remote_port = 0;  // the client's end of the connection: one port per connection
 
   // The value of the first header whose name matches without regard to case ("" when absent).
   std::string Header(const std::string& name) const;
