@@ -189,12 +189,11 @@ base::Error OrbitraActionCommands::Update(cli::Context& context) const {
 }
 
 base::Error OrbitraActionCommands::Get(cli::Context& context) const {
-  base::Result<std::string> id =
-      RequiredValue(context, "id", "required_flags_for_get_action_not_passed");
-  if (!id.ok()) return id.error();
   return ShowProfile(
-      context, "failed_getting_action", [&] { return api->GetOrbitraActionDetailed(*id); },
-      utils::PrintOrbitraActionTable, [&] { return api->GetOrbitraActionSummary(*id); },
+      context, "required_flags_for_get_action_not_passed", "failed_getting_action",
+      [this](const std::string& id) { return api->GetOrbitraActionDetailed(id); },
+      utils::PrintOrbitraActionTable,
+      [this](const std::string& id) { return api->GetOrbitraActionSummary(id); },
       utils::PrintOrbitraActionSummaryTable);
 }
 

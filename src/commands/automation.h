@@ -90,17 +90,21 @@ struct AutomationCommands : CommandFamily {
                             std::string_view file_option,
                             std::vector<orbitra::VariableData>& list) const;
 
-  // The get step of a record with two forms: `--profile` exactly "detailed" shows `detailed()`
-  // through `print_detailed`, any other profile (or none) `summary()` through `print_summary`;
-  // a failure of either says the text of `failed_key`.
+  // The get of a record with two forms: the id settled from `--id` or its prompt (`missing_key`
+  // when there is none), then with `--profile` exactly "detailed" `detailed(id)` shown through
+  // `print_detailed`, with any other profile (or none) `summary(id)` through `print_summary`; a
+  // failure of either says the text of `failed_key`.
   template <class Detailed, class PrintDetailed, class Summary, class PrintSummary>
-  base::Error ShowProfile(cli::Context& context, std::string_view failed_key, Detailed&& detailed,
+  base::Error ShowProfile(cli::Context& context, std::string_view missing_key,
+                          std::string_view failed_key, Detailed&& detailed,
                           PrintDetailed&& print_detailed, Summary&& summary,
                           PrintSummary&& print_summary) const {
+    base::Result<std::string> id = RequiredValue(context, "id", missing_key);
+    if (!id.ok()) return id.error();
     if (context.String("profile") == "detailed") {
-      return Show(context, detailed(), failed_key, print_detailed);
+      return Show(context, detailed(*id), failed_key, print_detailed);
     }
-    return Show(context, summary(), failed_key, print_summary);
+    return Show(context, summary(*id), failed_key, print_summary);
   }
 
   // A command on one record: the id settled from `--id` or its prompt (`missing_key` when there

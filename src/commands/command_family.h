@@ -162,6 +162,13 @@ struct CommandFamily {
   base::Error ConfirmAndDelete(cli::Context& context, const std::string& id,
                                const DeleteTexts& texts,
                                const std::function<base::Error(const std::string&)>& remove) const;
+  // The delete of the record `--id` names: the usage error without the option, else the delete
+  // step above.
+  base::Error DeleteRecord(cli::Context& context, const DeleteTexts& texts,
+                           const std::function<base::Error(const std::string&)>& remove) const {
+    if (auto usage = RequireOptions(context, {"id"})) return *usage;
+    return ConfirmAndDelete(context, context.String("id"), texts, remove);
+  }
 
  private:
   base::Error FailDecoding(base::Error err) const;

@@ -97,12 +97,11 @@ base::Error OrbitraJobCommands::Create(cli::Context& context) const {
 }
 
 base::Error OrbitraJobCommands::Get(cli::Context& context) const {
-  base::Result<std::string> id =
-      RequiredValue(context, "id", "required_flags_for_get_job_not_passed");
-  if (!id.ok()) return id.error();
   return ShowProfile(
-      context, "failed_getting_job", [&] { return api->GetOrbitraJobDetailed(*id); },
-      utils::PrintOrbitraJobTable, [&] { return api->GetOrbitraJobSummary(*id); },
+      context, "required_flags_for_get_job_not_passed", "failed_getting_job",
+      [this](const std::string& id) { return api->GetOrbitraJobDetailed(id); },
+      utils::PrintOrbitraJobTable,
+      [this](const std::string& id) { return api->GetOrbitraJobSummary(id); },
       utils::PrintOrbitraJobSummaryTable);
 }
 

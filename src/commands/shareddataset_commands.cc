@@ -92,9 +92,8 @@ base::Error SharedDataSetCommands::Get(cli::Context& context) const {
 }
 
 base::Error SharedDataSetCommands::Delete(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  return ConfirmAndDelete(
-      context, context.String("id"),
+  return DeleteRecord(
+      context,
       {"confirm_delete_shared_dataset", "failed_deleting_shared_dataset", "shared_dataset_deleted"},
       [this](const std::string& id) { return api->DeleteSharedData(id); });
 }

@@ -232,10 +232,8 @@ base::Error WorkspaceCommands::Get(cli::Context& context) const {
 }
 
 base::Error WorkspaceCommands::Delete(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  return ConfirmAndDelete(
-      context, context.String("id"),
-      {"confirm_delete_workspace", "failed_deleting_workspace", "workspace_deleted"},
+  return DeleteRecord(
+      context, {"confirm_delete_workspace", "failed_deleting_workspace", "workspace_deleted"},
       [this](const std::string& id) { return api->DeleteWorkspace(id); });
 }
 
