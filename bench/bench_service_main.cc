@@ -61,6 +61,8 @@ Json Workspace(long i) {
                                         "FAILED", "CONNECTING", "INPROGRESS"};
   static const char* const kPeople[] = {"ana.lopez@example.test", "kenji@example.test",
                                         "m.okafor@example.test", "zoë.müller@example.test"};
+  // Long descriptions are written in pieces, not a comma short.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   static const char* const kDescriptions[] = {
       "",
       "Network for the %s team",
@@ -71,6 +73,7 @@ Json Workspace(long i) {
       "DNS records that point at them; owned by the platform group",
       "%s のテスト環境",
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   const std::string region = Pick(kRegions, i);
   const std::string team = Pick(kTeams, i / 3);
   const std::string name = team + "-" + Pick(kKinds, i / 7) + "-" + std::to_string(i);

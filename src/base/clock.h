@@ -2,6 +2,8 @@
 // retries, signing, caches) takes a clock; tests pass a FixedClock.
 #pragma once
 
+#include <utility>
+
 #include "base/times.h"
 
 namespace base {
@@ -18,9 +20,9 @@ class Clock {
 // A clock that tells the moment it was given until it is told another.
 class FixedClock final : public Clock {
  public:
-  explicit FixedClock(Time now) : now_(now) {}
+  explicit FixedClock(Time now) : now_(std::move(now)) {}
   Time Now() const override { return now_; }
-  void Set(Time now) { now_ = now; }
+  void Set(Time now) { now_ = std::move(now); }
 
  private:
   Time now_;

@@ -61,7 +61,7 @@ inline Error Error::New(std::string message) { return Make<MessageError>(std::mo
 // caught in exactly one place: the plug-in's last-resort handler.
 class Raised : public std::runtime_error {
  public:
-  explicit Raised(std::string text) : std::runtime_error(std::move(text)) {}
+  explicit Raised(const std::string& text) : std::runtime_error(text) {}
 };
 
 }  // namespace base

@@ -98,7 +98,8 @@ class FormatArg {
   requires(!std::same_as<I, bool>) FormatArg(I value) {  // NOLINT
     if constexpr (std::is_signed_v<I>) {
       kind_ = Kind::kInt;
-      int_ = static_cast<int64_t>(value);
+      // A signed char is a small integer here, not a character.
+      int_ = static_cast<int64_t>(value);  // NOLINT(bugprone-signed-char-misuse)
     } else {
       kind_ = Kind::kUint;
       uint_ = static_cast<uint64_t>(value);

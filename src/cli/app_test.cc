@@ -192,7 +192,7 @@ TEST_F(AppTest, RaisedFailurePassesThroughUnchanged) {
 }
 
 TEST_F(AppTest, InstalledTemplatesRenderEveryHelp) {
-  const HelpTemplates saved = GetHelpTemplates();
+  const HelpTemplates& saved = GetHelpTemplates();
   SetHelpTemplates({"app {{.Name}}\n", "command {{.Name}}\n", "group {{.Name}}: {{.Usage}}\n"});
   Run({});
   Run({"ws", "--help"});

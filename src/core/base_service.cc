@@ -412,7 +412,7 @@ std::string GetErrorMessage(const base::Json& object, int status_code) {
 // Retries
 
 Sleeper RealSleeper() {
-  return [](std::chrono::nanoseconds wait, std::stop_token context) {
+  return [](std::chrono::nanoseconds wait, const std::stop_token& context) {
     std::mutex mutex;
     std::condition_variable_any woken;
     std::unique_lock<std::mutex> lock(mutex);

@@ -228,7 +228,7 @@ struct Retrying {
   void Install(BaseService& service) {
     auto* retrying = dynamic_cast<RetryingClient*>(service.Client.get());
     ASSERT_NE(retrying, nullptr);
-    retrying->Client->Sleep = [this](std::chrono::nanoseconds wait, std::stop_token) {
+    retrying->Client->Sleep = [this](std::chrono::nanoseconds wait, const std::stop_token&) {
       waits.push_back(wait);
       return true;
     };

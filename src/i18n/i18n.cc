@@ -75,7 +75,7 @@ base::Error loadFromAsset(std::string_view locale) {
 }
 
 std::string normalize(std::string_view locale) {
-  const std::string lowered = base::AsciiLower(WithFirst(locale, '-', '_'));
+  std::string lowered = base::AsciiLower(WithFirst(locale, '-', '_'));
   for (std::string_view supported : SupportedLocales) {
     if (base::AsciiLower(supported) == lowered) return std::string(supported);
   }

@@ -659,7 +659,7 @@ class UploadTest : public ClientTest {
     std::filesystem::create_directories(dir_ / "templates");
     std::filesystem::create_directories(dir_ / "other");
     std::ofstream(dir_ / "templates" / "a.tar", std::ios::binary) << std::string("tar\0bytes", 9);
-    std::ofstream(dir_ / "templates" / "empty.tar", std::ios::binary);
+    { std::ofstream empty(dir_ / "templates" / "empty.tar", std::ios::binary); }
     cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     unsetenv("X_FEATURE_UPLOAD_TAR");

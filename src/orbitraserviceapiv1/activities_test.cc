@@ -15,7 +15,7 @@ TEST(WorkspaceActivities, SendTheirFieldsAndReadTheirResults) {
   first_page.SetWID("w").SetOffset(0);
   ListWorkspaceActivitiesOptions page;
   page.SetWID("w").SetOffset(-1).SetLimit(5);
-  auto get = [](std::string activity) {
+  auto get = [](const std::string& activity) {
     return [activity](const OrbitraServiceApiV1& c) {
       return Take(c.GetWorkspaceActivity(c.NewGetWorkspaceActivityOptions("w", activity).get()));
     };

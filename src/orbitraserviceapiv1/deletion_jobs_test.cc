@@ -17,7 +17,7 @@ TEST(DeletionJobs, SendTheirFieldsAndReadTheirResults) {
           std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a", "b"}))
       .SetNewDeleteWorkspaces(true)
       .SetDestroyResources("true");
-  auto status = [](std::string id) {
+  auto status = [](const std::string& id) {
     return [id](const OrbitraServiceApiV1& c) {
       return Take(
           c.GetWorkspaceDeletionJobStatus(c.NewGetWorkspaceDeletionJobStatusOptions(id).get()));

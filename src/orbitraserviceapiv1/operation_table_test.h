@@ -87,8 +87,8 @@ struct Row {
 
 // A check of a multipart body of one part with the given head and bytes, under the boundary that
 // the request's Content-Type names.
-inline std::function<void(const support::RecordedRequest&)> OneFormPart(std::string head,
-                                                                        std::string bytes) {
+inline std::function<void(const support::RecordedRequest&)> OneFormPart(const std::string& head,
+                                                                        const std::string& bytes) {
   return [head, bytes](const support::RecordedRequest& r) {
     const std::string type = r.Header("Content-Type");
     const std::string prefix = "multipart/form-data; boundary=";

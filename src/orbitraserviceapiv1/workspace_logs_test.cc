@@ -21,13 +21,13 @@ TEST(WorkspaceLogs, SendTheirFieldsAndReadTheirResults) {
       .SetLogTfPrefix(true)
       .SetLogTfNullResource(true)
       .SetLogTfAnsible(true);
-  auto activity_log = [](std::string activity) {
+  auto activity_log = [](const std::string& activity) {
     return [activity](const OrbitraServiceApiV1& c) {
       return Take(c.GetTemplateActivityLog(
           c.NewGetTemplateActivityLogOptions("w", "t", activity).get()));
     };
   };
-  auto template_logs = [](std::string tid) {
+  auto template_logs = [](const std::string& tid) {
     return [tid](const OrbitraServiceApiV1& c) {
       return Take(c.GetTemplateLogs(c.NewGetTemplateLogsOptions("w", tid).get()));
     };

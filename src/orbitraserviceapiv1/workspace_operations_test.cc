@@ -39,7 +39,7 @@ TEST(WorkspaceOperations, SendTheirFieldsAndReadTheirResults) {
   DeleteWorkspaceOptions no_token;
   no_token.SetWID("w");
 
-  auto get = [](std::string id) {
+  auto get = [](const std::string& id) {
     return [id](const OrbitraServiceApiV1& c) {
       return Take(c.GetWorkspace(c.NewGetWorkspaceOptions(id).get()));
     };

@@ -21,7 +21,7 @@ cli::Flag MakeRecord(cli::FlagKind kind, std::string_view name) {
 }
 
 // The argument is inserted after translation and is never translated itself.
-std::string FillUsage(std::string text, const std::optional<base::FormatArg>& arg) {
+std::string FillUsage(const std::string& text, const std::optional<base::FormatArg>& arg) {
   return arg ? base::Sprintf(text, *arg) : text;
 }
 

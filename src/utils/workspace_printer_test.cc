@@ -141,6 +141,8 @@ TEST_F(WorkspacePrinterTest, ActionShowsItsTemplatesUnderTheirOwnLine) {
                      "start_time": "2021-03-04T05:06:07Z", "status": "FAILED",
                      "message": "line one\nline two", "log": "not shown"}]})"),
               ui());
+  // The wide rows are written in pieces, not a comma short.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   EXPECT_EQ(Out(), Lines({
                        "                    ",
                        "Action ID        a-1   ",
@@ -159,6 +161,7 @@ TEST_F(WorkspacePrinterTest, ActionShowsItsTemplatesUnderTheirOwnLine) {
                        "                             line two   ",
                        "              ",
                    }));
+  // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 TEST_F(WorkspacePrinterTest, ActionWithoutValuesOrTemplatesPrintsOnlyItsTable) {

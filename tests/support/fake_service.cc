@@ -222,7 +222,7 @@ FakeService::~FakeService() {
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-void FakeService::Route(const std::string& method, const std::string& path, Reply reply) {
+void FakeService::Route(const std::string& method, const std::string& path, const Reply& reply) {
   Route(method, path, [reply](const RecordedRequest&) { return reply; });
 }
 

@@ -60,7 +60,7 @@ class FakeService {
 
   // Scripts the reply for a method ("*" for any) and an exact raw path. Later routes win over
   // earlier ones for the same request.
-  void Route(const std::string& method, const std::string& path, Reply reply);
+  void Route(const std::string& method, const std::string& path, const Reply& reply);
   void Route(const std::string& method, const std::string& path, Responder responder);
   // Scripts a reply for every raw path that starts with the prefix.
   void RoutePrefix(const std::string& method, const std::string& prefix, Responder responder);

@@ -388,7 +388,7 @@ std::string Url::String() const {
 
 UrlParse ParseUrl(std::string_view text) {
   UrlParse result;
-  auto fail = [&](arvexerr::Err err) {
+  auto fail = [&](const arvexerr::Err& err) {
     return UrlParse{Url(), std::make_shared<const UrlError>("parse", std::string(text), err)};
   };
   for (char c : text) {

@@ -107,7 +107,7 @@ std::optional<std::string> RunAs(uid_t uid, gid_t gid, const std::function<std::
   for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
   ::close(pipe_fds[0]);
   ::waitpid(child, nullptr, 0);
-  if (out.rfind("\x01", 0) == 0) return std::nullopt;
+  if (out.rfind('\001', 0) == 0) return std::nullopt;
   return out;
 }
 

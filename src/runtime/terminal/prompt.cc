@@ -252,7 +252,7 @@ void Prompt::Bind(std::istream& in, int input_fd, std::ostream& out) {
 
 void Prompt::WriteOut(const std::string& text) { WriteAll(*writer_, text); }
 
-base::Error Prompt::Resolve(PromptDestination dest) {
+base::Error Prompt::Resolve(const PromptDestination& dest) {
   if (!choices_.empty()) return ResolveChoices(dest);
   return ResolveSingle(dest);
 }

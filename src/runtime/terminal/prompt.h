@@ -95,7 +95,7 @@ class Prompt {
   Prompt(std::string message, std::vector<std::string> choices, PromptOptions options);
 
   // Asks, reads and stores into `dest`. With at least one choice the prompt is a choice.
-  base::Error Resolve(PromptDestination dest);
+  base::Error Resolve(const PromptDestination& dest);
 
   // The input and output, standard input and output unless bound otherwise. `input_fd` is the
   // descriptor behind `in` when there is one (so a terminal can be told apart), -1 otherwise.

@@ -39,7 +39,7 @@ const std::vector<std::string>& ListNames() {
   return names;
 }
 
-request::Handlers RecordingHandlers(std::shared_ptr<std::vector<std::string>> trail,
+request::Handlers RecordingHandlers(const std::shared_ptr<std::vector<std::string>>& trail,
                                     const std::vector<std::string>& fail) {
   request::Handlers h;
   request::HandlerList* lists[] = {&h.Validate,

@@ -33,7 +33,7 @@ const std::vector<std::string>& ListNames();
 
 // Lists whose one handler, named after its list, appends that name to the trail; the handler of a
 // list named in `fail` also sets the error "ProbeFailure: <list>".
-request::Handlers RecordingHandlers(std::shared_ptr<std::vector<std::string>> trail,
+request::Handlers RecordingHandlers(const std::shared_ptr<std::vector<std::string>>& trail,
                                     const std::vector<std::string>& fail = {});
 
 class FixedRetryer final : public request::Retryer {

@@ -61,13 +61,13 @@ class CanLen : public virtual Holder, public sdkio::Lenner {
 template <class... Caps>
 class TestStream final : public Caps... {
  public:
-  explicit TestStream(std::shared_ptr<StreamState> state) { this->state_ = std::move(state); }
+  explicit TestStream(const std::shared_ptr<StreamState>& state) { this->state_ = state; }
 };
 
 }  // namespace
 
 std::shared_ptr<sdkio::Stream> NewStream(std::string_view caps,
-                                         std::shared_ptr<StreamState> state) {
+                                         const std::shared_ptr<StreamState>& state) {
   // clang-format off
   if (caps == "r") return std::make_shared<TestStream<CanRead>>(state);
   if (caps == "rs") return std::make_shared<TestStream<CanRead, CanSeek>>(state);
@@ -86,7 +86,7 @@ std::shared_ptr<sdkio::Stream> NewStream(std::string_view caps,
 std::shared_ptr<sdkio::Stream> NewStream(std::string_view caps, std::string data) {
   auto state = std::make_shared<StreamState>();
   state->data = std::move(data);
-  return NewStream(caps, std::move(state));
+  return NewStream(caps, state);
 }
 
 }  // namespace support::objectstorage

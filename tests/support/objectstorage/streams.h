@@ -25,8 +25,8 @@ inline constexpr std::string_view kSeekFailure = "seek failed";
 
 // A stream with the capabilities named by the letters of `caps`: r read, s seek, c close, l report
 // a length. Every combination that includes r is offered, and "s" and "l" alone.
-std::shared_ptr<::objectstorage::sdkio::Stream> NewStream(std::string_view caps,
-                                                          std::shared_ptr<StreamState> state);
+std::shared_ptr<::objectstorage::sdkio::Stream> NewStream(
+    std::string_view caps, const std::shared_ptr<StreamState>& state);
 
 // A reader, seeker and closer over the text, at its start.
 std::shared_ptr<::objectstorage::sdkio::Stream> NewStream(std::string_view caps, std::string data);

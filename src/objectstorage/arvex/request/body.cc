@@ -42,14 +42,14 @@ void Request::SetBufferBody(std::string buffer) {
 
 void Request::SetStringBody(std::string text) { SetBufferBody(std::move(text)); }
 
-void Request::SetReaderBody(sdkio::StreamPtr stream) {
+void Request::SetReaderBody(const sdkio::StreamPtr& stream) {
   // A new body replaces a streaming one too (the debug dump hands a drained stream's bytes back
   // this way); otherwise the next reset would hand over the drained stream.
   streamingBody_ = nullptr;
-  setReaderBody(std::move(stream));
+  setReaderBody(stream);
 }
 
-void Request::setReaderBody(sdkio::StreamPtr stream) {
+void Request::setReaderBody(const sdkio::StreamPtr& stream) {
   Body = stream;
   if (arvex::IsReaderSeekable(stream)) {
     sdkio::SeekResult start = sdkio::As<sdkio::Seeker>(stream)->Seek(0, sdkio::SeekCurrent);

@@ -12,7 +12,7 @@ struct Trail {
   std::vector<std::string> names;
 };
 
-HandlerFunc Record(Trail& trail, std::string name) {
+HandlerFunc Record(Trail& trail, const std::string& name) {
   return [&trail, name](Request&) { trail.names.push_back(name); };
 }
 
@@ -32,7 +32,7 @@ std::vector<std::string> RunNames(const HandlerList& l, Trail& trail) {
 TEST(HandlerListTest, OperationsByName) {
   Trail trail;
   auto named = [&](const char* name) { return NamedHandler{name, Record(trail, name)}; };
-  auto list_of = [&](std::vector<const char*> names) {
+  auto list_of = [&](const std::vector<const char*>& names) {
     HandlerList l;
     for (const char* n : names) l.PushBackNamed(named(n));
     return l;

@@ -15,7 +15,7 @@ using fake::Text;
 // A finished page: a request of the service whose output is filled by `fill`.
 std::shared_ptr<Request> Page(const fake::PagedService& service,
                               const std::function<void(ListOutput&)>& fill,
-                              std::shared_ptr<fake::ListInput> input = nullptr) {
+                              const std::shared_ptr<fake::ListInput>& input = nullptr) {
   auto r = service.NewRequest(input ? input : std::make_shared<fake::ListInput>());
   fill(*std::static_pointer_cast<ListOutput>(r->Data));
   return r;

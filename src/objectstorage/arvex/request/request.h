@@ -172,7 +172,7 @@ class Request : public std::enable_shared_from_this<Request> {
   // Bodies (body.cc).
   void SetBufferBody(std::string buffer);
   void SetStringBody(std::string text);
-  void SetReaderBody(sdkio::StreamPtr stream);
+  void SetReaderBody(const sdkio::StreamPtr& stream);
   void SetStreamingBody(sdkio::StreamPtr stream);
   void ResetBody();
   // The reader last handed to the HTTP request.
@@ -197,7 +197,7 @@ class Request : public std::enable_shared_from_this<Request> {
                         const arvexerr::Err& err) const;
   std::string fmtAttemptCount() const;
   http::BodyResult getNextRequestBody();
-  void setReaderBody(sdkio::StreamPtr stream);
+  void setReaderBody(const sdkio::StreamPtr& stream);
   // The output's tokens for the next page, an empty entry where one is unset; none when there is
   // no next page.
   std::vector<arvexutil::Value> nextPageTokens() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "objectstorage/arvex/request/request.h"
 #include "objectstorage/http/errors.h"
 
@@ -22,14 +24,16 @@ class TemporaryText final : public http::Temporary {
   bool temporary_;
 };
 
-Err Coded(const char* code, Err cause = nullptr) { return arvexerr::New(code, "m", cause); }
+Err Coded(const char* code, Err cause = nullptr) {
+  return arvexerr::New(code, "m", std::move(cause));
+}
 Err NetOp(const char* op, bool temporary, const char* text) {
   return std::make_shared<http::NetOpError>(op, temporary, arvexerr::NewPlain(text));
 }
 Err Temp(const char* text, bool temporary) {
   return std::make_shared<TemporaryText>(text, temporary);
 }
-Err Url(Err wrapped, const char* url = "https://h/") {
+Err Url(const Err& wrapped, const char* url = "https://h/") {
   return std::make_shared<http::UrlError>("Get", url, wrapped);
 }
 

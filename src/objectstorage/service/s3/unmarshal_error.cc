@@ -1,5 +1,7 @@
 #include "objectstorage/service/s3/unmarshal_error.h"
 
+#include <utility>
+
 #include "base/format.h"
 #include "objectstorage/private/protocol/xml/xmlutil/unmarshal.h"
 
@@ -31,8 +33,9 @@ class bufferedBody final : public sdkio::Reader, public sdkio::Seeker, public sd
 
 arvexerr::Err Failure(const request::Request& r, std::string code, std::string message,
                       arvexerr::Err cause) {
-  return arvexerr::NewRequestFailure(arvexerr::New(std::move(code), std::move(message), cause),
-                                     r.HTTPResponse->StatusCode, r.RequestID);
+  return arvexerr::NewRequestFailure(
+      arvexerr::New(std::move(code), std::move(message), std::move(cause)),
+      r.HTTPResponse->StatusCode, r.RequestID);
 }
 
 arvexerr::Err errorFromReply(request::Request& r, sdkio::Reader* body) {

@@ -26,9 +26,9 @@ class CFConfigView final : public CFConfig {
 class Repository final : public ReadWriter {
  public:
   Repository(std::shared_ptr<Persistor> cf_persistor, std::shared_ptr<Persistor> core_persistor,
-             const ErrorHandler& handler)
+             ErrorHandler handler)
       : ReadWriter(std::move(core_persistor), handler),
-        cf_(std::move(cf_persistor), handler, *this) {}
+        cf_(std::move(cf_persistor), std::move(handler), *this) {}
 
   core_config::CFConfig& CFConfig() override { return cf_; }
   bool HasTargetedCF() override { return cf_.HasAPIEndpoint(); }
@@ -85,7 +85,8 @@ class Repository final : public ReadWriter {
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::shared_ptr<Persistor> cf_persistor,
                                                        std::shared_ptr<Persistor> core_persistor,
                                                        ErrorHandler handler) {
-  return std::make_unique<Repository>(std::move(cf_persistor), std::move(core_persistor), handler);
+  return std::make_unique<Repository>(std::move(cf_persistor), std::move(core_persistor),
+                                      std::move(handler));
 }
 
 std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler handler) {

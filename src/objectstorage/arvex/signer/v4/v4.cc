@@ -481,19 +481,19 @@ std::string signingCtx::loggedCanonicalString() const {
   return Join(lines, "\n");
 }
 
-SignResult Signer::Sign(http::HttpRequest& r, sdkio::StreamPtr body, std::string_view service,
-                        std::string_view region, TimePoint signTime) const {
-  return signWithBody(r, std::move(body), service, region, std::chrono::nanoseconds(0), false,
-                      signTime);
+SignResult Signer::Sign(http::HttpRequest& r, const sdkio::StreamPtr& body,
+                        std::string_view service, std::string_view region,
+                        TimePoint signTime) const {
+  return signWithBody(r, body, service, region, std::chrono::nanoseconds(0), false, signTime);
 }
 
-SignResult Signer::Presign(http::HttpRequest& r, sdkio::StreamPtr body, std::string_view service,
-                           std::string_view region, std::chrono::nanoseconds expiry,
-                           TimePoint signTime) const {
-  return signWithBody(r, std::move(body), service, region, expiry, true, signTime);
+SignResult Signer::Presign(http::HttpRequest& r, const sdkio::StreamPtr& body,
+                           std::string_view service, std::string_view region,
+                           std::chrono::nanoseconds expiry, TimePoint signTime) const {
+  return signWithBody(r, body, service, region, expiry, true, signTime);
 }
 
-SignResult Signer::signWithBody(http::HttpRequest& r, sdkio::StreamPtr body,
+SignResult Signer::signWithBody(http::HttpRequest& r, const sdkio::StreamPtr& body,
                                 std::string_view service, std::string_view region,
                                 std::chrono::nanoseconds expiry, bool isPresign,
                                 TimePoint signTime) const {

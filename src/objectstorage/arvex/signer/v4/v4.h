@@ -60,15 +60,16 @@ class Signer {
 
   // Signs the request in its header. A request that was signed before is signed with the current
   // time instead of the given one.
-  SignResult Sign(http::HttpRequest& r, sdkio::StreamPtr body, std::string_view service,
+  SignResult Sign(http::HttpRequest& r, const sdkio::StreamPtr& body, std::string_view service,
                   std::string_view region, TimePoint signTime) const;
   // Signs the request in its query, valid for the expiry from the signing time.
-  SignResult Presign(http::HttpRequest& r, sdkio::StreamPtr body, std::string_view service,
+  SignResult Presign(http::HttpRequest& r, const sdkio::StreamPtr& body, std::string_view service,
                      std::string_view region, std::chrono::nanoseconds expiry,
                      TimePoint signTime) const;
 
-  SignResult signWithBody(http::HttpRequest& r, sdkio::StreamPtr body, std::string_view service,
-                          std::string_view region, std::chrono::nanoseconds expiry, bool isPresign,
+  SignResult signWithBody(http::HttpRequest& r, const sdkio::StreamPtr& body,
+                          std::string_view service, std::string_view region,
+                          std::chrono::nanoseconds expiry, bool isPresign,
                           TimePoint signTime) const;
   void logSigningInfo(const signingCtx& ctx) const;
 };

@@ -21,7 +21,7 @@ const TimePoint kLaterTime = std::chrono::system_clock::from_time_t(1577934245 +
 
 std::shared_ptr<http::HttpRequest> NewRequest(
     const std::string& method, const std::string& url,
-    std::vector<std::pair<std::string, std::string>> headers = {}) {
+    const std::vector<std::pair<std::string, std::string>>& headers = {}) {
   auto r = std::make_shared<http::HttpRequest>();
   r->Method = method;
   http::UrlParse parsed = http::ParseUrl(url);
@@ -36,7 +36,7 @@ struct Logged {
   std::shared_ptr<fake::RecordingLogger> logger = std::make_shared<fake::RecordingLogger>();
   Signer signer;
 
-  explicit Logged(std::string token = "", std::vector<Option> options = {}) {
+  explicit Logged(std::string token = "", const std::vector<Option>& options = {}) {
     signer =
         NewSigner(credentials::NewStaticCredentials("AKID", "SECRET", std::move(token)), options);
     signer.Debug = arvex::LogDebugWithSigning;

@@ -44,7 +44,7 @@ void Group::call::Release() {
 
 Group::Group() : state_(std::make_shared<State>()) {}
 
-DoResult Group::Do(const std::string& key, Function fn) {
+DoResult Group::Do(const std::string& key, const Function& fn) {
   std::unique_lock<std::mutex> lock(state_->mu);
   if (!state_->m) state_->m.emplace();
   if (auto it = state_->m->find(key); it != state_->m->end()) {

@@ -60,7 +60,7 @@ class Group {
   // Runs fn unless a run for the key is in flight, then waits for that run instead; `shared`
   // says whether the result went to more than one caller. Only `val` and `err` of fn's result
   // are used.
-  DoResult Do(const std::string& key, Function fn);
+  DoResult Do(const std::string& key, const Function& fn);
   // The same without waiting: the run starts on a thread of its own, and its result arrives in
   // the returned queue.
   ResultQueuePtr DoChan(const std::string& key, Function fn);

@@ -14,7 +14,7 @@ struct Gate {
   std::shared_future<void> opened = open.get_future().share();
   std::atomic<int> runs{0};
 
-  Function Answer(std::string text) {
+  Function Answer(const std::string& text) {
     return [this, text] {
       ++runs;
       opened.wait();
