@@ -127,9 +127,9 @@ TEST(ProbeTest, PrintsResultsAndRefusesBadUsage) {
         "--secret", "SECRET", "--header", "Content-Type: text/plain", "--header",
         "X-Amz-Meta-Note:   a   b  "},
        std::nullopt,
-       "Authorization: AWS4-HMAC-SHA256 Credential=AKID/20200102/us-east-1/svc/aws4_request, "
+       "Authorization: ARVEX4-HMAC-SHA256 Credential=AKID/20200102/us-east-1/svc/arvex4_request, "
        "SignedHeaders=content-type;host;x-amz-date;x-amz-meta-note, "
-       "Signature=cfb96279c5bc7da32beac2117e92d181a634c66e441a05431914ef5fdc8ad2ce\n"
+       "Signature=c6e102265e7497d116852ae102bac100befe2108cb248126f12a39ee7ed517d8\n"
        "X-Amz-Date: 20200102T030405Z\n"
        "url=https://svc.us-east-1.arvex.example/a%20b/c?b=1&b=2&q=a%20b\n",
        "",
@@ -158,11 +158,11 @@ TEST(ProbeTest, PrintsResultsAndRefusesBadUsage) {
         "86400",
         "--request"},
        std::nullopt,
-       "url=https://bucket.s3.us-east-1.arvex.example/key.txt?X-Amz-Algorithm=AWS4-HMAC-SHA256"
-       "&X-Amz-Credential=AKID%2F20200102%2Fus-east-1%2Fs3%2Faws4_request"
+       "url=https://bucket.s3.us-east-1.arvex.example/key.txt?X-Amz-Algorithm=ARVEX4-HMAC-SHA256"
+       "&X-Amz-Credential=AKID%2F20200102%2Fus-east-1%2Fs3%2Farvex4_request"
        "&X-Amz-Date=20200102T030405Z&X-Amz-Expires=86400&X-Amz-Foo=bar"
        "&X-Amz-Security-Token=TOKEN&X-Amz-SignedHeaders=host%3Bx-amz-acl"
-       "&X-Amz-Signature=f9ed3ef8c739f0abf1171a51ab343582169ac448e79185c385150911b868b2ff\n",
+       "&X-Amz-Signature=04d26afde2c9a24bca0ce63aac4f06a9154ad156692248f83bfe39c66862386e\n",
        "",
        0},
       {"sign refused",

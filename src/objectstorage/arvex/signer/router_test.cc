@@ -48,9 +48,9 @@ TEST(SignerRouterTest, HandsTheRequestToTheSignerOfTheProviderType) {
     std::string delegated;  // the log line naming the handler, or the failure
   };
   const Case cases[] = {
-      {"", "AWS4-HMAC-SHA256 Credential=AKID/", "",
+      {"", "ARVEX4-HMAC-SHA256 Credential=AKID/", "",
        "<DEBUG> SignerRouter Delegating to v4.SignRequestHandler"},
-      {"v4", "AWS4-HMAC-SHA256 Credential=AKID/", "",
+      {"v4", "ARVEX4-HMAC-SHA256 Credential=AKID/", "",
        "<DEBUG> SignerRouter Delegating to v4.SignRequestHandler"},
       {"oauth", "Bearer tok", "",
        "<DEBUG> SignerRouter Delegating to torvaneiam.SignRequestHandler"},

@@ -67,7 +67,7 @@ const std::shared_ptr<const rule>& PinnedRule() {
           "X-Amz-Mfa",
           "X-Amz-Request-Payer",
           "X-Amz-Server-Side-Encryption",
-          "X-Amz-Server-Side-Encryption-Aws-Kms-Key-Id",
+          "X-Amz-Server-Side-Encryption-Arvex-Kms-Key-Id",
           "X-Amz-Server-Side-Encryption-Customer-Algorithm",
           "X-Amz-Server-Side-Encryption-Customer-Key",
           "X-Amz-Server-Side-Encryption-Customer-Key-Md5",

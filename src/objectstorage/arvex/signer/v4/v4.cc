@@ -103,13 +103,13 @@ std::string formatShortTime(TimePoint t) {
 
 std::string buildSigningScope(std::string_view region, std::string_view service, TimePoint t) {
   return formatShortTime(t) + "/" + std::string(region) + "/" + std::string(service) +
-         "/aws4_request";
+         "/arvex4_request";
 }
 
 crypto::Digest deriveSigningKey(std::string_view region, std::string_view service,
                                 std::string_view secret, TimePoint t) {
-  crypto::Digest k = crypto::HMACSHA256("AWS4" + std::string(secret), formatShortTime(t));
-  for (std::string_view data : {region, service, std::string_view("aws4_request")}) {
+  crypto::Digest k = crypto::HMACSHA256("ARVEX4" + std::string(secret), formatShortTime(t));
+  for (std::string_view data : {region, service, std::string_view("arvex4_request")}) {
     if (k.err) return k;
     k = crypto::HMACSHA256(k.bytes, data);
   }

@@ -24,7 +24,7 @@
 
 namespace objectstorage::v4 {
 
-inline constexpr char authHeaderPrefix[] = "AWS4-HMAC-SHA256";
+inline constexpr char authHeaderPrefix[] = "ARVEX4-HMAC-SHA256";
 // The SHA-256 of no bytes: the digest of a request without body.
 inline constexpr char emptyStringSHA256[] =
     "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";

@@ -66,9 +66,9 @@ TEST(SignerTest, SignsInTheHeader) {
   EXPECT_EQ(r->URL->RawQuery, "b=1&b=2&q=a%20b");
   EXPECT_FALSE(r->Header.contains("X-Amz-Content-Sha256"));
   EXPECT_EQ(r->Header.Get("Authorization"),
-            "AWS4-HMAC-SHA256 Credential=AKID/20200102/us-east-1/svc/aws4_request, "
+            "ARVEX4-HMAC-SHA256 Credential=AKID/20200102/us-east-1/svc/arvex4_request, "
             "SignedHeaders=content-type;host;x-amz-date;x-amz-meta-note, "
-            "Signature=cfb96279c5bc7da32beac2117e92d181a634c66e441a05431914ef5fdc8ad2ce");
+            "Signature=c6e102265e7497d116852ae102bac100befe2108cb248126f12a39ee7ed517d8");
   // Every signed header but the host, by lower-case name.
   EXPECT_EQ(result.signed_headers, (http::Header{{"content-type", {"text/plain"}},
                                                  {"x-amz-date", {"20200102T030405Z"}},
@@ -83,11 +83,11 @@ TEST(SignerTest, PresignsInTheQueryAndHoistsUnpinnedHeaders) {
       signer.Presign(*r, nullptr, "s3", "us-east-1", std::chrono::seconds(86400), kSignTime);
   ASSERT_EQ(result.err, nullptr);
   EXPECT_EQ(r->URL->RawQuery,
-            "X-Amz-Algorithm=AWS4-HMAC-SHA256"
-            "&X-Amz-Credential=AKID%2F20200102%2Fus-east-1%2Fs3%2Faws4_request"
+            "X-Amz-Algorithm=ARVEX4-HMAC-SHA256"
+            "&X-Amz-Credential=AKID%2F20200102%2Fus-east-1%2Fs3%2Farvex4_request"
             "&X-Amz-Date=20200102T030405Z&X-Amz-Expires=86400&X-Amz-Foo=bar"
             "&X-Amz-Security-Token=TOKEN&X-Amz-SignedHeaders=host%3Bx-amz-acl"
-            "&X-Amz-Signature=f9ed3ef8c739f0abf1171a51ab343582169ac448e79185c385150911b868b2ff");
+            "&X-Amz-Signature=04d26afde2c9a24bca0ce63aac4f06a9154ad156692248f83bfe39c66862386e");
   // The hoisted header stays on the request, unsigned; nothing is signed in the header.
   EXPECT_EQ(r->Header.Get("X-Amz-Foo"), "bar");
   EXPECT_FALSE(r->Header.contains("Authorization"));
@@ -109,9 +109,9 @@ TEST(SignerTest, TheHandlerSignsAnS3RequestWithItsBodyAndSessionToken) {
             "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824");
   EXPECT_EQ(h.Get("X-Amz-Security-Token"), "TOKEN");
   EXPECT_EQ(h.Get("Authorization"),
-            "AWS4-HMAC-SHA256 Credential=AKID/20200102/us-east-1/s3/aws4_request, "
+            "ARVEX4-HMAC-SHA256 Credential=AKID/20200102/us-east-1/s3/arvex4_request, "
             "SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-security-token, "
-            "Signature=75e1d5f0e24c2a67a719fb750e4b92eae7c4f2b390553f4418386a5c5b53bd44");
+            "Signature=445ff69e31b25736fe82f61c961a7283dd2e6ff67f864b8897f9ffd714058d72");
   EXPECT_EQ(req->LastSignedAt, kSignTime);
   EXPECT_EQ(req->SignedHeaderVals.size(), 3u);
   // The body was read for its digest and rewound; the handler never hands it over itself.
@@ -220,18 +220,18 @@ TEST(SignerTest, PresigningDigestsExpiryAndHoisting) {
     std::vector<std::string> still_headers;
   };
   const std::string cred =
-      "X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=AKID%2F20200102%2F"
+      "X-Amz-Algorithm=ARVEX4-HMAC-SHA256&X-Amz-Credential=AKID%2F20200102%2F"
       "us-east-1%2F";
   const Case cases[] = {
       {.name = "s3: unsigned payload, no header",
        .service = "s3",
-       .query = cred + "s3%2Faws4_request&X-Amz-Date=20200102T030405Z&X-Amz-Expires=90"
+       .query = cred + "s3%2Farvex4_request&X-Amz-Date=20200102T030405Z&X-Amz-Expires=90"
                        "&X-Amz-SignedHeaders=host",
        .signed_headers = "host"},
       {.name = "another service with unsigned payload: the header is added and signed",
        .unsigned_payload = true,
        .expiry = std::chrono::milliseconds(1500),
-       .query = cred + "svc%2Faws4_request&X-Amz-Date=20200102T030405Z&X-Amz-Expires=1"
+       .query = cred + "svc%2Farvex4_request&X-Amz-Date=20200102T030405Z&X-Amz-Expires=1"
                        "&X-Amz-SignedHeaders=host%3Bx-amz-content-sha256",
        .signed_headers = "host;x-amz-content-sha256",
        .content_sha256 = "UNSIGNED-PAYLOAD"},
@@ -245,7 +245,7 @@ TEST(SignerTest, PresigningDigestsExpiryAndHoisting) {
                    {"X-Amz-Tag", "a"},
                    {"X-Amz-Tag", "b"}},
        .query = cred +
-                "s3%2Faws4_request&X-Amz-Date=20200102T030405Z&X-Amz-Expires=90"
+                "s3%2Farvex4_request&X-Amz-Date=20200102T030405Z&X-Amz-Expires=90"
                 "&X-Amz-Grant-Full-Control=id%3D1&X-Amz-SignedHeaders=content-type%3Bhost"
                 "%3Bx-amz-acl%3Bx-amz-content-sha256%3Bx-amz-meta-color&X-Amz-Tag=a&X-Amz-Tag=b",
        .signed_headers = "content-type;host;x-amz-acl;x-amz-content-sha256;x-amz-meta-color",
