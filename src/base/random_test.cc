@@ -8,7 +8,7 @@
 namespace base {
 namespace {
 
-TEST(RandomBytes, FillsTheWholeBufferAndTwoDrawsDiffer) {
+TEST(RandomBytes, FillsTheWholeBufferAndTwoFillsDiffer) {
   std::array<unsigned char, 64> a{}, b{};
   RandomBytes(a.data(), a.size());
   RandomBytes(b.data(), b.size());

@@ -97,7 +97,7 @@ struct JobLogSummaryActionJob {
   static const base::Record<JobLogSummaryActionJob>& Describe();
 };
 
-// What the service draws from a job's log.
+// What the service takes from a job's log.
 struct JobLogSummary {
   std::optional<std::string> JobID;
   std::optional<std::string> JobType;

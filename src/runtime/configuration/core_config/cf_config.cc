@@ -164,11 +164,11 @@ void CFConfig::UnsetAPI() {
 }
 
 void CFConfig::SetUAAToken(const std::string& value) {
-  store_.RawSave("AccessToken", value, &CFConfigData::AccessToken);
+  store_.SaveRaw("AccessToken", value, &CFConfigData::AccessToken);
 }
 
 void CFConfig::SetUAARefreshToken(const std::string& value) {
-  store_.RawSave("RefreshToken", value, &CFConfigData::RefreshToken);
+  store_.SaveRaw("RefreshToken", value, &CFConfigData::RefreshToken);
 }
 
 }  // namespace runtime::configuration::core_config

@@ -95,7 +95,7 @@ TEST_F(CloudFoundryStore, AnotherVersionReadsEmptyAndIsReplacedAtTheNextSave) {
   }
 }
 
-TEST_F(CloudFoundryStore, RawSaveKeepsUnknownKeysUntilARecordSave) {
+TEST_F(CloudFoundryStore, SaveRawKeepsUnknownKeysUntilARecordSave) {
   support::WriteFile(
       Path(),
       R"({"ConfigVersion":3,"Unknown":"kept","OrganizationFields":{"QuotaDefinition":{"memory_limit":2048}}})");

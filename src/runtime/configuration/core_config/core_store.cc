@@ -189,15 +189,15 @@ void CoreConfigStore::UnsetAPI() {
 }
 
 void CoreConfigStore::SetIAMToken(const std::string& value) {
-  store_.RawSave("IAMToken", value, &SKConfigData::IAMToken);
+  store_.SaveRaw("IAMToken", value, &SKConfigData::IAMToken);
 }
 
 void CoreConfigStore::SetIAMRefreshToken(const std::string& value) {
-  store_.RawSave("IAMRefreshToken", value, &SKConfigData::IAMRefreshToken);
+  store_.SaveRaw("IAMRefreshToken", value, &SKConfigData::IAMRefreshToken);
 }
 
 void CoreConfigStore::SetIAMTokens(const std::string& token, const std::string& refresh_token) {
-  store_.RawSave({{"IAMToken", token, &SKConfigData::IAMToken},
+  store_.SaveRaw({{"IAMToken", token, &SKConfigData::IAMToken},
                   {"IAMRefreshToken", refresh_token, &SKConfigData::IAMRefreshToken}});
 }
 

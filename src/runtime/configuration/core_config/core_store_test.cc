@@ -29,7 +29,7 @@ class CoreStore : public ::testing::Test {
   std::vector<std::string> errors_;
 };
 
-TEST_F(CoreStore, RawSaveKeepsUnknownKeysAndTheHostsVersionSortedAtEveryLevel) {
+TEST_F(CoreStore, SaveRawKeepsUnknownKeysAndTheHostsVersionSortedAtEveryLevel) {
   WriteFile(
       R"({"SDKVersion":"0.1.0","Zeta":{"b":1,"a":[{"y":2,"x":12345678901234567890}]},"IAMToken":"old","Big":1.5e300})");
   Store().SetIAMToken("Bearer new");

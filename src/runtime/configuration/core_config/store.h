@@ -74,7 +74,7 @@ class ConfigStore {
 
   // Sets text members and saves the raw map with those entries replaced, all in one replace of
   // the file: every other key of the document as last loaded or saved is kept.
-  void RawSave(std::initializer_list<RawEntry> entries) {
+  void SaveRaw(std::initializer_list<RawEntry> entries) {
     std::unique_lock lock(mutex_);
     LoadOnce();
     if (!doc_.raw.is_object()) doc_.raw = RawMap::object();
@@ -85,8 +85,8 @@ class ConfigStore {
     RawDocument raw(doc_.raw);
     Save(raw);
   }
-  void RawSave(const char* key, const std::string& value, std::string Data::*member) {
-    RawSave({{key, value, member}});
+  void SaveRaw(const char* key, const std::string& value, std::string Data::*member) {
+    SaveRaw({{key, value, member}});
   }
 
  private:
