@@ -112,12 +112,15 @@ std::string Duration(std::chrono::milliseconds d) {
 }
 
 // One hop in flight: the reply as it arrives and what the limits say of it.
+constexpr long kReadPiece = 256 * 1024;
+
 struct Transfer {
   enum class Refusal { kNone, kHeader, kBody, kStalled };
 
-  explicit Transfer(const Limits& l) : limits(l), window_start(Clock::now()) {}
+  Transfer(const Limits& l, CURL* h) : limits(l), handle(h), window_start(Clock::now()) {}
 
   const Limits& limits;
+  CURL* handle;
   ExchangeReply reply;
   size_t header_bytes = 0;
   curl_off_t received = 0;  // header and body bytes
@@ -129,11 +132,21 @@ struct Transfer {
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
-  if (n > t->limits.body - t->reply.body.size()) {
+  std::string& body = t->reply.body;
+  if (n > t->limits.body - body.size()) {
     t->refusal = Transfer::Refusal::kBody;
     return 0;  // ends the transfer
   }
-  t->reply.body.append(data, n);
+  if (body.empty()) {
+    // Room for the whole declared body at once, so a large reply is not copied as it grows; the
+    // limit above still holds whatever the declaration says.
+    curl_off_t declared = -1;
+    Curl().easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+    if (declared > 0) {
+      body.reserve(std::min(static_cast<size_t>(declared), t->limits.body));
+    }
+  }
+  body.append(data, n);
   t->received += static_cast<curl_off_t>(n);
   return n;
 }
@@ -239,7 +252,7 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   CURL* c = handle.get();
   if (c == nullptr) return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
   char error_buffer[CURL_ERROR_SIZE] = {0};
-  Transfer transfer(limits);
+  Transfer transfer(limits, c);
   const CurlLibrary& curl = Curl();
 
   curl.easy_setopt(c, CURLOPT_URL, hop.url.c_str());
@@ -247,6 +260,8 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   curl.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl.easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
   curl.easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+  // Large replies are read in large pieces: fewer reads from the socket and fewer calls here.
+  curl.easy_setopt(c, CURLOPT_BUFFERSIZE, kReadPiece);
   curl.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl.easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
   curl.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
