@@ -149,7 +149,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 
   orbitra::WorkspaceResponseList list;
   bool table_only = false;  // all pages, for the table: only `rows` are kept
-  std::vector<utils::Row> rows;
+  runtime::terminal::TableLines rows;
   int64_t hint_offset = NotNegative(offset);
   if (limit == 0) {
     // Nothing is asked for: an empty list, and no request.
@@ -181,8 +181,12 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       }
       if (!brought_new) break;
       if (table_only) {
+        if (rows.empty() && page->Count > 0) {
+          rows.Reserve(static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved)),
+                       utils::kWorkspaceListColumns);
+        }
         for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
-          rows.push_back(utils::WorkspaceListRow(workspace));
+          utils::AddWorkspaceListRow(rows, workspace);
         }
       } else {
         std::vector<orbitra::WorkspaceResponse>& items = gathered.mutable_items();

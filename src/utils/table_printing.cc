@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/utf8.h"
 #include "i18n/i18n.h"
@@ -12,8 +13,10 @@ namespace utils {
 namespace {
 
 constexpr std::size_t kDescriptionLimit = 40;
+constexpr std::string_view kEllipsis = "...";
+static_assert(std::tuple_size_v<CutRoom> == kDescriptionLimit + kEllipsis.size());
 
-bool IsAsciiWordCharacter(std::uint32_t c) {
+constexpr bool IsAsciiWordCharacter(std::uint32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
@@ -24,52 +27,8 @@ bool SeparatesWords(std::uint32_t c) {
          c == 0x2028 || c == 0x2029;
 }
 
-}  // namespace
-
-void PrintNameValueTable(UI& ui, const std::vector<Field>& fields, int closing_cells) {
-  std::unique_ptr<runtime::terminal::Table> table = ui.Table({"", ""});
-  for (const Field& field : fields) table->Add({i18n::T(field.label_id), field.value});
-  table->Add(std::vector<std::string>(static_cast<std::size_t>(closing_cells)));
-  table->Print();
-}
-
-void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
-                    std::vector<Row> rows) {
-  std::vector<std::string> headers;
-  headers.reserve(header_ids.size());
-  for (std::string_view id : header_ids) headers.push_back(i18n::T(id));
-  std::unique_ptr<runtime::terminal::Table> table = ui.Table(std::move(headers));
-  for (Row& row : rows) table->Add(std::move(row));
-  table->Add({""});
-  table->Print();
-}
-
-void SayListMessage(UI& ui, std::string_view message_id) {
-  ui.Say("%s\n", {runtime::terminal::PromptColor(i18n::T(message_id))});
-}
-
-std::string TableTime(const base::Time& time) { return base::FormatTableTime(time); }
-
-std::string FullTime(const base::Time& time) { return time.String(); }
-
-std::string CutDescription(std::string_view description) {
-  if (description.size() <= kDescriptionLimit) return std::string(description);
-  std::size_t end = 0;
-  while (end < kDescriptionLimit) {
-    std::uint32_t cp = 0;
-    std::size_t n = base::DecodeUtf8(description.substr(end), cp);
-    if (n == 0) n = 1;  // an invalid byte stands for itself
-    if (end + n > kDescriptionLimit) break;
-    end += n;
-  }
-  return std::string(description.substr(0, end)) + "...";
-}
-
-std::string TitleCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  bool word_start = true;
-  std::size_t i = 0;
+// The title case of `text` from byte `i` on, `out` holding that of the bytes before.
+void TitleCaseFrom(std::string_view text, std::size_t i, bool word_start, std::string& out) {
   while (i < text.size()) {
     std::uint32_t cp = 0;
     std::size_t n = base::DecodeUtf8(text.substr(i), cp);
@@ -87,6 +46,88 @@ std::string TitleCase(std::string_view text) {
     }
     word_start = SeparatesWords(cp);
     i += n;
+  }
+}
+
+}  // namespace
+
+void PrintNameValueTable(UI& ui, const std::vector<Field>& fields, int closing_cells) {
+  std::unique_ptr<runtime::terminal::Table> table = ui.Table({"", ""});
+  for (const Field& field : fields) table->Add({i18n::T(field.label_id), field.value});
+  table->Add(std::vector<std::string>(static_cast<std::size_t>(closing_cells)));
+  table->Print();
+}
+
+void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
+                    runtime::terminal::TableLines rows) {
+  std::vector<std::string> headers;
+  headers.reserve(header_ids.size());
+  for (std::string_view id : header_ids) headers.push_back(i18n::T(id));
+  std::unique_ptr<runtime::terminal::Table> table = ui.Table(std::move(headers));
+  table->AddLines(std::move(rows));
+  table->Add({""});
+  table->Print();
+}
+
+void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
+                    const std::vector<Row>& rows) {
+  runtime::terminal::TableLines lines;
+  for (const Row& row : rows) lines.Add(row);
+  PrintListTable(ui, header_ids, std::move(lines));
+}
+
+void SayListMessage(UI& ui, std::string_view message_id) {
+  ui.Say("%s\n", {runtime::terminal::PromptColor(i18n::T(message_id))});
+}
+
+std::string TableTime(const base::Time& time) { return base::FormatTableTime(time); }
+
+std::string FullTime(const base::Time& time) { return time.String(); }
+
+std::string CutDescription(std::string_view description) {
+  CutRoom room;
+  return std::string(CutDescription(description, room));
+}
+
+std::string_view CutDescription(std::string_view description, CutRoom& room) {
+  if (description.size() <= kDescriptionLimit) return description;
+  std::size_t end = 0;
+  while (end < kDescriptionLimit) {
+    if (static_cast<unsigned char>(description[end]) < 0x80) {  // ASCII is one byte
+      ++end;
+      continue;
+    }
+    std::uint32_t cp = 0;
+    std::size_t n = base::DecodeUtf8(description.substr(end), cp);
+    if (n == 0) n = 1;  // an invalid byte stands for itself
+    if (end + n > kDescriptionLimit) break;
+    end += n;
+  }
+  std::memcpy(room.data(), description.data(), end);
+  std::memcpy(room.data() + end, kEllipsis.data(), kEllipsis.size());
+  return {room.data(), end + kEllipsis.size()};
+}
+
+// ASCII is turned in place: only "a" to "z" have a title form of their own. From the first other
+// byte on, the characters are decoded.
+std::string TitleCase(std::string_view text) {
+  static constexpr auto kWordCharacter = [] {
+    std::array<bool, 0x80> table{};
+    for (std::uint32_t c = 0; c < table.size(); ++c) table[c] = IsAsciiWordCharacter(c);
+    return table;
+  }();
+  std::string out(text);
+  char* const bytes = out.data();
+  bool word_start = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      out.resize(i);
+      TitleCaseFrom(text, i, word_start, out);
+      break;
+    }
+    if (word_start && c - 'a' < 26U) bytes[i] = static_cast<char>(c - 'a' + 'A');
+    word_start = !kWordCharacter[c];
   }
   return out;
 }

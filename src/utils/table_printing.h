@@ -2,6 +2,7 @@
 // What every result printer shares: the name/value table, the list table with its empty-list
 // message, and the cell forms (table time, full time text, cut description, title case,
 // booleans, the tags text). Labels and messages are catalogue ids, translated here through `T`.
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,15 +29,17 @@ using Row = std::vector<std::string>;
 
 // A table with the translated headers, the rows in order, a closing row of one empty cell,
 // printed once.
-void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids, std::vector<Row> rows);
+void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
+                    runtime::terminal::TableLines rows);
+void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
+                    const std::vector<Row>& rows);
 
 // The same with one row per item, made by `row_of`.
 template <class Items, class RowOf>
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids, const Items& items,
                     RowOf row_of) {
-  std::vector<Row> rows;
-  rows.reserve(std::size(items));
-  for (const auto& item : items) rows.push_back(row_of(item));
+  runtime::terminal::TableLines rows;
+  for (const auto& item : items) rows.Add(row_of(item));
   PrintListTable(ui, header_ids, std::move(rows));
 }
 
@@ -52,6 +55,10 @@ std::string FullTime(const base::Time& time);
 // A description longer than 40 bytes: its first 40 bytes and "...". The cut never splits a
 // character: a character that straddles the 40th byte is left out whole.
 std::string CutDescription(std::string_view description);
+// The same without allocating: a cut description is written into `room`, a short one is
+// `description` itself.
+using CutRoom = std::array<char, 43>;
+std::string_view CutDescription(std::string_view description, CutRoom& room);
 
 // Every character that begins a word in title case; a word begins at the start of the text,
 // after an ASCII character other than a letter, a digit or "_", and after any other white space.

@@ -1,6 +1,7 @@
 #include "utils/table_printing.h"
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
 
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ TEST(CutDescriptionTest, CutsAfterFortyBytesOnACharacterBoundary) {
       {std::string(37, 'a') + "中文", std::string(37, 'a') + "中..."},
       // Twenty characters of three bytes each: thirteen fit into 40 bytes.
       {"一二三四五六七八九十一二三四五六七八九十", "一二三四五六七八九十一二三..."},
+      // An invalid byte stands for itself.
+      {std::string(39, 'a') + "\xFF\xFF", std::string(39, 'a') + "\xFF..."},
   };
   for (const Case& c : cases) EXPECT_EQ(CutDescription(c.in), c.want) << c.in;
 }
@@ -46,8 +49,23 @@ TEST(TitleCaseTest, UpperCasesTheFirstCharacterOfEveryWord) {
       {"éa", "Éa"},              // a non-ASCII letter begins no word
       {"x\u3000y", "X\u3000Y"},  // the ideographic space does
       {"x\u00e9y", "X\u00e9y"},
+      {"a \u00e9t\u00e9 b", "A \u00c9t\u00e9 B"},  // ASCII, then decoded text from a word start
+      {"ab\xFF cd", "Ab\xFF Cd"},
   };
   for (const Case& c : cases) EXPECT_EQ(TitleCase(c.in), c.want) << c.in;
+}
+
+// ASCII takes its title form without decoding: the same as the character tables give, a word
+// beginning after every character other than a letter, a digit or "_".
+TEST(TitleCaseTest, AsciiTakesTheTitleFormOfTheCharacterTables) {
+  for (int c = 0; c < 0x80; ++c) {
+    const std::string in = std::string(1, static_cast<char>(c)) + "a";
+    std::string want(1, static_cast<char>(utf8proc_totitle(c)));
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_';
+    want += word ? "a" : "A";
+    EXPECT_EQ(TitleCase(in), want) << "character " << c;
+  }
 }
 
 TEST(TagsRowTest, PutsEachTagOnALineOfItsOwn) {

@@ -13,12 +13,14 @@ void ActivityIdTable(const std::string& activity_id, UI& ui) {
 
 }  // namespace
 
-Row WorkspaceListRow(const orbitra::WorkspaceResponse& w) {
-  return {w.Name, w.ID, CutDescription(w.Description), TitleCase(w.Status),
-          TitleCase(BoolText(w.WorkspaceStatus.Frozen))};
+void AddWorkspaceListRow(runtime::terminal::TableLines& rows, const orbitra::WorkspaceResponse& w) {
+  CutRoom cut;
+  const std::string status = TitleCase(w.Status);
+  const std::string frozen = TitleCase(BoolText(w.WorkspaceStatus.Frozen));
+  rows.Add({w.Name, w.ID, CutDescription(w.Description, cut), status, frozen});
 }
 
-void PrintWorkspaceListRows(std::vector<Row> rows, UI& ui) {
+void PrintWorkspaceListRows(runtime::terminal::TableLines rows, UI& ui) {
   if (rows.empty()) return SayListMessage(ui, "no_workspaces_found");
   PrintListTable(ui,
                  {"table_col_name", "table_col_id", "table_col_description", "table_col_status",
@@ -27,9 +29,8 @@ void PrintWorkspaceListRows(std::vector<Row> rows, UI& ui) {
 }
 
 void PrintWorkspaceListTable(const orbitra::WorkspaceResponseList& list, UI& ui) {
-  std::vector<Row> rows;
-  rows.reserve(list.Resources.size());
-  for (const orbitra::WorkspaceResponse& w : list.Resources) rows.push_back(WorkspaceListRow(w));
+  runtime::terminal::TableLines rows;
+  for (const orbitra::WorkspaceResponse& w : list.Resources) AddWorkspaceListRow(rows, w);
   PrintWorkspaceListRows(std::move(rows), ui);
 }
 

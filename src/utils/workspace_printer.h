@@ -1,6 +1,7 @@
 #pragma once
 // The tables of workspace results: workspaces, their upload and run results and their
 // activities.
+#include <cstddef>
 #include <vector>
 
 #include "orbitra/payloads_workspace.h"
@@ -10,10 +11,12 @@
 namespace utils {
 
 void PrintWorkspaceListTable(const orbitra::WorkspaceResponseList& list, runtime::terminal::UI& ui);
-// The same table from rows already made, one per workspace by WorkspaceListRow (a listing of
+// The same table from rows already made, one per workspace by AddWorkspaceListRow (a listing of
 // every page keeps only these).
-Row WorkspaceListRow(const orbitra::WorkspaceResponse& workspace);
-void PrintWorkspaceListRows(std::vector<Row> rows, runtime::terminal::UI& ui);
+inline constexpr std::size_t kWorkspaceListColumns = 5;
+void AddWorkspaceListRow(runtime::terminal::TableLines& rows,
+                         const orbitra::WorkspaceResponse& workspace);
+void PrintWorkspaceListRows(runtime::terminal::TableLines rows, runtime::terminal::UI& ui);
 // The workspace, then one table of variables per template that has any.
 void PrintWorkspaceTable(const orbitra::WorkspaceResponse& workspace, runtime::terminal::UI& ui);
 void PrintUploadTarWorkspaceTable(const orbitra::payloads::TemplateRepoTarUploadResponse& response,

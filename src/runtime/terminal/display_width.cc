@@ -74,7 +74,8 @@ bool IsAmbiguous(char32_t c) {
 }
 
 int CharWidth(utf8proc_int32_t c, bool east_asian) {
-  switch (utf8proc_category(c)) {
+  const utf8proc_property_t* property = utf8proc_get_property(c);
+  switch (property->category) {
     case UTF8PROC_CATEGORY_CN:  // unassigned
     case UTF8PROC_CATEGORY_CC:  // control
     case UTF8PROC_CATEGORY_CF:  // format
@@ -89,7 +90,7 @@ int CharWidth(utf8proc_int32_t c, bool east_asian) {
     default:
       break;
   }
-  if (utf8proc_charwidth(c) >= 2) return 2;
+  if (property->charwidth >= 2) return 2;
   if (east_asian && IsAmbiguous(static_cast<char32_t>(c))) return 2;
   return 1;
 }
@@ -107,6 +108,12 @@ int StringWidth(std::string_view text, bool east_asian) {
   auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
   while (left > 0) {
+    if (*p < 0x80) {  // ASCII: a control character takes no cell, any other one
+      width += *p >= 0x20 && *p != 0x7F ? 1 : 0;
+      ++p;
+      --left;
+      continue;
+    }
     utf8proc_int32_t c = 0;
     utf8proc_ssize_t n = utf8proc_iterate(p, left, &c);
     if (n <= 0) {  // a byte that starts no valid character counts as one cell

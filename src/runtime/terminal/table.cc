@@ -1,6 +1,9 @@
 #include "runtime/terminal/table.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/display_width.h"
@@ -8,36 +11,69 @@
 namespace runtime::terminal {
 namespace {
 
-// Most cells are plain ASCII without colour: their width is the number of printable characters
-// (control characters take no cell), found without decoding or decolouring.
+int WidthOfSize(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
+
+// The width of a text as the table measures it: colour sequences take no cell. Most texts are
+// plain ASCII without colour: their width is the number of printable characters (control
+// characters take no cell), found without decoding or decolouring.
 int DisplayWidth(std::string_view text) {
-  int printable = 0;
+  std::size_t printable = 0;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 0x80 || c == 0x1B) return StringWidth(Decolorize(text));
     if (c >= 0x20 && c != 0x7F) ++printable;
   }
-  return printable;
+  return WidthOfSize(printable);
 }
 
-// A cell that holds a line feed or may hold a control character takes the general road; any
-// other is queued as it is.
-bool Plain(const std::string& cell) {
-  for (const char ch : cell) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F || c == 0xC2) return false;
+// Whether all eight bytes of `x` are printable ASCII (0x20 to 0x7E). A byte from 0x80 up sets
+// its top bit in `x`; once none does, adding one sets it only in a DEL, and subtracting 0x20 sets
+// it in the lowest byte below 0x20 (a borrow only runs into higher bytes).
+bool PrintableAscii(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  return ((x | (x + kOnes) | (x - 0x20 * kOnes)) & kTops) == 0;
+}
+
+// The width of a cell that can be queued as it is, or -1 for one that holds a line feed or may
+// hold a control character (C0, DEL, or 0xC2, the first byte of every C1 character), which
+// takes the general road. Plain ASCII is looked at eight bytes at a time: a cell of eight bytes
+// or more word by word and its last eight bytes as one word, a shorter one in one word with
+// blanks (or with its first and last four bytes, which may overlap).
+int PlainWidth(std::string_view cell) {
+  const char* data = cell.data();
+  const std::size_t n = cell.size();
+  std::size_t i = 0;
+  std::uint64_t x = 0x2020202020202020;
+  if (n >= 8) {
+    for (; i + 8 <= n; i += 8) {
+      std::memcpy(&x, data + i, 8);
+      if (!PrintableAscii(x)) break;
+    }
+    if (i + 8 > n) std::memcpy(&x, data + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, data, 4);
+    std::memcpy(&tail, data + n - 4, 4);
+    x = head | (std::uint64_t{tail} << 32);
+  } else {
+    for (std::size_t k = 0; k < n; ++k) x = (x << 8) | static_cast<unsigned char>(data[k]);
   }
-  return true;
-}
-
-// A row without cells adds no line.
-bool AllPlain(const std::vector<std::string>& cells) {
-  return !cells.empty() && std::all_of(cells.begin(), cells.end(), Plain);
+  if (i + 8 > n && PrintableAscii(x)) return WidthOfSize(n);
+  bool ascii = true;
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c < 0x20 || c == 0x7F || c == 0xC2) return -1;
+    if (c >= 0x80) ascii = false;
+  }
+  // Such a cell holds no ESC, so there is no colour to take away.
+  return ascii ? WidthOfSize(n) : StringWidth(cell);
 }
 
 // A control character other than tab and line feed (C0, DEL, and C1 as U+0080..U+009F) in a value
 // the service sent is shown as U+FFFD, so that a reply cannot drive the user's terminal.
-std::string SafeForTerminal(const std::string& cell) {
+std::string SafeForTerminal(std::string_view cell) {
   auto control_at = [&cell](size_t i) -> size_t {  // the length of a control character at i
     const auto c = static_cast<unsigned char>(cell[i]);
     if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) return 1;
@@ -49,8 +85,8 @@ std::string SafeForTerminal(const std::string& cell) {
   };
   size_t i = 0;
   while (i < cell.size() && control_at(i) == 0) ++i;
-  if (i == cell.size()) return cell;
-  std::string out = cell.substr(0, i);
+  if (i == cell.size()) return std::string(cell);
+  std::string out(cell.substr(0, i));
   while (i < cell.size()) {
     if (const size_t n = control_at(i)) {
       out += "\xEF\xBF\xBD";
@@ -78,87 +114,190 @@ std::vector<std::string> SplitLines(const std::string& cell) {
 
 }  // namespace
 
+void TableLines::Add(std::span<const std::string_view> cells) { AddRow(cells); }
+
+void TableLines::Add(const std::vector<std::string>& cells) { AddRow(cells); }
+
+// Most rows are plain: each cell is measured and queued as it is. The first cell that is not
+// takes the whole row back and onto the general road.
+template <class Cells>
+void TableLines::AddRow(const Cells& cells) {
+  if (std::empty(cells)) return;
+  const std::size_t first = cells_.size();
+  for (const auto& cell : cells) {
+    const std::string_view text = cell;
+    const int width = PlainWidth(text);
+    if (width < 0) {
+      cells_.resize(first);
+      AddSplit(cells);
+      return;
+    }
+    cells_.push_back({text.data(), text.size(), width});
+  }
+  EndLine(first);
+}
+
+template <class Cells>
+void TableLines::AddSplit(const Cells& cells) {
+  std::vector<std::vector<std::string>> split;
+  size_t n = 0;
+  for (const auto& cell : cells) {
+    split.push_back(SplitLines(SafeForTerminal(cell)));
+    n = std::max(n, split.back().size());
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const std::size_t first = cells_.size();
+    for (const auto& lines : split) {
+      const std::string_view line = i < lines.size() ? std::string_view(lines[i]) : "";
+      cells_.push_back({line.data(), line.size(), DisplayWidth(line)});
+    }
+    EndLine(first);
+  }
+}
+
+void TableLines::EndLine(std::size_t first) {
+  // Blocks grow from 4 KiB to 256 KiB; a longer text gets a block of its own.
+  constexpr std::size_t kSmallest = std::size_t{1} << 12;
+  constexpr std::size_t kLargest = std::size_t{1} << 18;
+  const std::size_t count = cells_.size() - first;
+  if (widths_.size() < count) widths_.resize(count, 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    Cell& cell = cells_[first + k];
+    widths_[k] = std::max(widths_[k], cell.width);
+    if (cell.size == 0) {
+      cell.data = "";
+      continue;
+    }
+    if (cell.size > room_) {
+      block_size_ = std::max(cell.size, std::clamp(2 * block_size_, kSmallest, kLargest));
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
+      free_ = blocks_.back().get();
+      room_ = block_size_;
+    }
+    std::memcpy(free_, cell.data, cell.size);
+    cell.data = free_;
+    free_ += cell.size;
+    room_ -= cell.size;
+  }
+  starts_.push_back(first);
+}
+
+void TableLines::Reserve(std::size_t lines, std::size_t cells_per_line) {
+  starts_.reserve(starts_.size() + lines);
+  cells_.reserve(cells_.size() + lines * cells_per_line);
+}
+
+void TableLines::Append(TableLines&& other) {
+  if (starts_.empty() && blocks_.empty()) {
+    *this = std::move(other);
+    return;
+  }
+  const std::size_t cell_count = cells_.size();
+  // The blocks only change hands: the texts stay where they are, and this one's last block stays
+  // the one filled.
+  for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+  cells_.insert(cells_.end(), other.cells_.begin(), other.cells_.end());
+  for (const std::size_t start : other.starts_) starts_.push_back(start + cell_count);
+  if (widths_.size() < other.widths_.size()) widths_.resize(other.widths_.size(), 0);
+  for (std::size_t j = 0; j < other.widths_.size(); ++j) {
+    widths_[j] = std::max(widths_[j], other.widths_[j]);
+  }
+  other = TableLines();
+}
+
+// The whole table goes into blocks of 64 KiB, each written in one go, and is flushed once.
+class PrintableTable::Output {
+ public:
+  explicit Output(std::ostream& writer) : writer_(writer), block_(new char[kBlock]) {}
+
+  void Put(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(kBlock - used_)) {
+      Write();
+      if (text.size() > kBlock) {
+        writer_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+      }
+    }
+    std::memcpy(block_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
+  void Blanks(std::size_t n) {
+    while (n > 0) {
+      if (used_ == kBlock) Write();
+      const std::size_t k = std::min(n, kBlock - used_);
+      std::memset(block_.get() + used_, ' ', k);
+      used_ += k;
+      n -= k;
+    }
+  }
+
+  void Write() {
+    writer_.write(block_.get(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;
+  std::ostream& writer_;
+  std::unique_ptr<char[]> block_;
+  std::size_t used_ = 0;
+};
+
 PrintableTable::PrintableTable(std::ostream& writer, std::vector<std::string> headers)
-    : writer_(writer), headers_(std::move(headers)), max_sizes_(headers_.size(), 0) {}
+    : writer_(writer), headers_(std::move(headers)), max_sizes_(headers_.size(), 0) {
+  header_widths_.reserve(headers_.size());
+  for (const std::string& header : headers_) header_widths_.push_back(DisplayWidth(header));
+}
 
 std::unique_ptr<Table> NewTable(std::ostream& w, std::vector<std::string> headers) {
   return std::make_unique<PrintableTable>(w, std::move(headers));
 }
 
-void PrintableTable::Add(const std::vector<std::string>& cells) {
-  if (AllPlain(cells)) {
-    rows_.push_back(cells);
-    return;
-  }
-  AddSplit(cells);
-}
+void PrintableTable::Add(const std::vector<std::string>& cells) { lines_.Add(cells); }
 
-void PrintableTable::Add(std::vector<std::string>&& cells) {
-  if (AllPlain(cells)) {
-    rows_.push_back(std::move(cells));
-    return;
-  }
-  AddSplit(cells);
-}
+void PrintableTable::AddLines(TableLines lines) { lines_.Append(std::move(lines)); }
 
-void PrintableTable::AddSplit(const std::vector<std::string>& cells) {
-  std::vector<std::vector<std::string>> split;
-  size_t n = 0;
-  for (const std::string& cell : cells) {
-    split.push_back(SplitLines(SafeForTerminal(cell)));
-    n = std::max(n, split.back().size());
-  }
-  for (size_t i = 0; i < n; ++i) {
-    std::vector<std::string> line;
-    for (const auto& lines : split) line.push_back(i < lines.size() ? lines[i] : std::string());
-    rows_.push_back(std::move(line));
-  }
-}
-
+// Cells beyond the last header have no column width: they are written without filler. A
+// coloured cell is as wide as its text.
 void PrintableTable::Print() {
-  for (const auto& row : rows_) CalculateMaxSize(row);
-  CalculateMaxSize(headers_);
-  // The whole table goes into one buffer, written in large blocks and flushed once.
-  constexpr size_t kBlock = size_t{1} << 16;
-  std::string out;
-  out.reserve(kBlock + 1024);
+  for (size_t j = 0; j < max_sizes_.size(); ++j) {
+    if (j < lines_.widths_.size()) max_sizes_[j] = std::max(max_sizes_[j], lines_.widths_[j]);
+    max_sizes_[j] = std::max(max_sizes_[j], header_widths_[j]);
+  }
+  Output out(writer_);
   if (!header_printed_) {
-    for (size_t j = 0; j < headers_.size(); ++j) AppendCell(out, j, HeaderColor(headers_[j]));
-    out += '\n';
+    for (size_t j = 0; j < headers_.size(); ++j) {
+      WriteCell(out, j, HeaderColor(headers_[j]), header_widths_[j]);
+    }
+    out.Put("\n");
     header_printed_ = true;
   }
-  for (const auto& row : rows_) {
-    for (size_t j = 0; j < row.size(); ++j) {
-      if (j == 0) {
-        AppendCell(out, j, TableContentHeaderColor(row[j]));
+  const bool coloured = ColorSwitch();
+  const std::vector<TableLines::Cell>& cells = lines_.cells_;
+  const std::vector<std::size_t>& starts = lines_.starts_;
+  for (std::size_t l = 0; l < starts.size(); ++l) {
+    const std::size_t first = starts[l];
+    const std::size_t last = l + 1 < starts.size() ? starts[l + 1] : cells.size();
+    for (std::size_t k = first; k < last; ++k) {
+      if (k == first && coloured) {
+        WriteCell(out, 0, TableContentHeaderColor(cells[k].text()), cells[k].width);
       } else {
-        AppendCell(out, j, row[j]);
+        WriteCell(out, k - first, cells[k].text(), cells[k].width);
       }
     }
-    out += '\n';
-    if (out.size() >= kBlock) {
-      writer_.write(out.data(), static_cast<std::streamsize>(out.size()));
-      out.clear();
-    }
+    out.Put("\n");
   }
-  writer_.write(out.data(), static_cast<std::streamsize>(out.size()));
-  rows_.clear();
+  out.Write();
+  lines_ = TableLines();
   writer_.flush();
 }
 
-// Cells beyond the last header have no column width: they are written without filler.
-void PrintableTable::CalculateMaxSize(const std::vector<std::string>& row) {
-  for (size_t j = 0; j < row.size() && j < max_sizes_.size(); ++j) {
-    max_sizes_[j] = std::max(max_sizes_[j], DisplayWidth(row[j]));
-  }
-}
-
-void PrintableTable::AppendCell(std::string& line, size_t col, std::string_view value) const {
-  line += value;
-  if (col + 1 < headers_.size()) {
-    line.append(static_cast<size_t>(std::max(0, max_sizes_[col] - DisplayWidth(value))), ' ');
-  }
-  line += "   ";
+void PrintableTable::WriteCell(Output& out, size_t col, std::string_view value, int width) const {
+  out.Put(value);
+  std::size_t blanks = 3;
+  if (col + 1 < headers_.size()) blanks += static_cast<size_t>(std::max(0, max_sizes_[col] - width));
+  out.Blanks(blanks);
 }
 
 }  // namespace runtime::terminal

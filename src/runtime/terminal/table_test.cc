@@ -1,9 +1,13 @@
 #include "runtime/terminal/table.h"
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/display_width.h"
@@ -157,6 +161,83 @@ TEST_F(TableTest, NoHeadersGiveAnEmptyHeaderLine) {
   EXPECT_EQ(out_.str(), "\n");
 }
 
+// Plain cells are measured eight bytes at a time; a byte that is not printable ASCII, wherever it
+// stands, sends the cell to the general road and gives the width the display rules give it.
+TEST_F(TableTest, CellsOfEveryLengthAreMeasuredAsTheDisplayRulesSay) {
+  const std::pair<std::string, std::string> specials[] = {
+      {"", ""},
+      {" ", " "},
+      {"~", "~"},
+      {"\t", "\t"},
+      {"\x01", "\xEF\xBF\xBD"},
+      {"\x1F", "\xEF\xBF\xBD"},
+      {"\x7F", "\xEF\xBF\xBD"},
+      {"\xC2\x85", "\xEF\xBF\xBD"},  // a C1 control
+      {"\xC2\xA0", "\xC2\xA0"},      // no-break space
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xCC\x81", "\xCC\x81"},  // a combining accent
+      {"\xE6\x97\xA5", "\xE6\x97\xA5"},
+      {"\xFF", "\xFF"},
+  };
+  for (size_t length = 0; length <= 19; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      for (const auto& [special, shown_special] : specials) {
+        const std::string plain(length, 'a');
+        const std::string cell = plain.substr(0, at) + special + plain.substr(at);
+        const std::string shown = plain.substr(0, at) + shown_special + plain.substr(at);
+        std::ostringstream out;
+        auto table = NewTable(out, {"", "x"});
+        table->Add({cell, "y"});
+        table->Print();
+        const size_t width = static_cast<size_t>(StringWidth(shown));
+        EXPECT_EQ(out.str(), std::string(width + 3, ' ') + "x   \n" + shown +
+                                 std::string(3, ' ') + "y   \n")
+            << "length " << length << " at " << at << " " << shown;
+      }
+    }
+  }
+}
+
+// Lines made before and added at once print as the same rows added one by one: their widths
+// count for the whole table, however many blocks their texts fill.
+TEST_F(TableTest, LinesAddedAtOnceLineUpWithRowsAddedOneByOne) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"a", "one"},
+      {"b\nc", "two"},
+      {"", ""},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\x1B[31mred"},
+      {"d", "e", "beyond"},
+  };
+  // A text longer than any block, in the middle of the second part.
+  const std::vector<std::string> long_row = {"long", std::string(300000, 'w')};
+  std::ostringstream one_by_one;
+  {
+    auto table = NewTable(one_by_one, {"K", "V"});
+    for (int i = 0; i < 200; ++i) {
+      for (const auto& row : rows) table->Add(row);
+      if (i == 150) table->Add(long_row);
+    }
+    table->Print();
+  }
+  std::ostringstream at_once;
+  {
+    auto table = NewTable(at_once, {"K", "V"});
+    TableLines first;
+    TableLines second;
+    first.Reserve(10, 2);
+    for (int i = 0; i < 200; ++i) {
+      for (const auto& row : rows) (i < 120 ? first : second).Add(row);
+      if (i == 150) second.Add(long_row);
+    }
+    EXPECT_EQ(first.size(), 120 * 6U);
+    first.Append(std::move(second));
+    table->AddLines(std::move(first));
+    table->Print();
+  }
+  EXPECT_EQ(at_once.str(), one_by_one.str());
+  EXPECT_NE(at_once.str().find("\nlong   " + long_row[1] + "   \n"), std::string::npos);
+}
+
 TEST(StringWidth, EastAsianSettingWidensAmbiguousAndPrivateUseCharacters) {
   struct Case {
     const char* text;
@@ -173,6 +254,19 @@ TEST(StringWidth, EastAsianSettingWidensAmbiguousAndPrivateUseCharacters) {
   for (const Case& c : cases) {
     EXPECT_EQ(StringWidth(c.text, false), c.western) << c.text;
     EXPECT_EQ(StringWidth(c.text, true), c.east_asian) << c.text;
+  }
+}
+
+// ASCII is counted without decoding: a control character takes no cell, any other character
+// the width the character tables give it, in every locale.
+TEST(StringWidth, AsciiTakesTheWidthOfTheCharacterTables) {
+  for (int c = 0; c < 0x80; ++c) {
+    const int want =
+        utf8proc_category(c) == UTF8PROC_CATEGORY_CC ? 0 : utf8proc_charwidth(c);
+    const std::string text(1, static_cast<char>(c));
+    EXPECT_EQ(StringWidth(text, false), want) << "character " << c;
+    EXPECT_EQ(StringWidth(text, true), want) << "character " << c;
+    EXPECT_EQ(StringWidth("\xC3\xA9" + text + "\xC3\xA9", false), want + 2) << "character " << c;
   }
 }
 
