@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace base::detail {
 
 // The bytes that end a run of plain characters in a JSON string, read or written: the quote, the
@@ -26,9 +30,36 @@ inline constexpr StopBytes kPlainStops = MakeStopBytes(false);
 inline constexpr StopBytes kHtmlStops = MakeStopBytes(true);
 
 // The end of the run of plain bytes (kPlainStops, or kHtmlStops with `html`) that starts at `pos`:
-// eight bytes at a time, each word tested for the stop bytes at once.
+// sixteen bytes at a time where the processor has vector registers (every x86-64 does), then
+// eight bytes at a time, each block tested for the stop bytes at once.
 template <bool html = false>
-std::size_t PlainRunEnd(std::string_view text, std::size_t pos) {
+[[gnu::always_inline]] inline std::size_t PlainRunEnd(std::string_view text, std::size_t pos) {
+  const char* p = text.data() + pos;
+  const char* end = text.data() + text.size();
+#if defined(__SSE2__)
+  {
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // As signed bytes, those below 0x20 and those from 0x80 up are the ones less than 0x20.
+      __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                   _mm_cmplt_epi8(v, space));
+      if constexpr (html) {
+        stops = _mm_or_si128(stops, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
+                                                              _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
+      }
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+      if (mask != 0) {
+        return static_cast<std::size_t>(p - text.data()) +
+               static_cast<std::size_t>(std::countr_zero(mask));
+      }
+      p += 16;
+    }
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   // A byte of the word that equals `c` is flagged (exact for the lowest one flagged).
@@ -36,8 +67,6 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t pos) {
     const std::uint64_t x = w ^ (kOnes * c);
     return (x - kOnes) & ~x;
   };
-  const char* p = text.data() + pos;
-  const char* end = text.data() + text.size();
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
       std::uint64_t w;

@@ -205,7 +205,7 @@ bool JsonReader::FailHere(Syntax fault, std::string_view detail) {
 // ---------------------------------------------------------------------------------------------
 // Values
 
-JsonToken JsonReader::Peek() {
+JsonToken JsonReader::PeekSlowly() {
   if (failed_) return JsonToken::kError;
   if (AtEnd()) {
     FailEnd();
@@ -423,9 +423,9 @@ bool JsonReader::CopyString(std::string& out) {
   }
 }
 
-bool JsonReader::ReadString(std::string_view& out, std::string& scratch) {
-  if (failed_) return false;
+bool JsonReader::ReadStringSlowly(std::string_view& out, std::string& scratch, std::size_t run) {
   const std::size_t start = ++pos_;  // past the opening quote
+  pos_ = run;
   // Runs of plain bytes and valid UTF-8 sequences are the text as it stands.
   while (true) {
     pos_ = detail::PlainRunEnd(text_, pos_);
@@ -448,16 +448,16 @@ bool JsonReader::ReadString(std::string_view& out, std::string& scratch) {
   return true;
 }
 
-bool JsonReader::ReadString(std::string& out) {
+bool JsonReader::ReadStringSlowly(std::string& out, std::size_t run) {
+  const std::size_t start = pos_ + 1;
   std::string_view view;
   std::string scratch;
-  if (failed_) return false;
-  // A text without escapes is copied once, straight from the input.
-  if (!ReadString(view, scratch)) return false;
+  if (!ReadStringSlowly(view, scratch, run)) return false;
   if (view.data() == scratch.data()) {
     out = std::move(scratch);
   } else {
-    out.assign(view);
+    // Valid UTF-8 without escapes: the text as it stands.
+    out.assign(text_.data() + start, view.size());
   }
   return true;
 }
@@ -493,7 +493,7 @@ bool JsonReader::ReadKey(std::string_view& key) {
   return true;
 }
 
-bool JsonReader::NextMember(std::string_view& key, bool first) {
+bool JsonReader::NextMemberSlowly(std::string_view& key, bool first) {
   if (failed_) return false;
   if (!first) SkipBlanks();
   if (AtEnd()) return FailEnd();
@@ -511,7 +511,7 @@ bool JsonReader::NextMember(std::string_view& key, bool first) {
   return ReadKey(key);
 }
 
-bool JsonReader::NextItem(bool first) {
+bool JsonReader::NextItemSlowly(bool first) {
   if (failed_) return false;
   if (!first) SkipBlanks();
   if (AtEnd()) return FailEnd();

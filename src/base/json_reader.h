@@ -18,6 +18,7 @@
 // SkipBlanks(), those inside containers by BeginObject / NextMember / BeginArray / NextItem.
 // Every read consumes one whole value. The first syntax error is kept (the same texts and offsets
 // as ParseJson gives); after it, every call fails at once.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@
 
 #include "base/error.h"
 #include "base/json.h"
+#include "base/json_internal.h"
 
 namespace base {
 
@@ -42,6 +44,24 @@ enum class JsonToken : std::uint8_t {
 
 // "a string", "a number", "a boolean", "a list", "an object", "null" (as JsonKindName).
 std::string_view JsonTokenKindName(JsonToken token);
+
+namespace detail {
+// The kind of value that each first byte starts; kError for bytes that start none.
+constexpr std::array<JsonToken, 256> MakeTokenTable() {
+  std::array<JsonToken, 256> t{};
+  for (auto& token : t) token = JsonToken::kError;
+  t['{'] = JsonToken::kObject;
+  t['['] = JsonToken::kArray;
+  t['"'] = JsonToken::kString;
+  t['t'] = JsonToken::kTrue;
+  t['f'] = JsonToken::kFalse;
+  t['n'] = JsonToken::kNull;
+  t['-'] = JsonToken::kNumber;
+  for (int c = '0'; c <= '9'; ++c) t[c] = JsonToken::kNumber;
+  return t;
+}
+inline constexpr std::array<JsonToken, 256> kTokenOf = MakeTokenTable();
+}  // namespace detail
 
 // A number as read: an integer literal within 64 bits, a double, or (beyond both) its literal.
 struct JsonNumber {
@@ -64,18 +84,46 @@ class JsonReader {
  public:
   explicit JsonReader(std::string_view text) : text_(text) {}
 
-  void SkipBlanks() {
+  [[gnu::always_inline]] void SkipBlanks() {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
   }
 
   // The kind of the value at the position; consumes nothing.
-  JsonToken Peek();
+  JsonToken Peek() {
+    if (!failed_ && pos_ < text_.size()) {
+      const JsonToken token = detail::kTokenOf[Byte()];
+      if (token != JsonToken::kError) return token;
+    }
+    return PeekSlowly();
+  }
 
   // Scalars; each consumes the value Peek() announced.
-  bool ReadString(std::string& out);  // replaces `out`
+  bool ReadString(std::string& out) {  // replaces `out`
+    // The text is found once and copied once, straight from the input into the room `out`
+    // already has, unless it holds escapes or invalid UTF-8.
+    if (failed_) return false;
+    const std::size_t start = pos_ + 1;
+    const std::size_t end = detail::PlainRunEnd(text_, start);
+    if (end < text_.size() && text_[end] == '"') {
+      out.assign(text_.data() + start, end - start);
+      pos_ = end + 1;
+      return true;
+    }
+    return ReadStringSlowly(out, end);
+  }
   // The text as a view into the input when it holds no escape and no invalid UTF-8, else into
   // `scratch`.
-  bool ReadString(std::string_view& out, std::string& scratch);
+  bool ReadString(std::string_view& out, std::string& scratch) {
+    if (failed_) return false;
+    const std::size_t start = pos_ + 1;
+    const std::size_t end = detail::PlainRunEnd(text_, start);
+    if (end < text_.size() && text_[end] == '"') {
+      out = std::string_view(text_.data() + start, end - start);
+      pos_ = end + 1;
+      return true;
+    }
+    return ReadStringSlowly(out, scratch, end);
+  }
   bool ReadNumber(JsonNumber& out);
   bool ReadBool(bool& out);
   bool ReadNull();
@@ -89,9 +137,39 @@ class JsonReader {
   // the next member's value (`key` valid until the next call) or item and returns true, or
   // consumes the closing bracket and returns false. A failure returns false too (see failed()).
   bool BeginObject();
-  bool NextMember(std::string_view& key, bool first);
+  bool NextMember(std::string_view& key, bool first) {
+    // The compact form `,"key":` (or `"key":` first) with a key of plain ASCII is read at once.
+    if (!failed_) {
+      std::size_t p = pos_;
+      if (!first) {
+        if (p >= text_.size() || text_[p] != ',') return NextMemberSlowly(key, first);
+        ++p;
+      }
+      if (p < text_.size() && text_[p] == '"') {
+        const std::size_t end = detail::PlainRunEnd(text_, p + 1);
+        if (end + 1 < text_.size() && text_[end] == '"' && text_[end + 1] == ':') {
+          key = std::string_view(text_.data() + p + 1, end - p - 1);
+          pos_ = end + 2;
+          SkipBlanks();
+          return true;
+        }
+      }
+    }
+    return NextMemberSlowly(key, first);
+  }
   bool BeginArray();
-  bool NextItem(bool first);
+  bool NextItem(bool first) {
+    if (!failed_ && pos_ < text_.size()) {
+      if (first) {
+        if (text_[pos_] != ']') return true;
+      } else if (text_[pos_] == ',') {
+        ++pos_;
+        SkipBlanks();
+        return true;
+      }
+    }
+    return NextItemSlowly(first);
+  }
 
   // After the top value: with `whole`, only blanks may follow it.
   bool Finish(bool whole);
@@ -116,6 +194,12 @@ class JsonReader {
   bool AtEnd() const { return pos_ >= text_.size(); }
   unsigned char Byte() const { return static_cast<unsigned char>(text_[pos_]); }
   enum class Syntax : std::uint8_t;
+  JsonToken PeekSlowly();
+  // The string at pos_, whose plain run has been found to end at `run`.
+  bool ReadStringSlowly(std::string& out, std::size_t run);
+  bool ReadStringSlowly(std::string_view& out, std::string& scratch, std::size_t run);
+  bool NextMemberSlowly(std::string_view& key, bool first);
+  bool NextItemSlowly(bool first);
   bool Fail(std::string message);
   bool FailEnd();
   bool FailHere(Syntax fault, std::string_view detail = {});

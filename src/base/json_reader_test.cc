@@ -172,5 +172,34 @@ TEST(JsonReader, ComesBackToAMarkedValue) {
   EXPECT_TRUE(in.Finish(true));
 }
 
+// A run of plain bytes ends at the first quote, backslash, control character or byte from 0x80
+// on (and "<", ">", "&" where those are escaped), wherever it lies in a block the scan tests at
+// once, and at the end of the text.
+TEST(JsonReader, PlainRunsEndAtTheFirstStopByte) {
+  auto stops = [](unsigned char c, bool html) {
+    return c == '"' || c == '\\' || c < 0x20 || c >= 0x80 ||
+           (html && (c == '<' || c == '>' || c == '&'));
+  };
+  for (std::size_t size = 0; size <= 40; ++size) {
+    const std::string plain(size, 'a');
+    EXPECT_EQ(detail::PlainRunEnd<false>(plain, 0), size);
+    EXPECT_EQ(detail::PlainRunEnd<true>(plain, 0), size);
+    for (std::size_t at = 0; at < size; ++at) {
+      for (int c = 0; c < 256; ++c) {
+        std::string text = plain;
+        text[at] = static_cast<char>(c);
+        // A second stop byte after the first must not change the answer.
+        if (at + 1 < size) text[at + 1] = '"';
+        const auto byte = static_cast<unsigned char>(c);
+        const std::size_t plain_end = stops(byte, false) ? at : (at + 1 < size ? at + 1 : size);
+        const std::size_t html_end = stops(byte, true) ? at : (at + 1 < size ? at + 1 : size);
+        ASSERT_EQ(detail::PlainRunEnd<false>(text, 0), plain_end) << size << " " << at << " " << c;
+        ASSERT_EQ(detail::PlainRunEnd<true>(text, 0), html_end) << size << " " << at << " " << c;
+        if (at > 0) ASSERT_EQ(detail::PlainRunEnd<false>(text, 1), plain_end);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace base

@@ -202,26 +202,32 @@ std::uint32_t KeyHash(std::string_view key) {
 }  // namespace
 
 void KeyIndex::Add(std::string_view key, std::string_view folded) {
+  for (std::string_view k : keys_) unique_ = unique_ && k != key;
   keys_.push_back(key);
   folded_.push_back(folded);
-  hashes_.push_back(KeyHash(key));
   folded_hashes_.push_back(KeyHash(folded));
 }
 
 std::size_t KeyIndex::Find(std::string_view key, std::size_t hint) const {
   const std::size_t n = keys_.size();
+  // Replies keep the declared order, leaving out some members: the exact key is looked for from
+  // the hint on, then from the start. Keys of other lengths cost one comparison each. Where two
+  // members share a key, the hint, else the first of them, is the one filled.
   if (hint < n && keys_[hint] == key) return hint;
-  // The hash of the key and, for an ASCII key, of its folded form (its letters in lower case).
-  std::uint32_t h = kFnvBasis, lower = kFnvBasis;
+  const std::size_t from = unique_ && hint < n ? hint + 1 : 0;
+  for (std::size_t i = from; i < n; ++i) {
+    if (keys_[i] == key) return i;
+  }
+  for (std::size_t i = 0; i < from; ++i) {
+    if (keys_[i] == key) return i;
+  }
+  // The hash of the folded form of an ASCII key (its letters in lower case).
+  std::uint32_t lower = kFnvBasis;
   bool ascii = true;
   for (char c : key) {
     const auto b = static_cast<unsigned char>(c);
-    h = (h ^ b) * kFnvPrime;
     ascii = ascii && b < 0x80;
     lower = (lower ^ (b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b)) * kFnvPrime;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (hashes_[i] == h && keys_[i] == key) return i;
   }
   for (std::size_t i = 0; i < n; ++i) {
     if ((!ascii || folded_hashes_[i] == lower) && FoldsTo(key, folded_[i])) return i;
@@ -308,14 +314,12 @@ Result<std::string> TextOf(const Json& value) {
 
 }  // namespace detail
 
-void JsonCodec<std::string>::Read(JsonReader& in, std::string& value, JsonDecoder& d) {
-  JsonToken token = in.Peek();
+void JsonCodec<std::string>::ReadOther(JsonReader& in, JsonToken token, JsonDecoder& d) {
   if (token == JsonToken::kNull) {
     in.ReadNull();
     return;
   }
-  if (token != JsonToken::kString) return detail::Mismatch(in, token, "a string", d);
-  in.ReadString(value);
+  detail::Mismatch(in, token, "a string", d);
 }
 
 void JsonCodec<bool>::Read(JsonReader& in, bool& value, JsonDecoder& d) {

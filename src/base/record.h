@@ -50,6 +50,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -272,6 +273,9 @@ class JsonDecoder {
   void EnterItem(std::size_t index) { Push({{}, {}, index}); }
   void EnterEntry(std::string_view key) { Push({{}, key, kEntry}); }
   void Leave() { --depth_; }
+  // The walk moves on to the next member of the same record / the next item of the same list.
+  void MoveToMember(std::string_view key) { path_[depth_ - 1].key = key; }
+  void MoveToItem(std::size_t index) { path_[depth_ - 1].index = index; }
 
   bool careful() const { return careful_; }
   // A member was given twice in one object: the walk must be made again carefully.
@@ -287,13 +291,10 @@ class JsonDecoder {
     std::size_t index;  // a list item's position, or kMember / kEntry
   };
   void Push(const Step& step) {
-    if (depth_ < path_.size()) {
-      path_[depth_] = step;
-    } else {
-      path_.push_back(step);
-    }
-    ++depth_;
+    if (depth_ == path_.size()) Grow();
+    path_[depth_++] = step;
   }
+  void Grow() { path_.resize(path_.size() < 16 ? 16 : path_.size() * 2); }
   std::vector<Step> path_;  // the first depth_ steps are where the walk is
   std::size_t depth_ = 0;
   Error error_;
@@ -313,18 +314,44 @@ std::string NumberLiteral(const JsonNumber& value);
 // "a WorkspaceResponse record" / "WorkspaceResponse records".
 KindName RecordKind(const std::string& name);
 // The keys of a record's members (views of the members' own texts), and the member an input key
-// fills: exact key, else the first whose key equals it without regard to case. Keys are compared
-// by hash first.
+// fills: exact key, else the first whose key equals it without regard to case (folded keys are
+// compared by hash first).
 class KeyIndex {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   void Add(std::string_view key, std::string_view folded);
   // `hint` is tried first.
   std::size_t Find(std::string_view key, std::size_t hint) const;
+  // True when `key` is exactly the key of member `i` (< the number of members).
+  [[gnu::always_inline]] bool Is(std::size_t i, std::string_view key) const {
+    const std::string_view k = keys_[i];
+    if (k.size() != key.size()) return false;
+    // Keys are short: compared eight bytes at a time, the last block overlapping the one before.
+    const char* a = k.data();
+    const char* b = key.data();
+    std::size_t n = k.size();
+    if (n >= 8) {
+      for (; n > 8; n -= 8, a += 8, b += 8) {
+        if (Load8(a) != Load8(b)) return false;
+      }
+      return Load8(a + n - 8) == Load8(b + n - 8);
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+      if (a[j] != b[j]) return false;
+    }
+    return true;
+  }
+  std::size_t size() const { return keys_.size(); }
 
  private:
+  static std::uint64_t Load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
   std::vector<std::string_view> keys_, folded_;
-  std::vector<std::uint32_t> hashes_, folded_hashes_;
+  std::vector<std::uint32_t> folded_hashes_;
+  bool unique_ = true;  // no two members share a key
 };
 // A value of a kind that the member does not take: reported, and passed over.
 void Mismatch(JsonReader& in, JsonToken token, std::string_view kind, JsonDecoder& d);
@@ -375,8 +402,19 @@ template <>
 struct JsonCodec<std::string> {
   static KindName Kind() { return {"a string", "strings"}; }
   static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
-  static void Read(JsonReader& in, std::string& value, JsonDecoder& d);
+  static void Read(JsonReader& in, std::string& value, JsonDecoder& d) {
+    const JsonToken token = in.Peek();
+    if (token == JsonToken::kString) {
+      in.ReadString(value);
+    } else {
+      ReadOther(in, token, d);
+    }
+  }
   static bool IsEmpty(const std::string& value) { return value.empty(); }
+
+ private:
+  // null (the text stays as it is), another kind or a syntax error.
+  static void ReadOther(JsonReader& in, JsonToken token, JsonDecoder& d);
 };
 
 template <>
@@ -531,8 +569,9 @@ template <class T>
 void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
   items.clear();
   if (!in.BeginArray()) return;
+  d.EnterItem(0);
   for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
-    d.EnterItem(items.size());
+    d.MoveToItem(items.size());
     if constexpr (std::is_same_v<T, bool>) {
       bool item = false;
       ReadInto(in, item, d);
@@ -540,8 +579,8 @@ void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
     } else {
       ReadInto(in, items.emplace_back(), d);
     }
-    d.Leave();
   }
+  d.Leave();
 }
 template <class T>
 void WriteItems(JsonWriter& out, const std::vector<T>& items) {
@@ -856,8 +895,11 @@ class Record {
     std::uint64_t filled = 0;
     std::size_t hint = 0;
     std::string_view key;
+    d.Enter(name_, {});
     for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
-      const std::size_t i = IndexOf(key, hint);
+      // Replies usually keep the declared order: the member after the previous one comes first.
+      const std::size_t i =
+          hint < index_.size() && index_.Is(hint, key) ? hint : IndexOf(key, hint);
       if (i == kNone) {
         in.Skip();
         continue;
@@ -869,10 +911,10 @@ class Record {
       }
       hint = i + 1;
       const MemberBase<R>& m = *members_[i];
-      d.Enter(name_, m.key());
+      d.MoveToMember(m.key());
       m.Read(in, record, d);
-      d.Leave();
     }
+    d.Leave();
   }
 
  private:

@@ -278,7 +278,58 @@ std::string FormatTableTime(const Time& time) {
 
 std::string FormatTimeText(const Time& time) { return time.String(); }
 
+namespace {
+
+// The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds,
+// read in one go: true and `t` set when `text` has exactly that form with every field in range.
+// Anything else is left to the element-by-element walk, which gives the error texts.
+bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nanos) {
+  const std::size_t n = text.size();
+  if (n < 20 || text[n - 1] != 'Z' || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+      text[13] != ':' || text[16] != ':') {
+    return false;
+  }
+  auto two = [&](std::size_t i) {
+    const unsigned a = static_cast<unsigned char>(text[i]) - '0';
+    const unsigned b = static_cast<unsigned char>(text[i + 1]) - '0';
+    return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
+  };
+  const int century = two(0), year_in = two(2), month = two(5), day = two(8), hour = two(11),
+            minute = two(14), second = two(17);
+  if (century < 0 || year_in < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59) {
+    return false;
+  }
+  nanos = 0;
+  if (n > 20) {
+    // A fraction: "." or "," and digits up to the "Z"; digits beyond the ninth are dropped.
+    if ((text[19] != '.' && text[19] != ',') || n == 21) return false;
+    int scale = 100000000;
+    for (std::size_t i = 20; i + 1 < n; ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+      if (digit >= 10) return false;
+      nanos += static_cast<int>(digit) * scale;
+      scale /= 10;
+    }
+  }
+  const std::int64_t year = century * 100 + year_in;
+  if (day > DaysIn(month, year)) return false;
+  const std::int64_t days = DaysFromCivil(year, month, 1) + (day - 1);
+  unix_seconds = days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+  return true;
+}
+
+}  // namespace
+
 Result<Time> ParseRFC3339(std::string_view text) {
+  std::int64_t unix_seconds = 0;
+  int nanos_quick = 0;
+  if (ParseUTCQuickly(text, unix_seconds, nanos_quick)) {
+    Time t;
+    t.seconds_ = unix_seconds + kUnixToInternal;
+    t.nanos_ = nanos_quick;
+    return Result<Time>(std::move(t));
+  }
   // Walks the layout element by element the way the system's time parser does, so that its
   // error texts come out the same.
   std::string_view s = text;

@@ -128,11 +128,45 @@ TEST(Time, ParseErrorsReadLikeTheSystemsTimeParser) {
        "parsing time \"2021-01-01T00:00:00Zjunk\": extra text: \"junk\""},
       {"2021-01-01T00:00:00\xff",
        "parsing time \"2021-01-01T00:00:00\\xff\"" + layout + "\"\\xff\" as \"Z07:00\""},
+      // Near misses of the service's own form.
+      {"2021-01-01T00:00:00.Z",
+       "parsing time \"2021-01-01T00:00:00.Z\"" + layout + "\".Z\" as \"Z07:00\""},
+      {"2021-01-01T00:00:00.5xZ",
+       "parsing time \"2021-01-01T00:00:00.5xZ\"" + layout + "\"xZ\" as \"Z07:00\""},
+      {"2100-02-29T00:00:00Z", "parsing time \"2100-02-29T00:00:00Z\": day out of range"},
+      {"2021-00-01T00:00:00Z", "parsing time \"2021-00-01T00:00:00Z\": month out of range"},
+      {"2021-01-01T00:60:00Z", "parsing time \"2021-01-01T00:60:00Z\": minute out of range"},
+      {"2021-01-01T0a:00:00Z",
+       "parsing time \"2021-01-01T0a:00:00Z\"" + layout + "\"a:00:00Z\" as \":\""},
   };
   for (const auto& c : cases) {
     Result<Time> t = ParseRFC3339(c.input);
     ASSERT_FALSE(t.ok()) << c.input;
     EXPECT_EQ(t.error().Message(), c.message) << c.input;
+  }
+}
+
+// The service's own form is read at once; the result is the one the calendar gives.
+TEST(Time, TheServicesFormReadsAsItsCalendarTime) {
+  LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  struct Case {
+    std::string input;
+    Time want;
+  };
+  const Case cases[] = {
+      {"2026-05-06T07:08:09Z", Time::Date(2026, 5, 6, 7, 8, 9, 0, 0, "UTC")},
+      {"2026-05-06T07:08:09.5Z", Time::Date(2026, 5, 6, 7, 8, 9, 500000000, 0, "UTC")},
+      {"2026-05-06T07:08:09,123456789Z", Time::Date(2026, 5, 6, 7, 8, 9, 123456789, 0, "UTC")},
+      {"2024-02-29T23:59:59.9999999999Z", Time::Date(2024, 2, 29, 23, 59, 59, 999999999, 0, "UTC")},
+      {"1969-12-31T23:59:59Z", Time::Date(1969, 12, 31, 23, 59, 59, 0, 0, "UTC")},
+      {"0000-01-01T00:00:00Z", Time::Date(0, 1, 1, 0, 0, 0, 0, 0, "UTC")},
+      {"9999-12-31T23:59:59Z", Time::Date(9999, 12, 31, 23, 59, 59, 0, 0, "UTC")},
+  };
+  for (const auto& c : cases) {
+    Result<Time> t = ParseRFC3339(c.input);
+    ASSERT_TRUE(t.ok()) << c.input << ": " << t.error().Message();
+    EXPECT_EQ(*t, c.want) << c.input;
+    EXPECT_EQ(t->Zone(), "UTC") << c.input;
   }
 }
 
