@@ -93,7 +93,15 @@ std::string_view CutDescription(std::string_view description, CutRoom& room) {
   if (description.size() <= kDescriptionLimit) return description;
   std::size_t end = 0;
   while (end < kDescriptionLimit) {
-    if (static_cast<unsigned char>(description[end]) < 0x80) {  // ASCII is one byte
+    // ASCII is one byte a character, looked at eight bytes at a time where they fit.
+    if (std::uint64_t word = 0; end + sizeof word <= kDescriptionLimit) {
+      std::memcpy(&word, description.data() + end, sizeof word);
+      if ((word & 0x8080808080808080) == 0) {
+        end += sizeof word;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(description[end]) < 0x80) {
       ++end;
       continue;
     }

@@ -14,10 +14,12 @@ void ActivityIdTable(const std::string& activity_id, UI& ui) {
 }  // namespace
 
 void AddWorkspaceListRow(runtime::terminal::TableLines& rows, const orbitra::WorkspaceResponse& w) {
+  static const std::string kFrozen = TitleCase(BoolText(true));
+  static const std::string kNotFrozen = TitleCase(BoolText(false));
   CutRoom cut;
   const std::string status = TitleCase(w.Status);
-  const std::string frozen = TitleCase(BoolText(w.WorkspaceStatus.Frozen));
-  rows.Add({w.Name, w.ID, CutDescription(w.Description, cut), status, frozen});
+  rows.Add({w.Name, w.ID, CutDescription(w.Description, cut), status,
+            w.WorkspaceStatus.Frozen ? kFrozen : kNotFrozen});
 }
 
 void PrintWorkspaceListRows(runtime::terminal::TableLines rows, UI& ui) {

@@ -3,6 +3,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -95,6 +97,26 @@ int CharWidth(utf8proc_int32_t c, bool east_asian) {
   return 1;
 }
 
+// Whether all eight bytes of `x` are printable ASCII. A byte from 0x80 up sets its top bit in
+// `x`; once none does, adding one sets it only in a DEL, and subtracting 0x20 sets it in the
+// lowest byte below 0x20 (a borrow only runs into higher bytes).
+bool PrintableAsciiWord(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  return ((x | (x + kOnes) | (x - 0x20 * kOnes)) & kTops) == 0;
+}
+
+std::uint64_t Word(const char* bytes) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, bytes, sizeof x);
+  return x;
+}
+
+bool PrintableAsciiByte(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c >= 0x20 && c < 0x7F;
+}
+
 // The language of the system locale ("ja" for "ja_JP").
 std::string LanguageOfLocale() {
   const std::string locale = SystemLocale();
@@ -103,13 +125,52 @@ std::string LanguageOfLocale() {
 
 }  // namespace
 
+// Eight bytes at a time: a text of eight bytes or more word by word and its last eight bytes as
+// one word (which may overlap the one before), a shorter one in one word with blanks (or its first
+// and last four bytes, which may overlap).
+bool PrintableAscii(std::string_view text) {
+  const char* data = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      if (!PrintableAsciiWord(Word(data + i))) return false;
+    }
+    return PrintableAsciiWord(Word(data + n - 8));
+  }
+  std::uint64_t x = 0x2020202020202020;
+  if (n >= 4) {
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, data, 4);
+    std::memcpy(&tail, data + n - 4, 4);
+    x = head | (std::uint64_t{tail} << 32);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) x = (x << 8) | static_cast<unsigned char>(data[i]);
+  }
+  return PrintableAsciiWord(x);
+}
+
+std::size_t PrintableAsciiPrefix(std::string_view text) {
+  std::size_t i = 0;
+  while (i + 8 <= text.size() && PrintableAsciiWord(Word(text.data() + i))) i += 8;
+  while (i < text.size() && PrintableAsciiByte(text[i])) ++i;
+  return i;
+}
+
+// Runs of printable ASCII take a cell a byte and are counted without decoding; so is any other
+// ASCII, a control character, which takes none.
 int StringWidth(std::string_view text, bool east_asian) {
   int width = 0;
   auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
   while (left > 0) {
-    if (*p < 0x80) {  // ASCII: a control character takes no cell, any other one
-      width += *p >= 0x20 && *p != 0x7F ? 1 : 0;
+    const std::size_t run =
+        PrintableAsciiPrefix({reinterpret_cast<const char*>(p), static_cast<std::size_t>(left)});
+    width += static_cast<int>(run);
+    p += run;
+    left -= static_cast<utf8proc_ssize_t>(run);
+    if (left == 0) break;
+    if (*p < 0x80) {
       ++p;
       --left;
       continue;

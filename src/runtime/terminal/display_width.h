@@ -2,9 +2,15 @@
 // How many terminal cells a text takes: wide and fullwidth East Asian characters take two,
 // combining, non-printing and unassigned code points none, everything else one. Under an East
 // Asian locale (language ja, ko or zh) ambiguous-width and private-use characters take two.
+#include <cstddef>
 #include <string_view>
 
 namespace runtime::terminal {
+
+// Whether every byte of `text` is printable ASCII (0x20 to 0x7E), so that the text takes one
+// cell a byte; and how many bytes at its start are.
+bool PrintableAscii(std::string_view text);
+std::size_t PrintableAsciiPrefix(std::string_view text);
 
 // The width of `text` as written, colour sequences included; callers decolorize first.
 int StringWidth(std::string_view text);

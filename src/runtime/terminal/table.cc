@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstring>
 
 #include "runtime/terminal/color.h"
@@ -26,49 +25,17 @@ int DisplayWidth(std::string_view text) {
   return WidthOfSize(printable);
 }
 
-// Whether all eight bytes of `x` are printable ASCII (0x20 to 0x7E). A byte from 0x80 up sets
-// its top bit in `x`; once none does, adding one sets it only in a DEL, and subtracting 0x20 sets
-// it in the lowest byte below 0x20 (a borrow only runs into higher bytes).
-bool PrintableAscii(std::uint64_t x) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kTops = 0x8080808080808080;
-  return ((x | (x + kOnes) | (x - 0x20 * kOnes)) & kTops) == 0;
-}
-
 // The width of a cell that can be queued as it is, or -1 for one that holds a line feed or may
 // hold a control character (C0, DEL, or 0xC2, the first byte of every C1 character), which
-// takes the general road. Plain ASCII is looked at eight bytes at a time: a cell of eight bytes
-// or more word by word and its last eight bytes as one word, a shorter one in one word with
-// blanks (or with its first and last four bytes, which may overlap).
+// takes the general road.
 int PlainWidth(std::string_view cell) {
-  const char* data = cell.data();
-  const std::size_t n = cell.size();
-  std::size_t i = 0;
-  std::uint64_t x = 0x2020202020202020;
-  if (n >= 8) {
-    for (; i + 8 <= n; i += 8) {
-      std::memcpy(&x, data + i, 8);
-      if (!PrintableAscii(x)) break;
-    }
-    if (i + 8 > n) std::memcpy(&x, data + n - 8, 8);
-  } else if (n >= 4) {
-    std::uint32_t head = 0;
-    std::uint32_t tail = 0;
-    std::memcpy(&head, data, 4);
-    std::memcpy(&tail, data + n - 4, 4);
-    x = head | (std::uint64_t{tail} << 32);
-  } else {
-    for (std::size_t k = 0; k < n; ++k) x = (x << 8) | static_cast<unsigned char>(data[k]);
-  }
-  if (i + 8 > n && PrintableAscii(x)) return WidthOfSize(n);
-  bool ascii = true;
-  for (; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(data[i]);
+  if (PrintableAscii(cell)) return WidthOfSize(cell.size());
+  for (const char ch : cell) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F || c == 0xC2) return -1;
-    if (c >= 0x80) ascii = false;
   }
-  // Such a cell holds no ESC, so there is no colour to take away.
-  return ascii ? WidthOfSize(n) : StringWidth(cell);
+  // The cell holds a byte from 0x80 up, and no ESC: there is no colour to take away.
+  return StringWidth(cell);
 }
 
 // A control character other than tab and line feed (C0, DEL, and C1 as U+0080..U+009F) in a value

@@ -257,6 +257,26 @@ TEST(StringWidth, EastAsianSettingWidensAmbiguousAndPrivateUseCharacters) {
   }
 }
 
+// Runs of printable ASCII, however long, count a cell a byte up to the first other character.
+TEST(StringWidth, RunsOfAsciiAroundOtherCharacters) {
+  struct Case {
+    std::string text;
+    int width;
+  };
+  const Case cases[] = {
+      {"abcdefghij\xE6\x97\xA5\xE6\x9C\xAC" "klmnopqrstu", 10 + 4 + 11},
+      {"12345678\x07" "12345678", 16},
+      {"1234567\x7F" "12345678\x1B", 15},
+      {"\xCC\x81" + std::string(17, 'a'), 17},
+      {std::string(16, 'a') + "\xC3\xB1" + std::string(7, 'b') + "\xFF", 16 + 1 + 7 + 1},
+      {std::string(8, ' ') + "\t", 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StringWidth(c.text, false), c.width) << c.text;
+    EXPECT_EQ(StringWidth(c.text, true), c.width) << c.text;
+  }
+}
+
 // ASCII is counted without decoding: a control character takes no cell, any other character
 // the width the character tables give it, in every locale.
 TEST(StringWidth, AsciiTakesTheWidthOfTheCharacterTables) {
