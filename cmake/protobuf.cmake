@@ -2,12 +2,13 @@
 #
 # Compiles a schema file with protoc at build time into the build tree, beside where the file sits
 # below src/ (src/a/b/x.proto gives the header "a/b/x.pb.h"), and adds the generated code to the
-# target. The file's own folder is the import path, so the runtime registers the file under its
-# bare name ("x.proto"). The file's description, with the JSON names of its fields, is embedded
-# gzip-compressed as `const std::string_view <namespace>::<variable>`.
-#
-# The generated code must be compiled into exactly one library: the runtime stops a process that
-# registers one file twice.
+# target. The classes are generated for the runtime's lite part: they encode, decode, merge and size
+# themselves and carry no description, so that loading the program parses no description (the full
+# runtime parses every generated file's description, and its own, before the entry point). The
+# file's own folder is the import path, so the file's bare name ("x.proto") is its path. The file's
+# description, with the JSON names of its fields, is embedded gzip-compressed as
+# `const std::string_view <namespace>::<variable>`; the message set registers it with its own
+# registry (serverlibs/proto/registry.h).
 function(orbitra_proto)
   cmake_parse_arguments(ARG "" "TARGET;PROTO;NAMESPACE;DESCRIPTION" "" ${ARGN})
   orbitra_embed_tool()
@@ -19,7 +20,7 @@ function(orbitra_proto)
   file(MAKE_DIRECTORY ${out_dir})
   add_custom_command(
     OUTPUT ${out_dir}/${stem}.pb.cc ${out_dir}/${stem}.pb.h
-    COMMAND protobuf::protoc --proto_path=${proto_dir} --cpp_out=${out_dir} ${proto}
+    COMMAND protobuf::protoc --proto_path=${proto_dir} --cpp_out=lite:${out_dir} ${proto}
     DEPENDS ${proto} protobuf::protoc
     COMMENT "Compiling ${folder}/${stem}.proto"
     VERBATIM)

@@ -1,6 +1,7 @@
 #pragma once
 // The operations of the data.v1 messages and enumerations (dataservice.proto), over the classes
-// that protoc generates at build time.
+// that protoc generates at build time for the runtime's lite part (encoding, decoding, merging,
+// sizing); the text form, the dropping of unknown fields and the registration are done here.
 //
 // Every message offers the same nine operations (`ProtoMessage`, `Reset`, `String`, `Descriptor`,
 // `XXX_Unmarshal`, `XXX_Marshal`, `XXX_Merge`, `XXX_Size`, `XXX_DiscardUnknown`) and one getter per
@@ -22,6 +23,7 @@
 #include "base/error.h"
 #include "base/result.h"
 #include "serverlibs/proto/data/dataservice.pb.h"
+#include "serverlibs/proto/registry.h"
 
 namespace data::v1 {
 
@@ -81,42 +83,9 @@ struct Description {
 
 // ---- Enumerations ----
 
-struct EnumValue {
-  std::string_view name;
-  int32_t number;
-};
-
-// Number to name, over an enumeration's values.
-class EnumNames {
- public:
-  constexpr explicit EnumNames(std::span<const EnumValue> values) : values_(values) {}
-  constexpr std::optional<std::string_view> Find(int32_t number) const {
-    for (const EnumValue& v : values_) {
-      if (v.number == number) return v.name;
-    }
-    return std::nullopt;
-  }
-  constexpr size_t size() const { return values_.size(); }
-
- private:
-  std::span<const EnumValue> values_;
-};
-
-// Name to number, over an enumeration's values.
-class EnumNumbers {
- public:
-  constexpr explicit EnumNumbers(std::span<const EnumValue> values) : values_(values) {}
-  constexpr std::optional<int32_t> Find(std::string_view name) const {
-    for (const EnumValue& v : values_) {
-      if (v.name == name) return v.number;
-    }
-    return std::nullopt;
-  }
-  constexpr size_t size() const { return values_.size(); }
-
- private:
-  std::span<const EnumValue> values_;
-};
+using EnumValue = serverlibs::proto::EnumValue;
+using EnumNames = serverlibs::proto::EnumNames;
+using EnumNumbers = serverlibs::proto::EnumNumbers;
 
 // clang-format off
 inline constexpr EnumValue kFileDataTypeValues[] = {
@@ -157,11 +126,97 @@ Description EnumDescriptor(E) {
 
 namespace internal {
 
-std::string Text(const google::protobuf::Message& message);
-base::Error DecodeError(const google::protobuf::Message& message);
-base::Error AppendEncoding(const google::protobuf::Message& message, bool deterministic,
+// Every field of the message set: its member, its accessor and its name in the text form. A
+// message has the fields whose field-number constant its class declares.
+#define DATA_V1_FIELDS(X)                          \
+  X(Requestor, requestor, "Requestor")             \
+  X(Inputfile, inputfile, "Inputfile")             \
+  X(Type, type, "Type")                            \
+  X(ObjectID, objectid, "ObjectID")                \
+  X(AuditDataDetails, auditdatadetails, "AuditDataDetails") \
+  X(UserDataDetails, userdatadetails, "UserDataDetails")    \
+  X(Content, content, "Content")                   \
+  X(DataType, datatype, "DataType")                \
+  X(Evaluate, evaluate, "Evaluate")                \
+  X(Account, account, "Account")                   \
+  X(Response, response, "Response")                \
+  X(WorkspaceID, workspaceid, "WorkspaceID")       \
+  X(WorkspaceCRN, workspacecrn, "WorkspaceCRN")    \
+  X(RequestID, requestid, "RequestID")             \
+  X(Owner, owner, "Owner")                         \
+  X(Sha256Sum, sha256sum, "Sha256sum")             \
+  X(Message, message, "Message")                   \
+  X(Code, code, "Code")
+
+// No message has more fields than this.
+inline constexpr int kMaxFieldNumber = 6;
+
+void AppendQuoted(std::string_view bytes, std::string& out);
+// The message's unknown fields, as the encoded bytes they were read from.
+const std::string& UnknownFields(const google::protobuf::MessageLite& message);
+void ClearUnknownFields(google::protobuf::MessageLite& message);
+// The compact text form of encoded unknown fields: `number:value ` each, a group as `number:<...> `.
+void AppendUnknown(std::string_view encoded, std::string& out);
+base::Error DecodeError(const google::protobuf::MessageLite& message);
+base::Error AppendEncoding(const google::protobuf::MessageLite& message, bool deterministic,
                            std::string& out);
 const std::string& EmptyText();
+
+template <class M>
+void AppendText(const M& m, std::string& out);
+
+inline void AppendValue(bool value, std::string& out) { out += value ? "true" : "false"; }
+inline void AppendValue(int32_t value, std::string& out) { out += std::to_string(value); }
+inline void AppendValue(const std::string& value, std::string& out) { AppendQuoted(value, out); }
+template <Enum E>
+void AppendValue(E value, std::string& out) {
+  out += String(value);
+}
+
+// The field of the given number, when the message has it and it is set: a scalar not at its zero
+// value, a message field not absent.
+template <class M>
+void AppendField(const M& m, int number, std::string& out) {
+#define DATA_V1_APPEND_FIELD(Member, field, text)                       \
+  if constexpr (requires { M::k##Member##FieldNumber; }) {              \
+    if (number == M::k##Member##FieldNumber) {                          \
+      if constexpr (requires { m.has_##field(); }) {                    \
+        if (m.has_##field()) {                                          \
+          out += text ":<";                                             \
+          AppendText(m.field(), out);                                   \
+          out += "> ";                                                  \
+        }                                                               \
+      } else if (m.field() != std::remove_cvref_t<decltype(m.field())>{}) { \
+        out += text ":";                                                \
+        AppendValue(m.field(), out);                                    \
+        out += ' ';                                                     \
+      }                                                                 \
+    }                                                                   \
+  }
+  DATA_V1_FIELDS(DATA_V1_APPEND_FIELD)
+#undef DATA_V1_APPEND_FIELD
+}
+
+// Fields are numbered from 1 in declaration order, so this is declaration order; the unknown
+// fields follow.
+template <class M>
+void AppendText(const M& m, std::string& out) {
+  for (int number = 1; number <= kMaxFieldNumber; ++number) AppendField(m, number, out);
+  AppendUnknown(UnknownFields(m), out);
+}
+
+template <class M>
+void DiscardUnknown(M& m) {
+  ClearUnknownFields(m);
+#define DATA_V1_DISCARD_FIELD(Member, field, text)       \
+  if constexpr (requires { m.has_##field(); }) {         \
+    if (m.has_##field()) DiscardUnknown(*m.mutable_##field()); \
+  }
+  DATA_V1_FIELDS(DATA_V1_DISCARD_FIELD)
+#undef DATA_V1_DISCARD_FIELD
+}
+
+#undef DATA_V1_FIELDS
 
 }  // namespace internal
 
@@ -179,7 +234,10 @@ void Reset(M* m) {
 // field as `Name:<...> `, then the unknown fields as `number:value `; "<nil>" for a null message.
 template <Message M>
 std::string String(const M* m) {
-  return m ? internal::Text(*m) : "<nil>";
+  if (!m) return "<nil>";
+  std::string out;
+  internal::AppendText(*m, out);
+  return out;
 }
 
 template <Message M>
@@ -218,7 +276,7 @@ int XXX_Size(const M* m) {
 // Drops the unknown fields of the message and of every set message below it.
 template <Message M>
 void XXX_DiscardUnknown(M* m) {
-  m->DiscardUnknownFields();
+  internal::DiscardUnknown(*m);
 }
 
 // ---- Getters ----
@@ -272,9 +330,9 @@ DATA_V1_VALUE_GETTER(GetCode, code, int32_t, 0)
 #undef DATA_V1_TEXT_GETTER
 #undef DATA_V1_MESSAGE_GETTER
 
-// The start-up step of the message set. The runtime indexes the generated file description when the
-// program loads and builds descriptors from it on the first lookup; this keeps the generated code
-// in the program, so that "dataservice.proto" and its types are found. It builds nothing.
+// The start-up step of the message set: registers "dataservice.proto" with its three enumerations
+// and 38 message types (serverlibs/proto/registry.h). The tables are constant data; registering
+// parses and allocates nothing.
 void Register();
 
 }  // namespace data::v1

@@ -1,6 +1,5 @@
 #include "serverlibs/proto/data/dataservice_ops.h"
 
-#include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "base/asset.h"
+#include "serverlibs/proto/registry.h"
 
 namespace data::v1 {
 namespace {
@@ -48,17 +48,55 @@ std::string Encode(const M& m) {
   return *encoded;
 }
 
-TEST(DataV1Registry, RegisterLeavesTheFileAndItsTypesToBeFoundInTheGeneratedPool) {
+// The embedded description, read with the full runtime's description types.
+pb::FileDescriptorProto Described() {
+  pb::FileDescriptorProto proto;
+  base::Result<std::string> description = base::Gunzip(fileDescriptor_2a4d2d62adc5d541);
+  EXPECT_TRUE(description.ok()) << description.error().Message();
+  EXPECT_TRUE(proto.ParseFromString(*description));
+  return proto;
+}
+
+template <Message M>
+std::string NameOf() {
+  return M().GetTypeName();
+}
+
+TEST(DataV1Registry, RegisterMakesTheFileAndItsTypesFound) {
   Register();
-  const pb::DescriptorPool* pool = pb::DescriptorPool::generated_pool();
-  ASSERT_NE(pool->FindFileByName("dataservice.proto"), nullptr);
-  const pb::Descriptor* put = pool->FindMessageTypeByName("data.v1.PutWSDataReq");
-  ASSERT_NE(put, nullptr);
-  EXPECT_EQ(put, PutWSDataReq::descriptor());
-  const pb::EnumDescriptor* requestor = pool->FindEnumTypeByName("data.v1.RequestorType");
-  ASSERT_NE(requestor, nullptr);
-  ASSERT_NE(requestor->FindValueByName("JENKINS"), nullptr);
-  EXPECT_EQ(requestor->FindValueByName("JENKINS")->number(), 2);
+  const serverlibs::proto::File* file = serverlibs::proto::FindFile("dataservice.proto");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->compressed_description.data(), fileDescriptor_2a4d2d62adc5d541.data());
+  const auto put = serverlibs::proto::FindMessageType("data.v1.PutWSDataReq");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put.file, file);
+  EXPECT_EQ(put.position, kPosition<PutWSDataReq>);
+  EXPECT_EQ(put.type->full_name, NameOf<PutWSDataReq>());
+  const auto requestor = serverlibs::proto::FindEnumType("data.v1.RequestorType");
+  ASSERT_TRUE(requestor);
+  EXPECT_EQ(requestor.file, file);
+  EXPECT_EQ(requestor.position, kPosition<RequestorType>);
+  EXPECT_EQ(requestor.type->numbers.Find("JENKINS"), 2);
+  EXPECT_EQ(&requestor.type->numbers, &RequestorType_value);
+
+  // Registering again changes nothing; names are full and exact.
+  Register();
+  EXPECT_EQ(serverlibs::proto::FindFile("dataservice.proto"), file);
+  EXPECT_EQ(serverlibs::proto::FindMessageType("data.v1.PutWSDataReq").type, put.type);
+  EXPECT_FALSE(serverlibs::proto::FindMessageType("PutWSDataReq"));
+  EXPECT_FALSE(serverlibs::proto::FindMessageType("data.v1.RequestorType"));
+  EXPECT_FALSE(serverlibs::proto::FindEnumType("data.v1.PutWSDataReq"));
+  EXPECT_EQ(serverlibs::proto::FindFile("data/dataservice.proto"), nullptr);
+}
+
+TEST(DataV1Registry, EveryMessageTypeIsFoundAtItsPosition) {
+  Register();
+  auto check = [&]<Message M>(const M*) {
+    const auto found = serverlibs::proto::FindMessageType(NameOf<M>());
+    ASSERT_TRUE(found) << NameOf<M>();
+    EXPECT_EQ(found.position, kPosition<M>) << NameOf<M>();
+  };
+  std::apply([&](const auto&... message) { (check(&message), ...); }, Messages{});
 }
 
 TEST(DataV1Description, IsTheGzipOfTheFileDescriptionWithJsonNames) {
@@ -71,12 +109,7 @@ TEST(DataV1Description, IsTheGzipOfTheFileDescriptionWithJsonNames) {
   EXPECT_EQ(Sha256Hex(*description),
             "bb0751f053dc8390a144dbc90761fd70966869cd4ddd06935c34d645308426ec");
 
-  const pb::FileDescriptor* file =
-      pb::DescriptorPool::generated_pool()->FindFileByName("dataservice.proto");
-  ASSERT_NE(file, nullptr);
-  pb::FileDescriptorProto proto;
-  file->CopyTo(&proto);
-  file->CopyJsonNameTo(&proto);
+  const pb::FileDescriptorProto proto = Described();
   EXPECT_EQ(proto.SerializeAsString(), *description);
 
   EXPECT_EQ(proto.name(), "dataservice.proto");
@@ -107,15 +140,65 @@ TEST(DataV1Description, IsTheGzipOfTheFileDescriptionWithJsonNames) {
   }
 }
 
-TEST(DataV1Description, PositionsAreTheIndexesOfTheTypesInTheFile) {
-  const pb::FileDescriptor* file = PutWSDataReq::descriptor()->file();
+// Each field of the description, encoded alone with a value that is not its zero value, decodes
+// into the message of its position and prints under the field's name: the generated classes, the
+// text form and the description agree on every field's number, kind and name.
+TEST(DataV1Description, EveryFieldDecodesAndPrintsUnderItsName) {
+  const pb::FileDescriptorProto proto = Described();
+  ASSERT_EQ(proto.message_type_size(), static_cast<int>(std::tuple_size_v<Messages>));
   auto check = [&]<Message M>(const M*) {
-    EXPECT_EQ(file->message_type(kPosition<M>), M::descriptor()) << M::descriptor()->full_name();
+    const pb::DescriptorProto& type = proto.message_type(kPosition<M>);
+    EXPECT_EQ("data.v1." + type.name(), NameOf<M>());
+    for (const pb::FieldDescriptorProto& field : type.field()) {
+      const auto key = static_cast<unsigned char>(field.number() << 3);
+      std::string input, want = field.name() + ":";
+      switch (field.type()) {
+        case pb::FieldDescriptorProto::TYPE_ENUM: {
+          input = Bytes({key, 0x01});
+          const auto found = serverlibs::proto::FindEnumType(field.type_name().substr(1));
+          ASSERT_TRUE(found) << field.type_name();
+          want += *found.type->names.Find(1);
+          break;
+        }
+        case pb::FieldDescriptorProto::TYPE_BOOL:
+          input = Bytes({key, 0x01});
+          want += "true";
+          break;
+        case pb::FieldDescriptorProto::TYPE_INT32:
+          input = Bytes({key, 0x01});
+          want += "1";
+          break;
+        case pb::FieldDescriptorProto::TYPE_STRING:
+        case pb::FieldDescriptorProto::TYPE_BYTES:
+          input = Bytes({static_cast<unsigned char>(key | 2), 0x01, 'x'});
+          want += "\"x\"";
+          break;
+        case pb::FieldDescriptorProto::TYPE_MESSAGE:
+          input = Bytes({static_cast<unsigned char>(key | 2), 0x00});
+          want += "<>";
+          break;
+        default:
+          ADD_FAILURE() << type.name() << "." << field.name() << " has an unexpected type";
+      }
+      M m;
+      ASSERT_TRUE(XXX_Unmarshal(&m, input).ok()) << type.name() << "." << field.name();
+      EXPECT_EQ(String(&m), want + " ") << type.name() << "." << field.name();
+      EXPECT_EQ(Hex(Encode(m)), Hex(input)) << type.name() << "." << field.name();
+    }
+  };
+  Register();
+  std::apply([&](const auto&... message) { (check(&message), ...); }, Messages{});
+}
+
+TEST(DataV1Description, PositionsAreTheIndexesOfTheTypesInTheFile) {
+  const pb::FileDescriptorProto proto = Described();
+  auto check = [&]<Message M>(const M*) {
+    EXPECT_EQ("data.v1." + proto.message_type(kPosition<M>).name(), NameOf<M>());
   };
   std::apply([&](const auto&... message) { (check(&message), ...); }, Messages{});
-  EXPECT_EQ(file->enum_type(kPosition<FileDataType>), FileDataType_descriptor());
-  EXPECT_EQ(file->enum_type(kPosition<RequestorType>), RequestorType_descriptor());
-  EXPECT_EQ(file->enum_type(kPosition<DataType>), DataType_descriptor());
+  EXPECT_EQ(proto.enum_type(kPosition<FileDataType>).name(), "FileDataType");
+  EXPECT_EQ(proto.enum_type(kPosition<RequestorType>).name(), "RequestorType");
+  EXPECT_EQ(proto.enum_type(kPosition<DataType>).name(), "DataType");
 
   EXPECT_EQ(Descriptor(static_cast<const PutActivityFileReq*>(nullptr)).path, std::vector<int>{0});
   EXPECT_EQ(Descriptor(static_cast<const DeleteSharedDataRes*>(nullptr)).path,
@@ -136,24 +219,31 @@ TEST(DataV1Description, PositionsAreTheIndexesOfTheTypesInTheFile) {
 
 TEST(DataV1Enums, TablesHoldExactlyTheValuesOfTheSchema) {
   struct Case {
-    const pb::EnumDescriptor* type;
+    std::string_view full_name;
     const EnumNames& names;
     const EnumNumbers& numbers;
   };
   // clang-format off
   const Case cases[] = {
-      {FileDataType_descriptor(), FileDataType_name, FileDataType_value},
-      {RequestorType_descriptor(), RequestorType_name, RequestorType_value},
-      {DataType_descriptor(), DataType_name, DataType_value},
+      {"data.v1.FileDataType", FileDataType_name, FileDataType_value},
+      {"data.v1.RequestorType", RequestorType_name, RequestorType_value},
+      {"data.v1.DataType", DataType_name, DataType_value},
   };
   // clang-format on
+  const pb::FileDescriptorProto proto = Described();
+  Register();
   for (const Case& c : cases) {
-    EXPECT_EQ(c.names.size(), static_cast<size_t>(c.type->value_count()));
-    EXPECT_EQ(c.numbers.size(), static_cast<size_t>(c.type->value_count()));
-    for (int i = 0; i < c.type->value_count(); ++i) {
-      const pb::EnumValueDescriptor* value = c.type->value(i);
-      EXPECT_EQ(c.names.Find(value->number()), value->name());
-      EXPECT_EQ(c.numbers.Find(value->name()), value->number());
+    const auto registered = serverlibs::proto::FindEnumType(c.full_name);
+    ASSERT_TRUE(registered) << c.full_name;
+    EXPECT_EQ(&registered.type->names, &c.names);
+    EXPECT_EQ(&registered.type->numbers, &c.numbers);
+    const pb::EnumDescriptorProto& type = proto.enum_type(registered.position);
+    EXPECT_EQ("data.v1." + type.name(), c.full_name);
+    EXPECT_EQ(c.names.size(), static_cast<size_t>(type.value_size()));
+    EXPECT_EQ(c.numbers.size(), static_cast<size_t>(type.value_size()));
+    for (const pb::EnumValueDescriptorProto& value : type.value()) {
+      EXPECT_EQ(c.names.Find(value.number()), value.name());
+      EXPECT_EQ(c.numbers.Find(value.name()), value.number());
     }
   }
   EXPECT_EQ(DataType_name.Find(7), std::nullopt);
