@@ -33,6 +33,7 @@ cli::Command OrbitraActionCommands::GetMetadata() const {
   cli::Command record = TopLevel(NewGroup(*this, "action", AutomationUsageLine({"action"}),
                                           i18n::T("orbitra_action_command_description")));
   record.Aliases = {"ac"};
+  if (topLevelOnly) return record;
   record.Subcommands = {
       NewLeaf(*this, "create",
               AutomationUsageLine({"action",

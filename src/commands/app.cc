@@ -53,10 +53,9 @@ cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* conte
   return app;
 }
 
-std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
-                                             runtime::plugin::PluginContext* context,
-                                             orbitra::API* api) {
-  const CommandFamily refs{ui, context, api};
+namespace {
+
+std::vector<cli::Command> LoadCommands(const CommandFamily& refs) {
   // Moved into place: a list built from braces would copy every record with its whole subtree.
   std::vector<cli::Command> records;
   records.reserve(15);
@@ -76,6 +75,20 @@ std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
   records.push_back(OrbitraInventoryCommands{refs}.GetMetadata());
   records.push_back(OrbitraResourceQueryCommands{refs}.GetMetadata());
   return records;
+}
+
+}  // namespace
+
+std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
+                                             runtime::plugin::PluginContext* context,
+                                             orbitra::API* api) {
+  return LoadCommands(CommandFamily{ui, context, api});
+}
+
+std::vector<cli::Command> LoadTopLevelCommands() {
+  CommandFamily refs;
+  refs.topLevelOnly = true;
+  return LoadCommands(refs);
 }
 
 }  // namespace commands

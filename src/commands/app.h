@@ -40,4 +40,8 @@ std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
                                              runtime::plugin::PluginContext* context,
                                              orbitra::API* api);
 
+// The same fifteen records without their subcommands, the three references absent: what the host
+// is told of the tree.
+std::vector<cli::Command> LoadTopLevelCommands();
+
 }  // namespace commands

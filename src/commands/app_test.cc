@@ -132,6 +132,33 @@ TEST(CommandTreeTest, BuildingWithoutReferencesPrintsNothingAndYieldsTheFifteenR
   }
 }
 
+// The host's view: the same fifteen records, field for field and option for option, without
+// their subcommands.
+TEST(CommandTreeTest, TopLevelRecordsAreTheTreesRecordsWithoutSubcommands) {
+  InitCommandTreeForTests();
+  const std::vector<cli::Command> tree = LoadGlobalCommands(nullptr, nullptr, nullptr);
+  const std::vector<cli::Command> records = LoadTopLevelCommands();
+  ASSERT_EQ(records.size(), tree.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const cli::Command& record = records[i];
+    const cli::Command& full = tree[i];
+    SCOPED_TRACE(full.Name);
+    EXPECT_EQ(record.Name, full.Name);
+    EXPECT_EQ(record.Aliases, full.Aliases);
+    EXPECT_EQ(record.Usage, full.Usage);
+    EXPECT_EQ(record.Description, full.Description);
+    EXPECT_EQ(record.Category, full.Category);
+    EXPECT_EQ(record.Hidden, full.Hidden);
+    ASSERT_EQ(record.Flags.size(), full.Flags.size());
+    for (std::size_t f = 0; f < record.Flags.size(); ++f) {
+      EXPECT_EQ(record.Flags[f].Name, full.Flags[f].Name);
+      EXPECT_EQ(record.Flags[f].Usage, full.Flags[f].Usage);
+      EXPECT_EQ(record.Flags[f].TakesValue(), full.Flags[f].TakesValue());
+    }
+    EXPECT_TRUE(record.Subcommands.empty());
+  }
+}
+
 // The application's command list, as the group help shows it; its help adds a closing line.
 const std::string kAppCommands =
     "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"

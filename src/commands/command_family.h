@@ -56,6 +56,9 @@ struct CommandFamily {
   runtime::terminal::UI* ui = nullptr;
   runtime::plugin::PluginContext* pluginContext = nullptr;  // kept; no handler reads it
   orbitra::API* api = nullptr;
+  // Whether `GetMetadata()` builds the family's top-level record alone, without its subcommands:
+  // all the host is told of the tree.
+  bool topLevelOnly = false;
 
   // The action of a group given no subcommand, or a word that names none: the usage error with
   // the group's subcommand list (exit code 0).

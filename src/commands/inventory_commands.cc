@@ -64,6 +64,7 @@ cli::Command OrbitraInventoryCommands::GetMetadata() const {
       i18n::T("Create and manage Orbitra Inventories. Inventory let you define host group that can "
               "contain INI or Resource Query id's")));
   record.Aliases = {"iv"};
+  if (topLevelOnly) return record;
   // Update's word and the file piece carry a blank of their own, as the lines have always shown.
   record.Subcommands = {
       NewLeaf(*this, "create",

@@ -25,6 +25,7 @@ cli::Command OrbitraJobCommands::GetMetadata() const {
   cli::Command record = TopLevel(
       NewGroup(*this, "job", UsageLine({" job"}), i18n::T("orbitra_job_command_description")));
   record.Aliases = {"j"};
+  if (topLevelOnly) return record;
   record.Subcommands = {
       NewLeaf(*this, "run",
               AutomationUsageLine(

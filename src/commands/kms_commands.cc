@@ -45,6 +45,7 @@ cli::Command SettingsCommands::GetMetadata() const {
   using namespace utils;
   cli::Command record =
       TopLevel(NewGroup(*this, "kms", UsageLine({" kms"}), i18n::T("kms_command_description")));
+  if (topLevelOnly) return record;
   // Records are moved into place; a list built from braces would copy each one.
   cli::Command instances = NewGroup(
       *this, "instances", UsageLine({" kms ", "instances ", "[--output OUTPUT]", "[--json]"}),

@@ -54,6 +54,7 @@ cli::Command OrbitraResourceQueryCommands::GetMetadata() const {
       i18n::T("Create and manage Orbitra Resource Query. Resource query let you define conditions "
               "to fetch host group that can be used to perform actions")));
   record.Aliases = {"rq"};
+  if (topLevelOnly) return record;
   // The query file is required although the lines show it in brackets; the file piece carries a
   // blank of its own.
   record.Subcommands = {

@@ -30,6 +30,7 @@ cli::Command SharedDataSetCommands::GetMetadata() const {
   cli::Command record = TopLevel(NewGroup(*this, "shareddataset", UsageLine({" shareddataset"}),
                                           i18n::T("shared_dataset_command_description")));
   record.Aliases = {"pre"};
+  if (topLevelOnly) return record;
   record.Subcommands = {
       NewLeaf(*this, "new",
               UsageLine({" shareddataset ", "new ", "--file FILE_NAME ", "[--output OUTPUT]",

@@ -45,6 +45,7 @@ cli::Command WorkspaceCommands::GetMetadata() const {
   cli::Command record = TopLevel(NewGroup(*this, "workspace", UsageLine({" workspace"}),
                                           i18n::T("workspace_command_description")));
   record.Aliases = {"ws"};
+  if (topLevelOnly) return record;
   record.Subcommands = {
       NewLeaf(*this, "new",
               UsageLine({" workspace ", "new ", "--file FILE_NAME ", "--state STATE_FILE_PATH ",

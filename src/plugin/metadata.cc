@@ -24,16 +24,21 @@ runtime::plugin::PluginMetadata Plugin::GetMetadata() {
 }
 
 std::vector<runtime::plugin::Command> pluginCommandsMetadata() {
+  std::vector<cli::Command> records = commands::LoadTopLevelCommands();
   std::vector<rp::Command> out;
-  for (const cli::Command& record : commands::LoadGlobalCommands(nullptr, nullptr, nullptr)) {
+  out.reserve(records.size());
+  for (cli::Command& record : records) {
     rp::Command command;
-    command.Namespace = record.Category;
-    command.Name = record.Name;
-    command.Description = record.Description;
-    command.Usage = record.Usage;
+    command.Namespace = std::move(record.Category);
+    command.Name = std::move(record.Name);
+    command.Description = std::move(record.Description);
+    command.Usage = std::move(record.Usage);
     command.Flags = base::List<rp::Flag>::Empty();
-    for (const cli::Flag& option : record.Flags) {
-      command.Flags.push_back(rp::Flag{option.Name, option.Usage, option.TakesValue(), false});
+    command.Flags.mutable_items().reserve(record.Flags.size());
+    for (cli::Flag& option : record.Flags) {
+      const bool takes_value = option.TakesValue();
+      command.Flags.push_back(
+          rp::Flag{std::move(option.Name), std::move(option.Usage), takes_value, false});
     }
     out.push_back(std::move(command));
   }
