@@ -134,7 +134,7 @@ Error TranslationStore::Load(std::string_view file_name, std::string_view bytes)
   owned->texts = std::move(parsed).value();
   owned->messages.reserve(owned->texts.size());
   for (const auto& [id, text] : owned->texts) owned->messages.push_back({id, text});
-  CatalogueMessages messages = owned->messages;
+  const CatalogueMessages messages{std::span<const CatalogueMessage>(owned->messages)};
   {
     std::unique_lock lock(mutex_);
     owned_.push_back(std::move(owned));
@@ -147,7 +147,7 @@ void TranslationStore::Add(std::string_view file_name, CatalogueMessages message
   std::unique_lock lock(mutex_);
   auto& tables = languages_[CatalogueLanguage(file_name)];
   for (const auto& table : tables) {
-    if (table.data() == messages.data() && table.size() == messages.size()) return;
+    if (table == messages) return;
   }
   tables.push_back(messages);
 }
@@ -157,10 +157,19 @@ namespace {
 // The text in force for `id` among the tables: the latest non-empty one; empty for none.
 std::string_view FindText(const std::vector<CatalogueMessages>& tables, std::string_view id) {
   for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
-    auto found = std::lower_bound(
-        table->begin(), table->end(), id,
-        [](const CatalogueMessage& message, std::string_view key) { return message.id < key; });
-    if (found != table->end() && found->id == id && !found->text.empty()) return found->text;
+    // The first message whose id is not below `id`.
+    size_t low = 0, high = table->size();
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      if ((*table)[middle].id < id) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    if (low == table->size()) continue;
+    const CatalogueMessage found = (*table)[low];
+    if (found.id == id && !found.text.empty()) return found.text;
   }
   return {};
 }

@@ -5,6 +5,8 @@
 //
 // The runtime and the plug-in load their own catalogues into the one process-wide store
 // (`TranslationStore::Global()`); their message ids do not overlap.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,9 +45,73 @@ struct CatalogueMessage {
   std::string_view text;
 };
 
-// The messages of one catalogue file, sorted by id in byte order, one per id. The build turns each
-// embedded catalogue into such a table of constant data (cmake/orbitra.cmake).
-using CatalogueMessages = std::span<const CatalogueMessage>;
+// A message of a table that the build makes (cmake/orbitra.cmake): its id and its text as places
+// in the table's one block of texts. A table of these holds no addresses, so loading the program
+// relocates nothing in it and its pages are only read, and only where a look-up goes.
+struct PackedCatalogueMessage {
+  uint32_t id_at;
+  uint32_t id_size;
+  uint32_t text_at;
+  uint32_t text_size;
+};
+
+// The messages of one catalogue file, sorted by id in byte order, one per id: a table of
+// `CatalogueMessage`s, or a block of texts with its `PackedCatalogueMessage`s.
+class CatalogueMessages {
+ public:
+  constexpr CatalogueMessages() = default;
+  constexpr CatalogueMessages(std::span<const CatalogueMessage> messages)  // NOLINT: implicit
+      : messages_(messages) {}
+  template <size_t N>
+  constexpr CatalogueMessages(const CatalogueMessage (&messages)[N])  // NOLINT: implicit
+      : messages_(messages) {}
+  constexpr CatalogueMessages(const char* texts, std::span<const PackedCatalogueMessage> packed)
+      : texts_(texts), packed_(packed) {}
+
+  constexpr size_t size() const { return texts_ ? packed_.size() : messages_.size(); }
+  constexpr bool empty() const { return size() == 0; }
+  constexpr CatalogueMessage operator[](size_t i) const {
+    if (!texts_) return messages_[i];
+    const PackedCatalogueMessage& m = packed_[i];
+    return {std::string_view(texts_ + m.id_at, m.id_size),
+            std::string_view(texts_ + m.text_at, m.text_size)};
+  }
+  // Whether both view the same table.
+  constexpr bool operator==(const CatalogueMessages& other) const {
+    return texts_ == other.texts_ && messages_.data() == other.messages_.data() &&
+           packed_.data() == other.packed_.data() && size() == other.size();
+  }
+
+  class Iterator {
+   public:
+    using value_type = CatalogueMessage;
+    using difference_type = std::ptrdiff_t;
+    constexpr Iterator() = default;
+    constexpr Iterator(const CatalogueMessages* table, size_t at) : table_(table), at_(at) {}
+    constexpr CatalogueMessage operator*() const { return (*table_)[at_]; }
+    constexpr Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    constexpr Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    constexpr bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const CatalogueMessages* table_ = nullptr;
+    size_t at_ = 0;
+  };
+  constexpr Iterator begin() const { return {this, 0}; }
+  constexpr Iterator end() const { return {this, size()}; }
+
+ private:
+  const char* texts_ = nullptr;
+  std::span<const CatalogueMessage> messages_;
+  std::span<const PackedCatalogueMessage> packed_;
+};
 
 // Reads a catalogue file (a JSON array of {"id", "translation"} objects) into its messages in
 // force, sorted by id: a later entry for an id replaces the earlier one unless its translation is

@@ -205,27 +205,46 @@ int main(int argc, char** argv) {
     cc << "constexpr char kAsset" << names.size() << "[] =\n    " << OctalLiteral(compressed)
        << ";\n\n";
     const bool catalogue = name.ends_with(kCatalogueSuffix);
+    bool messages_empty = true;
     if (catalogue) {
       auto messages = base::ParseCatalogue(name, data);
       if (!messages.ok()) {
         std::cerr << "orbitra_embed: " << argv[i] << ": " << messages.error().Message() << "\n";
         return 1;
       }
-      cc << "constexpr base::CatalogueMessage kMessages" << names.size() << "[] = {\n";
+      // One block of texts and a table of places in it: no addresses, nothing to relocate.
+      std::ostringstream texts, places;
+      size_t at = 0;
       for (const auto& [id, text] : *messages) {
-        cc << "    {\"" << Escaped(id) << "\", \"" << Escaped(text) << "\"},\n";
+        texts << "    \"" << Escaped(id) << "\" \"" << Escaped(text) << "\"\n";
+        places << "    {" << at << ", " << id.size() << ", " << at + id.size() << ", "
+               << text.size() << "},\n";
+        at += id.size() + text.size();
       }
-      cc << "};\n\n";
+      if (at > 0xffffffffu) {
+        std::cerr << "orbitra_embed: " << argv[i] << ": the catalogue's texts exceed 4 GiB\n";
+        return 1;
+      }
+      messages_empty = messages->empty();
+      if (!messages_empty) {
+        cc << "constexpr char kTexts" << names.size() << "[] =\n"
+           << texts.str() << "    ;\n\n"
+           << "constexpr base::PackedCatalogueMessage kMessages" << names.size() << "[] = {\n"
+           << places.str() << "};\n\n";
+      }
     }
     names.push_back(prefix + name);
-    catalogues.push_back(catalogue);
+    catalogues.push_back(catalogue && !messages_empty);
   }
   if (!names.empty()) {
     cc << "constexpr base::EmbeddedAsset kAssets[] = {\n";
     for (size_t i = 0; i < names.size(); ++i) {
       cc << "    {\"" << Escaped(names[i]) << "\", std::string_view(kAsset" << i
          << ", sizeof kAsset" << i << " - 1), "
-         << (catalogues[i] ? "kMessages" + std::to_string(i) : "{}") << "},\n";
+         << (catalogues[i] ? "base::CatalogueMessages(kTexts" + std::to_string(i) +
+                                 ", kMessages" + std::to_string(i) + ")"
+                           : "{}")
+         << "},\n";
     }
     cc << "};\n\n";
   }
