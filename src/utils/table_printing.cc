@@ -134,7 +134,8 @@ std::string TitleCase(std::string_view text) {
       TitleCaseFrom(text, i, word_start, out);
       break;
     }
-    if (word_start && c - 'a' < 26U) bytes[i] = static_cast<char>(c - 'a' + 'A');
+    if (word_start && static_cast<unsigned>(c - 'a') < 26U)
+      bytes[i] = static_cast<char>(c - 'a' + 'A');
     word_start = !kWordCharacter[c];
   }
   return out;
