@@ -94,6 +94,7 @@ base::Error CFConfigDocument::Unmarshal(const std::string& bytes) {
   auto parsed = base::ParseJson(bytes);
   if (!parsed.ok()) return parsed.error();
   if (auto err = base::DecodeJson(bytes, data)) return err;
+  raw_from_data = false;
   if (data.ConfigVersion == kCFConfigVersion) {
     raw = std::move(*parsed);
     return {};
@@ -108,9 +109,19 @@ base::Error CFConfigDocument::Unmarshal(const std::string& bytes) {
 void CFConfigDocument::PrepareRecordSave() {
   data.ConfigVersion = kCFConfigVersion;
   raw = CFConfigGenericForm(data);
+  raw_from_data = false;
 }
 
-void CFConfigDocument::AfterFailedLoad() { raw = CFConfigGenericForm(data); }
+void CFConfigDocument::AfterFailedLoad() {
+  raw = CFConfigGenericForm(data);
+  raw_from_data = false;
+}
+
+void CFConfigDocument::PrepareRawSave() {
+  if (!raw_from_data) return;
+  raw = CFConfigGenericForm(data);
+  raw_from_data = false;
+}
 
 CFConfig::CFConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
     : store_(std::move(persistor), std::move(handler)) {
@@ -122,7 +133,7 @@ CFConfig::CFConfig(std::shared_ptr<Persistor> persistor, ErrorHandler handler)
     doc.data.PluginRepos =
         base::List<models::PluginRepo>{{"CF-Community", kCFCommunityPluginRepoURL}};
   }
-  doc.raw = CFConfigGenericForm(doc.data);
+  doc.raw_from_data = true;
 }
 
 std::unique_ptr<CFConfig> CreateCFConfigFromPersistor(std::shared_ptr<Persistor> persistor,

@@ -82,6 +82,9 @@ class CFConfigDocument : public DataInterface {
  public:
   CFConfigData data;
   RawMap raw = RawMap::object();
+  // Whether `raw` is still to be made as the record's generic form: a new store's document is,
+  // and only a raw save reads it, so most processes never make it.
+  bool raw_from_data = false;
 
   // Writes the record with version 3.
   base::Result<std::string> Marshal() const override;
@@ -90,6 +93,8 @@ class CFConfigDocument : public DataInterface {
 
   void PrepareRecordSave();
   void AfterFailedLoad();
+  // Makes the raw map the record's generic form if it is still to be made.
+  void PrepareRawSave();
 };
 
 // The record's document in generic form (version 3, quota under its snake-case keys).
