@@ -36,11 +36,11 @@ struct RunRecord {
   std::vector<const cli::Flag*> flags;  // in help order
 };
 
-// The five records, declared once; `actionType` picks one.
-std::vector<RunRecord> RunRecords() {
+// The five records, declared once and made on first use; `actionType` picks one.
+const std::vector<RunRecord>& RunRecords() {
   using namespace utils;
   using Strings = const std::vector<std::string>&;
-  return {
+  static const std::vector<RunRecord> records = {
       {"plan",
        UsageLine({" plan ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
        "action_plan_command_description",
@@ -82,6 +82,7 @@ std::vector<RunRecord> RunRecords() {
        &ActionCommand::OutputValues,
        {&WorkspaceIDFlagForGet, &JSONFlag, &OutputFormatFlag}},
   };
+  return records;
 }
 
 }  // namespace
