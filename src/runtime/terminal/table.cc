@@ -178,18 +178,35 @@ class PrintableTable::Output {
   explicit Output(std::ostream& writer) : writer_(writer), block_(new char[kBlock]) {}
 
   void Put(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(kBlock - used_)) {
-      Write();
-      if (text.size() > kBlock) {
-        writer_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return;
-      }
-    }
+    if (text.size() > kBlock - used_) return PutAfterWrite(text);
     std::memcpy(block_.get() + used_, text.data(), text.size());
     used_ += text.size();
   }
 
   void Blanks(std::size_t n) {
+    if (n > kBlock - used_) return BlanksAfterWrite(n);
+    std::memset(block_.get() + used_, ' ', n);
+    used_ += n;
+  }
+
+  void Write() {
+    writer_.write(block_.get(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+ private:
+  // A text longer than a block is written as it is.
+  void PutAfterWrite(std::string_view text) {
+    Write();
+    if (text.size() > kBlock) {
+      writer_.write(text.data(), static_cast<std::streamsize>(text.size()));
+      return;
+    }
+    std::memcpy(block_.get(), text.data(), text.size());
+    used_ = text.size();
+  }
+
+  void BlanksAfterWrite(std::size_t n) {
     while (n > 0) {
       if (used_ == kBlock) Write();
       const std::size_t k = std::min(n, kBlock - used_);
@@ -199,12 +216,6 @@ class PrintableTable::Output {
     }
   }
 
-  void Write() {
-    writer_.write(block_.get(), static_cast<std::streamsize>(used_));
-    used_ = 0;
-  }
-
- private:
   static constexpr std::size_t kBlock = std::size_t{1} << 16;
   std::ostream& writer_;
   std::unique_ptr<char[]> block_;
@@ -224,6 +235,13 @@ std::unique_ptr<Table> NewTable(std::ostream& w, std::vector<std::string> header
 void PrintableTable::Add(const std::vector<std::string>& cells) { lines_.Add(cells); }
 
 void PrintableTable::AddLines(TableLines lines) { lines_.Append(std::move(lines)); }
+
+inline void PrintableTable::WriteCell(Output& out, size_t col, std::string_view value, int width) const {
+  out.Put(value);
+  std::size_t blanks = 3;
+  if (col + 1 < headers_.size()) blanks += static_cast<size_t>(std::max(0, max_sizes_[col] - width));
+  out.Blanks(blanks);
+}
 
 // Cells beyond the last header have no column width: they are written without filler. A
 // coloured cell is as wide as its text.
@@ -258,13 +276,6 @@ void PrintableTable::Print() {
   out.Write();
   lines_ = TableLines();
   writer_.flush();
-}
-
-void PrintableTable::WriteCell(Output& out, size_t col, std::string_view value, int width) const {
-  out.Put(value);
-  std::size_t blanks = 3;
-  if (col + 1 < headers_.size()) blanks += static_cast<size_t>(std::max(0, max_sizes_[col] - width));
-  out.Blanks(blanks);
 }
 
 }  // namespace runtime::terminal
