@@ -8,6 +8,8 @@
 // (base/record.h); free JSON values (nlohmann values) go through `JsonWriter::Value`.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -141,37 +143,58 @@ class JsonWriter {
   bool ok() const { return error_.ok(); }
 
   const JsonStyle& style() const { return style_; }
-  const std::string& text() const { return out_; }
-  std::string Take() { return std::move(out_); }
+  // The text written (since the last block set aside, see KeepInBlocks).
+  std::string_view text() const { return std::string_view(out_.get(), size_); }
+  std::string Take();
 
-  // For long texts: from now on, whenever the text has grown past `chunk` bytes it moves to the
-  // end of `*chunks` and the writer goes on with an empty text, so that a text of many megabytes
-  // is never copied to grow. The whole text is then the chunks followed by text().
-  void SpillInto(std::vector<std::string>* chunks, std::size_t chunk = std::size_t{1} << 20) {
-    spill_ = chunks;
-    chunk_ = chunk;
-  }
+  // For long texts: from now on, whenever the text has grown past `chunk` bytes it is set aside
+  // as a block and the writer goes on with an empty text, so that a text of many megabytes is
+  // never copied to grow. The whole text is then the blocks followed by text().
+  void KeepInBlocks(std::size_t chunk = std::size_t{1} << 20) { chunk_ = chunk; }
+  // The blocks set aside so far, in order.
+  std::vector<std::string_view> Blocks() const;
 
  private:
   struct Level {
     bool object;
     std::size_t count;
   };
-  void BeforeValue();
-  void BeforeKey();
-  void Spill();
+  struct FreeBytes {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+  using Bytes = std::unique_ptr<char[], FreeBytes>;
+  struct Block {
+    Bytes bytes;
+    std::size_t size;
+  };
+  // Room for `n` more bytes after the text; where they go.
+  char* Room(std::size_t n) {
+    if (capacity_ - size_ < n) Grow(n);
+    return out_.get() + size_;
+  }
+  void Grow(std::size_t n);
+  void Commit(const char* end) { size_ = static_cast<std::size_t>(end - out_.get()); }
+  void Put(std::string_view text);
+  // Where the next value or key goes: after the comma and line break that separate it from the
+  // one before; with room for `n` more bytes.
+  char* Next(std::size_t n);
+  char* BeforeValue(std::size_t n);
+  void SetAside();
+  void Push(bool object);
   JsonWriter& Close(char bracket);
-  void NewLine(std::size_t depth);
+  void Quote(std::string_view text);
   template <class J>
   void WriteValue(const J& value);
 
   JsonStyle style_;
-  std::string out_;
-  std::string
-      line_start_;  // a line feed, the prefix and the indentation of the deepest level so far
+  Bytes out_;  // the text is out_[0, size_), of capacity_ bytes
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  std::string line_start_;  // a line feed, the prefix and as many indentations as levels so far
+  std::size_t line_ = 0;    // the length of a line start at the present level; 0 when compact
   std::vector<Level> stack_;
-  std::vector<std::string>* spill_ = nullptr;
-  std::size_t chunk_ = 0;
+  std::vector<Block> blocks_;
+  std::size_t chunk_ = 0;  // 0: one text
   bool after_key_ = false;
   Error error_;
 };

@@ -201,16 +201,16 @@ TEST(JsonWriter, ALongTextMovesOutInBlocksAndStaysTheSame) {
   JsonWriter whole(JsonStyle::Pretty());
   whole.Value(value);
   JsonWriter blocks(JsonStyle::Pretty());
-  std::vector<std::string> chunks;
-  blocks.SpillInto(&chunks, 64);
+  blocks.KeepInBlocks(64);
   blocks.Value(value);
+  const std::vector<std::string_view> chunks = blocks.Blocks();
   std::string joined;
-  for (const std::string& chunk : chunks) {
+  for (std::string_view chunk : chunks) {
     EXPECT_GE(chunk.size(), 64u);
     joined += chunk;
   }
   EXPECT_GT(chunks.size(), 10u);
-  EXPECT_EQ(joined + blocks.text(), whole.text());
+  EXPECT_EQ(joined + std::string(blocks.text()), whole.text());
 }
 
 TEST(JsonWriter, KeysAreEscapedLikeTexts) {

@@ -1,6 +1,11 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,201 +18,272 @@
 namespace base {
 namespace {
 
-void AppendQuoted(std::string& out, std::string_view text, bool escape_html) {
-  out += '"';
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // Copy the run of characters that need no escape in one go.
-    std::size_t run =
-        escape_html ? detail::PlainRunEnd<true>(text, i) : detail::PlainRunEnd<false>(text, i);
-    out.append(text.data() + i, run - i);
-    i = run;
-    if (i == text.size()) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        default:
-          out += "\\u00";
-          out += kLowerHexDigits[c >> 4];
-          out += kLowerHexDigits[c & 0xF];
+// Writes `text` in quotes at `o`, which has room for text.size() + 8 bytes, and returns the end.
+// `grow(at, n)` makes room for `n` bytes after `at` and returns where `at` is now. Plain runs are
+// found by the scan of the reader and copied at once; a multi-byte character that is valid UTF-8
+// (and neither U+2028 nor U+2029) stays in its run.
+template <bool html, class Grow>
+char* WriteQuoted(char* o, std::string_view text, Grow grow) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  *o++ = '"';
+  const char* run = p;
+  while (true) {
+    p = text.data() + detail::PlainRunEnd<html>(text, static_cast<std::size_t>(p - text.data()));
+    if (p == end) break;
+    const unsigned char c = static_cast<unsigned char>(*p);
+    std::size_t used = 1;
+    std::uint32_t cp = c;
+    if (c >= 0x80) {
+      used = DecodeUtf8(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
+      if (used != 0 && cp != 0x2028 && cp != 0x2029) {
+        p += used;
+        continue;
       }
-      ++i;
-      continue;
+      if (used == 0) {
+        used = 1;
+        cp = kReplacementCharacter;
+      }
     }
-    std::uint32_t cp = 0;
-    std::size_t n = DecodeUtf8(text.substr(i), cp);
-    if (n == 0) {
-      out += "\\ufffd";
-      ++i;
-      continue;
+    std::memcpy(o, run, static_cast<std::size_t>(p - run));
+    o += p - run;
+    // Room for the escape (at most six bytes) and for what is left of the text as it is.
+    o = grow(o, static_cast<std::size_t>(end - p) + 13);
+    *o++ = '\\';
+    switch (cp) {
+      case '"':
+      case '\\':
+        *o++ = static_cast<char>(cp);
+        break;
+      case '\n':
+        *o++ = 'n';
+        break;
+      case '\r':
+        *o++ = 'r';
+        break;
+      case '\t':
+        *o++ = 't';
+        break;
+      default:
+        *o++ = 'u';
+        for (int shift = 12; shift >= 0; shift -= 4) *o++ = kLowerHexDigits[(cp >> shift) & 0xF];
     }
-    if (cp == 0x2028 || cp == 0x2029) {
-      out += cp == 0x2028 ? "\\u2028" : "\\u2029";
-    } else {
-      out.append(text.data() + i, n);
-    }
-    i += n;
+    p += used;
+    run = p;
   }
-  out += '"';
+  if (run != end) {
+    std::memcpy(o, run, static_cast<std::size_t>(end - run));
+    o += end - run;
+  }
+  *o++ = '"';
+  return o;
+}
+
+template <class Grow>
+char* WriteQuoted(char* o, std::string_view text, bool escape_html, Grow grow) {
+  return escape_html ? WriteQuoted<true>(o, text, grow) : WriteQuoted<false>(o, text, grow);
 }
 
 }  // namespace
 
 std::string QuoteJson(std::string_view text, bool escape_html) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  AppendQuoted(out, text, escape_html);
+  std::string out(text.size() + 8, '\0');
+  char* end = WriteQuoted(out.data(), text, escape_html, [&out](char* at, std::size_t n) {
+    const std::size_t used = static_cast<std::size_t>(at - out.data());
+    if (out.size() - used < n) out.resize(std::max(out.size() * 2, used + n));
+    return out.data() + used;
+  });
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
-JsonWriter::JsonWriter(JsonStyle style) : style_(std::move(style)) {}
-
-void JsonWriter::NewLine(std::size_t depth) {
-  const std::size_t wanted = 1 + style_.prefix.size() + depth * style_.indent.size();
-  if (line_start_.empty()) line_start_ = "\n" + style_.prefix;
-  while (line_start_.size() < wanted) line_start_ += style_.indent;
-  out_.append(line_start_, 0, wanted);
+JsonWriter::JsonWriter(JsonStyle style) : style_(std::move(style)) {
+  if (!style_.indent.empty()) {
+    line_start_ = "\n" + style_.prefix;
+    line_ = line_start_.size();
+  }
 }
 
-void JsonWriter::Spill() {
-  spill_->push_back(std::move(out_));
-  out_ = std::string();
-  out_.reserve(chunk_ + chunk_ / 8);
+std::string JsonWriter::Take() {
+  std::string text(out_.get(), size_);
+  size_ = 0;
+  return text;
 }
 
-void JsonWriter::BeforeValue() {
-  if (spill_ != nullptr && out_.size() >= chunk_) Spill();
+std::vector<std::string_view> JsonWriter::Blocks() const {
+  std::vector<std::string_view> blocks;
+  blocks.reserve(blocks_.size());
+  for (const Block& block : blocks_) blocks.emplace_back(block.bytes.get(), block.size);
+  return blocks;
+}
+
+void JsonWriter::Grow(std::size_t n) {
+  const std::size_t capacity = std::max({size_ + n, capacity_ * 2, std::size_t{256}});
+  // Large texts grow in place where the allocator can (without copying).
+  char* bytes = static_cast<char*>(std::realloc(out_.get(), capacity));
+  if (bytes == nullptr) throw std::bad_alloc();
+  out_.release();
+  out_.reset(bytes);
+  capacity_ = capacity;
+}
+
+void JsonWriter::Put(std::string_view text) {
+  char* o = Room(text.size());
+  if (!text.empty()) std::memcpy(o, text.data(), text.size());
+  size_ += text.size();
+}
+
+void JsonWriter::SetAside() {
+  blocks_.push_back({std::move(out_), size_});
+  size_ = 0;
+  capacity_ = 0;
+  Grow(chunk_ + chunk_ / 8);
+}
+
+void JsonWriter::Quote(std::string_view text) {
+  char* end =
+      WriteQuoted(Room(text.size() + 8), text, style_.escape_html, [this](char* at, std::size_t n) {
+        Commit(at);
+        return Room(n);
+      });
+  Commit(end);
+}
+
+char* JsonWriter::Next(std::size_t n) {
+  if (chunk_ != 0 && size_ >= chunk_) SetAside();
+  if (stack_.empty()) return Room(n);
+  Level& top = stack_.back();
+  char* o = Room(n + line_ + 1);
+  if (top.count++ > 0) *o++ = ',';
+  if (!style_.indent.empty()) {
+    std::memcpy(o, line_start_.data(), line_);
+    o += line_;
+  }
+  return o;
+}
+
+char* JsonWriter::BeforeValue(std::size_t n) {
   if (after_key_) {
     after_key_ = false;
-    return;
+    return Room(n);
   }
-  if (stack_.empty()) return;
-  Level& top = stack_.back();
-  if (top.count > 0) out_ += ',';
-  if (!style_.indent.empty()) NewLine(stack_.size());
-  ++top.count;
+  return Next(n);
+}
+
+void JsonWriter::Push(bool object) {
+  stack_.push_back({object, 0});
+  if (style_.indent.empty()) return;
+  line_ += style_.indent.size();
+  if (line_start_.size() < line_) line_start_ += style_.indent;
 }
 
 JsonWriter& JsonWriter::BeginObject() {
-  BeforeValue();
-  out_ += '{';
-  stack_.push_back({true, 0});
+  char* o = BeforeValue(1);
+  *o++ = '{';
+  Commit(o);
+  Push(true);
+  return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+  char* o = BeforeValue(1);
+  *o++ = '[';
+  Commit(o);
+  Push(false);
   return *this;
 }
 
 JsonWriter& JsonWriter::Close(char bracket) {
   if (stack_.empty()) return *this;
-  std::size_t count = stack_.back().count;
+  const std::size_t count = stack_.back().count;
   stack_.pop_back();
   after_key_ = false;
-  if (count > 0 && !style_.indent.empty()) NewLine(stack_.size());
-  out_ += bracket;
+  const bool indented = !style_.indent.empty();
+  if (indented) line_ -= style_.indent.size();
+  char* o = Room(line_ + 1);
+  if (count > 0 && indented) {
+    std::memcpy(o, line_start_.data(), line_);
+    o += line_;
+  }
+  *o++ = bracket;
+  Commit(o);
   return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() { return Close('}'); }
 
-JsonWriter& JsonWriter::BeginArray() {
-  BeforeValue();
-  out_ += '[';
-  stack_.push_back({false, 0});
-  return *this;
-}
-
 JsonWriter& JsonWriter::EndArray() { return Close(']'); }
 
-void JsonWriter::BeforeKey() {
-  if (spill_ != nullptr && out_.size() >= chunk_) Spill();
-  if (!stack_.empty()) {
-    Level& top = stack_.back();
-    if (top.count > 0) out_ += ',';
-    if (!style_.indent.empty()) NewLine(stack_.size());
-    ++top.count;
-  }
-}
-
 JsonWriter& JsonWriter::Key(std::string_view key) {
-  BeforeKey();
-  AppendQuoted(out_, key, style_.escape_html);
-  out_ += style_.indent.empty() ? ":" : ": ";
+  Commit(Next(key.size() + 8));
+  Quote(key);
+  Put(style_.indent.empty() ? std::string_view(":") : std::string_view(": "));
   after_key_ = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
-  BeforeKey();
-  out_ += quoted;
-  out_ += style_.indent.empty() ? ":" : ": ";
+  char* o = Next(quoted.size() + 2);
+  std::memcpy(o, quoted.data(), quoted.size());
+  o += quoted.size();
+  *o++ = ':';
+  if (!style_.indent.empty()) *o++ = ' ';
+  Commit(o);
   after_key_ = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view text) {
-  BeforeValue();
-  AppendQuoted(out_, text, style_.escape_html);
+  Commit(BeforeValue(0));
+  Quote(text);
   return *this;
 }
 
 JsonWriter& JsonWriter::Int(std::int64_t value) {
-  BeforeValue();
-  out_ += std::to_string(value);
+  char* o = BeforeValue(24);
+  Commit(std::to_chars(o, o + 24, value).ptr);
   return *this;
 }
 
 JsonWriter& JsonWriter::Uint(std::uint64_t value) {
-  BeforeValue();
-  out_ += std::to_string(value);
+  char* o = BeforeValue(24);
+  Commit(std::to_chars(o, o + 24, value).ptr);
   return *this;
 }
 
 JsonWriter& JsonWriter::Double(double value) {
-  BeforeValue();
+  Commit(BeforeValue(0));
   if (!std::isfinite(value)) {
     Fail(Error::New("cannot write " + FloatText(value) + " as JSON"));
-    out_ += "null";
+    Put("null");
     return *this;
   }
-  const std::size_t start = out_.size();
-  out_ += JsonDoubleText(value);
-  if (style_.keep_doubles && out_.find_first_of(".e", start) == std::string::npos) out_ += ".0";
+  const std::string text = JsonDoubleText(value);
+  Put(text);
+  if (style_.keep_doubles && text.find_first_of(".e") == std::string::npos) Put(".0");
   return *this;
 }
 
 JsonWriter& JsonWriter::Float32(float value) {
-  BeforeValue();
+  Commit(BeforeValue(0));
   if (!std::isfinite(value)) {
     Fail(Error::New("cannot write " + Float32Text(value) + " as JSON"));
-    out_ += "null";
+    Put("null");
     return *this;
   }
-  out_ += JsonFloat32Text(value);
+  Put(JsonFloat32Text(value));
   return *this;
 }
 
 JsonWriter& JsonWriter::Bool(bool value) {
-  BeforeValue();
-  out_ += value ? "true" : "false";
+  Commit(BeforeValue(0));
+  Put(value ? std::string_view("true") : std::string_view("false"));
   return *this;
 }
 
 JsonWriter& JsonWriter::Null() {
-  BeforeValue();
-  out_ += "null";
+  Commit(BeforeValue(0));
+  Put("null");
   return *this;
 }
 
@@ -227,12 +303,19 @@ JsonWriter& JsonWriter::Raw(std::string_view json_text) {
 
 template <class J>
 void JsonWriter::WriteValue(const J& root) {
-  // An explicit stack, so that deeply nested values cost heap rather than stack.
+  // An explicit stack, so that deeply nested values cost heap rather than stack. The members and
+  // elements of every open object and list wait in one list, the innermost last.
+  struct Item {
+    std::string_view key;
+    const J* value;
+  };
   struct Frame {
     bool object;
-    std::vector<std::pair<std::string_view, const J*>> items;
-    std::size_t next = 0;
+    std::size_t begin;  // the frame's items are items[begin, end), the next one at `next`
+    std::size_t next;
+    std::size_t end;
   };
+  std::vector<Item> items;
   std::vector<Frame> frames;
   const J* current = &root;
   while (true) {
@@ -244,47 +327,47 @@ void JsonWriter::WriteValue(const J& root) {
           Null();
           break;
         case J::value_t::boolean:
-          Bool(value.template get<bool>());
+          Bool(*value.template get_ptr<const typename J::boolean_t*>());
           break;
         case J::value_t::string:
-          String(value.template get_ref<const typename J::string_t&>());
+          String(*value.template get_ptr<const typename J::string_t*>());
           break;
         case J::value_t::number_integer:
-          Int(value.template get<std::int64_t>());
+          Int(*value.template get_ptr<const typename J::number_integer_t*>());
           break;
         case J::value_t::number_unsigned:
-          Uint(value.template get<std::uint64_t>());
+          Uint(*value.template get_ptr<const typename J::number_unsigned_t*>());
           break;
         case J::value_t::number_float:
-          Double(value.template get<double>());
+          Double(*value.template get_ptr<const typename J::number_float_t*>());
           break;
         case J::value_t::array: {
           BeginArray();
-          Frame frame{false, {}, 0};
-          frame.items.reserve(value.size());
-          for (const auto& item : value) frame.items.emplace_back(std::string_view(), &item);
-          frames.push_back(std::move(frame));
+          const std::size_t begin = items.size();
+          for (const auto& item : value) items.push_back({std::string_view(), &item});
+          frames.push_back({false, begin, begin, items.size()});
           break;
         }
         case J::value_t::object: {
           BeginObject();
-          Frame frame{true, {}, 0};
-          frame.items.reserve(value.size());
+          const std::size_t begin = items.size();
           for (auto it = value.begin(); it != value.end(); ++it) {
-            frame.items.emplace_back(it.key(), &it.value());
+            items.push_back({it.key(), &it.value()});
           }
-          if (style_.sort_keys) {
-            std::sort(frame.items.begin(), frame.items.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+          // nlohmann::json keeps its members in ascending byte order already.
+          if (std::is_same_v<J, Json> && style_.sort_keys) {
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.end(),
+                      [](const Item& a, const Item& b) { return a.key < b.key; });
           }
-          frames.push_back(std::move(frame));
+          frames.push_back({true, begin, begin, items.size()});
           break;
         }
         case J::value_t::binary: {
           const auto& bytes = value.get_binary();
           if (bytes.has_subtype() && bytes.subtype() == kRawNumberSubtype) {
-            BeforeValue();
-            out_.append(bytes.begin(), bytes.end());
+            char* o = BeforeValue(bytes.size());
+            if (!bytes.empty()) std::memcpy(o, bytes.data(), bytes.size());
+            Commit(o + bytes.size());
           } else {
             Fail(Error::New("cannot write binary data as JSON"));
             Null();
@@ -299,16 +382,17 @@ void JsonWriter::WriteValue(const J& root) {
     }
     if (frames.empty()) return;
     Frame& top = frames.back();
-    if (top.next < top.items.size()) {
-      const auto& [key, item] = top.items[top.next++];
-      if (top.object) Key(key);
-      current = item;
+    if (top.next < top.end) {
+      const Item& item = items[top.next++];
+      if (top.object) Key(item.key);
+      current = item.value;
     } else {
       if (top.object) {
         EndObject();
       } else {
         EndArray();
       }
+      items.resize(top.begin);
       frames.pop_back();
     }
   }

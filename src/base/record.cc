@@ -393,12 +393,12 @@ void JsonCodec<nlohmann::json>::Read(JsonReader& in, nlohmann::json& value, Json
 }
 
 void JsonCodec<Time>::Write(JsonWriter& out, const Time& value) {
-  std::int64_t year = value.Civil().year;
-  if (year < 0 || year > 9999) {
-    out.Fail(Error::New("cannot write the time " + FormatRFC3339(value) +
+  const RFC3339Text text(value);
+  if (text.year() < 0 || text.year() > 9999) {
+    out.Fail(Error::New("cannot write the time " + std::string(text.view()) +
                         " as JSON: its year is outside 0 to 9999"));
   }
-  out.String(FormatRFC3339(value));
+  out.String(text.view());
 }
 
 void JsonCodec<Time>::Read(JsonReader& in, Time& value, JsonDecoder& d) {

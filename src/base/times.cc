@@ -1,5 +1,7 @@
 #include "base/times.h"
 
+#include <charconv>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -51,25 +53,67 @@ int DaysIn(int month, std::int64_t year) {
   return kDays[month - 1];
 }
 
-void AppendPadded(std::string& out, std::int64_t value, int width) {
-  if (value < 0) {
-    out += '-';
-    value = -value;
+// `value` in decimal with at least `width` digits (zeros before), a minus sign before a negative
+// one; returns the end.
+char* PutPadded(char* o, std::int64_t value, int width) {
+  if (value >= 0 && value < 100 && width <= 2) {
+    if (value >= 10 || width == 2) *o++ = static_cast<char>('0' + value / 10);
+    *o++ = static_cast<char>('0' + value % 10);
+    return o;
   }
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width)
-    out.append(static_cast<std::size_t>(width) - digits.size(), '0');
-  out += digits;
+  if (value >= 0 && value < 10000 && width == 4) {
+    o = PutPadded(o, value / 100, 2);
+    return PutPadded(o, value % 100, 2);
+  }
+  if (value < 0) *o++ = '-';
+  const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                            : static_cast<std::uint64_t>(value);
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  for (std::ptrdiff_t n = end - digits; n < width; ++n) *o++ = '0';
+  std::memcpy(o, digits, static_cast<std::size_t>(end - digits));
+  return o + (end - digits);
 }
 
-// The fraction ".25" of nanoseconds, trailing zeros dropped; empty for 0.
-void AppendFraction(std::string& out, int nanos) {
-  if (nanos == 0) return;
-  std::string digits = std::to_string(nanos);
-  digits.insert(0, 9 - digits.size(), '0');
-  while (!digits.empty() && digits.back() == '0') digits.pop_back();
-  out += '.';
-  out += digits;
+// The fraction ".25" of nanoseconds, trailing zeros dropped; nothing for 0.
+char* PutFraction(char* o, int nanos) {
+  if (nanos == 0) return o;
+  char digits[9];
+  for (int i = 8; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + nanos % 10);
+    nanos /= 10;
+  }
+  std::size_t n = 9;
+  while (digits[n - 1] == '0') --n;
+  *o++ = '.';
+  std::memcpy(o, digits, n);
+  return o + n;
+}
+
+// The calendar fields (weekday and day of the year aside) of `local` seconds since 1970 in the
+// time's own offset; `days` receives the whole days since 1970.
+void SplitLocal(std::int64_t local, CivilTime& c, std::int64_t& days) {
+  days = FloorDiv(local, kSecondsPerDay);
+  const std::int64_t rest = local - days * kSecondsPerDay;
+  CivilFromDays(days, c.year, c.month, c.day);
+  c.hour = static_cast<int>(rest / 3600);
+  c.minute = static_cast<int>(rest % 3600 / 60);
+  c.second = static_cast<int>(rest % 60);
+}
+
+// "2021-03-04T05:06:07" with the given separator between date and time.
+char* PutDateTime(char* o, const CivilTime& c, char separator) {
+  o = PutPadded(o, c.year, 4);
+  *o++ = '-';
+  o = PutPadded(o, c.month, 2);
+  *o++ = '-';
+  o = PutPadded(o, c.day, 2);
+  *o++ = separator;
+  o = PutPadded(o, c.hour, 2);
+  *o++ = ':';
+  o = PutPadded(o, c.minute, 2);
+  *o++ = ':';
+  return PutPadded(o, c.second, 2);
 }
 
 // The local zone's offset and abbreviation at a Unix instant.
@@ -193,87 +237,77 @@ bool Time::Before(const Time& other) const {
 
 CivilTime Time::Civil() const {
   CivilTime c;
-  std::int64_t local = UnixSeconds() + offset_;
-  std::int64_t days = FloorDiv(local, kSecondsPerDay);
-  std::int64_t rest = local - days * kSecondsPerDay;
-  CivilFromDays(days, c.year, c.month, c.day);
-  c.hour = static_cast<int>(rest / 3600);
-  c.minute = static_cast<int>(rest % 3600 / 60);
-  c.second = static_cast<int>(rest % 60);
+  std::int64_t days = 0;
+  SplitLocal(UnixSeconds() + offset_, c, days);
   c.nanosecond = nanos_;
   c.weekday = static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
   c.yearday = static_cast<int>(days - DaysFromCivil(c.year, 1, 1) + 1);
   return c;
 }
 
-namespace {
-
-void AppendDateTime(std::string& out, const CivilTime& c, char separator) {
-  AppendPadded(out, c.year, 4);
-  out += '-';
-  AppendPadded(out, c.month, 2);
-  out += '-';
-  AppendPadded(out, c.day, 2);
-  out += separator;
-  AppendPadded(out, c.hour, 2);
-  out += ':';
-  AppendPadded(out, c.minute, 2);
-  out += ':';
-  AppendPadded(out, c.second, 2);
-}
-
-}  // namespace
-
 std::string Time::String() const {
-  CivilTime c = Civil();
-  std::string out;
-  AppendDateTime(out, c, ' ');
-  AppendFraction(out, c.nanosecond);
+  CivilTime c;
+  std::int64_t days = 0;
+  SplitLocal(UnixSeconds() + offset_, c, days);
+  char text[128];
+  char* o = PutDateTime(text, c, ' ');
+  o = PutFraction(o, nanos_);
+  *o++ = ' ';
+  char* offset = o;
   int minutes = offset_ / 60;
-  std::string offset;
-  offset += minutes < 0 ? '-' : '+';
+  *o++ = minutes < 0 ? '-' : '+';
   if (minutes < 0) minutes = -minutes;
-  AppendPadded(offset, minutes / 60, 2);
-  AppendPadded(offset, minutes % 60, 2);
-  out += ' ';
-  out += offset;
-  out += ' ';
-  out += zone_.empty() ? offset : zone_;
-  return out;
-}
-
-std::string FormatRFC3339(const Time& time) {
-  CivilTime c = time.Civil();
-  std::string out;
-  AppendDateTime(out, c, 'T');
-  AppendFraction(out, c.nanosecond);
-  int minutes = time.OffsetSeconds() / 60;
-  if (minutes == 0) {
-    out += 'Z';
+  o = PutPadded(o, minutes / 60, 2);
+  o = PutPadded(o, minutes % 60, 2);
+  const std::size_t offset_size = static_cast<std::size_t>(o - offset);
+  *o++ = ' ';
+  std::string out(text, o);
+  if (zone_.empty()) {
+    out.append(offset, offset_size);
   } else {
-    out += minutes < 0 ? '-' : '+';
-    if (minutes < 0) minutes = -minutes;
-    AppendPadded(out, minutes / 60, 2);
-    out += ':';
-    AppendPadded(out, minutes % 60, 2);
+    out += zone_;
   }
   return out;
 }
 
+RFC3339Text::RFC3339Text(const Time& time) {
+  CivilTime c;
+  std::int64_t days = 0;
+  SplitLocal(time.UnixSeconds() + time.OffsetSeconds(), c, days);
+  year_ = c.year;
+  char* o = PutDateTime(bytes_, c, 'T');
+  o = PutFraction(o, time.Nanosecond());
+  int minutes = time.OffsetSeconds() / 60;
+  if (minutes == 0) {
+    *o++ = 'Z';
+  } else {
+    *o++ = minutes < 0 ? '-' : '+';
+    if (minutes < 0) minutes = -minutes;
+    o = PutPadded(o, minutes / 60, 2);
+    *o++ = ':';
+    o = PutPadded(o, minutes % 60, 2);
+  }
+  size_ = static_cast<std::size_t>(o - bytes_);
+}
+
+std::string FormatRFC3339(const Time& time) { return std::string(RFC3339Text(time).view()); }
+
 std::string FormatTableTime(const Time& time) {
-  CivilTime c = time.Civil();
-  std::string out = std::string(kWeekdays[c.weekday]).substr(0, 3);
-  out += ' ';
-  out += std::string(kMonths[c.month - 1]).substr(0, 3);
-  out += ' ';
-  out += std::to_string(c.day);
-  out += ' ';
-  AppendPadded(out, c.hour, 2);
-  out += ':';
-  AppendPadded(out, c.minute, 2);
-  out += ':';
-  AppendPadded(out, c.second, 2);
-  return out;
+  const CivilTime c = time.Civil();
+  char text[64];
+  char* o = text;
+  std::memcpy(o, kWeekdays[c.weekday], 3);
+  o[3] = ' ';
+  std::memcpy(o + 4, kMonths[c.month - 1], 3);
+  o[7] = ' ';
+  o = PutPadded(o + 8, c.day, 1);
+  *o++ = ' ';
+  o = PutPadded(o, c.hour, 2);
+  *o++ = ':';
+  o = PutPadded(o, c.minute, 2);
+  *o++ = ':';
+  o = PutPadded(o, c.second, 2);
+  return std::string(text, o);
 }
 
 std::string FormatTimeText(const Time& time) { return time.String(); }

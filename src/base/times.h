@@ -4,6 +4,7 @@
 // times are written and shown in the offset they carry, never converted to local time unless
 // asked.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -85,6 +86,20 @@ Result<Time> ParseRFC3339(std::string_view text);
 // RFC 3339 with as many fraction digits as needed (none for whole seconds), "Z" for offset 0,
 // else +hh:mm / -hh:mm: "2021-03-04T05:06:07.25+01:00"; the zero time is 0001-01-01T00:00:00Z.
 std::string FormatRFC3339(const Time& time);
+
+// The same text in place, for writers of many times: no allocation. Also the calendar year it
+// shows (writers that take only years 0 to 9999 test it).
+class RFC3339Text {
+ public:
+  explicit RFC3339Text(const Time& time);
+  std::string_view view() const { return std::string_view(bytes_, size_); }
+  std::int64_t year() const { return year_; }
+
+ private:
+  char bytes_[72];  // the longest: a year of 12 digits and a sign, nanoseconds, an odd offset
+  std::size_t size_ = 0;
+  std::int64_t year_ = 0;
+};
 
 // The table time of the printers: "Tue Mar 3 09:05:07", in the time's own
 // offset, neither year nor zone.

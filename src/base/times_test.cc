@@ -193,5 +193,73 @@ TEST(Time, CalendarFieldsAndArithmetic) {
   EXPECT_EQ(FormatRFC3339(Time::Unix(-1, 500000000)), "1969-12-31T23:59:59.5Z");
 }
 
+// The texts of a time built field by field from its calendar fields, to hold the writers to.
+std::string Padded(std::int64_t value, int width) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+  return (value < 0 ? "-" : "") + digits;
+}
+
+std::string FieldByField(const Time& t, char separator) {
+  const CivilTime c = t.Civil();
+  std::string text = Padded(c.year, 4) + "-" + Padded(c.month, 2) + "-" + Padded(c.day, 2) +
+                     separator + Padded(c.hour, 2) + ":" + Padded(c.minute, 2) + ":" +
+                     Padded(c.second, 2);
+  if (c.nanosecond != 0) {
+    std::string fraction = Padded(c.nanosecond, 9);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text;
+}
+
+TEST(Time, WritersGiveTheTextsOfTheCalendarFields) {
+  const Time times[] = {
+      Time(),
+      Time::Unix(0),
+      Time::Unix(-1, 1),
+      Time::Date(2021, 3, 4, 5, 6, 7, 250000000, 3600, "CET"),
+      Time::Date(1999, 12, 31, 23, 59, 59, 999999999, -8 * 3600 - 30 * 60),
+      Time::Date(2024, 2, 29, 12, 0, 0, 100, 5 * 3600 + 30 * 60),
+      Time::Date(2024, 2, 29, 12, 0, 0, 120000000, -30 * 60),
+      Time::Date(2024, 2, 29, 12, 0, 0, 0, 45),     // less than a minute: "Z"
+      Time::Date(2024, 2, 29, 12, 0, 0, 0, -3601),  // seconds of an offset are dropped
+      Time::Date(2024, 2, 29, 12, 0, 0, 0, 0, "XYZ"),
+      Time::Date(0, 1, 1, 0, 0, 0),
+      Time::Date(-1, 6, 15, 8, 9, 10, 5),
+      Time::Date(-12345, 1, 1, 0, 0, 0),
+      Time::Date(9999, 12, 31, 23, 59, 59, 999999999),
+      Time::Date(10000, 1, 1, 0, 0, 0),
+      Time::Date(123456789, 7, 1, 0, 0, 0, 0, 99 * 3600),
+  };
+  for (const Time& t : times) {
+    const CivilTime c = t.Civil();
+    const int minutes = t.OffsetSeconds() / 60;
+    const std::string hours = Padded((minutes < 0 ? -minutes : minutes) / 60, 2);
+    const std::string rest = Padded((minutes < 0 ? -minutes : minutes) % 60, 2);
+    const std::string sign = minutes < 0 ? "-" : "+";
+    const std::string rfc3339 =
+        FieldByField(t, 'T') + (minutes == 0 ? "Z" : sign + hours + ":" + rest);
+    EXPECT_EQ(FormatRFC3339(t), rfc3339);
+    const RFC3339Text text(t);
+    EXPECT_EQ(text.view(), rfc3339);
+    EXPECT_EQ(text.year(), c.year) << rfc3339;
+    const std::string offset = sign + hours + rest;
+    EXPECT_EQ(t.String(),
+              FieldByField(t, ' ') + " " + offset + " " + (t.Zone().empty() ? offset : t.Zone()))
+        << rfc3339;
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    EXPECT_EQ(FormatTableTime(t), std::string(kDays[c.weekday]) + " " + kMonths[c.month - 1] + " " +
+                                      std::to_string(c.day) + " " + Padded(c.hour, 2) + ":" +
+                                      Padded(c.minute, 2) + ":" + Padded(c.second, 2))
+        << rfc3339;
+  }
+  EXPECT_EQ(FormatRFC3339(Time::Date(-1, 6, 15, 8, 9, 10, 5)), "-0001-06-15T08:09:10.000000005Z");
+  EXPECT_EQ(FormatRFC3339(Time::Date(2024, 2, 29, 12, 0, 0, 0, -30 * 60)),
+            "2024-02-29T12:00:00-00:30");
+}
+
 }  // namespace
 }  // namespace base

@@ -3,8 +3,7 @@
 // fields, free maps sorted, "<", ">" and "&" written as they are (never escaped and replaced
 // afterwards), U+2028 and U+2029 escaped, one line feed at the end.
 #include <ostream>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "base/error.h"
 #include "base/json.h"
@@ -19,17 +18,15 @@ namespace utils {
 template <base::JsonEncodable T>
 base::Error PrintPrettyJSON(const T& value, runtime::terminal::UI& ui) {
   base::JsonWriter out(base::JsonStyle::Pretty());
-  std::vector<std::string> blocks;
-  out.SpillInto(&blocks);
+  out.KeepInBlocks();
   base::WriteJsonValue(out, value);
   if (!out.ok()) return out.error();
   std::ostream& writer = ui.Writer();
-  for (const std::string& block : blocks) {
+  for (std::string_view block : out.Blocks()) {
     writer.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
-  std::string last = out.Take();
-  last += '\n';
-  runtime::terminal::WriteAll(writer, last);
+  writer.write(out.text().data(), static_cast<std::streamsize>(out.text().size()));
+  runtime::terminal::WriteAll(writer, "\n");
   return {};
 }
 
