@@ -164,7 +164,10 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     // loop too, so a service that ignores the offset cannot keep it going for ever.
     limit = kMaxPageSize;
     int64_t position = offset;
-    std::unordered_set<std::string> seen;
+    // The ids gathered so far, by a 64-bit hash of each: the pages' records are dropped as they
+    // are printed, and a page counts as bringing nothing new only when every one of its ids is met
+    // again.
+    std::unordered_set<uint64_t> seen;
     base::List<orbitra::WorkspaceResponse> gathered;
     // A table needs only its rows: each page's workspaces become rows and are dropped.
     table_only = !JSONRequested(context);
@@ -176,9 +179,12 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       list.Limit = page->Limit;
       list.Count = page->Count;
       if (page->Resources.empty()) break;
+      if (seen.empty() && page->Count > 0) {
+        seen.reserve(static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved)));
+      }
       bool brought_new = false;
-      for (orbitra::WorkspaceResponse& workspace : page->Resources) {
-        if (seen.insert(workspace.ID).second) brought_new = true;
+      for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
+        if (seen.insert(std::hash<std::string_view>{}(workspace.ID)).second) brought_new = true;
       }
       if (!brought_new) break;
       if (table_only) {
