@@ -88,6 +88,30 @@ template <bool html = false>
   return static_cast<std::size_t>(p - text.data());
 }
 
+// The reader's quick look for the end of a plain run: the stop byte (kPlainStops) at or after
+// `p`, found in whole blocks of sixteen bytes; null when fewer than sixteen bytes remain before one
+// is found, and the caller then reads the text the careful way.
+[[gnu::always_inline]] inline const char* QuickRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+        _mm_cmplt_epi8(v, space));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask != 0) return p + std::countr_zero(mask);
+    p += 16;
+  }
+  return nullptr;
+#else
+  const std::size_t run = PlainRunEnd(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
+  return p + run < end ? p + run : nullptr;
+#endif
+}
+
 // The value of a number literal as a double; beyond the double range an infinity, below it zero.
 double RawNumberValue(std::string_view literal);
 

@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <string>
-#include <unordered_map>
+#include <iterator>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,8 +33,6 @@ enum class JsonReader::Syntax : std::uint8_t {
 };
 
 namespace {
-
-constexpr std::size_t kMaxDepth = 10000;  // the system's reader stops at this nesting depth
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -74,57 +73,55 @@ std::string ShowByte(unsigned char c) {
   return std::string("byte 0x") + kUpperHexDigits[c >> 4] + kUpperHexDigits[c & 0xf];
 }
 
-// An object being built: its entries so far; a later duplicate key replaces the earlier entry
-// and takes the later position.
-struct ObjectBuilder {
-  std::vector<std::pair<std::string, Json>> entries;
-  std::vector<bool> dropped;
-  std::unordered_map<std::string, std::size_t> index;  // built only for larger objects
-
-  // Room for the entries of a usual record at once, instead of growing a step at a time.
-  void Reserve() {
-    entries.reserve(16);
-    dropped.reserve(16);
-  }
-
-  void Add(std::string key, Json value) {
-    // A record of the service has a few dozen keys at most: scanning them is cheaper than
-    // hashing every key into an index.
-    constexpr std::size_t kIndexFrom = 32;
-    std::size_t previous = entries.size();
-    if (entries.size() < kIndexFrom) {
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!dropped[i] && entries[i].first == key) previous = i;
-      }
-    } else {
-      if (index.empty()) {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-          if (!dropped[i]) index[entries[i].first] = i;
+// The entries of an object as read, in input order, moved into a free JSON object: of keys given
+// more than once only the last counts, at its own position.
+Json MakeObject(std::vector<std::pair<std::string, Json>>& entries, std::vector<char>& dropped) {
+  const std::size_t n = entries.size();
+  dropped.assign(n, 0);
+  std::size_t kept = n;
+  // A record of the service has a few dozen keys at most: comparing them is cheaper than hashing
+  // every key into a set.
+  constexpr std::size_t kHashFrom = 32;
+  if (n < kHashFrom) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const std::string& key = entries[i].first;
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (entries[j].first == key) {
+          dropped[i] = 1;
+          --kept;
+          break;
         }
       }
-      auto it = index.find(key);
-      if (it != index.end()) previous = it->second;
-      index[key] = entries.size();
     }
-    if (previous < entries.size()) dropped[previous] = true;
-    entries.emplace_back(std::move(key), std::move(value));
-    dropped.push_back(false);
+  } else {
+    std::unordered_set<std::string_view> later;
+    later.reserve(n);
+    for (std::size_t i = n; i-- > 0;) {
+      if (!later.insert(entries[i].first).second) {
+        dropped[i] = 1;
+        --kept;
+      }
+    }
   }
+  Json out = Json::object();
+  // ordered_map is a vector of pairs; appending directly skips its linear key search, which is
+  // safe because the keys are unique by now.
+  auto& storage = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+      out.get_ref<Json::object_t&>());
+  storage.reserve(kept);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!dropped[i]) storage.emplace_back(std::move(entries[i].first), std::move(entries[i].second));
+  }
+  entries.clear();
+  return out;
+}
 
-  Json Finish() {
-    Json out = Json::object();
-    // ordered_map is a vector of pairs; appending directly skips its linear key search,
-    // which is safe because the keys are unique by now.
-    auto& storage = static_cast<std::vector<std::pair<const std::string, Json>>&>(
-        out.get_ref<Json::object_t&>());
-    storage.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (!dropped[i])
-        storage.emplace_back(std::move(entries[i].first), std::move(entries[i].second));
-    }
-    return out;
-  }
-};
+// The items of an array as read, moved into a free JSON array of just their size.
+Json MakeArray(std::vector<Json>& items) {
+  Json out(Json::array_t(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+  items.clear();
+  return out;
+}
 
 }  // namespace
 
@@ -465,20 +462,11 @@ bool JsonReader::ReadStringSlowly(std::string& out, std::size_t run) {
 // ---------------------------------------------------------------------------------------------
 // Containers
 
-bool JsonReader::Open(char bracket) {
+bool JsonReader::OpenSlowly() {
   if (failed_) return false;
-  if (open_.size() >= kMaxDepth) {
-    return Fail("values " + std::string(kSyntaxTexts[static_cast<int>(Syntax::kTooDeep)]) +
-                " at offset " + std::to_string(pos_));
-  }
-  open_ += bracket;
-  ++pos_;
-  SkipBlanks();
-  return true;
+  return Fail("values " + std::string(kSyntaxTexts[static_cast<int>(Syntax::kTooDeep)]) +
+              " at offset " + std::to_string(pos_));
 }
-
-bool JsonReader::BeginObject() { return Open('{'); }
-bool JsonReader::BeginArray() { return Open('['); }
 
 // Reads "key": at pos_, leaving pos_ at the start of the value.
 bool JsonReader::ReadKey(std::string_view& key) {
@@ -574,26 +562,26 @@ bool JsonReader::Skip() {
 }
 
 bool JsonReader::ReadValue(Json& out) {
-  struct Frame {
-    bool object;
-    Json array;             // the elements so far, for an array
-    ObjectBuilder builder;  // for an object
-    std::string key;        // the key whose value is being read
+  std::vector<ValueLevel>& levels = levels_;
+  std::size_t depth = 0;
+  auto open = [&](bool object) -> ValueLevel& {
+    if (depth == levels.size()) levels.emplace_back();
+    ValueLevel& level = levels[depth++];
+    level.object = object;
+    level.entries.clear();  // what a failed read may have left
+    level.items.clear();
+    return level;
   };
-  // An explicit stack, so that deep nesting costs heap, not stack.
-  std::vector<Frame> stack;
   std::string_view key;
+  Json value;
   while (true) {
-    Json value;
     switch (Peek()) {
       case JsonToken::kError:
         return false;
       case JsonToken::kObject:
         if (!BeginObject()) return false;
         if (NextMember(key, true)) {
-          // An object gathers its entries in its builder: only an array needs its element list.
-          stack.push_back(Frame{true, Json(), {}, std::string(key)});
-          stack.back().builder.Reserve();
+          open(true).entries.emplace_back(std::string(key), Json());
           continue;
         }
         value = Json::object();
@@ -601,17 +589,16 @@ bool JsonReader::ReadValue(Json& out) {
       case JsonToken::kArray:
         if (!BeginArray()) return false;
         if (NextItem(true)) {
-          stack.push_back(Frame{false, Json::array(), {}, {}});
+          open(false);
           continue;
         }
         value = Json::array();
         break;
-      case JsonToken::kString: {
-        std::string text;
-        if (!ReadString(text)) return false;
-        value = Json(std::move(text));
+      case JsonToken::kString:
+        // Straight into the value's own text.
+        value = Json(Json::value_t::string);
+        if (!ReadString(value.get_ref<Json::string_t&>())) return false;
         break;
-      }
       case JsonToken::kNumber: {
         JsonNumber number;
         if (!ReadNumber(number)) return false;
@@ -622,36 +609,36 @@ bool JsonReader::ReadValue(Json& out) {
       case JsonToken::kFalse: {
         bool b = false;
         if (!ReadBool(b)) return false;
-        value = Json(b);
+        value = b;
         break;
       }
       case JsonToken::kNull:
         if (!ReadNull()) return false;
-        value = Json(nullptr);
+        value = nullptr;
         break;
     }
     if (failed_) return false;
 
     // Hand the value to the enclosing containers, closing those that end here.
     while (true) {
-      if (stack.empty()) {
+      if (depth == 0) {
         out = std::move(value);
         return true;
       }
-      Frame& top = stack.back();
+      ValueLevel& top = levels[depth - 1];
       if (top.object) {
-        top.builder.Add(std::move(top.key), std::move(value));
+        top.entries.back().second = std::move(value);
         if (NextMember(key, false)) {
-          top.key.assign(key);
+          top.entries.emplace_back(std::string(key), Json());
           break;  // the next value
         }
       } else {
-        top.array.get_ref<Json::array_t&>().push_back(std::move(value));
+        top.items.push_back(std::move(value));
         if (NextItem(false)) break;
       }
       if (failed_) return false;
-      value = top.object ? top.builder.Finish() : std::move(top.array);
-      stack.pop_back();
+      value = top.object ? MakeObject(top.entries, top.dropped) : MakeArray(top.items);
+      --depth;
     }
   }
 }

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "base/json.h"
@@ -100,29 +102,29 @@ class JsonReader {
   // Scalars; each consumes the value Peek() announced.
   bool ReadString(std::string& out) {  // replaces `out`
     // The text is found once and copied once, straight from the input into the room `out`
-    // already has, unless it holds escapes or invalid UTF-8.
+    // already has, unless it holds escapes or other than ASCII.
     if (failed_) return false;
-    const std::size_t start = pos_ + 1;
-    const std::size_t end = detail::PlainRunEnd(text_, start);
-    if (end < text_.size() && text_[end] == '"') {
-      out.assign(text_.data() + start, end - start);
-      pos_ = end + 1;
+    const char* begin = text_.data() + pos_ + 1;
+    const char* stop = detail::QuickRunEnd(begin, text_.data() + text_.size());
+    if (stop != nullptr && *stop == '"') {
+      out.assign(begin, static_cast<std::size_t>(stop - begin));
+      pos_ = static_cast<std::size_t>(stop + 1 - text_.data());
       return true;
     }
-    return ReadStringSlowly(out, end);
+    return ReadStringSlowly(out, RunSoFar(begin, stop));
   }
   // The text as a view into the input when it holds no escape and no invalid UTF-8, else into
   // `scratch`.
   bool ReadString(std::string_view& out, std::string& scratch) {
     if (failed_) return false;
-    const std::size_t start = pos_ + 1;
-    const std::size_t end = detail::PlainRunEnd(text_, start);
-    if (end < text_.size() && text_[end] == '"') {
-      out = std::string_view(text_.data() + start, end - start);
-      pos_ = end + 1;
+    const char* begin = text_.data() + pos_ + 1;
+    const char* stop = detail::QuickRunEnd(begin, text_.data() + text_.size());
+    if (stop != nullptr && *stop == '"') {
+      out = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+      pos_ = static_cast<std::size_t>(stop + 1 - text_.data());
       return true;
     }
-    return ReadStringSlowly(out, scratch, end);
+    return ReadStringSlowly(out, scratch, RunSoFar(begin, stop));
   }
   bool ReadNumber(JsonNumber& out);
   bool ReadBool(bool& out);
@@ -136,20 +138,21 @@ class JsonReader {
   // Containers. Begin* consumes the bracket; Next* (first = true right after Begin*) reads up to
   // the next member's value (`key` valid until the next call) or item and returns true, or
   // consumes the closing bracket and returns false. A failure returns false too (see failed()).
-  bool BeginObject();
+  bool BeginObject() { return Open('{'); }
   bool NextMember(std::string_view& key, bool first) {
     // The compact form `,"key":` (or `"key":` first) with a key of plain ASCII is read at once.
     if (!failed_) {
-      std::size_t p = pos_;
+      const char* p = text_.data() + pos_;
+      const char* end = text_.data() + text_.size();
       if (!first) {
-        if (p >= text_.size() || text_[p] != ',') return NextMemberSlowly(key, first);
+        if (p == end || *p != ',') return NextMemberSlowly(key, first);
         ++p;
       }
-      if (p < text_.size() && text_[p] == '"') {
-        const std::size_t end = detail::PlainRunEnd(text_, p + 1);
-        if (end + 1 < text_.size() && text_[end] == '"' && text_[end + 1] == ':') {
-          key = std::string_view(text_.data() + p + 1, end - p - 1);
-          pos_ = end + 2;
+      if (p != end && *p == '"') {
+        const char* stop = detail::QuickRunEnd(p + 1, end);
+        if (stop != nullptr && *stop == '"' && stop + 1 < end && stop[1] == ':') {
+          key = std::string_view(p + 1, static_cast<std::size_t>(stop - p - 1));
+          pos_ = static_cast<std::size_t>(stop + 2 - text_.data());
           SkipBlanks();
           return true;
         }
@@ -157,7 +160,7 @@ class JsonReader {
     }
     return NextMemberSlowly(key, first);
   }
-  bool BeginArray();
+  bool BeginArray() { return Open('['); }
   bool NextItem(bool first) {
     if (!failed_ && pos_ < text_.size()) {
       if (first) {
@@ -195,7 +198,11 @@ class JsonReader {
   unsigned char Byte() const { return static_cast<unsigned char>(text_[pos_]); }
   enum class Syntax : std::uint8_t;
   JsonToken PeekSlowly();
-  // The string at pos_, whose plain run has been found to end at `run`.
+  // Where the quick look at a text stopped: the plain run is known to reach that far.
+  std::size_t RunSoFar(const char* begin, const char* stop) const {
+    return static_cast<std::size_t>((stop != nullptr ? stop : begin) - text_.data());
+  }
+  // The string at pos_, whose plain run has been found to reach `run`.
   bool ReadStringSlowly(std::string& out, std::size_t run);
   bool ReadStringSlowly(std::string_view& out, std::string& scratch, std::size_t run);
   bool NextMemberSlowly(std::string_view& key, bool first);
@@ -203,17 +210,37 @@ class JsonReader {
   bool Fail(std::string message);
   bool FailEnd();
   bool FailHere(Syntax fault, std::string_view detail = {});
-  bool Open(char bracket);
+  static constexpr std::size_t kMaxDepth = 10000;  // the system's reader stops at this nesting depth
+  [[gnu::always_inline]] bool Open(char bracket) {
+    if (failed_ || open_.size() >= kMaxDepth) return OpenSlowly();
+    open_.push_back(bracket);
+    ++pos_;
+    SkipBlanks();
+    return true;
+  }
+  bool OpenSlowly();
   bool ReadKey(std::string_view& key);
   bool ReadLiteral(std::string_view word);
   bool ReadHex4(std::uint32_t& value);
   // Copies the rest of a string from `pos_` into `out` (escapes resolved).
   bool CopyString(std::string& out);
 
+  // The containers ReadValue is building, innermost last (an explicit stack, so that deep nesting
+  // costs heap, not stack). Each depth keeps its vectors from one container to the next and from
+  // one value to the next, so that the many small objects of a list are read without growing a
+  // vector for each.
+  struct ValueLevel {
+    bool object = false;
+    std::vector<std::pair<std::string, Json>> entries;  // an object's, the last one being read
+    std::vector<Json> items;                            // an array's
+    std::vector<char> dropped;                          // an object's entries a later one replaces
+  };
+
   std::string_view text_;
   std::size_t pos_ = 0;
   std::string open_;     // the brackets of the open containers, innermost last
   std::string scratch_;  // keys that hold escapes
+  std::vector<ValueLevel> levels_;
   bool failed_ = false;
   Error error_;
 };

@@ -172,6 +172,30 @@ TEST(JsonReader, ComesBackToAMarkedValue) {
   EXPECT_TRUE(in.Finish(true));
 }
 
+// Free values read one after another from one reader share nothing of one another.
+TEST(JsonReader, ValuesReadOneAfterAnotherStayApart) {
+  JsonReader in(
+      R"([{"a": 1, "b": {"c": [1, {"d": 2}]}}, {"x": []}, {"a": 2, "b": 0, "a": 3}, [], "s",)"
+      R"( {"b": {"c": []}}, [[{"e": null}], true]])");
+  ASSERT_TRUE(in.BeginArray());
+  std::vector<std::string> read;
+  for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
+    Json value;
+    ASSERT_TRUE(in.ReadValue(value));
+    read.push_back(value.dump());
+  }
+  EXPECT_TRUE(in.Finish(true));
+  EXPECT_EQ(read, (std::vector<std::string>{
+                      R"({"a":1,"b":{"c":[1,{"d":2}]}})",
+                      R"({"x":[]})",
+                      R"({"b":0,"a":3})",
+                      "[]",
+                      R"("s")",
+                      R"({"b":{"c":[]}})",
+                      R"([[{"e":null}],true])",
+                  }));
+}
+
 // A run of plain bytes ends at the first quote, backslash, control character or byte from 0x80
 // on (and "<", ">", "&" where those are escaped), wherever it lies in a block the scan tests at
 // once, and at the end of the text.

@@ -45,6 +45,7 @@
 // types, std::optional<X>, List<X>, std::vector<X>, StringMap<X>, std::map<std::string, X>,
 // nested described records, base::Json and nlohmann::json (free JSON), base::Time, base::UnixTime,
 // std::chrono::nanoseconds (a JSON integer). Further kinds: specialise JsonCodec<T>.
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <concepts>
@@ -342,6 +343,7 @@ class KeyIndex {
     return true;
   }
   std::size_t size() const { return keys_.size(); }
+  bool unique() const { return unique_; }
 
  private:
   static std::uint64_t Load8(const char* p) {
@@ -565,10 +567,17 @@ struct JsonCodec<std::optional<T>> {
 };
 
 namespace detail {
+// How many items the last list of this kind held: room for as many is made at once (a reply's
+// lists of one kind tend to be alike, page after page), and given back when far too much.
+template <class T>
+inline std::atomic<std::size_t> last_item_count{0};
+
 template <class T>
 void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
   items.clear();
   if (!in.BeginArray()) return;
+  const std::size_t expected = last_item_count<T>.load(std::memory_order_relaxed);
+  if (items.capacity() < expected) items.reserve(expected);
   d.EnterItem(0);
   for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
     d.MoveToItem(items.size());
@@ -581,6 +590,11 @@ void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
     }
   }
   d.Leave();
+  last_item_count<T>.store(items.size(), std::memory_order_relaxed);
+  // No more room left over than growing one item at a time would leave.
+  if (items.capacity() > 2 * items.size() && (items.capacity() - items.size()) * sizeof(T) > 256) {
+    items.shrink_to_fit();
+  }
 }
 template <class T>
 void WriteItems(JsonWriter& out, const std::vector<T>& items) {
@@ -897,9 +911,15 @@ class Record {
     std::string_view key;
     d.Enter(name_, {});
     for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
-      // Replies usually keep the declared order: the member after the previous one comes first.
-      const std::size_t i =
-          hint < index_.size() && index_.Is(hint, key) ? hint : IndexOf(key, hint);
+      // Replies keep the declared order, leaving out some members: the member after the previous
+      // one comes first, then those after it.
+      std::size_t i = hint;
+      if (index_.unique()) {
+        while (i < members_.size() && !index_.Is(i, key)) ++i;
+      } else if (i < members_.size() && !index_.Is(i, key)) {
+        i = members_.size();
+      }
+      if (i == members_.size()) i = IndexOf(key, hint);
       if (i == kNone) {
         in.Skip();
         continue;
