@@ -178,12 +178,20 @@ std::string_view FindText(const std::vector<CatalogueMessages>& tables, std::str
 
 std::string TranslationStore::Translate(std::string_view language, std::string_view id,
                                         const TemplateData& data) const {
+  return TranslateIn(NormalizeLanguageTag(language), nullptr, id, data);
+}
+
+std::string TranslationStore::TranslateIn(const std::string& tag, const Tables* tables,
+                                          std::string_view id, const TemplateData& data) const {
   std::string_view text;
   {
     std::shared_lock lock(mutex_);
-    auto tables = languages_.find(NormalizeLanguageTag(language));
-    if (tables == languages_.end()) return std::string(id);
-    text = FindText(tables->second, id);
+    if (tables == nullptr) {
+      auto found = languages_.find(tag);
+      if (found == languages_.end()) return std::string(id);
+      tables = &found->second;
+    }
+    text = FindText(*tables, id);
   }
   if (text.empty()) return std::string(id);
   // A text without actions renders as itself.
@@ -201,8 +209,15 @@ bool TranslationStore::Has(std::string_view language, std::string_view id) const
 }
 
 TranslateFunc TranslationStore::Translator(std::string_view language) const {
-  return [this, tag = NormalizeLanguageTag(language)](
-             std::string_view id, const TemplateData& data) { return Translate(tag, id, data); };
+  std::string tag = NormalizeLanguageTag(language);
+  const Tables* tables = nullptr;
+  {
+    std::shared_lock lock(mutex_);
+    if (auto found = languages_.find(tag); found != languages_.end()) tables = &found->second;
+  }
+  return [this, tag = std::move(tag), tables](std::string_view id, const TemplateData& data) {
+    return TranslateIn(tag, tables, id, data);
+  };
 }
 
 }  // namespace base

@@ -158,10 +158,16 @@ class TranslationStore {
 
  private:
   struct Owned;
+  using Tables = std::vector<CatalogueMessages>;
+
+  // `Translate` for a tag already normalised, whose tables are `tables` when they were known.
+  std::string TranslateIn(const std::string& tag, const Tables* tables, std::string_view id,
+                          const TemplateData& data) const;
 
   mutable std::shared_mutex mutex_;
   // Per language, the tables in the order they were added; the latest non-empty text wins.
-  std::map<std::string, std::vector<CatalogueMessages>, std::less<>> languages_;
+  // Entries are never removed, so a language's tables stay where they are.
+  std::map<std::string, Tables, std::less<>> languages_;
   // The messages of loaded files, which the tables above point into.
   std::vector<std::unique_ptr<Owned>> owned_;
 };

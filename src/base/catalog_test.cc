@@ -75,6 +75,22 @@ TEST(TranslationStore, TranslatorOfOneLanguage) {
   EXPECT_FALSE(FixtureStore().Has("en_US", "FAILED"));
 }
 
+TEST(TranslationStore, ATranslatorSeesTablesAddedAfterIt) {
+  TranslationStore store;
+  const TranslateFunc before = store.Translator("it_IT");  // no table of the language yet
+  const CatalogueMessage first[] = {{"a", "uno"}};
+  store.Add("it_IT.all.json", first);
+  const TranslateFunc after = store.Translator("it-it");
+  EXPECT_EQ(before("a", {}), "uno");
+  const CatalogueMessage second[] = {{"a", "UNO"}, {"b", "due"}};
+  store.Add("x/it_IT.all.json", second);
+  for (const TranslateFunc* t : {&before, &after}) {
+    EXPECT_EQ((*t)("a", {}), "UNO");
+    EXPECT_EQ((*t)("b", {}), "due");
+    EXPECT_EQ((*t)("c", {}), "c");
+  }
+}
+
 TEST(TranslationStore, LaterLoadsMergeByTheSameRule) {
   TranslationStore store;
   ASSERT_FALSE(store.Load("x/it_IT.all.json",
