@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -13,23 +14,112 @@
 #include "base/format.h"
 #include "base/json.h"
 #include "base/json_internal.h"
+#include "base/json_writer_internal.h"
 #include "base/utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace base {
 namespace {
 
-// Writes `text` in quotes at `o`, which has room for text.size() + 8 bytes, and returns the end.
-// `grow(at, n)` makes room for `n` bytes after `at` and returns where `at` is now. Plain runs are
-// found by the scan of the reader and copied at once; a multi-byte character that is valid UTF-8
-// (and neither U+2028 nor U+2029) stays in its run.
-template <bool html, class Grow>
+// Room a quoted text asks for beyond its own bytes: the quotes, and slack for the scan, which
+// stores sixteen bytes at a time.
+constexpr std::size_t kQuoteRoom = 32;
+
+#if defined(__SSE2__)
+// The bytes of a block of sixteen that end a plain run, one bit each. As signed bytes, those below
+// 0x20 and those from 0x80 up are the ones less than 0x20.
+template <bool html>
+unsigned StopBits(__m128i v) {
+  __m128i s = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+  if constexpr (html) {
+    s = _mm_or_si128(s, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(s));
+}
+#endif
+
+// Writes `text` in quotes at `o`, which has room for text.size() + kQuoteRoom bytes, and returns
+// the end. `grow(at, n)` makes room for `n` bytes after `at` and returns where `at` is now.
+//
+// The wide road copies sixteen bytes at a time while it looks for the bytes that end a plain run,
+// and ends the text with one block that overlaps bytes already copied as they are, or with
+// overlapping pieces of a short rest; the byte road (the wide road's last three bytes, and the
+// whole road where there is no SSE2) goes one byte at a time. A multi-byte character that is
+// valid UTF-8, neither U+2028 nor U+2029, is copied as it is.
+template <bool html, bool wide, class Grow>
 char* WriteQuoted(char* o, std::string_view text, Grow grow) {
+  const bool* stop = html ? detail::kHtmlStops.stop : detail::kPlainStops.stop;
   const char* p = text.data();
   const char* const end = p + text.size();
+  const char* run = p;  // where the bytes copied as they are begin
   *o++ = '"';
-  const char* run = p;
   while (true) {
-    p = text.data() + detail::PlainRunEnd<html>(text, static_cast<std::size_t>(p - text.data()));
+#if defined(__SSE2__)
+    if constexpr (wide) {
+      auto load = [](const char* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      };
+      auto store = [](char* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
+      unsigned found = 0;
+      while (end - p >= 16) {
+        const __m128i v = load(p);
+        store(o, v);
+        found = StopBits<html>(v);
+        if (found != 0) break;
+        p += 16;
+        o += 16;
+      }
+      if (found != 0) {
+        const int k = std::countr_zero(found);
+        p += k;
+        o += k;
+      } else if (p != end) {
+        // Fewer than sixteen bytes are left: one block ending at the text's end where the bytes
+        // before them were copied as they are, else two pieces of eight or of four that overlap
+        // in the middle, tested as one block.
+        const int left = static_cast<int>(end - p);
+        int k = -1;
+        if (end - run >= 16) {
+          const __m128i v = load(end - 16);
+          store(o - (16 - left), v);
+          found = StopBits<html>(v) >> (16 - left);
+          k = found != 0 ? std::countr_zero(found) : left;
+        } else if (left >= 8) {
+          const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+          const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(o), low);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(o + left - 8), high);
+          const unsigned bits = StopBits<html>(_mm_unpacklo_epi64(low, high));
+          found = (bits & 0xFFu) | (bits >> 8) << (left - 8);
+          k = found != 0 ? std::countr_zero(found) : left;
+        } else if (left >= 4) {
+          std::uint32_t first = 0;
+          std::uint32_t last = 0;
+          std::memcpy(&first, p, 4);
+          std::memcpy(&last, end - 4, 4);
+          std::memcpy(o, &first, 4);
+          std::memcpy(o + left - 4, &last, 4);
+          const unsigned bits =
+              StopBits<html>(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                                _mm_cvtsi32_si128(static_cast<int>(last))));
+          found = (bits & 0xFu) | ((bits >> 4) & 0xFu) << (left - 4);
+          k = found != 0 ? std::countr_zero(found) : left;
+        }
+        if (k >= 0) {
+          p += k;
+          o += k;
+        }
+      }
+    }
+#endif
+    while (p < end && !stop[static_cast<unsigned char>(*p)]) *o++ = *p++;
     if (p == end) break;
     const unsigned char c = static_cast<unsigned char>(*p);
     std::size_t used = 1;
@@ -37,7 +127,7 @@ char* WriteQuoted(char* o, std::string_view text, Grow grow) {
     if (c >= 0x80) {
       used = DecodeUtf8(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
       if (used != 0 && cp != 0x2028 && cp != 0x2029) {
-        p += used;
+        for (std::size_t i = 0; i < used; ++i) *o++ = *p++;
         continue;
       }
       if (used == 0) {
@@ -45,10 +135,8 @@ char* WriteQuoted(char* o, std::string_view text, Grow grow) {
         cp = kReplacementCharacter;
       }
     }
-    std::memcpy(o, run, static_cast<std::size_t>(p - run));
-    o += p - run;
     // Room for the escape (at most six bytes) and for what is left of the text as it is.
-    o = grow(o, static_cast<std::size_t>(end - p) + 13);
+    o = grow(o, static_cast<std::size_t>(end - p) + kQuoteRoom);
     *o++ = '\\';
     switch (cp) {
       case '"':
@@ -71,30 +159,65 @@ char* WriteQuoted(char* o, std::string_view text, Grow grow) {
     p += used;
     run = p;
   }
-  if (run != end) {
-    std::memcpy(o, run, static_cast<std::size_t>(end - run));
-    o += end - run;
-  }
   *o++ = '"';
   return o;
 }
 
-template <class Grow>
+template <bool wide, class Grow>
 char* WriteQuoted(char* o, std::string_view text, bool escape_html, Grow grow) {
-  return escape_html ? WriteQuoted<true>(o, text, grow) : WriteQuoted<false>(o, text, grow);
+  return escape_html ? WriteQuoted<true, wide>(o, text, grow)
+                     : WriteQuoted<false, wide>(o, text, grow);
 }
 
-}  // namespace
-
-std::string QuoteJson(std::string_view text, bool escape_html) {
-  std::string out(text.size() + 8, '\0');
-  char* end = WriteQuoted(out.data(), text, escape_html, [&out](char* at, std::size_t n) {
+template <bool wide>
+std::string Quoted(std::string_view text, bool escape_html) {
+  std::string out(text.size() + kQuoteRoom, '\0');
+  char* end = WriteQuoted<wide>(out.data(), text, escape_html, [&out](char* at, std::size_t n) {
     const std::size_t used = static_cast<std::size_t>(at - out.data());
     if (out.size() - used < n) out.resize(std::max(out.size() * 2, used + n));
     return out.data() + used;
   });
   out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
+}
+
+// Copies `n` bytes; each memcpy of a fixed size becomes a move or two, the two of a pair
+// overlapping where `n` is not a power of two.
+inline void CopyBytes(char* o, const char* s, std::size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(o, s, n);
+      return;
+    }
+    std::memcpy(o, s, 16);
+    std::memcpy(o + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(o, s, 8);
+    std::memcpy(o + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(o, s, 4);
+    std::memcpy(o + n - 4, s + n - 4, 4);
+  } else if (n > 0) {
+    o[0] = s[0];
+    o[n / 2] = s[n / 2];
+    o[n - 1] = s[n - 1];
+  }
+}
+
+}  // namespace
+
+namespace detail {
+std::string QuoteJsonByteByByte(std::string_view text, bool escape_html) {
+  return Quoted<false>(text, escape_html);
+}
+}  // namespace detail
+
+std::string QuoteJson(std::string_view text, bool escape_html) {
+#if defined(__SSE2__)
+  return Quoted<true>(text, escape_html);
+#else
+  return Quoted<false>(text, escape_html);
+#endif
 }
 
 JsonWriter::JsonWriter(JsonStyle style) : style_(std::move(style)) {
@@ -141,11 +264,16 @@ void JsonWriter::SetAside() {
 }
 
 void JsonWriter::Quote(std::string_view text) {
-  char* end =
-      WriteQuoted(Room(text.size() + 8), text, style_.escape_html, [this](char* at, std::size_t n) {
-        Commit(at);
-        return Room(n);
-      });
+#if defined(__SSE2__)
+  constexpr bool kWide = true;
+#else
+  constexpr bool kWide = false;
+#endif
+  char* end = WriteQuoted<kWide>(Room(text.size() + kQuoteRoom), text, style_.escape_html,
+                                 [this](char* at, std::size_t n) {
+                                   Commit(at);
+                                   return Room(n);
+                                 });
   Commit(end);
 }
 
@@ -156,7 +284,7 @@ char* JsonWriter::Next(std::size_t n) {
   char* o = Room(n + line_ + 1);
   if (top.count++ > 0) *o++ = ',';
   if (!style_.indent.empty()) {
-    std::memcpy(o, line_start_.data(), line_);
+    CopyBytes(o, line_start_.data(), line_);
     o += line_;
   }
   return o;
@@ -202,7 +330,7 @@ JsonWriter& JsonWriter::Close(char bracket) {
   if (indented) line_ -= style_.indent.size();
   char* o = Room(line_ + 1);
   if (count > 0 && indented) {
-    std::memcpy(o, line_start_.data(), line_);
+    CopyBytes(o, line_start_.data(), line_);
     o += line_;
   }
   *o++ = bracket;
@@ -215,7 +343,7 @@ JsonWriter& JsonWriter::EndObject() { return Close('}'); }
 JsonWriter& JsonWriter::EndArray() { return Close(']'); }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
-  Commit(Next(key.size() + 8));
+  Commit(Next(key.size() + kQuoteRoom));
   Quote(key);
   Put(style_.indent.empty() ? std::string_view(":") : std::string_view(": "));
   after_key_ = true;
@@ -224,7 +352,7 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 
 JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
   char* o = Next(quoted.size() + 2);
-  std::memcpy(o, quoted.data(), quoted.size());
+  CopyBytes(o, quoted.data(), quoted.size());
   o += quoted.size();
   *o++ = ':';
   if (!style_.indent.empty()) *o++ = ' ';

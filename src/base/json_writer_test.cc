@@ -5,6 +5,7 @@
 
 #include "base/encoding.h"
 #include "base/json.h"
+#include "base/json_writer_internal.h"
 #include "base/utf8.h"
 
 namespace base {
@@ -45,6 +46,26 @@ std::string QuotedByteByByte(std::string_view text, bool html) {
   return out + "\"";
 }
 
+// Every byte value at every place of texts up to two and a half blocks of sixteen long, amid
+// plain bytes and with a second stop after it: the wide road quotes as the byte road does.
+TEST(JsonEscape, TheWideRoadQuotesAsTheByteRoad) {
+  for (std::size_t size = 1; size <= 40; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text(size, 'x');
+        text[at] = static_cast<char>(byte);
+        if (at + 3 < size) text[at + 3] = '"';
+        for (bool html : {false, true}) {
+          ASSERT_EQ(QuoteJson(text, html), detail::QuoteJsonByteByByte(text, html))
+              << "size " << size << ", byte " << byte << " at " << at << ", html " << html;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(QuoteJson("", true), "\"\"");
+  EXPECT_EQ(detail::QuoteJsonByteByByte("", true), "\"\"");
+}
+
 TEST(JsonEscape, QuotingAgreesWithTheRulesByteByByte) {
   // Characters of one to four bytes, broken ones and the two line separators, at every place of
   // a block of sixteen and across the end of one.
@@ -58,6 +79,8 @@ TEST(JsonEscape, QuotingAgreesWithTheRulesByteByByte) {
         const std::string text = std::string(before, 'a') + piece + std::string(after, 'b');
         for (bool html : {false, true}) {
           ASSERT_EQ(QuoteJson(text, html), QuotedByteByByte(text, html))
+              << "piece of " << piece.size() << " bytes after " << before << ", html " << html;
+          ASSERT_EQ(detail::QuoteJsonByteByByte(text, html), QuotedByteByByte(text, html))
               << "piece of " << piece.size() << " bytes after " << before << ", html " << html;
         }
       }

@@ -53,17 +53,30 @@ int DaysIn(int month, std::int64_t year) {
   return kDays[month - 1];
 }
 
+// "00" to "99".
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A number of 0 to 99 in two digits; returns the end.
+inline char* PutTwo(char* o, int value) {
+  std::memcpy(o, kTwoDigits + 2 * value, 2);
+  return o + 2;
+}
+
 // `value` in decimal with at least `width` digits (zeros before), a minus sign before a negative
 // one; returns the end.
 char* PutPadded(char* o, std::int64_t value, int width) {
   if (value >= 0 && value < 100 && width <= 2) {
-    if (value >= 10 || width == 2) *o++ = static_cast<char>('0' + value / 10);
-    *o++ = static_cast<char>('0' + value % 10);
-    return o;
+    if (value < 10 && width < 2) {
+      *o++ = static_cast<char>('0' + value);
+      return o;
+    }
+    return PutTwo(o, static_cast<int>(value));
   }
   if (value >= 0 && value < 10000 && width == 4) {
-    o = PutPadded(o, value / 100, 2);
-    return PutPadded(o, value % 100, 2);
+    return PutTwo(PutTwo(o, static_cast<int>(value / 100)), static_cast<int>(value % 100));
   }
   if (value < 0) *o++ = '-';
   const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
@@ -102,18 +115,20 @@ void SplitLocal(std::int64_t local, CivilTime& c, std::int64_t& days) {
 }
 
 // "2021-03-04T05:06:07" with the given separator between date and time.
-char* PutDateTime(char* o, const CivilTime& c, char separator) {
-  o = PutPadded(o, c.year, 4);
-  *o++ = '-';
-  o = PutPadded(o, c.month, 2);
-  *o++ = '-';
-  o = PutPadded(o, c.day, 2);
-  *o++ = separator;
-  o = PutPadded(o, c.hour, 2);
-  *o++ = ':';
-  o = PutPadded(o, c.minute, 2);
-  *o++ = ':';
-  return PutPadded(o, c.second, 2);
+inline char* PutDateTime(char* o, const CivilTime& c, char separator) {
+  o = c.year >= 0 && c.year < 10000
+          ? PutTwo(PutTwo(o, static_cast<int>(c.year / 100)), static_cast<int>(c.year % 100))
+          : PutPadded(o, c.year, 4);
+  o[0] = '-';
+  o = PutTwo(o + 1, c.month);
+  o[0] = '-';
+  o = PutTwo(o + 1, c.day);
+  o[0] = separator;
+  o = PutTwo(o + 1, c.hour);
+  o[0] = ':';
+  o = PutTwo(o + 1, c.minute);
+  o[0] = ':';
+  return PutTwo(o + 1, c.second);
 }
 
 // The local zone's offset and abbreviation at a Unix instant.
@@ -349,7 +364,8 @@ bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nan
   const std::int64_t year = century * 100 + year_in;
   if (day > DaysIn(month, year)) return false;
   const std::int64_t days = DaysFromCivil(year, month, 1) + (day - 1);
-  unix_seconds = days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+  unix_seconds =
+      days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
   return true;
 }
 
