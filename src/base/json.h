@@ -186,6 +186,22 @@ class JsonWriter {
   template <class J>
   void WriteValue(const J& value);
 
+  // Free values are walked with an explicit stack, so that deeply nested values cost heap rather
+  // than stack: the members and elements of every open object and list wait in one list, the
+  // innermost last. Both lists are kept from one value to the next.
+  struct FreeItem {
+    std::string_view key;
+    const void* value;
+  };
+  struct FreeLevel {
+    bool object;
+    std::size_t begin;  // the level's items are free_items_[begin, end), the next at `next`
+    std::size_t next;
+    std::size_t end;
+  };
+  std::vector<FreeItem> free_items_;
+  std::vector<FreeLevel> free_levels_;
+
   JsonStyle style_;
   Bytes out_;  // the text is out_[0, size_), of capacity_ bytes
   std::size_t size_ = 0;

@@ -431,20 +431,9 @@ JsonWriter& JsonWriter::Raw(std::string_view json_text) {
 
 template <class J>
 void JsonWriter::WriteValue(const J& root) {
-  // An explicit stack, so that deeply nested values cost heap rather than stack. The members and
-  // elements of every open object and list wait in one list, the innermost last.
-  struct Item {
-    std::string_view key;
-    const J* value;
-  };
-  struct Frame {
-    bool object;
-    std::size_t begin;  // the frame's items are items[begin, end), the next one at `next`
-    std::size_t next;
-    std::size_t end;
-  };
-  std::vector<Item> items;
-  std::vector<Frame> frames;
+  std::vector<FreeItem>& items = free_items_;
+  std::vector<FreeLevel>& frames = free_levels_;
+  const std::size_t bottom = frames.size();
   const J* current = &root;
   while (true) {
     if (current != nullptr) {
@@ -485,7 +474,7 @@ void JsonWriter::WriteValue(const J& root) {
           // nlohmann::json keeps its members in ascending byte order already.
           if (std::is_same_v<J, Json> && style_.sort_keys) {
             std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.end(),
-                      [](const Item& a, const Item& b) { return a.key < b.key; });
+                      [](const FreeItem& a, const FreeItem& b) { return a.key < b.key; });
           }
           frames.push_back({true, begin, begin, items.size()});
           break;
@@ -508,12 +497,12 @@ void JsonWriter::WriteValue(const J& root) {
           break;
       }
     }
-    if (frames.empty()) return;
-    Frame& top = frames.back();
+    if (frames.size() == bottom) return;
+    FreeLevel& top = frames.back();
     if (top.next < top.end) {
-      const Item& item = items[top.next++];
+      const FreeItem& item = items[top.next++];
       if (top.object) Key(item.key);
-      current = item.value;
+      current = static_cast<const J*>(item.value);
     } else {
       if (top.object) {
         EndObject();
