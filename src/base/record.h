@@ -278,6 +278,11 @@ class JsonDecoder {
   void MoveToMember(std::string_view key) { path_[depth_ - 1].key = key; }
   void MoveToItem(std::size_t index) { path_[depth_ - 1].index = index; }
 
+  // The member being read offers its guess of a list's length (see ReadItems); the list that
+  // reads it takes it.
+  void OfferListHint(std::atomic<std::size_t>* hint) { list_hint_ = hint; }
+  std::atomic<std::size_t>* TakeListHint() { return std::exchange(list_hint_, nullptr); }
+
   bool careful() const { return careful_; }
   // A member was given twice in one object: the walk must be made again carefully.
   void SawRepeat() { repeated_ = true; }
@@ -299,6 +304,7 @@ class JsonDecoder {
   std::vector<Step> path_;  // the first depth_ steps are where the walk is
   std::size_t depth_ = 0;
   Error error_;
+  std::atomic<std::size_t>* list_hint_ = nullptr;
   bool careful_ = false;
   bool repeated_ = false;
 };
@@ -567,16 +573,14 @@ struct JsonCodec<std::optional<T>> {
 };
 
 namespace detail {
-// How many items the last list of this kind held: room for as many is made at once (a reply's
-// lists of one kind tend to be alike, page after page), and given back when far too much.
-template <class T>
-inline std::atomic<std::size_t> last_item_count{0};
-
+// A list read as a record's member makes room at once for about as many items as that member's
+// list held last time (a reply's records tend to be alike, page after page).
 template <class T>
 void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
+  std::atomic<std::size_t>* hint = d.TakeListHint();
   items.clear();
   if (!in.BeginArray()) return;
-  const std::size_t expected = last_item_count<T>.load(std::memory_order_relaxed);
+  const std::size_t expected = hint != nullptr ? hint->load(std::memory_order_relaxed) : 0;
   if (items.capacity() < expected) items.reserve(expected);
   d.EnterItem(0);
   for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
@@ -590,7 +594,11 @@ void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
     }
   }
   d.Leave();
-  last_item_count<T>.store(items.size(), std::memory_order_relaxed);
+  if (hint != nullptr) {
+    // A longer list raises the guess at once; shorter ones lower it by halves.
+    const std::size_t n = items.size();
+    hint->store(n >= expected ? n : n + (expected - n) / 2, std::memory_order_relaxed);
+  }
   // No more room left over than growing one item at a time would leave.
   if (items.capacity() > 2 * items.size() && (items.capacity() - items.size()) * sizeof(T) > 256) {
     items.shrink_to_fit();
@@ -806,6 +814,8 @@ class MemberBase {
     return escape_html ? quoted_ : quoted_plain_;
   }
   Written written() const { return written_; }
+  // How many items this member's list held last time it was read (for a member that is a list).
+  std::atomic<std::size_t>* list_hint() const { return &list_hint_; }
 
   void Write(JsonWriter& out, const R& record) const { codec_->write(out, At(record)); }
   void Read(JsonReader& in, R& record, JsonDecoder& d) const { codec_->read(in, At(record), d); }
@@ -825,6 +835,7 @@ class MemberBase {
   Written written_;
   std::ptrdiff_t offset_;
   const detail::MemberCodec* codec_;
+  mutable std::atomic<std::size_t> list_hint_{0};
 };
 
 // One declared member: made by Always() or WhenSet().
@@ -932,7 +943,9 @@ class Record {
       hint = i + 1;
       const MemberBase<R>& m = *members_[i];
       d.MoveToMember(m.key());
+      d.OfferListHint(m.list_hint());
       m.Read(in, record, d);
+      d.OfferListHint(nullptr);
     }
     d.Leave();
   }
