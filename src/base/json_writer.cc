@@ -43,6 +43,29 @@ unsigned StopBits(__m128i v) {
   }
   return static_cast<unsigned>(_mm_movemask_epi8(s));
 }
+
+// Copies a text of 4 to 15 bytes at `p` to `o` in two pieces of eight or of four that overlap in
+// the middle, and returns the bits of its bytes that end a plain run (bit i for byte i).
+template <bool html>
+unsigned CopyPieces(char* o, const char* p, int size) {
+  if (size >= 8) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + size - 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o + size - 8), high);
+    const unsigned bits = StopBits<html>(_mm_unpacklo_epi64(low, high));
+    return (bits & 0xFFu) | (bits >> 8) << (size - 8);
+  }
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  std::memcpy(&first, p, 4);
+  std::memcpy(&last, p + size - 4, 4);
+  std::memcpy(o, &first, 4);
+  std::memcpy(o + size - 4, &last, 4);
+  const unsigned bits = StopBits<html>(_mm_unpacklo_epi32(
+      _mm_cvtsi32_si128(static_cast<int>(first)), _mm_cvtsi32_si128(static_cast<int>(last))));
+  return (bits & 0xFu) | ((bits >> 4) & 0xFu) << (size - 4);
+}
 #endif
 
 // Writes `text` in quotes at `o`, which has room for text.size() + kQuoteRoom bytes, and returns
@@ -91,25 +114,8 @@ char* WriteQuoted(char* o, std::string_view text, Grow grow) {
           store(o - (16 - left), v);
           found = StopBits<html>(v) >> (16 - left);
           k = found != 0 ? std::countr_zero(found) : left;
-        } else if (left >= 8) {
-          const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-          const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8));
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(o), low);
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(o + left - 8), high);
-          const unsigned bits = StopBits<html>(_mm_unpacklo_epi64(low, high));
-          found = (bits & 0xFFu) | (bits >> 8) << (left - 8);
-          k = found != 0 ? std::countr_zero(found) : left;
         } else if (left >= 4) {
-          std::uint32_t first = 0;
-          std::uint32_t last = 0;
-          std::memcpy(&first, p, 4);
-          std::memcpy(&last, end - 4, 4);
-          std::memcpy(o, &first, 4);
-          std::memcpy(o + left - 4, &last, 4);
-          const unsigned bits =
-              StopBits<html>(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
-                                                _mm_cvtsi32_si128(static_cast<int>(last))));
-          found = (bits & 0xFu) | ((bits >> 4) & 0xFu) << (left - 4);
+          found = CopyPieces<html>(o, p, left);
           k = found != 0 ? std::countr_zero(found) : left;
         }
         if (k >= 0) {
@@ -362,7 +368,29 @@ JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
 }
 
 JsonWriter& JsonWriter::String(std::string_view text) {
-  Commit(BeforeValue(0));
+  char* o = BeforeValue(text.size() + kQuoteRoom);
+  // Short texts with nothing to escape, the most common kind, are written in one go.
+  const std::size_t size = text.size();
+  if (size == 0) {
+    o[0] = '"';
+    o[1] = '"';
+    Commit(o + 2);
+    return *this;
+  }
+#if defined(__SSE2__)
+  if (size >= 4 && size < 16) {
+    const int n = static_cast<int>(size);
+    const unsigned found = style_.escape_html ? CopyPieces<true>(o + 1, text.data(), n)
+                                              : CopyPieces<false>(o + 1, text.data(), n);
+    if (found == 0) {
+      o[0] = '"';
+      o[size + 1] = '"';
+      Commit(o + size + 2);
+      return *this;
+    }
+  }
+#endif
+  Commit(o);
   Quote(text);
   return *this;
 }

@@ -59,6 +59,15 @@ TEST(JsonEscape, TheWideRoadQuotesAsTheByteRoad) {
           ASSERT_EQ(QuoteJson(text, html), detail::QuoteJsonByteByByte(text, html))
               << "size " << size << ", byte " << byte << " at " << at << ", html " << html;
         }
+        if (size <= 17) {
+          // The writer's own road for short texts.
+          JsonWriter compact;
+          compact.String(text);
+          ASSERT_EQ(compact.text(), detail::QuoteJsonByteByByte(text, true)) << size << " " << at;
+          JsonWriter pretty(JsonStyle::Pretty());
+          pretty.String(text);
+          ASSERT_EQ(pretty.text(), detail::QuoteJsonByteByByte(text, false)) << size << " " << at;
+        }
       }
     }
   }
