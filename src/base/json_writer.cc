@@ -258,7 +258,7 @@ void JsonWriter::Grow(std::size_t n) {
 
 void JsonWriter::Put(std::string_view text) {
   char* o = Room(text.size());
-  if (!text.empty()) std::memcpy(o, text.data(), text.size());
+  CopyBytes(o, text.data(), text.size());
   size_ += text.size();
 }
 
@@ -351,7 +351,10 @@ JsonWriter& JsonWriter::EndArray() { return Close(']'); }
 JsonWriter& JsonWriter::Key(std::string_view key) {
   Commit(Next(key.size() + kQuoteRoom));
   Quote(key);
-  Put(style_.indent.empty() ? std::string_view(":") : std::string_view(": "));
+  char* o = Room(2);
+  *o++ = ':';
+  if (!style_.indent.empty()) *o++ = ' ';
+  Commit(o);
   after_key_ = true;
   return *this;
 }
