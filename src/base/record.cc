@@ -411,6 +411,7 @@ void JsonCodec<Time>::Read(JsonReader& in, Time& value, JsonDecoder& d) {
   std::string_view text;
   std::string scratch;
   if (!in.ReadString(text, scratch)) return;
+  if (ParseServiceTime(text, value)) return;
   Result<Time> parsed = ParseRFC3339(text);
   if (!parsed.ok()) return d.WrongValue("the string " + QuoteText(text), Kind().one);
   value = std::move(*parsed);

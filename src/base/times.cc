@@ -371,15 +371,19 @@ bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nan
 
 }  // namespace
 
-Result<Time> ParseRFC3339(std::string_view text) {
+bool ParseServiceTime(std::string_view text, Time& time) {
   std::int64_t unix_seconds = 0;
-  int nanos_quick = 0;
-  if (ParseUTCQuickly(text, unix_seconds, nanos_quick)) {
-    Time t;
-    t.seconds_ = unix_seconds + kUnixToInternal;
-    t.nanos_ = nanos_quick;
-    return Result<Time>(std::move(t));
-  }
+  int nanos = 0;
+  if (!ParseUTCQuickly(text, unix_seconds, nanos)) return false;
+  time.seconds_ = unix_seconds + kUnixToInternal;
+  time.nanos_ = nanos;
+  time.offset_ = 0;
+  time.zone_ = "UTC";
+  return true;
+}
+
+Result<Time> ParseRFC3339(std::string_view text) {
+  if (Time t; ParseServiceTime(text, t)) return Result<Time>(std::move(t));
   // Walks the layout element by element the way the system's time parser does, so that its
   // error texts come out the same.
   std::string_view s = text;

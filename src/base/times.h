@@ -70,6 +70,11 @@ class Time {
  private:
   friend Result<Time> ParseRFC3339(std::string_view text);
 
+// The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds, read
+// into `time` as ParseRFC3339 reads it; false, `time` untouched, for any other text.
+bool ParseServiceTime(std::string_view text, Time& time);
+  friend bool ParseServiceTime(std::string_view text, Time& time);
+
   std::int64_t seconds_ = 0;  // seconds since 0001-01-01T00:00:00Z
   int nanos_ = 0;
   int offset_ = 0;
@@ -82,6 +87,10 @@ class Time {
 //   parsing time "x" as "2006-01-02T15:04:05Z07:00": cannot parse "x" as "2006"
 //   parsing time "2021-13-01T00:00:00Z": month out of range
 Result<Time> ParseRFC3339(std::string_view text);
+
+// The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds, read
+// into `time` as ParseRFC3339 reads it; false, `time` untouched, for any other text.
+bool ParseServiceTime(std::string_view text, Time& time);
 
 // RFC 3339 with as many fraction digits as needed (none for whole seconds), "Z" for offset 0,
 // else +hh:mm / -hh:mm: "2021-03-04T05:06:07.25+01:00"; the zero time is 0001-01-01T00:00:00Z.

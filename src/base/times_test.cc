@@ -167,6 +167,17 @@ TEST(Time, TheServicesFormReadsAsItsCalendarTime) {
     ASSERT_TRUE(t.ok()) << c.input << ": " << t.error().Message();
     EXPECT_EQ(*t, c.want) << c.input;
     EXPECT_EQ(t->Zone(), "UTC") << c.input;
+    Time into = Time::Unix(5).Local();
+    ASSERT_TRUE(ParseServiceTime(c.input, into)) << c.input;
+    EXPECT_EQ(into, c.want) << c.input;
+  }
+  // Other forms, and texts that are no time, are left to ParseRFC3339.
+  for (std::string_view other : {"2021-07-10T10:00:00+02:00", "2021-02-30T00:00:00Z",
+                                 "2021-01-01T00:00:00.Z", "2021-01-01T00:00:00", "x"}) {
+    Time into = Time::Unix(5).Local();
+    const Time before = into;
+    EXPECT_FALSE(ParseServiceTime(other, into)) << other;
+    EXPECT_EQ(into, before) << other;
   }
 }
 
