@@ -117,7 +117,7 @@ void CFConfigDocument::AfterFailedLoad() {
   raw_from_data = false;
 }
 
-void CFConfigDocument::PrepareRawSave() {
+void CFConfigDocument::PrepareSaveRaw() {
   if (!raw_from_data) return;
   raw = CFConfigGenericForm(data);
   raw_from_data = false;

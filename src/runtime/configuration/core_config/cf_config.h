@@ -94,7 +94,7 @@ class CFConfigDocument : public DataInterface {
   void PrepareRecordSave();
   void AfterFailedLoad();
   // Makes the raw map the record's generic form if it is still to be made.
-  void PrepareRawSave();
+  void PrepareSaveRaw();
 };
 
 // The record's document in generic form (version 3, quota under its snake-case keys).

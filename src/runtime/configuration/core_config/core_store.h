@@ -68,7 +68,7 @@ class CoreDocument : public DataInterface {
   // Stamps the runtime version and makes the raw map the record's generic form.
   void PrepareRecordSave();
   void AfterFailedLoad() {}
-  void PrepareRawSave() {}
+  void PrepareSaveRaw() {}
 };
 
 // The record's generic form: one entry per member, nested records as maps.

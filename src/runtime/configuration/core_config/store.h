@@ -5,7 +5,7 @@
 //
 // A Document holds `data` (the record) and `raw` (the document in generic form) and offers
 // `PrepareRecordSave()` (stamp the record and make the raw map its generic form),
-// `AfterFailedLoad()` and `PrepareRawSave()` (make a raw map that is still to be made).
+// `AfterFailedLoad()` and `PrepareSaveRaw()` (make a raw map that is still to be made).
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -77,7 +77,7 @@ class ConfigStore {
   void SaveRaw(std::initializer_list<RawEntry> entries) {
     std::unique_lock lock(mutex_);
     LoadOnce();
-    doc_.PrepareRawSave();
+    doc_.PrepareSaveRaw();
     if (!doc_.raw.is_object()) doc_.raw = RawMap::object();
     for (const RawEntry& entry : entries) {
       doc_.data.*entry.member = entry.value;
