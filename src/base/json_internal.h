@@ -29,6 +29,23 @@ constexpr StopBytes MakeStopBytes(bool html) {
 inline constexpr StopBytes kPlainStops = MakeStopBytes(false);
 inline constexpr StopBytes kHtmlStops = MakeStopBytes(true);
 
+#if defined(__SSE2__)
+// The bytes of a block of sixteen that end a plain run, one bit each. As signed bytes, those below
+// 0x20 and those from 0x80 up are the ones less than 0x20.
+template <bool html>
+[[gnu::always_inline]] inline unsigned StopBits(__m128i v) {
+  __m128i s = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+  if constexpr (html) {
+    s = _mm_or_si128(s, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(s));
+}
+#endif
+
 // The end of the run of plain bytes (kPlainStops, or kHtmlStops with `html`) that starts at `pos`:
 // sixteen bytes at a time where the processor has vector registers (every x86-64 does), then
 // eight bytes at a time, each block tested for the stop bytes at once.
@@ -38,20 +55,8 @@ template <bool html = false>
   const char* end = text.data() + text.size();
 #if defined(__SSE2__)
   {
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(0x20);
     while (end - p >= 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      // As signed bytes, those below 0x20 and those from 0x80 up are the ones less than 0x20.
-      __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                   _mm_cmplt_epi8(v, space));
-      if constexpr (html) {
-        stops = _mm_or_si128(stops, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
-                                                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
-                                                              _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
-      }
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+      const unsigned mask = StopBits<html>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
       if (mask != 0) {
         return static_cast<std::size_t>(p - text.data()) +
                static_cast<std::size_t>(std::countr_zero(mask));

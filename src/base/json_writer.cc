@@ -29,20 +29,7 @@ namespace {
 constexpr std::size_t kQuoteRoom = 32;
 
 #if defined(__SSE2__)
-// The bytes of a block of sixteen that end a plain run, one bit each. As signed bytes, those below
-// 0x20 and those from 0x80 up are the ones less than 0x20.
-template <bool html>
-unsigned StopBits(__m128i v) {
-  __m128i s = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
-  if constexpr (html) {
-    s = _mm_or_si128(s, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
-                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
-                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
-  }
-  return static_cast<unsigned>(_mm_movemask_epi8(s));
-}
+using detail::StopBits;
 
 // Copies a text of 4 to 15 bytes at `p` to `o` in two pieces of eight or of four that overlap in
 // the middle, and returns the bits of its bytes that end a plain run (bit i for byte i).
