@@ -180,7 +180,14 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       list.Count = page->Count;
       if (page->Resources.empty()) break;
       if (seen.empty() && page->Count > 0) {
-        seen.reserve(static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved)));
+        // Room for as many workspaces as the service says it holds, up to a bound, made once.
+        const auto room = static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved));
+        seen.reserve(room);
+        if (table_only) {
+          rows.Reserve(room, utils::kWorkspaceListColumns);
+        } else {
+          gathered.mutable_items().reserve(room);
+        }
       }
       bool brought_new = false;
       for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
@@ -188,18 +195,11 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       }
       if (!brought_new) break;
       if (table_only) {
-        if (rows.empty() && page->Count > 0) {
-          rows.Reserve(static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved)),
-                       utils::kWorkspaceListColumns);
-        }
         for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
           utils::AddWorkspaceListRow(rows, workspace);
         }
       } else {
         std::vector<orbitra::WorkspaceResponse>& items = gathered.mutable_items();
-        if (items.empty() && page->Count > 0) {
-          items.reserve(static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved)));
-        }
         for (orbitra::WorkspaceResponse& workspace : page->Resources) {
           items.push_back(std::move(workspace));
         }
