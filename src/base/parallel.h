@@ -1,0 +1,27 @@
+// Work shared out over the processor's cores: large replies are read and written in pieces at
+// once. The threads are started the first time there is work for more than one, and wait for
+// more until the process ends.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace base {
+
+// How many pieces of work can run at once: the calling thread and the pool's threads. 1 on a
+// machine with one core; never more than kMaxParallelWidth.
+inline constexpr size_t kMaxParallelWidth = 8;
+size_t ParallelWidth();
+
+// Calls `work(i)` once for every i in [0, count), spread over the calling thread and the pool, and
+// returns when every call has returned. Calls for different i may run at the same time, in any
+// order, so each must touch only what is its own. If calls throw, the exception of the lowest i
+// that threw is thrown here after all calls have ended. A call from inside `work`, or while
+// another thread's ParallelFor runs, does its calls on its own thread, in order.
+void ParallelFor(size_t count, const std::function<void(size_t)>& work);
+
+// Tests: how many threads ParallelFor may use from now on (1 does everything on the calling
+// thread); 0 goes back to the processor's count.
+void SetParallelWidthForTest(size_t width);
+
+}  // namespace base
