@@ -20,12 +20,16 @@ ExchangeSettings SettingsOf(const HTTPClient* http) {
   return settings;
 }
 
-base::Result<ExchangeReply> Send(const Request::Built& built, const rest::Header& header,
-                                 const HTTPClient* http) {
+// Sends `built` with its own headers; its method, URL and header texts are moved into the
+// exchange, its body is sent from where it is.
+base::Result<ExchangeReply> Send(Request::Built& built, const HTTPClient* http) {
   ExchangeRequest exchange;
-  exchange.method = built.method;
-  exchange.url = built.url;
-  for (const auto& [name, values] : header.entries()) {
+  exchange.method = std::move(built.method);
+  exchange.url = std::move(built.url);
+  size_t lines = 0;
+  for (const auto& entry : built.header.entries()) lines += entry.second.size();
+  exchange.header.reserve(lines);
+  for (const auto& [name, values] : built.header.entries()) {
     for (const std::string& value : values) exchange.header.emplace_back(name, value);
   }
   if (built.stream) {
@@ -36,10 +40,16 @@ base::Result<ExchangeReply> Send(const Request::Built& built, const rest::Header
   return Exchange(std::move(exchange), SettingsOf(http));
 }
 
-rest::Header HeaderOf(const HeaderLines& lines) {
+rest::Header HeaderOf(HeaderLines&& lines) {
   rest::Header header;
-  for (const auto& [name, value] : lines) header.Add(name, value);
+  for (auto& [name, value] : lines) header.Add(name, std::move(value));
   return header;
+}
+
+// Whether `header` lacks `name` or holds it with an empty first value.
+bool LacksValue(const rest::Header& header, std::string_view name) {
+  const std::vector<std::string>* values = header.Values(name);
+  return values == nullptr || values->empty() || values->front().empty();
 }
 
 bool IsBlank(const std::string& body) {
@@ -113,15 +123,15 @@ base::Result<std::optional<Response>> Client::Do(const Request& r, const Destina
   if (!built.ok()) return {std::nullopt, built.error()};
   rest::Header& header = built->header;
   for (const auto& [name, values] : DefaultHeader.entries()) {
-    if (!header.Get(name).empty()) continue;
+    if (!LacksValue(header, name)) continue;
     for (const std::string& value : values) header.Add(name, value);
   }
-  if (header.Get("Accept").empty()) header.Set("Accept", "application/json");
-  if (header.Get("Content-Type").empty()) header.Set("Content-Type", "application/json");
-  auto raw = Send(*built, header, HTTP.get());
+  if (LacksValue(header, "Accept")) header.Set("Accept", "application/json");
+  if (LacksValue(header, "Content-Type")) header.Set("Content-Type", "application/json");
+  auto raw = Send(*built, HTTP.get());
   if (!raw.ok()) return {std::nullopt, raw.error()};
 
-  Response response{raw->status, HeaderOf(raw->header)};
+  Response response{raw->status, HeaderOf(std::move(raw->header))};
   if (raw->status < 200 || raw->status > 299) {
     if (!raw->body.empty() && !errorValue.empty() && errorValue.Take(raw->body, false).ok()) {
       return {response, {}};
@@ -135,9 +145,9 @@ base::Result<std::optional<Response>> Client::Do(const Request& r, const Destina
 base::Result<RawReply> SendAsBuilt(const Request& r, const HTTPClient* http) {
   auto built = r.Build();
   if (!built.ok()) return built.error();
-  auto raw = Send(*built, built->header, http);
+  auto raw = Send(*built, http);
   if (!raw.ok()) return raw.error();
-  return RawReply{raw->status, HeaderOf(raw->header), std::move(raw->body)};
+  return RawReply{raw->status, HeaderOf(std::move(raw->header)), std::move(raw->body)};
 }
 
 }  // namespace runtime::common::rest

@@ -1,4 +1,5 @@
-#include <cctype>
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,10 +12,16 @@
 namespace runtime::common::rest {
 namespace {
 
-bool IsTokenByte(unsigned char c) {
-  if (std::isalnum(c)) return true;
-  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
+// Letters, digits and "!#$%&'*+-.^_`|~".
+constexpr std::array<bool, 256> kTokenBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = '0'; c <= '9'; ++c) table[c] = true;
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+  for (unsigned char c : std::string_view("!#$%&'*+-.^_`|~")) table[c] = true;
+  return table;
+}();
+
+bool IsTokenByte(unsigned char c) { return kTokenBytes[c]; }
 
 std::string FormEscape(std::string_view text) {
   return base::PercentEncode(text, base::IsURLUnreserved, /*space_as_plus=*/true);
@@ -56,7 +63,12 @@ base::Result<std::string> ReadAll(std::istream& in) {
 }  // namespace
 
 bool HasLineBreakOrNul(std::string_view text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+  // One scan per byte sought: a token of a thousand bytes is looked over in a few dozen steps.
+  const char* data = text.data();
+  const size_t size = text.size();
+  return size != 0 && (std::memchr(data, '\n', size) != nullptr ||
+                       std::memchr(data, '\r', size) != nullptr ||
+                       std::memchr(data, '\0', size) != nullptr);
 }
 
 std::string CanonicalHeaderKey(std::string_view name) {

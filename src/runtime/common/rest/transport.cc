@@ -314,9 +314,15 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   }
 
   curl_slist* list = nullptr;
+  std::string line;
   for (const auto& [name, value] : hop.header) {
     // "Name;" is how an empty value is sent rather than dropped.
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    line.assign(name);
+    if (value.empty()) {
+      line += ';';
+    } else {
+      line.append(": ").append(value);
+    }
     list = curl.slist_append(list, line.c_str());
   }
   // Only what the caller gives goes out: no Expect, Accept or form content type of libcurl's own.
