@@ -1,6 +1,7 @@
 #include "runtime/common/rest/curl_library.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 namespace runtime::common::rest {
 namespace {
@@ -45,8 +46,17 @@ Loaded Load() {
          Resolve(handle, "curl_url_get", c.url_get, e) &&
          Resolve(handle, "curl_url_cleanup", c.url_cleanup, e) &&
          Resolve(handle, "curl_free", c.free, e);
-  // The library stays loaded for the life of the process.
-  if (l.ok) c.global_init(CURL_GLOBAL_DEFAULT);
+  // The library stays loaded for the life of the process, and so does the state of the OpenSSL it
+  // pulls in: OpenSSL is told, before anything starts it, not to take that state apart at exit.
+  // Its state stays reachable to the end, and the exit of every command that sent a request saves
+  // the half million instructions of that tear-down.
+  if (l.ok) {
+    using InitCrypto = decltype(&::OPENSSL_init_crypto);
+    if (auto init = reinterpret_cast<InitCrypto>(dlsym(handle, "OPENSSL_init_crypto"))) {
+      init(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    }
+    c.global_init(CURL_GLOBAL_DEFAULT);
+  }
   return l;
 }
 
