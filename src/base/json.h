@@ -153,6 +153,19 @@ class JsonWriter {
   void KeepInBlocks(std::size_t chunk = std::size_t{1} << 20) { chunk_ = chunk; }
   // The blocks set aside so far, in order.
   std::vector<std::string_view> Blocks() const;
+  // The number of bytes written so far, the blocks set aside included.
+  std::size_t written() const { return set_aside_ + size_; }
+
+  // Long lists are written in pieces at once (base/parallel.h) and joined in order.
+  // A writer for items of the list open here (the innermost level), in this writer's style and
+  // at its depth: what it writes for them is what this writer would write in their place after
+  // the items written so far, or with `after_others`, after other pieces' items (there being
+  // some), separators included.
+  JsonWriter Piece(bool after_others = false) const;
+  // Puts the items written by `piece` (made by Piece() at this place) after those written here;
+  // its first error counts after this writer's. A large piece's text changes hands as blocks
+  // when this writer keeps its text in blocks, else it is copied.
+  void Join(JsonWriter&& piece);
 
  private:
   struct Level {
@@ -180,6 +193,9 @@ class JsonWriter {
   char* Next(std::size_t n);
   char* BeforeValue(std::size_t n);
   void SetAside();
+  // Takes `size` bytes written elsewhere after the text: as a block of their own (`bytes`, of
+  // `capacity` bytes) when they are large and this writer keeps blocks, else copied.
+  void Adopt(Bytes bytes, std::size_t size, std::size_t capacity);
   void Push(bool object);
   JsonWriter& Close(char bracket);
   void Quote(std::string_view text);
@@ -210,7 +226,9 @@ class JsonWriter {
   std::size_t line_ = 0;    // the length of a line start at the present level; 0 when compact
   std::vector<Level> stack_;
   std::vector<Block> blocks_;
-  std::size_t chunk_ = 0;  // 0: one text
+  std::size_t chunk_ = 0;       // 0: one text
+  std::size_t set_aside_ = 0;   // the bytes of blocks_
+  std::size_t piece_base_ = 0;  // a piece's level count at its start
   bool after_key_ = false;
   Error error_;
 };

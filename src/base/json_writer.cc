@@ -1,4 +1,7 @@
+#include "base/json_writer.h"
+
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include "base/json.h"
 #include "base/json_internal.h"
 #include "base/json_writer_internal.h"
+#include "base/parallel.h"
 #include "base/utf8.h"
 
 #if defined(__SSE2__)
@@ -197,11 +201,54 @@ inline void CopyBytes(char* o, const char* s, std::size_t n) {
   }
 }
 
+std::atomic<std::size_t> parallel_list_bytes{detail::kParallelListBytes};
+std::atomic<std::size_t> list_piece_bytes{detail::kListPieceBytes};
+
+// Set while a piece is written: a list inside a piece is written where it is.
+thread_local bool writing_piece = false;
+
 }  // namespace
 
 namespace detail {
 std::string QuoteJsonByteByByte(std::string_view text, bool escape_html) {
   return Quoted<false>(text, escape_html);
+}
+
+void SetListPiecesForTest(std::size_t probe, std::size_t parallel, std::size_t piece) {
+  list_probe_bytes.store(probe, std::memory_order_relaxed);
+  parallel_list_bytes.store(parallel, std::memory_order_relaxed);
+  list_piece_bytes.store(piece, std::memory_order_relaxed);
+}
+
+void WriteRestOfList(JsonWriter& out, std::size_t next, std::size_t count, std::size_t written,
+                     const std::function<void(JsonWriter&, std::size_t, std::size_t)>& write) {
+  const std::size_t rest = count - next;
+  // The rest is guessed to be as long, item for item, as the items so far.
+  const double projected =
+      static_cast<double>(written) / static_cast<double>(next) * static_cast<double>(rest);
+  const std::size_t width = ParallelWidth();
+  if (width <= 1 || writing_piece || rest < 2 ||
+      projected < static_cast<double>(parallel_list_bytes.load(std::memory_order_relaxed))) {
+    write(out, next, count);
+    return;
+  }
+  // A couple of pieces for every thread, so that threads that finish early take more.
+  const double piece_bytes = static_cast<double>(
+      std::max<std::size_t>(1, list_piece_bytes.load(std::memory_order_relaxed)));
+  const std::size_t by_size = static_cast<std::size_t>(projected / piece_bytes);
+  const std::size_t pieces = std::min({rest, 2 * width, std::max<std::size_t>(2, by_size)});
+  std::vector<JsonWriter> written_pieces(pieces);
+  ParallelFor(pieces, [&](std::size_t k) {
+    struct InPiece {
+      bool was = writing_piece;
+      InPiece() { writing_piece = true; }
+      ~InPiece() { writing_piece = was; }
+    } in_piece;
+    JsonWriter piece = out.Piece(k > 0);
+    write(piece, next + rest * k / pieces, next + rest * (k + 1) / pieces);
+    written_pieces[k] = std::move(piece);
+  });
+  for (JsonWriter& piece : written_pieces) out.Join(std::move(piece));
 }
 }  // namespace detail
 
@@ -251,9 +298,57 @@ void JsonWriter::Put(std::string_view text) {
 
 void JsonWriter::SetAside() {
   blocks_.push_back({std::move(out_), size_});
+  set_aside_ += size_;
   size_ = 0;
   capacity_ = 0;
   Grow(chunk_ + chunk_ / 8);
+}
+
+JsonWriter JsonWriter::Piece(bool after_others) const {
+  JsonWriter piece(style_);
+  piece.line_start_ = line_start_;
+  piece.line_ = line_;
+  const bool first = !after_others && (stack_.empty() || stack_.back().count == 0);
+  piece.piece_base_ = first ? 0 : 1;
+  piece.stack_.push_back({false, piece.piece_base_});
+  return piece;
+}
+
+void JsonWriter::Join(JsonWriter&& piece) {
+  if (!piece.error_.ok()) Fail(std::move(piece.error_));
+  if (!stack_.empty() && !piece.stack_.empty()) {
+    stack_.back().count += piece.stack_.front().count - piece.piece_base_;
+  }
+  after_key_ = false;
+  for (Block& block : piece.blocks_) Adopt(std::move(block.bytes), block.size, block.size);
+  Adopt(std::move(piece.out_), piece.size_, piece.capacity_);
+  piece = JsonWriter(piece.style_);
+}
+
+void JsonWriter::Adopt(Bytes bytes, std::size_t size, std::size_t capacity) {
+  // Below this a piece is copied: a block of its own would cost more than the copy.
+  constexpr std::size_t kSmallest = std::size_t{16} << 10;
+  if (size == 0) return;
+  if (chunk_ == 0 || size < kSmallest) {
+    CopyBytes(Room(size), bytes.get(), size);
+    size_ += size;
+    return;
+  }
+  if (size_ > 0) {
+    blocks_.push_back({std::move(out_), size_});
+    set_aside_ += size_;
+    size_ = 0;
+    capacity_ = 0;
+  }
+  // The room the piece did not use goes back (shrinking leaves the bytes where they are).
+  if (capacity - size >= 4096) {
+    if (char* shrunk = static_cast<char*>(std::realloc(bytes.get(), size))) {
+      bytes.release();
+      bytes.reset(shrunk);
+    }
+  }
+  blocks_.push_back({std::move(bytes), size});
+  set_aside_ += size;
 }
 
 void JsonWriter::Quote(std::string_view text) {

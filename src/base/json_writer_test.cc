@@ -1,11 +1,18 @@
+#include "base/json_writer.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/encoding.h"
 #include "base/json.h"
 #include "base/json_writer_internal.h"
+#include "base/parallel.h"
+#include "base/record.h"
 #include "base/utf8.h"
 
 namespace base {
@@ -106,6 +113,174 @@ TEST(JsonEscape, QuotingAgreesWithTheRulesByteByByte) {
   JsonWriter w;
   w.String(many);
   EXPECT_EQ(w.text(), QuotedByteByByte(many, true));
+}
+
+// Records with lists of records, of free values and of lists, for the road of pieces.
+struct Entry {
+  std::string Name;
+  std::int64_t Number = 0;
+  std::optional<double> Ratio;
+  List<std::string> Tags;
+  Json Free;
+  static const Record<Entry>& Describe() {
+    static const Record<Entry> record(
+        "Entry", {Always("name", &Entry::Name), Always("number", &Entry::Number),
+                  WhenSet("ratio", &Entry::Ratio), Always("tags", &Entry::Tags),
+                  WhenSet("free", &Entry::Free)});
+    return record;
+  }
+};
+
+struct Document {
+  std::int64_t Count = 0;
+  List<Entry> Entries;
+  std::vector<std::int64_t> Numbers;
+  List<Json> Values;
+  std::vector<std::vector<Entry>> Nested;
+  std::vector<bool> Flags;
+  static const Record<Document>& Describe() {
+    static const Record<Document> record(
+        "Document", {Always("count", &Document::Count), Always("entries", &Document::Entries),
+                     Always("numbers", &Document::Numbers), Always("values", &Document::Values),
+                     Always("nested", &Document::Nested), Always("flags", &Document::Flags)});
+    return record;
+  }
+};
+
+Entry MakeEntry(int i) {
+  Entry e;
+  e.Name = "entry <" + std::to_string(i) + "> \xe2\x80\xa8 \"quoted\"";
+  e.Number = i * 7919;
+  if (i % 3 == 0) e.Ratio = i / 8.0;
+  if (i % 4 != 0) e.Tags = List<std::string>({"a", std::to_string(i)});
+  if (i % 5 == 0) e.Free = Json{{"k", i}, {"list", Json::array({1, "two", nullptr})}};
+  return e;
+}
+
+Document MakeDocument(int n) {
+  Document d;
+  d.Count = n;
+  for (int i = 0; i < n; ++i) {
+    d.Entries.push_back(MakeEntry(i));
+    d.Numbers.push_back(i * 31 - 500);
+    d.Values.push_back(i % 2 == 0 ? Json::array({i, std::to_string(i)})
+                                  : Json{{"z", i}, {"a", Json::object()}});
+    d.Flags.push_back(i % 3 == 0);
+  }
+  for (int i = 0; i < n / 10; ++i) {
+    std::vector<Entry> inner;
+    for (int k = 0; k < 12; ++k) inner.push_back(MakeEntry(i * 12 + k));
+    d.Nested.push_back(std::move(inner));
+  }
+  return d;
+}
+
+// Sets the sizes of pieces and the pool's width for one test, and puts them back after it.
+class ListPieces : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Use(detail::kListProbeBytes, detail::kParallelListBytes, detail::kListPieceBytes, 0);
+  }
+  static void Use(std::size_t probe, std::size_t parallel, std::size_t piece, std::size_t width) {
+    detail::SetListPiecesForTest(probe, parallel, piece);
+    SetParallelWidthForTest(width);
+  }
+  // What one thread writes with the sizes the program uses.
+  template <class T>
+  static Result<std::string> Serial(const T& value, const JsonStyle& style) {
+    Use(detail::kListProbeBytes, detail::kParallelListBytes, detail::kListPieceBytes, 1);
+    return EncodeJson(value, style);
+  }
+};
+
+const JsonStyle kStyles[] = {JsonStyle::Compact(), JsonStyle::Pretty(),
+                             JsonStyle{"> ", "\t", true, true}};
+
+// Lists of records, of numbers, of flags, of free values and of lists, short and long, in every
+// style: the text in pieces is the text of one thread, byte for byte, for pieces of a few items
+// and for a few pieces, on one thread and on four.
+TEST_F(ListPieces, PiecesWriteWhatOneThreadWrites) {
+  for (int n : {0, 1, 2, 3, 17, 400}) {
+    const Document d = MakeDocument(n);
+    for (const JsonStyle& style : kStyles) {
+      const Result<std::string> want = Serial(d, style);
+      ASSERT_TRUE(want.ok());
+      for (std::size_t width : {1, 4}) {
+        for (std::size_t piece : {1, 600}) {
+          SCOPED_TRACE(::testing::Message() << n << " items, width " << width << ", piece " << piece
+                                            << ", indent '" << style.indent << "'");
+          Use(1, 1, piece, width);
+          const Result<std::string> got = EncodeJson(d, style);
+          ASSERT_TRUE(got.ok());
+          EXPECT_EQ(*got, *want);
+        }
+      }
+    }
+  }
+}
+
+// Values that cannot be written: the first in the text is the error, in pieces as on one thread,
+// and the text is complete JSON either way.
+TEST_F(ListPieces, TheFirstFailureInTheTextIsTheOneKept) {
+  Document d = MakeDocument(300);
+  d.Entries[120].Ratio = std::nan("");
+  d.Entries[250].Ratio = HUGE_VAL;
+  d.Values[280] = Json(-HUGE_VAL);
+  const Result<std::string> want = Serial(d, JsonStyle::Pretty());
+  ASSERT_FALSE(want.ok());
+  JsonWriter one(JsonStyle::Pretty());
+  WriteJsonValue(one, d);
+  Use(1, 1, 1, 4);
+  JsonWriter four(JsonStyle::Pretty());
+  WriteJsonValue(four, d);
+  EXPECT_EQ(four.error().Message(), want.error().Message());
+  EXPECT_EQ(four.text(), one.text());
+}
+
+// Items written apart, a part at a time, into a writer made inside the list and kept in blocks,
+// then joined into the document in the list's place: the document one writer writes.
+TEST_F(ListPieces, ItemsWrittenAheadJoinIntoTheirPlace) {
+  for (const JsonStyle& style : kStyles) {
+    for (int parts : {0, 1, 3}) {
+      for (std::size_t width : {1, 4}) {
+        SCOPED_TRACE(::testing::Message()
+                     << parts << " parts, width " << width << ", indent '" << style.indent << "'");
+        Document whole = MakeDocument(0);
+        std::vector<std::vector<Entry>> each(parts);
+        for (int p = 0; p < parts; ++p) {
+          for (int i = 0; i < 150; ++i) {
+            each[p].push_back(MakeEntry(p * 150 + i));
+            whole.Entries.push_back(MakeEntry(p * 150 + i));
+          }
+        }
+        const Result<std::string> want = Serial(whole, style);
+        ASSERT_TRUE(want.ok());
+
+        Use(1, 1, 2, width);
+        Document rest = MakeDocument(0);
+        JsonWriter ahead;
+        JsonWriter head(style);
+        Document::Describe().WriteWith(head, rest, &Document::Entries, [&](JsonWriter& out) {
+          out.BeginArray();
+          ahead = out.Piece();
+          out.EndArray();
+        });
+        ahead.KeepInBlocks(64);
+        for (const std::vector<Entry>& items : each) WriteJsonItems(ahead, items);
+        JsonWriter out(style);
+        out.KeepInBlocks(100);
+        if (parts > 0) rest.Entries = List<Entry>::Empty();
+        Document::Describe().WriteWith(out, rest, &Document::Entries, [&](JsonWriter& at) {
+          WriteJsonList(at, rest.Entries, std::move(ahead));
+        });
+        ASSERT_TRUE(out.ok());
+        std::string got;
+        for (std::string_view block : out.Blocks()) got += block;
+        got += out.text();
+        EXPECT_EQ(got, *want);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -66,6 +66,7 @@
 #include "base/error.h"
 #include "base/json.h"
 #include "base/json_reader.h"
+#include "base/json_writer.h"
 #include "base/result.h"
 #include "base/times.h"
 
@@ -604,10 +605,16 @@ void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
     items.shrink_to_fit();
   }
 }
+// A list's items, long lists in pieces at once (base/json_writer.h).
+template <class T>
+void WriteItemsOf(JsonWriter& out, const std::vector<T>& items) {
+  WriteListItems(out, items,
+                 [](JsonWriter& writer, const auto& item) { JsonCodec<T>::Write(writer, item); });
+}
 template <class T>
 void WriteItems(JsonWriter& out, const std::vector<T>& items) {
   out.BeginArray();
-  for (const auto& item : items) JsonCodec<T>::Write(out, item);
+  WriteItemsOf(out, items);
   out.EndArray();
 }
 // An object's entries are looked over first: of a key given twice only the later one is read.
@@ -654,11 +661,15 @@ struct JsonCodec<List<T>> {
     return {"a list of " + items, "lists of " + items};
   }
   static void Write(JsonWriter& out, const List<T>& value) {
-    if (!value.is_set()) {
-      out.Null();
-    } else {
-      detail::WriteItems(out, value.items());
-    }
+    WriteWith(out, value, [&out, &value] { detail::WriteItemsOf(out, value.items()); });
+  }
+  // Writes the list: null when never set, else its brackets around `write_items()`.
+  template <class WriteItems>
+  static void WriteWith(JsonWriter& out, const List<T>& value, WriteItems&& write_items) {
+    if (!value.is_set()) return static_cast<void>(out.Null());
+    out.BeginArray();
+    write_items();
+    out.EndArray();
   }
   static void Read(JsonReader& in, List<T>& value, JsonDecoder& d) {
     JsonToken token = in.Peek();
@@ -818,6 +829,8 @@ class MemberBase {
   std::atomic<std::size_t>* list_hint() const { return &list_hint_; }
 
   void Write(JsonWriter& out, const R& record) const { codec_->write(out, At(record)); }
+  // Whether `value` is this member of `record`.
+  bool Holds(const R& record, const void* value) const { return At(record) == value; }
   void Read(JsonReader& in, R& record, JsonDecoder& d) const { codec_->read(in, At(record), d); }
   bool IsEmpty(const R& record) const { return codec_->is_empty(At(record)); }
   KindName Kind() const { return codec_->kind(); }
@@ -899,13 +912,13 @@ class Record {
   }
 
   void Write(JsonWriter& out, const R& record) const {
-    out.BeginObject();
-    for (const auto& m : members_) {
-      if (m->written() == Written::kWhenSet && m->IsEmpty(record)) continue;
-      out.QuotedKey(m->quoted_key(out.style().escape_html));
-      m->Write(out, record);
-    }
-    out.EndObject();
+    WriteMembers<std::nullptr_t>(out, record, nullptr, nullptr);
+  }
+  // Writes `record` as Write does, but the value of `member` by `write_member(out)` (a listing
+  // whose items were written before, page by page).
+  template <class T, class WriteMember>
+  void WriteWith(JsonWriter& out, const R& record, T R::*member, WriteMember&& write_member) const {
+    WriteMembers(out, record, &(record.*member), &write_member);
   }
 
   // Reads the object at `in` (the caller has seen its brace) into `record`, key by key in input
@@ -980,6 +993,24 @@ class Record {
     in.Seek(end);
   }
 
+  template <class WriteMember>
+  void WriteMembers(JsonWriter& out, const R& record, const void* replaced,
+                    WriteMember* write_member) const {
+    out.BeginObject();
+    for (const auto& m : members_) {
+      if (m->written() == Written::kWhenSet && m->IsEmpty(record)) continue;
+      out.QuotedKey(m->quoted_key(out.style().escape_html));
+      if constexpr (!std::is_same_v<WriteMember, std::nullptr_t>) {
+        if (m->Holds(record, replaced)) {
+          (*write_member)(out);
+          continue;
+        }
+      }
+      m->Write(out, record);
+    }
+    out.EndObject();
+  }
+
   std::string name_;
   std::vector<Member<R>> members_;
   detail::KeyIndex index_;
@@ -991,6 +1022,23 @@ class Record {
 template <JsonEncodable T>
 void WriteJsonValue(JsonWriter& out, const T& value) {
   JsonCodec<T>::Write(out, value);
+}
+
+// Lists written ahead, a part at a time (a listing of many pages writes each page as it comes and
+// drops it). WriteJsonItems writes `items` into `out`, a writer made by JsonWriter::Piece inside
+// the list, after the items written there before: what the whole list's writer writes for them,
+// separators included. WriteJsonList writes `list` as its codec does, with the items written
+// ahead into `ahead` after its own.
+template <JsonEncodable T>
+void WriteJsonItems(JsonWriter& out, const std::vector<T>& items) {
+  detail::WriteItemsOf(out, items);
+}
+template <JsonEncodable T>
+void WriteJsonList(JsonWriter& out, const List<T>& list, JsonWriter&& ahead) {
+  JsonCodec<List<T>>::WriteWith(out, list, [&] {
+    detail::WriteItemsOf(out, list.items());
+    out.Join(std::move(ahead));
+  });
 }
 
 // The value as JSON text in the given style, or the error of a value that cannot be written
