@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "base/format.h"
+#include "base/json.h"
+#include "base/record.h"
 #include "cli/exit_error.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
@@ -148,32 +150,45 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 
   if (limit > kMaxPageSize) return OnUsageError(context, base::Error(), true);
 
-  orbitra::WorkspaceResponseList list;
+  using Listing = orbitra::WorkspaceResponseList;
+  Listing list;
+  bool all_pages = false;
   bool table_only = false;  // all pages, for the table: only `rows` are kept
   runtime::terminal::TableLines rows;
+  // All pages, for JSON: only the workspaces' text is kept, written page by page where the whole
+  // document's writer puts them (this writer is made inside the document's list of workspaces).
+  base::JsonWriter written;
   int64_t hint_offset = NotNegative(offset);
   if (limit == 0) {
     // Nothing is asked for: an empty list, and no request.
   } else if (limit > 0) {
-    base::Result<orbitra::WorkspaceResponseList> page =
-        api->ListAllWorkspaces(limit, offset, region);
+    base::Result<Listing> page = api->ListAllWorkspaces(limit, offset, region);
     if (!page.ok()) return Fail("failed_getting_all_workspaces", page.error());
     list = std::move(*page);
   } else {
     // Everything, page by page. A page that brings no workspace not already gathered ends the
     // loop too, so a service that ignores the offset cannot keep it going for ever.
+    all_pages = true;
     limit = kMaxPageSize;
     int64_t position = offset;
     // The ids gathered so far, by a 64-bit hash of each: the pages' records are dropped as they
     // are printed, and a page counts as bringing nothing new only when every one of its ids is met
     // again.
     std::unordered_set<uint64_t> seen;
-    base::List<orbitra::WorkspaceResponse> gathered;
-    // A table needs only its rows: each page's workspaces become rows and are dropped.
+    // A table needs only its rows, the JSON form only its text: each page's workspaces become
+    // rows or text and are dropped.
     table_only = !JSONRequested(context);
+    if (!table_only) {
+      base::JsonWriter head = utils::PrettyJSONWriter();
+      Listing::Describe().WriteWith(head, list, &Listing::Resources, [&](base::JsonWriter& out) {
+        out.BeginArray();
+        written = out.Piece();
+        out.EndArray();
+      });
+      written.KeepInBlocks();
+    }
     for (;;) {
-      base::Result<orbitra::WorkspaceResponseList> page =
-          api->ListAllWorkspaces(kMaxPageSize, position, region);
+      base::Result<Listing> page = api->ListAllWorkspaces(kMaxPageSize, position, region);
       if (!page.ok()) return Fail("failed_getting_all_workspaces", page.error());
       list.Offset = page->Offset;
       list.Limit = page->Limit;
@@ -183,11 +198,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
         // Room for as many workspaces as the service says it holds, up to a bound, made once.
         const auto room = static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved));
         seen.reserve(room);
-        if (table_only) {
-          rows.Reserve(room, utils::kWorkspaceListColumns);
-        } else {
-          gathered.mutable_items().reserve(room);
-        }
+        if (table_only) rows.Reserve(room, utils::kWorkspaceListColumns);
       }
       bool brought_new = false;
       for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
@@ -199,17 +210,14 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
           utils::AddWorkspaceListRow(rows, workspace);
         }
       } else {
-        std::vector<orbitra::WorkspaceResponse>& items = gathered.mutable_items();
-        for (orbitra::WorkspaceResponse& workspace : page->Resources) {
-          items.push_back(std::move(workspace));
-        }
+        list.Resources.mutable_items();  // set: written as a list, not as null
+        base::WriteJsonItems(written, page->Resources.items());
       }
       const int64_t next = SaturatingAdd(NotNegative(position), kMaxPageSize);
       if (next == position) break;  // the position cannot advance any further
       position = next;
       if (page->Count < position) break;
     }
-    list.Resources = std::move(gathered);
     hint_offset = NotNegative(position);
   }
 
@@ -220,6 +228,19 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
               utils::PrintWorkspaceListRows(std::move(rows), *ui);
               return base::Error();
             })) {
+      return err;
+    }
+  } else if (all_pages) {
+    // The document as the whole list's writer writes it, with the workspaces written page by
+    // page in their list (null when no page brought any).
+    const auto print_json = [&] {
+      base::JsonWriter out = utils::PrettyJSONWriter();
+      Listing::Describe().WriteWith(out, list, &Listing::Resources, [&](base::JsonWriter& at) {
+        base::WriteJsonList(at, list.Resources, std::move(written));
+      });
+      return utils::PrintWrittenJSON(out, *ui);
+    };
+    if (base::Error err = PrintOutput(context, print_json, [] { return base::Error(); })) {
       return err;
     }
   } else if (base::Error err = Show(context, list, utils::PrintWorkspaceListTable)) {

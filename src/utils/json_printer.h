@@ -12,14 +12,16 @@
 
 namespace utils {
 
-// Writes `value` and a line feed through `ui`. A value that cannot be encoded prints nothing and
-// returns the encoder's error.
-// The text is kept in blocks until it is complete, then written and flushed once.
-template <base::JsonEncodable T>
-base::Error PrintPrettyJSON(const T& value, runtime::terminal::UI& ui) {
+// The writer of that form. Its text is kept in blocks until it is complete.
+inline base::JsonWriter PrettyJSONWriter() {
   base::JsonWriter out(base::JsonStyle::Pretty());
   out.KeepInBlocks();
-  base::WriteJsonValue(out, value);
+  return out;
+}
+
+// Writes what `out` (a PrettyJSONWriter) holds and a line feed through `ui`, and flushes once;
+// after an error of the encoder, prints nothing and returns the error.
+inline base::Error PrintWrittenJSON(const base::JsonWriter& out, runtime::terminal::UI& ui) {
   if (!out.ok()) return out.error();
   std::ostream& writer = ui.Writer();
   for (std::string_view block : out.Blocks()) {
@@ -28,6 +30,15 @@ base::Error PrintPrettyJSON(const T& value, runtime::terminal::UI& ui) {
   writer.write(out.text().data(), static_cast<std::streamsize>(out.text().size()));
   runtime::terminal::WriteAll(writer, "\n");
   return {};
+}
+
+// Writes `value` and a line feed through `ui`. A value that cannot be encoded prints nothing and
+// returns the encoder's error.
+template <base::JsonEncodable T>
+base::Error PrintPrettyJSON(const T& value, runtime::terminal::UI& ui) {
+  base::JsonWriter out = PrettyJSONWriter();
+  base::WriteJsonValue(out, value);
+  return PrintWrittenJSON(out, ui);
 }
 
 }  // namespace utils

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -566,6 +568,87 @@ TEST_F(WorkspaceCommandsTest, ListWithoutALimitFetchesEveryPage) {
       EXPECT_TRUE(r.out.ends_with("OK\n")) << r.out;
     }
   }
+}
+
+// A workspace with nested members (tags, a template with variables, a time), for listings whose
+// JSON form is written page by page.
+std::string RichWorkspace(int i) {
+  const std::string n = std::to_string(i);
+  return R"({"id":"ws-)" + n + R"(","name":"n)" + n + R"(","description":"<desc> & \u2028 )" + n +
+         R"(","tags":["a:)" + n + R"(","b"],"created_at":"2024-05-0)" + std::to_string(1 + i % 9) +
+         R"(T10:20:30.5Z","workspace_status":{"frozen":)" + (i % 2 ? "true" : "false") +
+         R"(},"template_data":[{"id":"t)" + n + R"(","variablestore":[{"name":"v","value":")" + n +
+         R"("}]}]})";
+}
+
+// A reply of one page: its head and the workspaces [from, to) (`items` verbatim when given).
+Reply ListPage(int offset, int limit, int count, int from, int to,
+               std::optional<std::string> items = std::nullopt) {
+  if (!items) {
+    items = "[";
+    for (int i = from; i < to; ++i) *items += (i > from ? "," : "") + RichWorkspace(i);
+    *items += "]";
+  }
+  return JsonReply(200, R"({"offset":)" + std::to_string(offset) + R"(,"limit":)" +
+                            std::to_string(limit) + R"(,"count":)" + std::to_string(count) +
+                            R"(,"workspaces":)" + *items + "}");
+}
+
+// Every page as JSON: the document is the one a single reply with the last page's head and every
+// workspace gathered prints, byte for byte, for several pages, a page of nothing new, an empty
+// last page and an empty first page; a failing later page prints nothing on stdout.
+TEST_F(WorkspaceCommandsTest, EveryPageAsJSONPrintsTheDocumentOfOneReply) {
+  struct Paging {
+    const char* name;
+    std::vector<Reply> pages;  // by request
+    Reply whole;               // one reply holding what the pages gathered
+  };
+  const std::vector<Paging> cases = {
+      {"three pages",
+       {ListPage(0, 200, 450, 0, 200), ListPage(200, 200, 450, 200, 400),
+        ListPage(400, 200, 450, 400, 450)},
+       ListPage(400, 200, 450, 0, 450)},
+      {"one page", {ListPage(0, 200, 3, 0, 3)}, ListPage(0, 200, 3, 0, 3)},
+      {"a page of nothing new ends the listing",
+       {ListPage(0, 200, 900, 0, 200), ListPage(0, 200, 900, 0, 200)},
+       ListPage(0, 200, 900, 0, 200)},
+      {"an empty last page",
+       {ListPage(0, 200, 400, 0, 200), ListPage(200, 200, 400, 200, 400),
+        ListPage(400, 200, 400, 0, 0)},
+       ListPage(400, 200, 400, 0, 400)},
+      {"an empty first page", {ListPage(0, 200, 0, 0, 0)}, ListPage(0, 200, 0, 0, 0, "null")},
+      {"a null first page", {ListPage(7, 200, 5, 0, 0, "null")}, ListPage(7, 200, 5, 0, 0, "null")},
+  };
+  for (const Paging& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto served = std::make_shared<std::size_t>(0);
+    service_.Route("GET", "/v1/workspaces", [&c, served](const RecordedRequest&) {
+      return c.pages[std::min(c.pages.size() - 1, (*served)++)];
+    });
+    const RunResult all = Run({"workspace", "list", "--output", "json"});
+    EXPECT_EQ(*served, c.pages.size());
+    service_.Route("GET", "/v1/workspaces", c.whole);
+    const RunResult one = Run({"workspace", "list", "--json", "--limit", "200"});
+    EXPECT_EQ(all.exit_code, 0);
+    EXPECT_EQ(all.err, "");
+    ASSERT_TRUE(one.out.starts_with("{\n")) << one.out;
+    // The single reply's listing may end with the next-page hint; the document ends at "}\n".
+    const std::string document = one.out.substr(0, one.out.find("\n}\n") + 3);
+    EXPECT_EQ(all.out.substr(0, document.size()), document);
+    const std::string after = all.out.substr(std::min(document.size(), all.out.size()));
+    EXPECT_TRUE(after.empty() || after.starts_with("Listing [")) << after;
+  }
+
+  // A later page that fails: the failure, and nothing of what the pages before brought.
+  auto served = std::make_shared<int>(0);
+  service_.Route("GET", "/v1/workspaces", [served](const RecordedRequest&) {
+    return (*served)++ == 0 ? ListPage(0, 200, 450, 0, 200) : JsonReply(500, R"({"message":"x"})");
+  });
+  const RunResult failed = Run({"workspace", "list", "--output", "json"});
+  EXPECT_EQ(failed.out, "");
+  EXPECT_TRUE(failed.err.starts_with("FAILED\nCould not get the list of workspaces."))
+      << failed.err;
+  EXPECT_EQ(failed.exit_code, 1);
 }
 
 TEST_F(WorkspaceCommandsTest, ListAsJSONIsFollowedByTheNextPageHint) {
