@@ -463,10 +463,22 @@ JsonWriter& JsonWriter::String(std::string_view text) {
     return *this;
   }
 #if defined(__SSE2__)
-  if (size >= 4 && size < 16) {
-    const int n = static_cast<int>(size);
-    const unsigned found = style_.escape_html ? CopyPieces<true>(o + 1, text.data(), n)
-                                              : CopyPieces<false>(o + 1, text.data(), n);
+  if (size >= 4 && size <= 32) {
+    unsigned found = 0;
+    if (size < 16) {
+      const int n = static_cast<int>(size);
+      found = style_.escape_html ? CopyPieces<true>(o + 1, text.data(), n)
+                                 : CopyPieces<false>(o + 1, text.data(), n);
+    } else {
+      // Two blocks of sixteen that overlap in the middle.
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+      const __m128i high =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1 + size - 16), high);
+      found = style_.escape_html ? StopBits<true>(low) | StopBits<true>(high)
+                                 : StopBits<false>(low) | StopBits<false>(high);
+    }
     if (found == 0) {
       o[0] = '"';
       o[size + 1] = '"';

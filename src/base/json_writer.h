@@ -15,9 +15,10 @@ namespace detail {
 
 // How many bytes a list's first items are written into before the list is looked at; from how
 // many bytes on its rest (guessed from the first items) is written in pieces, and how large a
-// piece is at least. Below that, writing the rest here costs less than waking threads for it; and
-// once a thread has started, every allocation of the process takes a lock, which costs a listing
-// of many pages more than writing its pages in pieces saves.
+// piece is at least. Below that, writing the rest here costs less than handing it out: waking the
+// pool's threads, and their reading of records just read on this thread and still in its cache.
+// A page of a listing (about 360 KiB of text) is written faster here, page after page, than in
+// pieces.
 inline constexpr std::size_t kListProbeBytes = std::size_t{16} << 10;
 inline constexpr std::size_t kParallelListBytes = std::size_t{512} << 10;
 inline constexpr std::size_t kListPieceBytes = std::size_t{32} << 10;

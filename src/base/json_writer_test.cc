@@ -66,7 +66,7 @@ TEST(JsonEscape, TheWideRoadQuotesAsTheByteRoad) {
           ASSERT_EQ(QuoteJson(text, html), detail::QuoteJsonByteByByte(text, html))
               << "size " << size << ", byte " << byte << " at " << at << ", html " << html;
         }
-        if (size <= 17) {
+        if (size <= 34) {
           // The writer's own road for short texts.
           JsonWriter compact;
           compact.String(text);
