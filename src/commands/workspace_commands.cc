@@ -259,8 +259,12 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 
 base::Error WorkspaceCommands::Get(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  return Show(context, api->ListWorkspace(context.String("id")), "failed_getting_workspace",
-              utils::PrintWorkspaceTable);
+  // A workspace can hold thousands of variables, resources and outputs: taking its record apart
+  // costs more than all the rest of the command's end, so the record is kept, reachable, until
+  // the process ends (one command runs in a process).
+  static auto* const kept = new std::vector<base::Result<orbitra::WorkspaceResponse>>();
+  kept->push_back(api->ListWorkspace(context.String("id")));
+  return Show(context, kept->back(), "failed_getting_workspace", utils::PrintWorkspaceTable);
 }
 
 base::Error WorkspaceCommands::Delete(cli::Context& context) const {
