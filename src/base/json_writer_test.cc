@@ -238,7 +238,8 @@ TEST_F(ListPieces, TheFirstFailureInTheTextIsTheOneKept) {
 }
 
 // Items written apart, a part at a time, into a writer made inside the list and kept in blocks,
-// then joined into the document in the list's place: the document one writer writes.
+// then joined into the document in the list's place: the document one writer writes, whether
+// the pieces and blocks joined are copied or change hands.
 TEST_F(ListPieces, ItemsWrittenAheadJoinIntoTheirPlace) {
   for (const JsonStyle& style : kStyles) {
     for (int parts : {0, 1, 3}) {
@@ -248,15 +249,16 @@ TEST_F(ListPieces, ItemsWrittenAheadJoinIntoTheirPlace) {
         Document whole = MakeDocument(0);
         std::vector<std::vector<Entry>> each(parts);
         for (int p = 0; p < parts; ++p) {
-          for (int i = 0; i < 150; ++i) {
-            each[p].push_back(MakeEntry(p * 150 + i));
-            whole.Entries.push_back(MakeEntry(p * 150 + i));
+          for (int i = 0; i < 300; ++i) {
+            each[p].push_back(MakeEntry(p * 300 + i));
+            whole.Entries.push_back(MakeEntry(p * 300 + i));
           }
         }
         const Result<std::string> want = Serial(whole, style);
         ASSERT_TRUE(want.ok());
 
-        Use(1, 1, 2, width);
+        // Many small pieces, or two of about half a part each.
+        Use(1, 1, parts == 3 ? std::size_t{1} << 20 : 2, width);
         Document rest = MakeDocument(0);
         JsonWriter ahead;
         JsonWriter head(style);
@@ -265,7 +267,8 @@ TEST_F(ListPieces, ItemsWrittenAheadJoinIntoTheirPlace) {
           ahead = out.Piece();
           out.EndArray();
         });
-        ahead.KeepInBlocks(64);
+        // Blocks and pieces small enough to be copied, and large enough to change hands.
+        ahead.KeepInBlocks(width == 1 ? 64 : 40000);
         for (const std::vector<Entry>& items : each) WriteJsonItems(ahead, items);
         JsonWriter out(style);
         out.KeepInBlocks(100);
