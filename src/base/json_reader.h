@@ -188,6 +188,16 @@ class JsonReader {
     open_.resize(mark.depth);
   }
 
+  // A reader of the same text standing at `pos`, inside the same open containers as this one
+  // (a long list is read in pieces, each by a reader of its own; offsets stay those of the text).
+  JsonReader Fork(std::size_t pos) const {
+    JsonReader r(text_);
+    r.pos_ = pos;
+    r.open_ = open_;
+    return r;
+  }
+
+  const std::string_view& text() const { return text_; }
   std::size_t offset() const { return pos_; }
   bool failed() const { return failed_; }
   const Error& error() const { return error_; }

@@ -67,6 +67,8 @@
 #include "base/json.h"
 #include "base/json_reader.h"
 #include "base/json_writer.h"
+#include "base/list_pieces.h"
+#include "base/parallel.h"
 #include "base/result.h"
 #include "base/times.h"
 
@@ -285,6 +287,14 @@ class JsonDecoder {
   std::atomic<std::size_t>* TakeListHint() { return std::exchange(list_hint_, nullptr); }
 
   bool careful() const { return careful_; }
+  // A walk of its own over some of the items of a long list read in pieces at once (see
+  // ReadItems): it reads as this one does, and reads the lists inside those items in one go.
+  JsonDecoder Piece() const {
+    JsonDecoder piece(careful_);
+    piece.in_piece_ = true;
+    return piece;
+  }
+  bool in_piece() const { return in_piece_; }
   // A member was given twice in one object: the walk must be made again carefully.
   void SawRepeat() { repeated_ = true; }
   bool saw_repeat() const { return repeated_; }
@@ -308,6 +318,7 @@ class JsonDecoder {
   std::atomic<std::size_t>* list_hint_ = nullptr;
   bool careful_ = false;
   bool repeated_ = false;
+  bool in_piece_ = false;
 };
 
 namespace detail {
@@ -574,8 +585,61 @@ struct JsonCodec<std::optional<T>> {
 };
 
 namespace detail {
+// Reads the items of the list at `in` (its bracket consumed) in pieces at once, each piece by a
+// reader and a walk of its own, straight into the items' places. True when every piece was read
+// without a failure of any kind, `in` then standing after the list; false when the list is to be
+// read in one go (a list too short to share out, anything unusual, or a failure in any piece:
+// reading the whole list again from its start then gives the values and the first failure
+// exactly as reading it in one go does), `items` then empty and `in` where it was.
+template <class T>
+bool ReadItemsInPieces(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
+  ListPieces split;
+  if (!SplitList(in.text(), in.offset(), split)) return false;
+  items.resize(split.items);
+  // One flag per piece (not a vector of bool: the pieces set theirs at once).
+  std::vector<unsigned char> read(split.pieces.size(), 0);
+  std::vector<unsigned char> repeated(split.pieces.size(), 0);
+  const auto read_piece = [&](std::size_t k) {
+    const ListPiece& piece = split.pieces[k];
+    try {
+      JsonReader r = in.Fork(piece.start);
+      JsonDecoder pd = d.Piece();
+      for (std::size_t j = piece.first; j < piece.first + piece.count; ++j) {
+        if (j > piece.first && !r.NextItem(false)) return;
+        ReadInto(r, items[j], pd);
+      }
+      r.SkipBlanks();
+      read[k] = !r.failed() && pd.error().ok() && r.offset() == piece.end;
+      repeated[k] = pd.saw_repeat();
+    } catch (...) {
+      // Left unread: reading the list in one go meets the same fault at its own place.
+    }
+  };
+  try {
+    ParallelFor(split.pieces.size(), read_piece);
+  } catch (...) {
+    // The threads could not be had: the list is read in one go.
+    items.clear();
+    return false;
+  }
+  for (unsigned char ok : read) {
+    if (!ok) {
+      items.clear();
+      return false;
+    }
+  }
+  for (unsigned char repeat : repeated) {
+    if (repeat) d.SawRepeat();
+  }
+  in.Seek({split.close, in.Here().depth});
+  in.NextItem(false);  // the closing bracket
+  lists_read_in_pieces.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
 // A list read as a record's member makes room at once for about as many items as that member's
-// list held last time (a reply's records tend to be alike, page after page).
+// list held last time (a reply's records tend to be alike, page after page). A long list is read
+// in pieces at once (ReadItemsInPieces), with the same outcome.
 template <class T>
 void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
   std::atomic<std::size_t>* hint = d.TakeListHint();
@@ -583,22 +647,32 @@ void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
   if (!in.BeginArray()) return;
   const std::size_t expected = hint != nullptr ? hint->load(std::memory_order_relaxed) : 0;
   if (items.capacity() < expected) items.reserve(expected);
-  d.EnterItem(0);
-  for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
-    d.MoveToItem(items.size());
-    if constexpr (std::is_same_v<T, bool>) {
-      bool item = false;
-      ReadInto(in, item, d);
-      items.push_back(item);
-    } else {
-      ReadInto(in, items.emplace_back(), d);
-    }
+  bool read = false;
+  if constexpr (!std::is_same_v<T, bool>) {
+    read = !d.in_piece() && MayReadInPieces(in.text().size() - in.offset()) &&
+           ReadItemsInPieces(in, items, d);
   }
-  d.Leave();
+  if (!read) {
+    d.EnterItem(0);
+    for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
+      d.MoveToItem(items.size());
+      if constexpr (std::is_same_v<T, bool>) {
+        bool item = false;
+        ReadInto(in, item, d);
+        items.push_back(item);
+      } else {
+        ReadInto(in, items.emplace_back(), d);
+      }
+    }
+    d.Leave();
+  }
   if (hint != nullptr) {
-    // A longer list raises the guess at once; shorter ones lower it by halves.
+    // A longer list raises the guess at once; shorter ones lower it by halves. The guess is only
+    // written when it changes: the pieces of a long list read their items' lists at once, and a
+    // guess that stays (lists alike) then costs no thread the others' writes.
     const std::size_t n = items.size();
-    hint->store(n >= expected ? n : n + (expected - n) / 2, std::memory_order_relaxed);
+    const std::size_t guess = n >= expected ? n : n + (expected - n) / 2;
+    if (guess != expected) hint->store(guess, std::memory_order_relaxed);
   }
   // No more room left over than growing one item at a time would leave.
   if (items.capacity() > 2 * items.size() && (items.capacity() - items.size()) * sizeof(T) > 256) {

@@ -95,6 +95,15 @@ class UtcZone : public ::testing::Test {
 using RecordEncoding = UtcZone;
 using RecordDecoding = UtcZone;
 
+// Every member given, in declaration order, as the compact form writes it.
+const char kFullSample[] =
+    R"({"name":"n","note":"x","frozen":true,"locked":true,"position":7,"count":-9007199254740993,)"
+    R"("size":18446744073709551615,"ratio":0.1,"score":2.5,"description":"","location":"eu",)"
+    R"("tags":[],"type":["a","b"],"extra":["e"],"plain":["p"],"labels":{"a":"1"},"counts":{"c":3},)"
+    R"("any":{"k":[1,{"z":null}]},"missing":false,"created_at":"2021-03-04T05:06:07.123456789-07:00",)"
+    R"("updated_at":"2020-09-13T12:26:40Z","exp":1700000000,"interval":1500,"state":"done",)"
+    R"("repo":{"url":"u","branch":"b"},"mirror":{"url":"m"},"history":[{"url":"h"}],"override":["o"]})";
+
 TEST_F(RecordEncoding, EmptyRecordWritesAlwaysMembersOnly) {
   Sample s;
   EXPECT_EQ(
@@ -190,13 +199,7 @@ TEST_F(RecordEncoding, GenericFormKeepsDeclarationOrder) {
 }
 
 TEST_F(RecordDecoding, RoundTripKeepsEveryMember) {
-  const std::string text =
-      R"({"name":"n","note":"x","frozen":true,"locked":true,"position":7,"count":-9007199254740993,)"
-      R"("size":18446744073709551615,"ratio":0.1,"score":2.5,"description":"","location":"eu",)"
-      R"("tags":[],"type":["a","b"],"extra":["e"],"plain":["p"],"labels":{"a":"1"},"counts":{"c":3},)"
-      R"("any":{"k":[1,{"z":null}]},"missing":false,"created_at":"2021-03-04T05:06:07.123456789-07:00",)"
-      R"("updated_at":"2020-09-13T12:26:40Z","exp":1700000000,"interval":1500,"state":"done",)"
-      R"("repo":{"url":"u","branch":"b"},"mirror":{"url":"m"},"history":[{"url":"h"}],"override":["o"]})";
+  const std::string text = kFullSample;
   Sample s;
   Error err = DecodeJson(text, s);
   ASSERT_TRUE(err.ok()) << err.Message();
@@ -327,6 +330,61 @@ struct ErrorCase {
   std::string message;
 };
 
+// Values of a kind that the member does not take.
+const ErrorCase kWrongKinds[] = {
+    {R"({"tags":"x"})", "cannot read a string into Sample.tags, a list of strings"},
+    {R"({"repo":{"url":true}})", "cannot read a boolean into Repo.url (Sample.repo.url), a string"},
+    {R"({"history":[{"url":1}]})",
+     "cannot read a number into Repo.url (Sample.history[0].url), a string"},
+    {R"({"history":[{"url":"a"},[]]})", "cannot read a list into Sample.history[1], a Repo record"},
+    {R"({"repo":"x"})", "cannot read a string into Sample.repo, a Repo record"},
+    {R"({"labels":{"a":1}})", "cannot read a number into Sample.labels[a], a string"},
+    {R"({"state":[]})", "cannot read a list into Sample.state, a string"},
+    {R"({"frozen":"true"})", "cannot read a string into Sample.frozen, a boolean"},
+    {R"({"mirror":[]})", "cannot read a list into Sample.mirror, a Repo record"},
+    {R"({"override":{}})", "cannot read an object into Sample.override, a list of strings"},
+    {R"({"created_at":""})",
+     R"(cannot read the string "" into Sample.created_at, a time in RFC 3339 form)"},
+    {R"({"created_at":5})", "cannot read a number into Sample.created_at, a time in RFC 3339 form"},
+    {R"({"exp":"soon"})", "cannot read a string into Sample.exp, a time in seconds since 1970"},
+    {R"({"exp":1.5})",
+     "cannot read the number 1.5 into Sample.exp, a time in seconds since 1970 without a "
+     "fraction or exponent"},
+    {R"({"score":"1"})", "cannot read a string into Sample.score, a number"},
+    {R"({"score":1e400})",
+     "cannot read the number 1e400 into Sample.score, a number in the range of a double"},
+    {R"({"ratio":1e39})",
+     "cannot read the number 1e+39 into Sample.ratio, a number in the range of a float"},
+};
+
+// Numbers that an integer member does not take.
+const ErrorCase kIntegerFaults[] = {
+    {R"({"position":1.5})",
+     "cannot read the number 1.5 into Sample.position, an integer without a fraction or "
+     "exponent"},
+    {R"({"position":1e2})",
+     "cannot read the number 100 into Sample.position, an integer without a fraction or "
+     "exponent"},
+    {R"({"position":2147483648})",
+     "cannot read the number 2147483648 into Sample.position, an integer from -2147483648 to "
+     "2147483647"},
+    {R"({"position":-2147483649})",
+     "cannot read the number -2147483649 into Sample.position, an integer from -2147483648 to "
+     "2147483647"},
+    {R"({"count":9223372036854775808})",
+     "cannot read the number 9223372036854775808 into Sample.count, an integer from "
+     "-9223372036854775808 to 9223372036854775807"},
+    {R"({"size":-1})",
+     "cannot read the number -1 into Sample.size, an integer from 0 to 18446744073709551615"},
+    {R"({"size":18446744073709551616})",
+     "cannot read the number 18446744073709551616 into Sample.size, an integer from 0 to "
+     "18446744073709551615"},
+    {R"({"count":"5"})", "cannot read a string into Sample.count, an integer"},
+    {R"({"interval":0.5})",
+     "cannot read the number 0.5 into Sample.interval, a duration in nanoseconds without a "
+     "fraction or exponent"},
+};
+
 TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
   Sample s;
   Error err = DecodeJson(
@@ -339,35 +397,7 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
   EXPECT_EQ(s.Repository.Branch, "b");
   EXPECT_EQ(s.Score, 1.5);
 
-  const ErrorCase cases[] = {
-      {R"({"tags":"x"})", "cannot read a string into Sample.tags, a list of strings"},
-      {R"({"repo":{"url":true}})",
-       "cannot read a boolean into Repo.url (Sample.repo.url), a string"},
-      {R"({"history":[{"url":1}]})",
-       "cannot read a number into Repo.url (Sample.history[0].url), a string"},
-      {R"({"history":[{"url":"a"},[]]})",
-       "cannot read a list into Sample.history[1], a Repo record"},
-      {R"({"repo":"x"})", "cannot read a string into Sample.repo, a Repo record"},
-      {R"({"labels":{"a":1}})", "cannot read a number into Sample.labels[a], a string"},
-      {R"({"state":[]})", "cannot read a list into Sample.state, a string"},
-      {R"({"frozen":"true"})", "cannot read a string into Sample.frozen, a boolean"},
-      {R"({"mirror":[]})", "cannot read a list into Sample.mirror, a Repo record"},
-      {R"({"override":{}})", "cannot read an object into Sample.override, a list of strings"},
-      {R"({"created_at":""})",
-       R"(cannot read the string "" into Sample.created_at, a time in RFC 3339 form)"},
-      {R"({"created_at":5})",
-       "cannot read a number into Sample.created_at, a time in RFC 3339 form"},
-      {R"({"exp":"soon"})", "cannot read a string into Sample.exp, a time in seconds since 1970"},
-      {R"({"exp":1.5})",
-       "cannot read the number 1.5 into Sample.exp, a time in seconds since 1970 without a "
-       "fraction or exponent"},
-      {R"({"score":"1"})", "cannot read a string into Sample.score, a number"},
-      {R"({"score":1e400})",
-       "cannot read the number 1e400 into Sample.score, a number in the range of a double"},
-      {R"({"ratio":1e39})",
-       "cannot read the number 1e+39 into Sample.ratio, a number in the range of a float"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kWrongKinds) {
     Sample t;
     Error e = DecodeJson(c.input, t);
     ASSERT_FALSE(e.ok()) << c.input;
@@ -376,33 +406,7 @@ TEST_F(RecordDecoding, AWrongKindFailsNamingTheMemberWhileOthersAreFilled) {
 }
 
 TEST_F(RecordDecoding, IntegersComeOnlyFromIntegralLiteralsInRange) {
-  const ErrorCase cases[] = {
-      {R"({"position":1.5})",
-       "cannot read the number 1.5 into Sample.position, an integer without a fraction or "
-       "exponent"},
-      {R"({"position":1e2})",
-       "cannot read the number 100 into Sample.position, an integer without a fraction or "
-       "exponent"},
-      {R"({"position":2147483648})",
-       "cannot read the number 2147483648 into Sample.position, an integer from -2147483648 to "
-       "2147483647"},
-      {R"({"position":-2147483649})",
-       "cannot read the number -2147483649 into Sample.position, an integer from -2147483648 to "
-       "2147483647"},
-      {R"({"count":9223372036854775808})",
-       "cannot read the number 9223372036854775808 into Sample.count, an integer from "
-       "-9223372036854775808 to 9223372036854775807"},
-      {R"({"size":-1})",
-       "cannot read the number -1 into Sample.size, an integer from 0 to 18446744073709551615"},
-      {R"({"size":18446744073709551616})",
-       "cannot read the number 18446744073709551616 into Sample.size, an integer from 0 to "
-       "18446744073709551615"},
-      {R"({"count":"5"})", "cannot read a string into Sample.count, an integer"},
-      {R"({"interval":0.5})",
-       "cannot read the number 0.5 into Sample.interval, a duration in nanoseconds without a "
-       "fraction or exponent"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kIntegerFaults) {
     Sample t;
     t.Position = 11;
     Error e = DecodeJson(c.input, t);
@@ -474,6 +478,125 @@ TEST(RecordFold, CaseFoldingCoversUnicodeOrbits) {
   EXPECT_EQ(detail::FoldKey("\xe2\x84\xaa"), "k");  // Kelvin sign
   EXPECT_EQ(detail::FoldKey("\xc5\xbf"), "s");      // long s
   EXPECT_EQ(detail::FoldKey("\xc3\x84"), detail::FoldKey("\xc3\xa4"));
+}
+
+// Long lists are read in pieces at once (ReadItemsInPieces); whatever the list holds and wherever
+// a fault lies in it, the value and the first failure are those of reading it in one go.
+class ListsInPieces : public UtcZone {
+ protected:
+  void SetUp() override {
+    UtcZone::SetUp();
+    detail::SetListPiecesFromForTest(1);  // any list of two items or more
+  }
+  void TearDown() override {
+    detail::SetListPiecesFromForTest(0);
+    SetParallelWidthForTest(0);
+  }
+
+  // The failure and the value written back, read with `width` threads, starting from `value`.
+  template <class T>
+  static std::string Read(std::string_view text, T value, std::size_t width) {
+    SetParallelWidthForTest(width);
+    const Error e = DecodeJson(text, value);
+    const Result<std::string> written = EncodeJson(value);
+    return e.Message() + " | " + (written.ok() ? *written : written.error().Message());
+  }
+
+  // Reads `text` in one go and in pieces and expects the same; returns whether pieces were read.
+  template <class T>
+  static bool Same(std::string_view text, const T& value = T{}) {
+    const std::string in_one_go = Read(text, value, 1);
+    const std::size_t before = detail::lists_read_in_pieces.load();
+    EXPECT_EQ(Read(text, value, 2), in_one_go) << text.substr(0, 300);
+    return detail::lists_read_in_pieces.load() != before;
+  }
+
+  // A list of `n` items, each `item`, with `fault` in place of item `at` (none when at >= n).
+  static std::string ListOf(std::size_t n, std::string_view item, std::string_view fault,
+                            std::size_t at, std::string_view comma = ",") {
+    std::string text = "[";
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) text += comma;
+      text += i == at ? fault : item;
+    }
+    return text + "]";
+  }
+};
+
+struct Page {
+  std::int64_t Count = 0;
+  List<Sample> Items;
+  std::vector<Json> Values;
+  static const Record<Page>& Describe() {
+    static const Record<Page> record("Page", {
+                                                 Always("count", &Page::Count),
+                                                 Always("items", &Page::Items),
+                                                 WhenSet("values", &Page::Values),
+                                             });
+    return record;
+  }
+};
+
+TEST_F(ListsInPieces, RecordsWithAFaultAnywhereReadAsInOneGo) {
+  std::vector<std::string> faults = {
+      "null",
+      "[]",
+      "5",
+      R"({"name":"a","name":"b","NAME":"c"})",  // keys given twice: read again carefully
+      R"({"repo":{"url":"a","branch":"b"},"repo":{"url":"c"}})",
+      R"({"name":"]},[{\"\\","note":"\u005d,"})",  // brackets and quotes inside strings
+      R"({"name":"a],[{\"})",                      // a string that never ends
+      R"({"name":"x\u12G"})",
+      R"({"name":"x\q"})",
+      "{\"name\":\"tab\there\"}",
+      R"({"name":"x",})",
+      R"({"name" "x"})",
+      R"({"history":[{"url":"a"} {"url":"b"}]})",
+      R"({"name":"x"]})",
+  };
+  for (const auto& c : kWrongKinds) faults.push_back(c.input);
+  for (const auto& c : kIntegerFaults) faults.push_back(c.input);
+  // Two threads share 13 items out into 8 pieces, of one or two items: the first, the last, in
+  // the middle, at either side of where pieces meet, and none.
+  constexpr std::size_t kItems = 13;
+  bool pieces = false;
+  for (const std::string& fault : faults) {
+    for (std::size_t at : {0, 1, 2, 6, 7, 12, 13}) {
+      const std::string list = ListOf(kItems, kFullSample, fault, at);
+      pieces = Same<std::vector<Sample>>(list, std::vector<Sample>(3)) || pieces;
+      if (at == 7) Same<Page>(R"({"count":1,"items":)" + list + "}");
+    }
+  }
+  EXPECT_TRUE(pieces);
+  // Blanks around the items, and faults between them.
+  const std::string item = R"({"name":"n","history":[{"url":"a"},{"url":"b"}],"tags":["x","y"]})";
+  EXPECT_TRUE(Same<std::vector<Sample>>(ListOf(9, item, item, 9, " ,\n\t ")));
+  EXPECT_TRUE(Same<std::vector<Sample>>(" [ \n" + ListOf(9, item, item, 9).substr(1)));
+  for (const char* end : {",]", ",,]", " ,", "", "}", "]]", "] ,"}) {
+    Same<std::vector<Sample>>(ListOf(9, item, item, 9).substr(0, 9 * item.size() + 8) + end);
+  }
+  Same<std::vector<Sample>>(ListOf(9, item, item, 9, ",,"));
+  Same<std::vector<Sample>>(ListOf(9, item, item, 9, " "));
+}
+
+TEST_F(ListsInPieces, TextsFreeValuesAndNestedListsReadAsInOneGo) {
+  const std::string text = R"("a,b]\"[{\\")";
+  for (std::size_t at = 0; at < 8; ++at) {
+    for (const char* fault : {"1", "null", R"("\u00e9\ud800")", R"("x\y")", "\"x"}) {
+      Same<List<std::string>>(ListOf(8, text, fault, at));
+      Same<std::vector<Json>>(ListOf(8, R"({"k":[1,"]",{"z":null}],"k":2})", fault, at));
+      Same<std::vector<std::vector<std::int8_t>>>(ListOf(8, "[1,2,[]]", fault, at));
+      Same<std::vector<std::vector<std::int8_t>>>(ListOf(8, "[1,-128,127]", "[1,200]", at));
+    }
+  }
+  EXPECT_TRUE(Same<List<std::string>>(ListOf(8, text, text, 8)));
+  // Nesting up to the reader's limit, and one level beyond it, in the last item of a list inside
+  // a record.
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
+  EXPECT_TRUE(Same<Page>(R"({"values":)" + ListOf(4, nested(9998), nested(9998), 4) + "}"));
+  Same<Page>(R"({"values":)" + ListOf(4, nested(9998), nested(9999), 3) + "}");
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+#include "base/list_pieces.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "base/parallel.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace base::detail {
+
+std::atomic<std::size_t> list_pieces_from{kListPiecesFrom};
+std::atomic<std::size_t> lists_read_in_pieces{0};
+
+void SetListPiecesFromForTest(std::size_t bytes) {
+  list_pieces_from.store(bytes == 0 ? kListPiecesFrom : bytes, std::memory_order_relaxed);
+}
+
+namespace {
+
+// The bytes of a block of 64 that matter to the quick look, one bit each.
+struct BlockBits {
+  std::uint64_t quote = 0;
+  std::uint64_t backslash = 0;
+  std::uint64_t bracket = 0;  // [ { ] }: those that open have the bit 0x02, those that close not
+  std::uint64_t comma = 0;
+};
+
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline BlockBits BitsOf(const char* p) {
+  BlockBits b;
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i comma = _mm_set1_epi8(',');
+  // '[' and '{', ']' and '}' differ only in the bit 0x20.
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i folded = _mm_or_si128(v, case_bit);
+    const auto bits = [](__m128i m) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+    };
+    const int shift = 16 * i;
+    b.quote |= bits(_mm_cmpeq_epi8(v, quote)) << shift;
+    b.backslash |= bits(_mm_cmpeq_epi8(v, backslash)) << shift;
+    b.comma |= bits(_mm_cmpeq_epi8(v, comma)) << shift;
+    b.bracket |= bits(_mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)))
+                 << shift;
+  }
+  return b;
+}
+#else
+inline BlockBits BitsOf(const char* p) {
+  BlockBits b;
+  for (int i = 0; i < 64; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    switch (p[i]) {
+      case '"':
+        b.quote |= bit;
+        break;
+      case '\\':
+        b.backslash |= bit;
+        break;
+      case ',':
+        b.comma |= bit;
+        break;
+      case '[':
+      case '{':
+      case ']':
+      case '}':
+        b.bracket |= bit;
+        break;
+      default:
+        break;
+    }
+  }
+  return b;
+}
+#endif
+
+// Bit i set when an odd number of bits from 0 to i are set.
+[[gnu::always_inline]] inline std::uint64_t PrefixXor(std::uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+}  // namespace
+
+bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item,
+                    std::vector<std::size_t>& commas, std::size_t& close) {
+  commas.clear();
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::uint64_t in_string = 0;  // all ones when a string goes on into the next block
+  bool escaped_first = false;   // the next block's first byte follows a backslash
+  std::size_t depth = 0;        // containers open inside the list
+  std::size_t item_start = pos;
+  char tail[64];
+  for (std::size_t at = pos; at < size; at += 64) {
+    const char* block = data + at;
+    if (size - at < 64) {
+      // The last bytes, followed by blanks.
+      std::memset(tail, ' ', sizeof tail);
+      std::memcpy(tail, block, size - at);
+      block = tail;
+    }
+    // A list of a few large items is read in one go (the lists inside them may be shared out).
+    if (at - item_start > max_item) return false;
+    const BlockBits b = BitsOf(block);
+    // The bytes that follow a backslash which is not itself escaped.
+    std::uint64_t escaped = 0;
+    if (b.backslash != 0 || escaped_first) {
+      std::uint64_t escapes = b.backslash;
+      if (escaped_first) {
+        escaped = 1;
+        escapes &= ~std::uint64_t{1};
+      }
+      escaped_first = false;
+      while (escapes != 0) {
+        const int i = std::countr_zero(escapes);
+        if (i == 63) {
+          escaped_first = true;
+          break;
+        }
+        const std::uint64_t next = std::uint64_t{1} << (i + 1);
+        escaped |= next;
+        escapes &= ~((std::uint64_t{1} << i) | next);
+      }
+    }
+    const std::uint64_t inside = PrefixXor(b.quote & ~escaped) ^ in_string;
+    in_string = static_cast<std::uint64_t>(static_cast<std::int64_t>(inside) >> 63);
+    // Only the brackets are walked one by one; the commas between them count when they lie
+    // between the list's own items.
+    std::uint64_t commas_left = b.comma & ~inside;
+    const auto take_commas = [&](std::uint64_t below) {
+      std::uint64_t taken = commas_left & below;
+      commas_left &= ~below;
+      if (depth != 0) return;
+      for (; taken != 0; taken &= taken - 1) {
+        item_start = at + static_cast<std::size_t>(std::countr_zero(taken));
+        commas.push_back(item_start);
+      }
+    };
+    for (std::uint64_t s = b.bracket & ~inside; s != 0; s &= s - 1) {
+      const int i = std::countr_zero(s);
+      take_commas((std::uint64_t{1} << i) - 1);
+      if (block[i] & 0x02) {
+        ++depth;
+      } else if (depth == 0) {
+        close = at + static_cast<std::size_t>(i);
+        return block[i] == ']';
+      } else {
+        --depth;
+      }
+    }
+    take_commas(~std::uint64_t{0});
+  }
+  return false;
+}
+
+bool SplitList(std::string_view text, std::size_t pos, ListPieces& out) {
+  const std::size_t width = ParallelWidth();
+  if (width <= 1) return false;
+  // Kept from one list to the next; SplitList is not called again on this thread before it has
+  // returned (the pieces' readers read their nested lists in one go).
+  thread_local std::vector<std::size_t> commas;
+  std::size_t close = 0;
+  if (!FindItemCommas(text, pos, kMaxPieceItem, commas, close)) return false;
+  if (commas.empty() || close - pos < list_pieces_from.load(std::memory_order_relaxed)) {
+    return false;
+  }
+  const std::size_t items = commas.size() + 1;
+  // A few pieces per thread, of about the same number of bytes, so that a thread that is done
+  // early takes another.
+  const std::size_t wanted = std::min(items, width * 4);
+  const std::size_t bytes = (close - pos) / wanted;
+  out.pieces.clear();
+  out.pieces.reserve(wanted);
+  ListPiece piece{0, 0, pos, 0};
+  for (std::size_t j = 0; j < commas.size(); ++j) {
+    ++piece.count;
+    if (commas[j] - piece.start >= bytes && out.pieces.size() + 1 < wanted) {
+      piece.end = commas[j];
+      out.pieces.push_back(piece);
+      std::size_t next = commas[j] + 1;
+      while (next < close && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' ||
+                              text[next] == '\r')) {
+        ++next;
+      }
+      piece = ListPiece{j + 1, 0, next, 0};
+    }
+  }
+  ++piece.count;
+  piece.end = close;
+  out.pieces.push_back(piece);
+  out.items = items;
+  out.close = close;
+  return out.pieces.size() >= 2;
+}
+
+}  // namespace base::detail
