@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/list_pieces.h"
+#include "base/parallel.h"
 #include "base/record.h"
 #include "runtime/common/rest/rest.h"
 
@@ -56,17 +58,35 @@ inline size_t NestingDepth(const base::Json& value) {
 // values are checked in the compact form only, which keeps every input within the time limit.
 inline constexpr size_t kIndentedDepthLimit = 500;
 
+// Long lists are read in pieces at once. Read so (every list of two items or more shared out
+// over two threads), `bytes` gives the same record and the same failure as read in one go.
+template <class T>
+void CheckReadInPieces(std::string_view bytes, const T& in_one_go, const base::Error& err) {
+  base::detail::SetListPiecesFromForTest(1);
+  base::SetParallelWidthForTest(2);
+  T in_pieces{};
+  const base::Error pieces_err = base::DecodeJson(bytes, in_pieces);
+  base::detail::SetListPiecesFromForTest(0);
+  base::SetParallelWidthForTest(0);
+  Check(pieces_err.Message() == err.Message(), "a list read in pieces fails as read in one go");
+  base::Result<std::string> a = base::EncodeJson(in_one_go);
+  base::Result<std::string> b = base::EncodeJson(in_pieces);
+  Check(a.ok() == b.ok() && (!a.ok() || *a == *b), "a list read in pieces gives the same record");
+}
+
 // Decodes `bytes` into a fresh T. A failure is an error value with a message; a record that
 // decodes is written in the compact form, that text decodes without error into a fresh T, and
 // the second record is written as the same JSON. The indented form holds the same JSON, and the
 // service client's reading of a reply body gives the same record.
 //
 // Records are read straight from the tokens; reading the parsed free value instead (the road of
-// configuration values and raw properties) must give the same record or the same failure.
+// configuration values and raw properties), or reading long lists in pieces, must give the same
+// record or the same failure.
 template <class T>
 void CheckRecordRoundTrip(std::string_view bytes) {
   T first{};
   base::Error err = base::DecodeJson(bytes, first);
+  CheckReadInPieces(bytes, first, err);
   base::Result<base::Json> tree = base::ParseJson(bytes);
   Check(tree.ok() || err.Message() == tree.error().Message(),
         "text that is not JSON fails reading with the parser's error");
