@@ -209,4 +209,28 @@ bool SplitList(std::string_view text, std::size_t pos, ListPieces& out) {
   return out.pieces.size() >= 2;
 }
 
+bool ReadPieces(const ListPieces& split, PieceReader read_piece, void* context, bool& repeated) {
+  const std::size_t count = split.pieces.size();
+  // One flag per piece (not a vector of bool: the pieces set theirs at once).
+  std::vector<unsigned char> read(count, 0);
+  std::vector<unsigned char> again(count, 0);
+  try {
+    ParallelFor(count, [&](std::size_t k) {
+      bool twice = false;
+      try {
+        read[k] = read_piece(context, split.pieces[k], twice);
+      } catch (...) {
+        // Left unread: reading the list in one go meets the same fault at its own place.
+      }
+      again[k] = twice;
+    });
+  } catch (...) {
+    return false;  // the threads could not be had
+  }
+  repeated = std::find(again.begin(), again.end(), 1) != again.end();
+  if (std::find(read.begin(), read.end(), 0) != read.end()) return false;
+  lists_read_in_pieces.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
 }  // namespace base::detail

@@ -49,6 +49,15 @@ inline constexpr std::size_t kMaxPieceItem = 128 * 1024;
 bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item,
                     std::vector<std::size_t>& commas, std::size_t& close);
 
+// Reads one piece of a list: false when anything fails; `repeated` when a key is given twice in
+// an object.
+using PieceReader = bool (*)(void* context, const ListPiece& piece, bool& repeated);
+
+// Reads the pieces of `split` at once (ParallelFor), each by `read_piece`. True when every piece
+// was read; false when any failed or threw, or the threads could not be had. `repeated` when a
+// key was given twice in any piece.
+bool ReadPieces(const ListPieces& split, PieceReader read_piece, void* context, bool& repeated);
+
 // Tests: lists from `bytes` up are read in pieces (0 goes back to kListPiecesFrom).
 void SetListPiecesFromForTest(std::size_t bytes);
 // How many lists have been read in pieces, every piece without a failure.

@@ -68,7 +68,6 @@
 #include "base/json_reader.h"
 #include "base/json_writer.h"
 #include "base/list_pieces.h"
-#include "base/parallel.h"
 #include "base/result.h"
 #include "base/times.h"
 
@@ -585,6 +584,27 @@ struct JsonCodec<std::optional<T>> {
 };
 
 namespace detail {
+// One list being read in pieces.
+template <class T>
+struct ListReading {
+  const JsonReader* in;  // standing at the list's first item
+  const JsonDecoder* d;
+  std::vector<T>* items;  // of the list's length
+};
+// Reads one piece of the list: its reader must end where the next piece begins.
+template <class T>
+bool ReadPiece(void* context, const ListPiece& piece, bool& repeated) {
+  const ListReading<T>& list = *static_cast<const ListReading<T>*>(context);
+  JsonReader r = list.in->Fork(piece.start);
+  JsonDecoder pd = list.d->Piece();
+  for (std::size_t j = piece.first; j < piece.first + piece.count; ++j) {
+    if (j > piece.first && !r.NextItem(false)) return false;
+    ReadInto(r, (*list.items)[j], pd);
+  }
+  r.SkipBlanks();
+  repeated = pd.saw_repeat();
+  return !r.failed() && pd.error().ok() && r.offset() == piece.end;
+}
 // Reads the items of the list at `in` (its bracket consumed) in pieces at once, each piece by a
 // reader and a walk of its own, straight into the items' places. True when every piece was read
 // without a failure of any kind, `in` then standing after the list; false when the list is to be
@@ -596,44 +616,15 @@ bool ReadItemsInPieces(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
   ListPieces split;
   if (!SplitList(in.text(), in.offset(), split)) return false;
   items.resize(split.items);
-  // One flag per piece (not a vector of bool: the pieces set theirs at once).
-  std::vector<unsigned char> read(split.pieces.size(), 0);
-  std::vector<unsigned char> repeated(split.pieces.size(), 0);
-  const auto read_piece = [&](std::size_t k) {
-    const ListPiece& piece = split.pieces[k];
-    try {
-      JsonReader r = in.Fork(piece.start);
-      JsonDecoder pd = d.Piece();
-      for (std::size_t j = piece.first; j < piece.first + piece.count; ++j) {
-        if (j > piece.first && !r.NextItem(false)) return;
-        ReadInto(r, items[j], pd);
-      }
-      r.SkipBlanks();
-      read[k] = !r.failed() && pd.error().ok() && r.offset() == piece.end;
-      repeated[k] = pd.saw_repeat();
-    } catch (...) {
-      // Left unread: reading the list in one go meets the same fault at its own place.
-    }
-  };
-  try {
-    ParallelFor(split.pieces.size(), read_piece);
-  } catch (...) {
-    // The threads could not be had: the list is read in one go.
+  ListReading<T> list{&in, &d, &items};
+  bool repeated = false;
+  if (!ReadPieces(split, &ReadPiece<T>, &list, repeated)) {
     items.clear();
     return false;
   }
-  for (unsigned char ok : read) {
-    if (!ok) {
-      items.clear();
-      return false;
-    }
-  }
-  for (unsigned char repeat : repeated) {
-    if (repeat) d.SawRepeat();
-  }
+  if (repeated) d.SawRepeat();
   in.Seek({split.close, in.Here().depth});
   in.NextItem(false);  // the closing bracket
-  lists_read_in_pieces.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/list_pieces.h"
+#include "base/parallel.h"
+
 namespace base {
 namespace {
 
