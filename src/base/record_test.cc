@@ -593,6 +593,9 @@ TEST_F(ListsInPieces, TextsFreeValuesAndNestedListsReadAsInOneGo) {
     }
   }
   EXPECT_TRUE(Same<List<std::string>>(ListOf(8, text, text, 8)));
+  // More items than the quick look keeps the places of from one list to the next.
+  EXPECT_TRUE(Same<std::vector<std::int8_t>>(ListOf(70000, "1", "-2", 69999)));
+  Same<std::vector<std::int8_t>>(ListOf(70000, "1", "300", 35000));
   // Nesting up to the reader's limit, and one level beyond it, in the last item of a list inside
   // a record.
   const auto nested = [](std::size_t depth) {
