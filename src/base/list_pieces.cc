@@ -172,16 +172,10 @@ bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item
 bool SplitList(std::string_view text, std::size_t pos, ListPieces& out) {
   const std::size_t width = ParallelWidth();
   if (width <= 1) return false;
-  // Kept from one list to the next; SplitList is not called again on this thread before it has
-  // returned (the pieces' readers read their nested lists in one go).
-  thread_local std::vector<std::size_t> commas;
-  // A very long list's commas are not kept for the next one.
-  struct Release {
-    std::vector<std::size_t>& commas;
-    ~Release() {
-      if (commas.capacity() > (std::size_t{1} << 16)) std::vector<std::size_t>().swap(commas);
-    }
-  } release{commas};
+  // Made for each list (only lists of many bytes come here): a list kept on the thread from one
+  // list to the next would hold a very long list's room, and would have the program ask the C
+  // library at every start for the call that takes such lists apart when a thread ends.
+  std::vector<std::size_t> commas;
   std::size_t close = 0;
   if (!FindItemCommas(text, pos, kMaxPieceItem, commas, close)) return false;
   if (commas.empty() || close - pos < list_pieces_from.load(std::memory_order_relaxed)) {
