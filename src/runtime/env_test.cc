@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "runtime/version.h"
 
@@ -40,10 +42,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnvTraceGet,
                                            EnvCase{"", "", ""}));
 
 TEST(Env, ConfigDirHasNoOlderName) {
+  // The run's own configuration directory, if it has one, is put back afterwards.
+  const char* own = std::getenv("VORERADADOZO_CONFIG_HOME");
+  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
+  ::unsetenv("VORERADADOZO_CONFIG_HOME");
   ::setenv("SKELMAR_CONFIG_HOME", "/old", 1);
   EXPECT_EQ(EnvConfigDir.Get(), "");
   EXPECT_EQ(EnvConfigDir.names(), std::vector<std::string>{"VORERADADOZO_CONFIG_HOME"});
   ::unsetenv("SKELMAR_CONFIG_HOME");
+  if (saved) ::setenv("VORERADADOZO_CONFIG_HOME", saved->c_str(), 1);
 }
 
 TEST(Env, SetSetsEveryName) {
