@@ -198,12 +198,13 @@ class JsonReader {
   }
 
   const std::string_view& text() const { return text_; }
+  // The blanks JSON allows between tokens.
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   std::size_t offset() const { return pos_; }
   bool failed() const { return failed_; }
   const Error& error() const { return error_; }
 
  private:
-  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   bool AtEnd() const { return pos_ >= text_.size(); }
   unsigned char Byte() const { return static_cast<unsigned char>(text_[pos_]); }
   enum class Syntax : std::uint8_t;

@@ -204,9 +204,6 @@ inline void CopyBytes(char* o, const char* s, std::size_t n) {
 std::atomic<std::size_t> parallel_list_bytes{detail::kParallelListBytes};
 std::atomic<std::size_t> list_piece_bytes{detail::kListPieceBytes};
 
-// Set while a piece is written: a list inside a piece is written where it is.
-thread_local bool writing_piece = false;
-
 }  // namespace
 
 namespace detail {
@@ -227,7 +224,8 @@ void WriteRestOfList(JsonWriter& out, std::size_t next, std::size_t count, std::
   const double projected =
       static_cast<double>(written) / static_cast<double>(next) * static_cast<double>(rest);
   const std::size_t width = ParallelWidth();
-  if (width <= 1 || writing_piece || rest < 2 ||
+  // A list inside a piece is written where it is.
+  if (width <= 1 || InParallelWork() || rest < 2 ||
       projected < static_cast<double>(parallel_list_bytes.load(std::memory_order_relaxed))) {
     write(out, next, count);
     return;
@@ -239,11 +237,6 @@ void WriteRestOfList(JsonWriter& out, std::size_t next, std::size_t count, std::
   const std::size_t pieces = std::min({rest, 2 * width, std::max<std::size_t>(2, by_size)});
   std::vector<JsonWriter> written_pieces(pieces);
   ParallelFor(pieces, [&](std::size_t k) {
-    struct InPiece {
-      bool was = writing_piece;
-      InPiece() { writing_piece = true; }
-      ~InPiece() { writing_piece = was; }
-    } in_piece;
     JsonWriter piece = out.Piece(k > 0);
     write(piece, next + rest * k / pieces, next + rest * (k + 1) / pieces);
     written_pieces[k] = std::move(piece);

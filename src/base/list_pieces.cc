@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/json_reader.h"
 #include "base/parallel.h"
 
 #if defined(__SSE2__)
@@ -195,10 +196,7 @@ bool SplitList(std::string_view text, std::size_t pos, ListPieces& out) {
       piece.end = commas[j];
       out.pieces.push_back(piece);
       std::size_t next = commas[j] + 1;
-      while (next < close && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' ||
-                              text[next] == '\r')) {
-        ++next;
-      }
+      while (next < close && JsonReader::IsBlank(text[next])) ++next;
       piece = ListPiece{j + 1, 0, next, 0};
     }
   }

@@ -119,6 +119,8 @@ class Pool {
 
 size_t ParallelWidth() { return Pool::Get().Width(); }
 
+bool InParallelWork() { return in_work; }
+
 void SetParallelWidthForTest(size_t width) { Pool::Get().SetWidth(width); }
 
 void ParallelFor(size_t count, const std::function<void(size_t)>& work) {

@@ -20,6 +20,11 @@ size_t ParallelWidth();
 // another thread's ParallelFor runs, does its calls on its own thread, in order.
 void ParallelFor(size_t count, const std::function<void(size_t)>& work);
 
+// True on a thread while it makes calls for a ParallelFor shared out over the pool: a ParallelFor
+// there makes its calls on that thread, in order, so work that would be cut into pieces for the
+// pool is better done in one go.
+bool InParallelWork();
+
 // Tests: how many threads ParallelFor may use from now on (1 does everything on the calling
 // thread); 0 goes back to the processor's count.
 void SetParallelWidthForTest(size_t width);
