@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -83,6 +84,17 @@ class API {
   // limit and offset are sent only when 0 or more (-1: not given).
   virtual base::Result<WorkspaceResponseList> ListAllWorkspaces(int64_t limit, int64_t offset,
                                                                 const std::string& region) = 0;
+  // The same page read into `page`, for a caller that reads page after page: what `page` held is
+  // replaced as a fresh page would replace it, and the room it held may serve the new page. On a
+  // failure `page` holds nothing meaningful.
+  virtual base::Error ListAllWorkspacesInto(int64_t limit, int64_t offset,
+                                            const std::string& region,
+                                            WorkspaceResponseList& page) {
+    base::Result<WorkspaceResponseList> read = ListAllWorkspaces(limit, offset, region);
+    if (!read.ok()) return read.error();
+    page = std::move(*read);
+    return {};
+  }
   virtual base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> ListInstances(
       const std::string& location, const std::string& encryptionScheme) = 0;
   virtual base::Result<InventoryResourceRecordList> ListInventories(int64_t limit, int64_t offset,
