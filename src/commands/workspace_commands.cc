@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/background.h"
 #include "base/format.h"
 #include "base/json.h"
 #include "base/record.h"
@@ -187,37 +188,47 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       });
       written.KeepInBlocks();
     }
-    for (;;) {
-      base::Result<Listing> page = api->ListAllWorkspaces(kMaxPageSize, position, region);
-      if (!page.ok()) return Fail("failed_getting_all_workspaces", page.error());
-      list.Offset = page->Offset;
-      list.Limit = page->Limit;
-      list.Count = page->Count;
-      if (page->Resources.empty()) break;
-      if (seen.empty() && page->Count > 0) {
+    // Two pages in turn: while one page's workspaces become rows or text beside this thread, the
+    // next page is read into the other (whose room it may keep). Declared after everything its
+    // jobs touch, so that it is waited for first on every way out.
+    Listing pages[2];
+    base::Background writer;
+    for (int turn = 0;; turn ^= 1) {
+      Listing& page = pages[turn];
+      if (base::Error err = api->ListAllWorkspacesInto(kMaxPageSize, position, region, page)) {
+        return Fail("failed_getting_all_workspaces", err);
+      }
+      list.Offset = page.Offset;
+      list.Limit = page.Limit;
+      list.Count = page.Count;
+      if (page.Resources.empty()) break;
+      if (seen.empty() && page.Count > 0) {
         // Room for as many workspaces as the service says it holds, up to a bound, made once.
-        const auto room = static_cast<size_t>(std::min<int64_t>(page->Count, kMaxReserved));
+        const auto room = static_cast<size_t>(std::min<int64_t>(page.Count, kMaxReserved));
         seen.reserve(room);
         if (table_only) rows.Reserve(room, utils::kWorkspaceListColumns);
       }
       bool brought_new = false;
-      for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
+      for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
         if (seen.insert(std::hash<std::string_view>{}(workspace.ID)).second) brought_new = true;
       }
       if (!brought_new) break;
       if (table_only) {
-        for (const orbitra::WorkspaceResponse& workspace : page->Resources) {
-          utils::AddWorkspaceListRow(rows, workspace);
-        }
+        writer.Run([&rows, &page] {
+          for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
+            utils::AddWorkspaceListRow(rows, workspace);
+          }
+        });
       } else {
         list.Resources.mutable_items();  // set: written as a list, not as null
-        base::WriteJsonItems(written, page->Resources.items());
+        writer.Run([&written, &page] { base::WriteJsonItems(written, page.Resources.items()); });
       }
       const int64_t next = SaturatingAdd(NotNegative(position), kMaxPageSize);
       if (next == position) break;  // the position cannot advance any further
       position = next;
-      if (page->Count < position) break;
+      if (page.Count < position) break;
     }
+    writer.Wait();
     hint_offset = NotNegative(position);
   }
 
