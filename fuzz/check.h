@@ -74,19 +74,44 @@ void CheckReadInPieces(std::string_view bytes, const T& in_one_go, const base::E
   Check(a.ok() == b.ok() && (!a.ok() || *a == *b), "a list read in pieces gives the same record");
 }
 
+// Read over a value read before (DecodeJsonReplacing, and a reply body taken so), `bytes` gives
+// the same record and the same failure as read into a fresh T. The values read over: one that
+// this very input filled (the same shape), and what the input before it left (another shape; an
+// input that fails here alone may need the one run before it to fail again).
+template <class T>
+void CheckReplacingRead(std::string_view bytes, const T& fresh, const base::Error& err) {
+  static T previous{};
+  T same = fresh;
+  const base::Result<std::string> want = base::EncodeJson(fresh);
+  for (T* value : {&same, &previous}) {
+    const base::Error e = base::DecodeJsonReplacing(bytes, *value);
+    Check(e.Message() == err.Message(), "a value read over fails as a fresh one");
+    const base::Result<std::string> got = base::EncodeJson(*value);
+    Check(want.ok() == got.ok() && (!want.ok() || *want == *got),
+          "a value read over ends as a fresh one");
+  }
+  if (err) return;
+  Check(!runtime::common::rest::Destination::Replacing(&previous).Take(std::string(bytes), true),
+        "a record that decodes is taken from a reply body into a value read before");
+  const base::Result<std::string> replied = base::EncodeJson(previous);
+  Check(replied.ok() == want.ok() && (!want.ok() || *replied == *want),
+        "a reply body read over a value gives the same record as decoding");
+}
+
 // Decodes `bytes` into a fresh T. A failure is an error value with a message; a record that
 // decodes is written in the compact form, that text decodes without error into a fresh T, and
 // the second record is written as the same JSON. The indented form holds the same JSON, and the
 // service client's reading of a reply body gives the same record.
 //
 // Records are read straight from the tokens; reading the parsed free value instead (the road of
-// configuration values and raw properties), or reading long lists in pieces, must give the same
-// record or the same failure.
+// configuration values and raw properties), reading long lists in pieces, or reading over a value
+// read before, must give the same record or the same failure.
 template <class T>
 void CheckRecordRoundTrip(std::string_view bytes) {
   T first{};
   base::Error err = base::DecodeJson(bytes, first);
   CheckReadInPieces(bytes, first, err);
+  CheckReplacingRead(bytes, first, err);
   base::Result<base::Json> tree = base::ParseJson(bytes);
   Check(tree.ok() || err.Message() == tree.error().Message(),
         "text that is not JSON fails reading with the parser's error");

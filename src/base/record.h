@@ -56,6 +56,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -193,7 +194,10 @@ class StringMap {
 // A text type: a type of its own that holds one text (WorkspaceStatus, ActivityAction, Stage).
 //   struct WorkspaceStatus : base::TextType<WorkspaceStatus> { using TextType::TextType; };
 // An optional `static constexpr const char* kTypeName` names it for the formatter's %T.
-struct TextTypeTag {};
+struct TextTypeTag {
+  bool operator==(const TextTypeTag&) const = default;
+  auto operator<=>(const TextTypeTag&) const = default;
+};
 template <class Derived>
 struct TextType : TextTypeTag {
   std::string value;
@@ -415,6 +419,28 @@ void ReadInto(JsonReader& in, T& value, JsonDecoder& d) {
     if (in.ReadValue(tree)) JsonCodec<T>::Read(tree, value, d);
   }
 }
+// What a fresh value holds (T{}): made once, when first asked for, and never destroyed (threads
+// reading pieces of a list may still look at it while the program ends).
+template <class T>
+const T& DefaultOf() {
+  alignas(T) static unsigned char room[sizeof(T)];
+  static const T* const value = new (room) T{};
+  return *value;
+}
+// Reads one value into `value` so that it ends exactly as reading it into a copy of `baseline`
+// would leave that copy, keeping the room `value` already holds where its codec can
+// (`static void Replace(JsonReader&, T&, const T& baseline, JsonDecoder&)`): texts keep their
+// capacity, lists read into their items, records into their members. Other kinds start again
+// from a copy of `baseline`.
+template <class T>
+void ReplaceInto(JsonReader& in, T& value, const T& baseline, JsonDecoder& d) {
+  if constexpr (requires { JsonCodec<T>::Replace(in, value, baseline, d); }) {
+    JsonCodec<T>::Replace(in, value, baseline, d);
+  } else {
+    value = baseline;
+    ReadInto(in, value, d);
+  }
+}
 }  // namespace detail
 
 template <>
@@ -426,6 +452,16 @@ struct JsonCodec<std::string> {
     if (token == JsonToken::kString) {
       in.ReadString(value);
     } else {
+      ReadOther(in, token, d);
+    }
+  }
+  static void Replace(JsonReader& in, std::string& value, const std::string& baseline,
+                      JsonDecoder& d) {
+    const JsonToken token = in.Peek();
+    if (token == JsonToken::kString) {
+      in.ReadString(value);
+    } else {
+      value = baseline;
       ReadOther(in, token, d);
     }
   }
@@ -518,6 +554,9 @@ struct JsonCodec<T> {
   static void Read(JsonReader& in, T& value, JsonDecoder& d) {
     JsonCodec<std::string>::Read(in, value.value, d);
   }
+  static void Replace(JsonReader& in, T& value, const T& baseline, JsonDecoder& d) {
+    JsonCodec<std::string>::Replace(in, value.value, baseline.value, d);
+  }
   static bool IsEmpty(const T& value) { return value.value.empty(); }
 };
 
@@ -580,6 +619,17 @@ struct JsonCodec<std::optional<T>> {
     if (!value) value.emplace();
     detail::ReadInto(in, *value, d);
   }
+  // A present value is read into; one that null or a failure leaves, or one not there yet,
+  // starts from `baseline`.
+  static void Replace(JsonReader& in, std::optional<T>& value, const std::optional<T>& baseline,
+                      JsonDecoder& d) {
+    const JsonToken token = in.Peek();
+    if (token == JsonToken::kNull || token == JsonToken::kError || !value) {
+      value = baseline;
+      return Read(in, value, d);
+    }
+    detail::ReplaceInto(in, *value, baseline ? *baseline : detail::DefaultOf<T>(), d);
+  }
   static bool IsEmpty(const std::optional<T>& value) { return !value.has_value(); }
 };
 
@@ -590,16 +640,21 @@ struct ListReading {
   const JsonReader* in;  // standing at the list's first item
   const JsonDecoder* d;
   std::vector<T>* items;  // of the list's length
+  const T* fresh;         // replacing: what each item is read as if it started from
 };
 // Reads one piece of the list: its reader must end where the next piece begins.
-template <class T>
+template <class T, bool kReplace>
 bool ReadPiece(void* context, const ListPiece& piece, bool& repeated) {
   const ListReading<T>& list = *static_cast<const ListReading<T>*>(context);
   JsonReader r = list.in->Fork(piece.start);
   JsonDecoder pd = list.d->Piece();
   for (std::size_t j = piece.first; j < piece.first + piece.count; ++j) {
     if (j > piece.first && !r.NextItem(false)) return false;
-    ReadInto(r, (*list.items)[j], pd);
+    if constexpr (kReplace) {
+      ReplaceInto(r, (*list.items)[j], *list.fresh, pd);
+    } else {
+      ReadInto(r, (*list.items)[j], pd);
+    }
   }
   r.SkipBlanks();
   repeated = pd.saw_repeat();
@@ -611,14 +666,18 @@ bool ReadPiece(void* context, const ListPiece& piece, bool& repeated) {
 // read in one go (a list too short to share out, anything unusual, or a failure in any piece:
 // reading the whole list again from its start then gives the values and the first failure
 // exactly as reading it in one go does), `items` then empty and `in` where it was.
+// `fresh` (replacing reads, ReplaceItems): the items already there are read into, as if they
+// started from `fresh`; else `items` comes empty.
 template <class T>
-bool ReadItemsInPieces(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
+bool ReadItemsInPieces(JsonReader& in, std::vector<T>& items, JsonDecoder& d,
+                       const T* fresh = nullptr) {
   ListPieces split;
   if (!SplitList(in.text(), in.offset(), split)) return false;
   items.resize(split.items);
-  ListReading<T> list{&in, &d, &items};
+  ListReading<T> list{&in, &d, &items, fresh};
   bool repeated = false;
-  if (!ReadPieces(split, &ReadPiece<T>, &list, repeated)) {
+  if (!ReadPieces(split, fresh != nullptr ? &ReadPiece<T, true> : &ReadPiece<T, false>, &list,
+                  repeated)) {
     items.clear();
     return false;
   }
@@ -631,31 +690,38 @@ bool ReadItemsInPieces(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
 // A list read as a record's member makes room at once for about as many items as that member's
 // list held last time (a reply's records tend to be alike, page after page). A long list is read
 // in pieces at once (ReadItemsInPieces), with the same outcome.
-template <class T>
+//
+// kReplace (ReplaceItems): the items already there are read into, as if each started fresh,
+// further items are added and those left over dropped; the room is kept.
+template <class T, bool kReplace = false>
 void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
   std::atomic<std::size_t>* hint = d.TakeListHint();
-  items.clear();
-  if (!in.BeginArray()) return;
+  if (!kReplace) items.clear();
+  if (!in.BeginArray()) return items.clear();
   const std::size_t expected = hint != nullptr ? hint->load(std::memory_order_relaxed) : 0;
   if (items.capacity() < expected) items.reserve(expected);
   bool read = false;
   if constexpr (!std::is_same_v<T, bool>) {
     read = !d.in_piece() && MayReadInPieces(in.text().size() - in.offset()) &&
-           ReadItemsInPieces(in, items, d);
+           ReadItemsInPieces(in, items, d, kReplace ? &DefaultOf<T>() : nullptr);
   }
   if (!read) {
+    std::size_t n = 0;
     d.EnterItem(0);
-    for (bool more = in.NextItem(true); more; more = in.NextItem(false)) {
-      d.MoveToItem(items.size());
+    for (bool more = in.NextItem(true); more; more = in.NextItem(false), ++n) {
+      d.MoveToItem(n);
       if constexpr (std::is_same_v<T, bool>) {
         bool item = false;
         ReadInto(in, item, d);
         items.push_back(item);
+      } else if (kReplace && n < items.size()) {
+        ReplaceInto(in, items[n], DefaultOf<T>(), d);
       } else {
         ReadInto(in, items.emplace_back(), d);
       }
     }
     d.Leave();
+    if (kReplace) items.erase(items.begin() + static_cast<std::ptrdiff_t>(n), items.end());
   }
   if (hint != nullptr) {
     // A longer list raises the guess at once; shorter ones lower it by halves. The guess is only
@@ -666,8 +732,18 @@ void ReadItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
     if (guess != expected) hint->store(guess, std::memory_order_relaxed);
   }
   // No more room left over than growing one item at a time would leave.
-  if (items.capacity() > 2 * items.size() && (items.capacity() - items.size()) * sizeof(T) > 256) {
+  if (!kReplace && items.capacity() > 2 * items.size() &&
+      (items.capacity() - items.size()) * sizeof(T) > 256) {
     items.shrink_to_fit();
+  }
+}
+// The replacing read of a list (see ReplaceInto); a list of booleans starts afresh.
+template <class T>
+void ReplaceItems(JsonReader& in, std::vector<T>& items, JsonDecoder& d) {
+  if constexpr (std::is_same_v<T, bool>) {
+    ReadItems(in, items, d);
+  } else {
+    ReadItems<T, true>(in, items, d);
   }
 }
 // A list's items, long lists in pieces at once (base/json_writer.h).
@@ -745,6 +821,13 @@ struct JsonCodec<List<T>> {
     if (token != JsonToken::kArray) return detail::Mismatch(in, token, Kind().one, d);
     detail::ReadItems(in, value.mutable_items(), d);
   }
+  static void Replace(JsonReader& in, List<T>& value, const List<T>& baseline, JsonDecoder& d) {
+    if (in.Peek() != JsonToken::kArray) {
+      value = baseline;
+      return Read(in, value, d);
+    }
+    detail::ReplaceItems(in, value.mutable_items(), d);
+  }
   static bool IsEmpty(const List<T>& value) { return value.empty(); }
 };
 
@@ -766,6 +849,14 @@ struct JsonCodec<std::vector<T>> {
     }
     if (token != JsonToken::kArray) return detail::Mismatch(in, token, Kind().one, d);
     detail::ReadItems(in, value, d);
+  }
+  static void Replace(JsonReader& in, std::vector<T>& value, const std::vector<T>& baseline,
+                      JsonDecoder& d) {
+    if (in.Peek() != JsonToken::kArray) {
+      value = baseline;
+      return Read(in, value, d);
+    }
+    detail::ReplaceItems(in, value, d);
   }
   static bool IsEmpty(const std::vector<T>& value) { return value.empty(); }
 };
@@ -831,6 +922,13 @@ struct JsonCodec<T> {
     if (token != JsonToken::kObject) return detail::Mismatch(in, token, Kind().one, d);
     T::Describe().Read(in, value, d);
   }
+  static void Replace(JsonReader& in, T& value, const T& baseline, JsonDecoder& d) {
+    if (in.Peek() != JsonToken::kObject) {
+      value = baseline;
+      return Read(in, value, d);
+    }
+    T::Describe().Replace(in, value, baseline, d);
+  }
   static bool IsEmpty(const T&) { return false; }
 };
 
@@ -843,6 +941,9 @@ namespace detail {
 struct MemberCodec {
   void (*write)(JsonWriter& out, const void* value);
   void (*read)(JsonReader& in, void* value, JsonDecoder& d);
+  // ReplaceInto, and setting the value to `baseline`.
+  void (*replace)(JsonReader& in, void* value, const void* baseline, JsonDecoder& d);
+  void (*reset)(void* value, const void* baseline);
   bool (*is_empty)(const void* value);
   KindName (*kind)();
 };
@@ -852,6 +953,12 @@ inline constexpr MemberCodec kMemberCodec = {
       JsonCodec<T>::Write(out, *static_cast<const T*>(value));
     },
     [](JsonReader& in, void* value, JsonDecoder& d) { ReadInto(in, *static_cast<T*>(value), d); },
+    [](JsonReader& in, void* value, const void* baseline, JsonDecoder& d) {
+      ReplaceInto(in, *static_cast<T*>(value), *static_cast<const T*>(baseline), d);
+    },
+    [](void* value, const void* baseline) {
+      *static_cast<T*>(value) = *static_cast<const T*>(baseline);
+    },
     [](const void* value) { return JsonCodec<T>::IsEmpty(*static_cast<const T*>(value)); },
     [] { return JsonCodec<T>::Kind(); },
 };
@@ -897,6 +1004,11 @@ class MemberBase {
   // Whether `value` is this member of `record`.
   bool Holds(const R& record, const void* value) const { return At(record) == value; }
   void Read(JsonReader& in, R& record, JsonDecoder& d) const { codec_->read(in, At(record), d); }
+  // The replacing read of this member, and setting it as it is in `baseline`.
+  void Replace(JsonReader& in, R& record, const R& baseline, JsonDecoder& d) const {
+    codec_->replace(in, At(record), At(baseline), d);
+  }
+  void Reset(R& record, const R& baseline) const { codec_->reset(At(record), At(baseline)); }
   bool IsEmpty(const R& record) const { return codec_->is_empty(At(record)); }
   KindName Kind() const { return codec_->kind(); }
 
@@ -992,9 +1104,30 @@ class Record {
   // key given twice, reads only the later one, at the later one's place.
   void Read(JsonReader& in, R& record, JsonDecoder& d) const {
     if (d.careful()) return ReadCarefully(in, record, d);
+    Walk<false>(in, record, nullptr, d);
+  }
+
+  // Reads the object at `in` into `record` so that it ends exactly as Read leaves a copy of
+  // `baseline` (see detail::ReplaceInto): each member given is read into as if it were the
+  // baseline's, and every member not given is set to the baseline's. Every data member of the
+  // record is to be declared. The careful pass and records of more than 64 members start from
+  // a copy of `baseline`.
+  void Replace(JsonReader& in, R& record, const R& baseline, JsonDecoder& d) const {
+    if (d.careful() || members_.size() > kTracked) {
+      record = baseline;
+      return Read(in, record, d);
+    }
+    Walk<true>(in, record, &baseline, d);
+  }
+
+ private:
+  // Members whose keys the walk keeps track of (for the careful pass and for replacing reads).
+  static constexpr std::size_t kTracked = 64;
+
+  template <bool kReplace>
+  void Walk(JsonReader& in, R& record, const R* baseline, JsonDecoder& d) const {
     if (!in.BeginObject()) return;
-    constexpr std::size_t kTracked = 64;
-    if (members_.size() > kTracked) d.SawRepeat();
+    if (!kReplace && members_.size() > kTracked) d.SawRepeat();
     std::uint64_t filled = 0;
     std::size_t hint = 0;
     std::string_view key;
@@ -1022,13 +1155,25 @@ class Record {
       const MemberBase<R>& m = *members_[i];
       d.MoveToMember(m.key());
       d.OfferListHint(m.list_hint());
-      m.Read(in, record, d);
+      if constexpr (kReplace) {
+        m.Replace(in, record, *baseline, d);
+      } else {
+        m.Read(in, record, d);
+      }
       d.OfferListHint(nullptr);
     }
     d.Leave();
+    if constexpr (kReplace) {
+      // The members not given are as in the baseline.
+      const std::uint64_t all = members_.size() == kTracked
+                                    ? ~std::uint64_t{0}
+                                    : (std::uint64_t{1} << members_.size()) - 1;
+      for (std::uint64_t rest = all & ~filled; rest != 0; rest &= rest - 1) {
+        members_[static_cast<std::size_t>(std::countr_zero(rest))]->Reset(record, *baseline);
+      }
+    }
   }
 
- private:
   void ReadCarefully(JsonReader& in, R& record, JsonDecoder& d) const {
     if (!in.BeginObject()) return;
     std::vector<std::string> keys;
@@ -1134,6 +1279,33 @@ Error DecodeText(std::string_view text, T& value, bool whole) {
   }
   return {};
 }
+// DecodeText into a value read over in place (DecodeJsonReplacing).
+template <class T>
+Error ReplaceFromText(std::string_view text, T& value, bool whole) {
+  const T& fresh = DefaultOf<T>();
+  {
+    JsonReader in(text);
+    JsonDecoder d;
+    in.SkipBlanks();
+    ReplaceInto(in, value, fresh, d);
+    if (!in.Finish(whole)) {
+      value = fresh;
+      return in.error();
+    }
+    if (!d.saw_repeat()) return d.error();
+  }
+  // Keys given twice: the careful pass, from a fresh value.
+  value = fresh;
+  JsonReader in(text);
+  JsonDecoder d(true);
+  in.SkipBlanks();
+  ReadInto(in, value, d);
+  if (!in.Finish(whole)) {
+    value = fresh;
+    return in.error();
+  }
+  return d.error();
+}
 // A free JSON value as text in input order, for reading it again.
 Result<std::string> TextOf(const Json& value);
 }  // namespace detail
@@ -1150,6 +1322,21 @@ Error DecodeJson(std::string_view text, T& value) {
 template <JsonEncodable T>
 Error DecodeFirstJson(std::string_view text, T& value) {
   return detail::DecodeText(text, value, false);
+}
+
+// DecodeJson and DecodeFirstJson into a value read before, for a caller that reads one reply after
+// another into the same value: `value` ends exactly as a fresh value (T{}) that DecodeJson filled
+// from `text`, and the same failure is returned; but its texts keep their room and its lists read
+// into the items they hold, so that reading into a value of about the same shape allocates
+// little. Text that is not JSON leaves a fresh value. The records inside are to declare every
+// data member they hold.
+template <JsonEncodable T>
+Error DecodeJsonReplacing(std::string_view text, T& value) {
+  return detail::ReplaceFromText(text, value, true);
+}
+template <JsonEncodable T>
+Error DecodeFirstJsonReplacing(std::string_view text, T& value) {
+  return detail::ReplaceFromText(text, value, false);
 }
 
 // Fills `value` from a free JSON value by the same rules.

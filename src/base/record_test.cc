@@ -23,6 +23,7 @@ struct Status : TextType<Status> {
 struct Repo {
   std::string URL;
   std::string Branch;
+  bool operator==(const Repo&) const = default;
 
   static const Record<Repo>& Describe() {
     static const Record<Repo> record("Repo", {
@@ -63,6 +64,7 @@ struct Sample {
   std::optional<Repo> Mirror;
   List<Repo> History;
   std::optional<List<std::string>> Override;
+  bool operator==(const Sample&) const = default;
 
   static const Record<Sample>& Describe() {
     static const Record<Sample> record(
@@ -476,6 +478,230 @@ TEST_F(RecordDecoding, MapsAddToTheirEntriesAndFreeJsonKeepsExactNumbers) {
   EXPECT_EQ(*WriteJson(s.Any), R"({"i":9007199254740993,"n":12345678901234567890123})");
 }
 
+// Members with values of their own, optional records with and without one, a nested record
+// whose declared value differs from a fresh one of its kind, and lists of lists.
+struct Preset {
+  std::string Name = "a preset name long enough to live on the heap";
+  std::int32_t Count = 7;
+  double Score = 0.5;
+  bool On = true;
+  std::optional<std::string> Note = "kept";
+  std::optional<Repo> Mirror = Repo{"mirror", "main"};
+  std::optional<Repo> Backup;
+  List<std::string> Tags = {"t"};
+  std::vector<std::string> Plain = {"p", "q"};
+  Repo Repository = {"preset-url", "preset-branch"};
+  List<Repo> History = {Repo{"h", ""}};
+  std::vector<std::vector<std::int8_t>> Grid;
+  StringMap<std::string> Labels = {{"k", "v"}};
+  Json Any = Json::array({1, "x"});
+  Time Created = Time::Unix(86400);
+  Status State = "initial";
+  bool operator==(const Preset&) const = default;
+
+  static const Record<Preset>& Describe() {
+    using R = Preset;
+    static const Record<R> record("Preset", {
+                                                Always("name", &R::Name),
+                                                Always("count", &R::Count),
+                                                Always("score", &R::Score),
+                                                Always("on", &R::On),
+                                                Always("note", &R::Note),
+                                                Always("mirror", &R::Mirror),
+                                                WhenSet("backup", &R::Backup),
+                                                Always("tags", &R::Tags),
+                                                Always("plain", &R::Plain),
+                                                Always("repo", &R::Repository),
+                                                Always("history", &R::History),
+                                                Always("grid", &R::Grid),
+                                                Always("labels", &R::Labels),
+                                                Always("any", &R::Any),
+                                                Always("created_at", &R::Created),
+                                                Always("state", &R::State),
+                                            });
+    return record;
+  }
+};
+
+struct PresetPage {
+  std::int64_t Count = 3;
+  List<Preset> Items;
+  std::vector<Sample> Samples;
+  bool operator==(const PresetPage&) const = default;
+
+  static const Record<PresetPage>& Describe() {
+    using R = PresetPage;
+    static const Record<R> record("PresetPage", {
+                                                    Always("count", &R::Count),
+                                                    Always("items", &R::Items),
+                                                    WhenSet("samples", &R::Samples),
+                                                });
+    return record;
+  }
+};
+
+template <class T>
+std::string Written(const T& value) {
+  const Result<std::string> text = EncodeJson(value);
+  return text.ok() ? *text : text.error().Message();
+}
+
+// Replacing reads (DecodeJsonReplacing): whatever a value held before, it ends exactly as the
+// fresh value that DecodeJson fills, with the same failure.
+class ReplacingReads : public UtcZone {
+ protected:
+  template <class T>
+  static void ExpectAsFresh(const std::string& text, const std::vector<T>& before) {
+    T fresh{};
+    const Error err = DecodeJson(text, fresh);
+    T first_fresh{};
+    const Error first_err = DecodeFirstJson(text + " x", first_fresh);
+    for (std::size_t k = 0; k < before.size(); ++k) {
+      T value = before[k];
+      EXPECT_EQ(DecodeJsonReplacing(text, value).Message(), err.Message()) << text << " #" << k;
+      EXPECT_TRUE(value == fresh) << text << " #" << k << "\n"
+                                  << Written(value) << "\n"
+                                  << Written(fresh);
+      T first = before[k];
+      EXPECT_EQ(DecodeFirstJsonReplacing(text + " x", first).Message(), first_err.Message())
+          << text << " #" << k;
+      EXPECT_TRUE(first == first_fresh) << text << " #" << k;
+    }
+  }
+
+  static std::vector<Sample> Samples() {
+    Sample full;
+    EXPECT_TRUE(DecodeJson(kFullSample, full).ok());
+    Sample more = full;
+    more.Name = "a name long enough to live on the heap, longer than any read";
+    more.Note.clear();
+    more.Tags = {"a", "b", "c", "d", "e"};
+    more.Types.reset();
+    more.Labels = {{"z", "26"}, {"a", "0"}};
+    more.Counts = {{"x", 1}, {"y", 2}};
+    more.Any = Json::object({{"deep", Json::array({1, 2})}});
+    more.Repository.Branch = "other";
+    more.Mirror.reset();
+    more.History = {Repo{"1", "a"}, Repo{"2", "b"}, Repo{"3", "c"}, Repo{"4", "d"}};
+    more.Override = List<std::string>::Empty();
+    return {Sample{}, full, more};
+  }
+
+  static std::vector<Preset> Presets() {
+    Preset other;
+    other.Name = "other";
+    other.Count = 1;
+    other.On = false;
+    other.Note.reset();
+    other.Mirror.reset();
+    other.Backup = Repo{"old-backup", "old-branch"};
+    other.Tags.reset();
+    other.Plain.clear();
+    other.Repository = {"x", ""};
+    other.History = {Repo{"1", "a"}, Repo{"2", "b"}, Repo{"3", "c"}, Repo{"4", "d"}, Repo{"5", ""}};
+    other.Grid = {{1, 2, 3}, {}, {4}};
+    other.Labels = {{"z", "1"}};
+    other.Any = Json::object({{"k", 1}});
+    other.Created = Time::Unix(5);
+    other.State = "other";
+    Preset bare = other;
+    bare.Mirror = Repo{"m", "b"};
+    bare.History.reset();
+    bare.Grid = {{9}};
+    return {Preset{}, other, bare};
+  }
+};
+
+TEST_F(ReplacingReads, EveryReadingRuleEndsAsAFreshValue) {
+  std::vector<std::string> inputs = {
+      kFullSample,
+      R"({"name":null,"count":null,"frozen":null,"created_at":null,"repo":null,)"
+      R"("description":null,"tags":null,"any":null,"mirror":null,"history":null,"state":null})",
+      R"({"NAME":"upper","Created_At":"2021-01-01T00:00:00Z","REPO":{"URL":"u"},"unknown":1})",
+      R"({"name":"first","count":1,"name":"second","NAME":"third"})",
+      R"({"name":5,"name":"x"})",
+      R"({"repo":{"url":"a","branch":"b"},"repo":{"url":"c"}})",
+      R"({"counts":{"a":"bad","a":1}})",
+      R"({"history":[{"url":1,"url":"ok"}],"Name":"folded","name":"exact"})",
+      R"({"score":"x","count":"y","score":"z"})",
+      R"({"name":5,"count":7,"tags":"x","repo":{"url":true,"branch":"b"},"score":1.5})",
+      R"({"history":[{"branch":"x"}],"mirror":{"branch":"y"},"repo":{},"tags":["t"]})",
+      R"({"history":[],"tags":[],"plain":[],"labels":{},"counts":{},"override":null})",
+      R"({"name":"after",)",
+      R"({"name":"a"} x)",
+      R"({"history":[{"url":"a"},{"url":"b"})",
+      "{}",
+      "null",
+      "[]",
+      "5",
+      R"("x")",
+      "",
+  };
+  for (const auto& c : kWrongKinds) inputs.push_back(c.input);
+  for (const auto& c : kIntegerFaults) inputs.push_back(c.input);
+  for (const std::string& input : inputs) {
+    ExpectAsFresh<Sample>(input, Samples());
+    ExpectAsFresh<std::vector<Sample>>("[" + input + "]", {{}, Samples()});
+    ExpectAsFresh<std::vector<Sample>>("[" + input + "," + kFullSample + "]",
+                                       {{}, {Sample{}}, Samples()});
+    ExpectAsFresh<PresetPage>(R"({"samples":[)" + input + "]}",
+                              {PresetPage{}, PresetPage{1, {}, Samples()}});
+  }
+}
+
+TEST_F(ReplacingReads, MembersWithValuesOfTheirOwnEndAsDeclared) {
+  const std::vector<std::string> inputs = {
+      "{}",
+      R"({"name":"n","mirror":{"url":"u"},"repo":{"url":"r"}})",
+      R"({"backup":{"branch":"b"},"mirror":{}})",
+      R"({"name":null,"count":null,"score":null,"on":null,"note":null,"mirror":null,"backup":null,)"
+      R"("tags":null,"plain":null,"repo":null,"history":null,"grid":null,"labels":null,)"
+      R"("any":null,"created_at":null,"state":null})",
+      R"({"history":[{"url":"a"},{"branch":"b"}],"grid":[[1,2],[],[3]],"tags":["a","b"]})",
+      R"({"history":[],"grid":[[1]],"plain":["only"],"any":{"a":[1]}})",
+      R"({"labels":{"a":"1"},"state":"s","created_at":"2021-03-04T05:06:07Z"})",
+      R"({"count":1.5,"repo":{"url":2},"history":[{"url":"a"},5],"grid":[[300]]})",
+      R"({"mirror":5,"backup":[],"repo":"x","note":1})",
+      R"({"name":"a","name":"b","repo":{"url":"x"},"history":[{"url":"a","url":"b"}]})",
+      R"({"NAME":"folded","Mirror":{"Branch":"f"}})",
+      R"({"name":"x","history":[{"url":"a"})",
+      "null",
+  };
+  std::vector<PresetPage> pages = {PresetPage{}};
+  pages.push_back({5, {Preset{}, Presets()[1], Presets()[2], Preset{}, Presets()[1]}, Samples()});
+  pages.push_back({0, {Presets()[2]}, {}});
+  for (const std::string& input : inputs) {
+    ExpectAsFresh<Preset>(input, Presets());
+    ExpectAsFresh<PresetPage>(R"({"items":[)" + input + "]}", pages);
+    ExpectAsFresh<PresetPage>(R"({"count":2,"items":[)" + input + ",{}," + input + "]}", pages);
+    ExpectAsFresh<List<Preset>>("[" + input + "," + input + "]",
+                                {List<Preset>{}, List<Preset>(Presets())});
+  }
+}
+
+// The point of reading over a value: a page like the one before takes the room of its texts.
+TEST_F(ReplacingReads, APageLikeTheOneBeforeKeepsItsRoom) {
+  const std::string item =
+      R"({"name":"a workspace name longer than a short text","history":[{"url":"a url that )"
+      R"(is long enough to live on the heap"}],"tags":["a tag long enough to live on the heap"]})";
+  const std::string page = R"({"count":2,"items":[)" + item + "," + item + "]}";
+  PresetPage value;
+  ASSERT_TRUE(DecodeJsonReplacing(page, value).ok());
+  ASSERT_EQ(value.Items.size(), 2u);
+  const char* name = value.Items[1].Name.data();
+  const char* url = value.Items[1].History[0].URL.data();
+  const char* tag = value.Items[1].Tags[0].data();
+  const Preset* items = value.Items.items().data();
+  ASSERT_TRUE(DecodeJsonReplacing(page, value).ok());
+  EXPECT_EQ(value.Items.items().data(), items);
+  EXPECT_EQ(value.Items[1].Name.data(), name);
+  EXPECT_EQ(value.Items[1].History[0].URL.data(), url);
+  EXPECT_EQ(value.Items[1].Tags[0].data(), tag);
+  PresetPage fresh;
+  ASSERT_TRUE(DecodeJson(page, fresh).ok());
+  EXPECT_TRUE(value == fresh);
+}
+
 TEST(RecordFold, CaseFoldingCoversUnicodeOrbits) {
   EXPECT_EQ(detail::FoldKey("ABC_def"), "abc_def");
   EXPECT_EQ(detail::FoldKey("\xe2\x84\xaa"), "k");  // Kelvin sign
@@ -506,12 +732,19 @@ class ListsInPieces : public UtcZone {
   }
 
   // Reads `text` in one go and in pieces and expects the same; returns whether pieces were read.
+  // Read in pieces over what the case before left (DecodeJsonReplacing), it ends as read in one
+  // go into a fresh value.
   template <class T>
   static bool Same(std::string_view text, const T& value = T{}) {
     const std::string in_one_go = Read(text, value, 1);
     const std::size_t before = detail::lists_read_in_pieces.load();
     EXPECT_EQ(Read(text, value, 2), in_one_go) << text.substr(0, 300);
-    return detail::lists_read_in_pieces.load() != before;
+    const bool pieces = detail::lists_read_in_pieces.load() != before;
+    static T previous{};
+    SetParallelWidthForTest(2);
+    const Error e = DecodeJsonReplacing(text, previous);
+    EXPECT_EQ(e.Message() + " | " + Written(previous), Read(text, T{}, 1)) << text.substr(0, 300);
+    return pieces;
   }
 
   // A list of `n` items, each `item`, with `fault` in place of item `at` (none when at >= n).

@@ -160,12 +160,22 @@ base::Result<WorkspaceResponse> Client::ListWorkspace(const std::string& id) {
   return SendFor<WorkspaceResponse>(NewRequest("GET", "/v1/workspaces/" + PathSegment(id)));
 }
 
-base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int64_t offset,
-                                                              const std::string& region) {
+rest::Request Client::WorkspacesPage(int64_t limit, int64_t offset,
+                                     const std::string& region) const {
   auto r = NewRequest("GET", "/v1/workspaces");
   AddPaging(r, limit, offset);
   if (!region.empty()) r.Query("region", region);
-  return SendFor<WorkspaceResponseList>(r);
+  return r;
+}
+
+base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int64_t offset,
+                                                              const std::string& region) {
+  return SendFor<WorkspaceResponseList>(WorkspacesPage(limit, offset, region));
+}
+
+base::Error Client::ListAllWorkspacesInto(int64_t limit, int64_t offset, const std::string& region,
+                                          WorkspaceResponseList& page) {
+  return Send(WorkspacesPage(limit, offset, region), rest::Destination::Replacing(&page));
 }
 
 base::Error Client::DeleteWorkspace(const std::string& id) {

@@ -65,6 +65,8 @@ class Client final : public API {
   base::Result<SharedDataSetResponseList> ListAllSharedDatas(const std::string& region) override;
   base::Result<WorkspaceResponseList> ListAllWorkspaces(int64_t limit, int64_t offset,
                                                         const std::string& region) override;
+  base::Error ListAllWorkspacesInto(int64_t limit, int64_t offset, const std::string& region,
+                                    WorkspaceResponseList& page) override;
   base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> ListInstances(
       const std::string& location, const std::string& encryptionScheme) override;
   base::Result<InventoryResourceRecordList> ListInventories(int64_t limit, int64_t offset,
@@ -112,6 +114,9 @@ class Client final : public API {
   // A request on serverURL + path with the headers every operation sends.
   runtime::common::rest::Request NewRequest(const std::string& method, const std::string& path,
                                             bool authorized = true) const;
+  // The request for one page of the workspaces (ListAllWorkspaces, ListAllWorkspacesInto).
+  runtime::common::rest::Request WorkspacesPage(int64_t limit, int64_t offset,
+                                                const std::string& region) const;
   // Sends `r` and maps the outcome by the error rule; `result` receives a 2xx body.
   base::Error Send(const runtime::common::rest::Request& r,
                    const runtime::common::rest::Destination& result) const;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 
 #include "base/record.h"
@@ -133,6 +134,24 @@ TEST_F(ClientTest, EveryOperationSendsItsMethodPathQueryBodyAndHeaders) {
        CALL(ListAllWorkspaces(-1, 399, "")),
        "GET",
        "/v1/workspaces?offset=399",
+       "",
+       {}},
+      {"ListAllWorkspacesIntoAPage",
+       [](Client& c) {
+         WorkspaceResponseList page;
+         return c.ListAllWorkspacesInto(200, 0, "us-south", page);
+       },
+       "GET",
+       "/v1/workspaces?limit=200&offset=0&region=us-south",
+       "",
+       {}},
+      {"ListAllWorkspacesIntoNoPaging",
+       [](Client& c) {
+         WorkspaceResponseList page;
+         return c.ListAllWorkspacesInto(-1, -1, "", page);
+       },
+       "GET",
+       "/v1/workspaces",
        "",
        {}},
       {"DeleteWorkspace", CALL(DeleteWorkspace("ws1")), "DELETE", "/v1/workspaces/ws1", "", {}},
@@ -497,6 +516,46 @@ TEST_F(ClientTest, SuccessBodiesDecodeOrFailAsSpecified) {
   auto state = client->PullStateResources("ws1", "t1");
   ASSERT_TRUE(state.ok());
   EXPECT_EQ(state->dump(), R"({"version":4,"serial":12345678901234567,"x":1.5})");
+}
+
+// A page read into the page before ends as the page ListAllWorkspaces returns, whatever the page
+// before held; a failure is the same failure.
+TEST_F(ClientTest, AListingPageReadIntoThePageBeforeEndsAsAFreshPage) {
+  const std::string kLong =
+      R"({"offset":0,"limit":3,"count":3,"workspaces":[)"
+      R"({"id":"w1","name":"first","tags":["a","b"],"template_data":[)"
+      R"({"id":"t1","variablestore":[{"name":"v","value":"1"}]},{"id":"t2"}],)"
+      R"("runtime_data":[{"id":"r1","output_values":{"k":"v"}}],)"
+      R"("catalog_ref":{"item_id":"c"},"shared_data":{"cluster_id":"x"},)"
+      R"("workspace_status":{"frozen":true,"locked_by":"me"}},)"
+      R"({"id":"w2","type":["terraform_v0.12"],"workspace_status_msg":)"
+      R"({"status_code":"400"}},{"id":"w3","name":"third"}]})";
+  const std::map<std::string, std::pair<int, std::string>> replies = {
+      {"0", {200, kLong}},
+      {"1",
+       {200, R"({"offset":1,"limit":3,"count":3,"workspaces":[{"id":"n1","tags":null,)"
+             R"("template_data":[{"id":"t9"}],"workspace_status":{"locked":true}}]})"}},
+      {"2", {200, R"({"count":3,"workspaces":[]})"}},
+      {"3", {200, "null"}},
+      {"4", {200, R"({"count":"x","workspaces":[{"id":5,"name":"kept"}]})"}},
+      {"5", {500, R"({"error":"down"})"}},
+  };
+  service_.RoutePrefix("GET", "/v1/workspaces", [&](const RecordedRequest& r) {
+    const auto& [status, body] = replies.at(r.target.substr(r.target.rfind('=') + 1));
+    return Answer(status, body);
+  });
+  auto client = NewTestClient();
+  for (const std::string& before : {std::string("0"), std::string("1"), std::string("2")}) {
+    for (const auto& [offset, reply] : replies) {
+      SCOPED_TRACE(before + " then " + offset);
+      WorkspaceResponseList page;
+      ASSERT_TRUE(client->ListAllWorkspacesInto(-1, std::stoll(before), "", page).ok());
+      const base::Error err = client->ListAllWorkspacesInto(-1, std::stoll(offset), "", page);
+      auto fresh = client->ListAllWorkspaces(-1, std::stoll(offset), "");
+      EXPECT_EQ(err.Message(), fresh.error().Message());
+      if (reply.first == 200) EXPECT_EQ(*base::EncodeJson(page), *base::EncodeJson(*fresh));
+    }
+  }
 }
 
 TEST_F(ClientTest, TransportFailuresPassUnchanged) {

@@ -94,8 +94,8 @@ base::Error Destination::Take(const std::string& body, bool success) const {
     // null leaves the destination as it was; what follows the first value is not read.
     base::JsonReader in(body);
     in.SkipBlanks();
-    if (in.Peek() == base::JsonToken::kNull && in.ReadNull()) return {};
-    return read_(body);
+    if (in.Peek() == base::JsonToken::kNull && in.ReadNull()) return read_(body, true);
+    return read_(body, false);
   }
   auto value = base::ParseFirstJson(body);  // what follows the first value is not read
   if (!value.ok()) return value.error();

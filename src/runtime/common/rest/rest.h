@@ -151,7 +151,25 @@ class Destination {
   template <base::JsonEncodable T>
   static Destination Into(T* value) {
     Destination d;
-    d.read_ = [value](std::string_view body) { return base::DecodeFirstJson(body, *value); };
+    d.read_ = [value](std::string_view body, bool null) -> base::Error {
+      if (null) return {};
+      return base::DecodeFirstJson(body, *value);
+    };
+    return d;
+  }
+  // The same for a value that a reply was read into before (a page of a listing, page after
+  // page): it ends as a fresh value (T{}) given to Into would, and keeps its room where it can
+  // (base::DecodeFirstJsonReplacing).
+  template <base::JsonEncodable T>
+  static Destination Replacing(T* value) {
+    Destination d;
+    d.read_ = [value](std::string_view body, bool null) -> base::Error {
+      if (null) {
+        *value = T{};
+        return {};
+      }
+      return base::DecodeFirstJsonReplacing(body, *value);
+    };
     return d;
   }
 
@@ -164,7 +182,8 @@ class Destination {
   std::string* bytes_ = nullptr;
   std::ostream* stream_ = nullptr;
   Decoder decode_;
-  std::function<base::Error(std::string_view)> read_;
+  // Reads the body, or (`null`) takes the JSON literal null.
+  std::function<base::Error(std::string_view body, bool null)> read_;
 };
 
 // A failure status whose body the caller's error value could not take.
