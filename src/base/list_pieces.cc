@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define ORBITRA_WIDE_QUICK_LOOK 1
+#endif
 
 namespace base::detail {
 
@@ -96,10 +100,62 @@ inline BlockBits BitsOf(const char* p) {
   return x;
 }
 
-}  // namespace
+// The quick look's two steps over a block of 64 bytes, as every processor of the kind takes them.
+struct PlainLook {
+  static BlockBits Bits(const char* p) { return BitsOf(p); }
+  static std::uint64_t Prefix(std::uint64_t x) { return PrefixXor(x); }
+};
 
-bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item,
-                    std::vector<std::size_t>& commas, std::size_t& close) {
+#if defined(ORBITRA_WIDE_QUICK_LOOK)
+// The same steps on processors with 32-byte vectors and carry-less multiplication: half the
+// vector work, and the prefix as one multiplication by all ones.
+struct WideLook {
+  // One bit for each of the 32 bytes.
+  [[gnu::target("avx2")]] static std::uint64_t Mask(__m256i m) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(m)));
+  }
+  [[gnu::target("avx2")]] static BlockBits Bits(const char* p) {
+    BlockBits b;
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i comma = _mm256_set1_epi8(',');
+    const __m256i case_bit = _mm256_set1_epi8(0x20);
+    const __m256i open = _mm256_set1_epi8('{');
+    const __m256i close = _mm256_set1_epi8('}');
+    for (int i = 0; i < 2; ++i) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+      const __m256i folded = _mm256_or_si256(v, case_bit);
+      const int shift = 32 * i;
+      b.quote |= Mask(_mm256_cmpeq_epi8(v, quote)) << shift;
+      b.backslash |= Mask(_mm256_cmpeq_epi8(v, backslash)) << shift;
+      b.comma |= Mask(_mm256_cmpeq_epi8(v, comma)) << shift;
+      b.bracket |=
+          Mask(_mm256_or_si256(_mm256_cmpeq_epi8(folded, open), _mm256_cmpeq_epi8(folded, close)))
+          << shift;
+    }
+    return b;
+  }
+  [[gnu::target("pclmul")]] static std::uint64_t Prefix(std::uint64_t x) {
+    const __m128i all_ones = _mm_set1_epi8(-1);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(
+        _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)), all_ones, 0)));
+  }
+};
+
+bool ProcessorHasWideLook() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+}
+#endif
+
+// -1 until the first look chooses: 1 for the wide road, 0 for the plain one.
+std::atomic<int> wide_look{-1};
+
+// FindItemCommas by one road; each road's function is compiled for its own processors.
+template <class Look>
+[[gnu::always_inline]] inline bool ScanItemCommas(std::string_view text, std::size_t pos,
+                                                  std::size_t max_item,
+                                                  std::vector<std::size_t>& commas,
+                                                  std::size_t& close) {
   commas.clear();
   const char* data = text.data();
   const std::size_t size = text.size();
@@ -118,7 +174,7 @@ bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item
     }
     // A list of a few large items is read in one go (the lists inside them may be shared out).
     if (at - item_start > max_item) return false;
-    const BlockBits b = BitsOf(block);
+    const BlockBits b = Look::Bits(block);
     // The bytes that follow a backslash which is not itself escaped.
     std::uint64_t escaped = 0;
     if (b.backslash != 0 || escaped_first) {
@@ -139,7 +195,7 @@ bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item
         escapes &= ~((std::uint64_t{1} << i) | next);
       }
     }
-    const std::uint64_t inside = PrefixXor(b.quote & ~escaped) ^ in_string;
+    const std::uint64_t inside = Look::Prefix(b.quote & ~escaped) ^ in_string;
     in_string = static_cast<std::uint64_t>(static_cast<std::int64_t>(inside) >> 63);
     // Only the brackets are walked one by one; the commas between them count when they lie
     // between the list's own items.
@@ -168,6 +224,45 @@ bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item
     take_commas(~std::uint64_t{0});
   }
   return false;
+}
+
+bool ScanPlain(std::string_view text, std::size_t pos, std::size_t max_item,
+               std::vector<std::size_t>& commas, std::size_t& close) {
+  return ScanItemCommas<PlainLook>(text, pos, max_item, commas, close);
+}
+
+#if defined(ORBITRA_WIDE_QUICK_LOOK)
+[[gnu::target("avx2,pclmul")]] bool ScanWide(std::string_view text, std::size_t pos,
+                                             std::size_t max_item,
+                                             std::vector<std::size_t>& commas,
+                                             std::size_t& close) {
+  return ScanItemCommas<WideLook>(text, pos, max_item, commas, close);
+}
+#endif
+
+}  // namespace
+
+bool SetWideQuickLookForTest(bool wide) {
+#if defined(ORBITRA_WIDE_QUICK_LOOK)
+  const bool can = wide && ProcessorHasWideLook();
+#else
+  const bool can = false;
+#endif
+  wide_look.store(can ? 1 : 0, std::memory_order_relaxed);
+  return can == wide;
+}
+
+bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item,
+                    std::vector<std::size_t>& commas, std::size_t& close) {
+#if defined(ORBITRA_WIDE_QUICK_LOOK)
+  int wide = wide_look.load(std::memory_order_relaxed);
+  if (wide < 0) {
+    wide = ProcessorHasWideLook() ? 1 : 0;
+    wide_look.store(wide, std::memory_order_relaxed);
+  }
+  if (wide == 1) return ScanWide(text, pos, max_item, commas, close);
+#endif
+  return ScanPlain(text, pos, max_item, commas, close);
 }
 
 bool SplitList(std::string_view text, std::size_t pos, ListPieces& out) {

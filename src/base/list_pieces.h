@@ -49,6 +49,11 @@ inline constexpr std::size_t kMaxPieceItem = 128 * 1024;
 bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item,
                     std::vector<std::size_t>& commas, std::size_t& close);
 
+// Tests: the quick look by its wide road (processors with 32-byte vectors) or by the plain one;
+// false when the wide road was asked for and this processor cannot take it (the plain one is
+// then taken).
+bool SetWideQuickLookForTest(bool wide);
+
 // Reads one piece of a list: false when anything fails; `repeated` when a key is given twice in
 // an object.
 using PieceReader = bool (*)(void* context, const ListPiece& piece, bool& repeated);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,17 @@ std::vector<std::size_t> CommasOneByOne(std::string_view text, std::size_t pos,
   return commas;
 }
 
+// Each test runs by the quick look's plain road and by its wide one (where the processor has it).
+class ListQuickLook : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!SetWideQuickLookForTest(GetParam())) GTEST_SKIP() << "no wide road on this processor";
+  }
+  void TearDown() override { SetWideQuickLookForTest(true); }
+};
+
 // Escapes, quotes and brackets at every place of the 64-byte blocks the quick look reads.
-TEST(ListQuickLook, FindsTheCommasBetweenItemsWhereverBlocksEnd) {
+TEST_P(ListQuickLook, FindsTheCommasBetweenItemsWhereverBlocksEnd) {
   const std::string items[] = {
       R"("a,]\\")", R"("\\\"],[")", R"({"k":[1,2],"l":"}"})", R"([[],{}])", R"("\\\\\\")", "7",
   };
@@ -70,6 +81,43 @@ TEST(ListQuickLook, FindsTheCommasBetweenItemsWhereverBlocksEnd) {
   EXPECT_TRUE(commas.empty());
   EXPECT_EQ(close, 1u);
 }
+
+// Long texts of every kind of byte the look tells apart, strings and escapes across blocks.
+TEST_P(ListQuickLook, AgreesWithTheByteByByteLookOnLongTexts) {
+  // Backslashes only inside strings, as in JSON: outside them the readers fail in any case.
+  const std::string outside[] = {"\"", ",", "[", "]", "{", "}", "a", " "};
+  const std::string inside[] = {"\"", "\\\\", "\\\"", ",", "[", "]", "}", "a"};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string text = "[";
+    const std::size_t length = 64 + next() % 2000;
+    bool in_string = false;
+    while (text.size() < length) {
+      const std::string& piece =
+          in_string ? inside[next() % std::size(inside)] : outside[next() % std::size(outside)];
+      if (piece == "\"") in_string = !in_string;
+      text += piece;
+    }
+    if (in_string) text += '"';
+    text += "]]]]]]]]]]]]]]]]]]]]";
+    std::size_t expected_close = 0;
+    const std::vector<std::size_t> expected = CommasOneByOne(text, 1, expected_close);
+    std::vector<std::size_t> commas;
+    std::size_t close = 0;
+    const bool found = FindItemCommas(text, 1, text.size(), commas, close);
+    const bool bracket = expected_close != std::string::npos && text[expected_close] == ']';
+    ASSERT_EQ(found, bracket) << text;
+    if (!found) continue;
+    EXPECT_EQ(commas, expected) << text;
+    EXPECT_EQ(close, expected_close) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ListQuickLook, ::testing::Values(false, true));
 
 }  // namespace
 }  // namespace base::detail
