@@ -417,6 +417,21 @@ void JsonCodec<Time>::Read(JsonReader& in, Time& value, JsonDecoder& d) {
   value = std::move(*parsed);
 }
 
+// A time in the service's form replaces every part of `value`; anything else starts from the
+// baseline.
+void JsonCodec<Time>::Replace(JsonReader& in, Time& value, const Time& baseline, JsonDecoder& d) {
+  if (in.Peek() == JsonToken::kString) {
+    const JsonReader::Mark here = in.Here();
+    std::string_view text;
+    std::string scratch;
+    if (!in.ReadString(text, scratch)) return;  // the syntax error ends the whole reading
+    if (ParseServiceTime(text, value)) return;
+    in.Seek(here);
+  }
+  value = baseline;
+  Read(in, value, d);
+}
+
 void JsonCodec<UnixTime>::Write(JsonWriter& out, const UnixTime& value) {
   out.Int(value.value.UnixSeconds());
 }

@@ -586,6 +586,7 @@ struct JsonCodec<Time> {
   static KindName Kind() { return {"a time in RFC 3339 form", "times in RFC 3339 form"}; }
   static void Write(JsonWriter& out, const Time& value);
   static void Read(JsonReader& in, Time& value, JsonDecoder& d);
+  static void Replace(JsonReader& in, Time& value, const Time& baseline, JsonDecoder& d);
   static bool IsEmpty(const Time&) { return false; }
 };
 
@@ -936,6 +937,21 @@ struct JsonCodec<T> {
 // Record declarations
 
 namespace detail {
+// Sets `value` to `baseline`; an empty text just empties the one there.
+template <class T>
+void ResetTo(T& value, const T& baseline) {
+  value = baseline;
+}
+inline void ResetTo(std::string& value, const std::string& baseline) {
+  if (baseline.empty()) {
+    value.clear();
+  } else {
+    value = baseline;
+  }
+}
+template <class T>
+requires std::derived_from<T, TextTypeTag>
+void ResetTo(T& value, const T& baseline) { ResetTo(value.value, baseline.value); }
 // How one kind of member value is written, read and tested, the value given by its address: one
 // constant table per kind, shared by every record with a member of that kind.
 struct MemberCodec {
@@ -957,7 +973,7 @@ inline constexpr MemberCodec kMemberCodec = {
       ReplaceInto(in, *static_cast<T*>(value), *static_cast<const T*>(baseline), d);
     },
     [](void* value, const void* baseline) {
-      *static_cast<T*>(value) = *static_cast<const T*>(baseline);
+      ResetTo(*static_cast<T*>(value), *static_cast<const T*>(baseline));
     },
     [](const void* value) { return JsonCodec<T>::IsEmpty(*static_cast<const T*>(value)); },
     [] { return JsonCodec<T>::Kind(); },
