@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace base {
 namespace {
@@ -62,7 +63,7 @@ class Pool {
     if (!running.owns_lock()) return false;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      Grow(width);
+      while (threads_.size() + 1 < width) threads_.emplace_back([this] { Serve(); });
       job_ = &job;
       helpers_wanted_ = width - 1;
       ++generation_;
@@ -81,45 +82,6 @@ class Pool {
   Pool() {
     const unsigned cores = std::thread::hardware_concurrency();
     hardware_width_ = std::clamp<size_t>(cores, 1, kMaxParallelWidth);
-  }
-
-  // With mu_ held: has threads started until there are width - 1 of them. One new thread starts
-  // the others and then serves, so that the caller pays for one and goes on with its work at
-  // once; threads that come while a job runs take part in it.
-  void Grow(size_t width) {
-    wanted_ = std::max(wanted_, width - 1);
-    if (threads_ >= wanted_ || starting_) return;
-    starting_ = true;
-    ++threads_;
-    try {
-      std::thread([this] {
-        StartOthers();
-        Serve();
-      }).detach();
-    } catch (...) {
-      // No thread to be had: the calling thread does the work.
-      --threads_;
-      wanted_ = threads_;
-      starting_ = false;
-    }
-  }
-
-  void StartOthers() {
-    std::unique_lock<std::mutex> lock(mu_);
-    while (threads_ < wanted_) {
-      ++threads_;
-      lock.unlock();
-      try {
-        std::thread([this] { Serve(); }).detach();
-      } catch (...) {
-        lock.lock();
-        --threads_;
-        wanted_ = threads_;
-        break;
-      }
-      lock.lock();
-    }
-    starting_ = false;
   }
 
   void Serve() {
@@ -146,9 +108,7 @@ class Pool {
   std::mutex mu_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  size_t threads_ = 0;      // started, or being started
-  size_t wanted_ = 0;       // as many as the widest job so far can use
-  bool starting_ = false;   // a thread is starting the others
+  std::vector<std::thread> threads_;
   Job* job_ = nullptr;
   size_t helpers_wanted_ = 0;
   size_t busy_ = 0;

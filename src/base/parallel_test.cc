@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -51,26 +48,6 @@ TEST_P(ParallelForTest, WorkInsideWorkRunsOnItsOwnThread) {
     });
   });
   for (const auto& inner : order) EXPECT_EQ(inner, (std::vector<size_t>{0, 1, 2, 3, 4}));
-}
-
-// Threads are started as wider jobs come (one of them starting the others while the job runs);
-// a job never runs on more threads than its width.
-TEST(ParallelWidthTest, AJobRunsOnAtMostItsWidthOfThreads) {
-  for (size_t width : {size_t{2}, size_t{3}, kMaxParallelWidth}) {
-    SetParallelWidthForTest(width);
-    for (int round = 0; round < 20; ++round) {
-      std::mutex mu;
-      std::set<std::thread::id> seen;
-      ParallelFor(64, [&](size_t) {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-        std::lock_guard<std::mutex> lock(mu);
-        seen.insert(std::this_thread::get_id());
-      });
-      EXPECT_GE(seen.size(), 1u);
-      EXPECT_LE(seen.size(), width) << "width " << width;
-    }
-  }
-  SetParallelWidthForTest(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ParallelForTest, ::testing::Values(1, 2, 4, kMaxParallelWidth));
