@@ -49,20 +49,6 @@ inline constexpr std::size_t kMaxPieceItem = 128 * 1024;
 bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item,
                     std::vector<std::size_t>& commas, std::size_t& close);
 
-// The same for a list that may be long: its first `kFirstLookBytes` are looked at here; the rest
-// of a list that goes on past them is looked at in stretches of `kStretchBytes` at once (each
-// stretch without the bytes before it, as it would be inside a string and outside one), and the
-// stretches are then put together in order. The outcome is FindItemCommas's but for the item
-// size, which is held against `max_item` exactly.
-inline constexpr std::size_t kFirstLookBytes = 64 * 1024;
-inline constexpr std::size_t kStretchBytes = 64 * 1024;
-bool FindListCommas(std::string_view text, std::size_t pos, std::size_t max_item,
-                    std::vector<std::size_t>& commas, std::size_t& close);
-
-// Tests: how many bytes FindListCommas looks at first and how long its stretches are (0 goes
-// back to the defaults; stretches are rounded up to whole blocks of 64 bytes).
-void SetListLookForTest(std::size_t first, std::size_t stretch);
-
 // Tests: the quick look by its wide road (processors with 32-byte vectors) or by the plain one;
 // false when the wide road was asked for and this processor cannot take it (the plain one is
 // then taken).

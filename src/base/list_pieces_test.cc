@@ -1,7 +1,5 @@
 #include "base/list_pieces.h"
 
-#include "base/parallel.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -117,78 +115,6 @@ TEST_P(ListQuickLook, AgreesWithTheByteByByteLookOnLongTexts) {
     EXPECT_EQ(commas, expected) << text;
     EXPECT_EQ(close, expected_close) << text;
   }
-}
-
-// A list looked at in stretches at once gives what the look from its start gives, wherever the
-// stretches begin: inside strings, in runs of backslashes, deep inside items.
-TEST_P(ListQuickLook, StretchesPutTogetherGiveTheCommasOfTheWholeList) {
-  SetParallelWidthForTest(4);
-  std::uint32_t seed = 777;
-  const auto next = [&seed](std::uint32_t n) {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % n;
-  };
-  // Strings hold every byte the look tells apart; values nest a few levels.
-  const std::string in_strings[] = {"\\\\", "\\\"", "\\\\\\\\", ",", "[", "]", "{", "}", "a"};
-  const auto value = [&](auto& self, int depth) -> std::string {
-    switch (depth > 3 ? next(2) : next(4)) {
-      case 0: {
-        std::string text = "\"";
-        for (std::uint32_t n = next(12); n > 0; --n) text += in_strings[next(std::size(in_strings))];
-        return text + "\"";
-      }
-      case 1:
-        return std::string(1 + next(3), '7');
-      case 2: {
-        std::string text = "[";
-        for (std::uint32_t n = next(5); n > 0; --n) text += self(self, depth + 1) + (n > 1 ? "," : "");
-        return text + "]";
-      }
-      default: {
-        std::string text = "{";
-        for (std::uint32_t n = next(4); n > 0; --n) {
-          text += "\"k\":" + self(self, depth + 1) + (n > 1 ? ", " : "");
-        }
-        return text + "}";
-      }
-    }
-  };
-  for (const std::size_t stretch : {64, 128, 320}) {
-    SetListLookForTest(64, stretch);
-    for (int round = 0; round < 100; ++round) {
-      std::string text = "[";
-      const std::size_t length = 100 + next(4000);
-      while (text.size() < length) text += value(value, 0) + ",";
-      text += value(value, 0);
-      // Mostly a list that closes; else one that a brace closes, or one the text ends inside.
-      const std::uint32_t end = next(8);
-      text += end == 0 ? "}" : end == 1 ? "" : "] tail";
-      std::vector<std::size_t> expected;
-      std::size_t expected_close = 0;
-      const bool found = FindItemCommas(text, 1, text.size(), expected, expected_close);
-      ASSERT_EQ(found, end > 1) << text;
-      std::vector<std::size_t> commas;
-      std::size_t close = 0;
-      ASSERT_EQ(FindListCommas(text, 1, text.size(), commas, close), found) << text;
-      if (!found) continue;
-      EXPECT_EQ(commas, expected) << text;
-      EXPECT_EQ(close, expected_close) << text;
-    }
-  }
-  // Items larger than the limit, the text ending first, a brace ending the list.
-  SetListLookForTest(64, 64);
-  std::vector<std::size_t> commas;
-  std::size_t close = 0;
-  const std::string item = "\"" + std::string(600, 'x') + "\"";
-  const std::string large = "[1," + item + ",2]";
-  EXPECT_FALSE(FindListCommas(large, 1, 500, commas, close));
-  EXPECT_TRUE(FindListCommas(large, 1, 610, commas, close));
-  EXPECT_EQ(commas, (std::vector<std::size_t>{2, 605}));
-  EXPECT_EQ(close, large.size() - 1);
-  EXPECT_FALSE(FindListCommas("[1," + item + ",2", 1, 1000, commas, close));
-  EXPECT_FALSE(FindListCommas("[1," + item + ",2}", 1, 1000, commas, close));
-  SetListLookForTest(0, 0);
-  SetParallelWidthForTest(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ListQuickLook, ::testing::Values(false, true));
