@@ -160,8 +160,9 @@ class JsonWriter {
   // A writer for items of the list open here (the innermost level), in this writer's style and
   // at its depth: what it writes for them is what this writer would write in their place after
   // the items written so far, or with `after_others`, after other pieces' items (there being
-  // some), separators included.
-  JsonWriter Piece(bool after_others = false) const;
+  // some), separators included. With `room`, room for about that many bytes of text is made at
+  // once, so that a piece whose length is foreseen is not copied as it grows.
+  JsonWriter Piece(bool after_others = false, std::size_t room = 0) const;
   // Puts the items written by `piece` (made by Piece() at this place) after those written here;
   // its first error counts after this writer's. A large piece's text changes hands as blocks
   // when this writer keeps its text in blocks, else it is copied.

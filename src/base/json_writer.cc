@@ -236,8 +236,12 @@ void WriteRestOfList(JsonWriter& out, std::size_t next, std::size_t count, std::
   const std::size_t by_size = static_cast<std::size_t>(projected / piece_bytes);
   const std::size_t pieces = std::min({rest, 2 * width, std::max<std::size_t>(2, by_size)});
   std::vector<JsonWriter> written_pieces(pieces);
+  // Each piece has room made at once for its share of the guess and an eighth more; room it does
+  // not use goes back when it is joined.
+  const auto share = static_cast<std::size_t>(projected / static_cast<double>(pieces));
+  const std::size_t room = share + share / 8;
   ParallelFor(pieces, [&](std::size_t k) {
-    JsonWriter piece = out.Piece(k > 0);
+    JsonWriter piece = out.Piece(k > 0, room);
     write(piece, next + rest * k / pieces, next + rest * (k + 1) / pieces);
     written_pieces[k] = std::move(piece);
   });
@@ -297,8 +301,9 @@ void JsonWriter::SetAside() {
   Grow(chunk_ + chunk_ / 8);
 }
 
-JsonWriter JsonWriter::Piece(bool after_others) const {
+JsonWriter JsonWriter::Piece(bool after_others, std::size_t room) const {
   JsonWriter piece(style_);
+  if (room > 0) piece.Grow(room);
   piece.line_start_ = line_start_;
   piece.line_ = line_;
   const bool first = !after_others && (stack_.empty() || stack_.back().count == 0);

@@ -219,6 +219,26 @@ TEST_F(ListPieces, PiecesWriteWhatOneThreadWrites) {
   }
 }
 
+// A piece made with room for its text writes what one without room writes, and joins alike.
+TEST_F(ListPieces, APieceWithRoomWritesWhatOneWithoutRoomWrites) {
+  const Document d = MakeDocument(50);
+  for (std::size_t room : {std::size_t{0}, std::size_t{16}, std::size_t{1} << 20}) {
+    JsonWriter out(JsonStyle::Pretty());
+    out.BeginArray();
+    out.Int(1);
+    JsonWriter piece = out.Piece(false, room);
+    for (const Entry& entry : d.Entries) WriteJsonValue(piece, entry);
+    out.Join(std::move(piece));
+    out.EndArray();
+    JsonWriter one(JsonStyle::Pretty());
+    one.BeginArray();
+    one.Int(1);
+    for (const Entry& entry : d.Entries) WriteJsonValue(one, entry);
+    one.EndArray();
+    EXPECT_EQ(out.text(), one.text()) << room;
+  }
+}
+
 // Values that cannot be written: the first in the text is the error, in pieces as on one thread,
 // and the text is complete JSON either way.
 TEST_F(ListPieces, TheFirstFailureInTheTextIsTheOneKept) {
