@@ -87,11 +87,13 @@ class JsonReader {
   explicit JsonReader(std::string_view text) : text_(text) {}
 
   [[gnu::always_inline]] void SkipBlanks() {
+    // Mostly no blank stands there: every byte that starts a token lies above the space.
+    if (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ') return;
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
   }
 
   // The kind of the value at the position; consumes nothing.
-  JsonToken Peek() {
+  [[gnu::always_inline]] JsonToken Peek() {
     if (!failed_ && pos_ < text_.size()) {
       const JsonToken token = detail::kTokenOf[Byte()];
       if (token != JsonToken::kError) return token;
@@ -107,7 +109,11 @@ class JsonReader {
     const char* begin = text_.data() + pos_ + 1;
     const char* stop = detail::QuickRunEnd(begin, text_.data() + text_.size());
     if (stop != nullptr && *stop == '"') {
-      out.assign(begin, static_cast<std::size_t>(stop - begin));
+      // The input never overlaps `out`: emptied and appended to, it takes the text into the
+      // room it has without assign's test for overlap.
+      const auto n = static_cast<std::size_t>(stop - begin);
+      out.clear();
+      out.append(begin, n);
       pos_ = static_cast<std::size_t>(stop + 1 - text_.data());
       return true;
     }

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -204,6 +205,11 @@ std::uint32_t KeyHash(std::string_view key) {
 void KeyIndex::Add(std::string_view key, std::string_view folded) {
   for (std::string_view k : keys_) unique_ = unique_ && k != key;
   keys_.push_back(key);
+  KeyBlock block{};
+  std::memcpy(block.bytes, key.data(), key.size() < 16 ? key.size() : 16);
+  block.size = key.size();
+  block.beyond = key.size() < 16 ? (0xffffu << key.size()) & 0xffffu : 0;
+  blocks_.push_back(block);
   folded_.push_back(folded);
   folded_hashes_.push_back(KeyHash(folded));
 }

@@ -363,10 +363,33 @@ class KeyIndex {
     }
     return true;
   }
+  // The same for a key with at least sixteen bytes readable from its start (a key standing in
+  // the input text, away from its end): keys of up to sixteen bytes are compared in one block.
+  [[gnu::always_inline]] bool IsInText(std::size_t i, std::string_view key) const {
+#if defined(__SSE2__)
+    const KeyBlock& b = blocks_[i];
+    if (b.size != key.size()) return false;
+    if (b.size > 16) return Is(i, key);
+    const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
+    const __m128i own = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bytes));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(given, own)));
+    return (same | b.beyond) == 0xffff;
+#else
+    return Is(i, key);
+#endif
+  }
   std::size_t size() const { return keys_.size(); }
   bool unique() const { return unique_; }
 
  private:
+  // A key's first sixteen bytes (zeros after its end), its length and one bit for each byte of
+  // the block past its end.
+  struct KeyBlock {
+    alignas(16) char bytes[16];
+    std::size_t size;
+    unsigned beyond;
+  };
+  std::vector<KeyBlock> blocks_;
   static std::uint64_t Load8(const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
@@ -1001,7 +1024,8 @@ class MemberBase {
         quoted_plain_(QuoteJson(key_, false)),
         written_(written),
         offset_(detail::OffsetOf<R, T>(static_cast<T R::*>(member))),
-        codec_(&detail::kMemberCodec<T>) {
+        codec_(&detail::kMemberCodec<T>),
+        text_(std::is_same_v<T, std::string>) {
     static_assert(JsonEncodable<T>, "no JsonCodec for this member type");
   }
   virtual ~MemberBase() = default;
@@ -1013,6 +1037,9 @@ class MemberBase {
     return escape_html ? quoted_ : quoted_plain_;
   }
   Written written() const { return written_; }
+  // Whether the member is a std::string, and that text in `record`.
+  bool text() const { return text_; }
+  std::string* TextIn(R& record) const { return static_cast<std::string*>(At(record)); }
   // How many items this member's list held last time it was read (for a member that is a list).
   std::atomic<std::size_t>* list_hint() const { return &list_hint_; }
 
@@ -1041,6 +1068,7 @@ class MemberBase {
   Written written_;
   std::ptrdiff_t offset_;
   const detail::MemberCodec* codec_;
+  bool text_;
   mutable std::atomic<std::size_t> list_hint_{0};
 };
 
@@ -1147,12 +1175,21 @@ class Record {
     std::uint64_t filled = 0;
     std::size_t hint = 0;
     std::string_view key;
+    const auto text_begin = reinterpret_cast<std::uintptr_t>(in.text().data());
+    const std::uintptr_t text_end = text_begin + in.text().size();
     d.Enter(name_, {});
     for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
       // Replies keep the declared order, leaving out some members: the member after the previous
       // one comes first, then those after it.
       std::size_t i = hint;
-      if (index_.unique()) {
+      const auto at = reinterpret_cast<std::uintptr_t>(key.data());
+      if (at >= text_begin && at + 16 <= text_end) {
+        if (index_.unique()) {
+          while (i < members_.size() && !index_.IsInText(i, key)) ++i;
+        } else if (i < members_.size() && !index_.IsInText(i, key)) {
+          i = members_.size();
+        }
+      } else if (index_.unique()) {
         while (i < members_.size() && !index_.Is(i, key)) ++i;
       } else if (i < members_.size() && !index_.Is(i, key)) {
         i = members_.size();
@@ -1169,6 +1206,12 @@ class Record {
       }
       hint = i + 1;
       const MemberBase<R>& m = *members_[i];
+      if (m.text() && in.Peek() == JsonToken::kString) {
+        // A text given as a text, straight into the member (where the walk is matters only to a
+        // member that fails, and a text read fails only on syntax).
+        in.ReadString(*m.TextIn(record));
+        continue;
+      }
       d.MoveToMember(m.key());
       d.OfferListHint(m.list_hint());
       if constexpr (kReplace) {
