@@ -147,7 +147,9 @@ TEST(JsonReader, SkipFindsTheErrorsOfTheParser) {
     in.Finish(true);
     Result<Json> parsed = ParseJson(text);
     EXPECT_EQ(in.error().Message(), parsed.error().Message()) << text.substr(0, 40);
-    if (parsed.ok()) EXPECT_EQ(in.offset(), text.size());
+    if (parsed.ok()) {
+      EXPECT_EQ(in.offset(), text.size());
+    }
   }
 }
 
@@ -219,7 +221,9 @@ TEST(JsonReader, PlainRunsEndAtTheFirstStopByte) {
         const std::size_t html_end = stops(byte, true) ? at : (at + 1 < size ? at + 1 : size);
         ASSERT_EQ(detail::PlainRunEnd<false>(text, 0), plain_end) << size << " " << at << " " << c;
         ASSERT_EQ(detail::PlainRunEnd<true>(text, 0), html_end) << size << " " << at << " " << c;
-        if (at > 0) ASSERT_EQ(detail::PlainRunEnd<false>(text, 1), plain_end);
+        if (at > 0) {
+          ASSERT_EQ(detail::PlainRunEnd<false>(text, 1), plain_end);
+        }
       }
     }
   }

@@ -69,7 +69,9 @@ TEST(SettingsCommandsTest, RecordsCarryTheirUsageLinesDescriptionsAndOptionsInHe
     std::vector<std::string> options;
     for (const cli::Flag& flag : record->Flags) options.push_back(flag.Name);
     EXPECT_EQ(options, expected.options);
-    if (!expected.path.empty()) EXPECT_EQ(record->Category, "");
+    if (!expected.path.empty()) {
+      EXPECT_EQ(record->Category, "");
+    }
     EXPECT_TRUE(record->Action != nullptr);
     EXPECT_TRUE(record->OnUsageError != nullptr);
   }

@@ -553,7 +553,9 @@ TEST_F(ClientTest, AListingPageReadIntoThePageBeforeEndsAsAFreshPage) {
       const base::Error err = client->ListAllWorkspacesInto(-1, std::stoll(offset), "", page);
       auto fresh = client->ListAllWorkspaces(-1, std::stoll(offset), "");
       EXPECT_EQ(err.Message(), fresh.error().Message());
-      if (reply.first == 200) EXPECT_EQ(*base::EncodeJson(page), *base::EncodeJson(*fresh));
+      if (reply.first == 200) {
+        EXPECT_EQ(*base::EncodeJson(page), *base::EncodeJson(*fresh));
+      }
     }
   }
 }
