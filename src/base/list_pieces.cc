@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/json.h"
 #include "base/json_reader.h"
 #include "base/parallel.h"
 
@@ -328,3 +329,11 @@ bool ReadPieces(const ListPieces& split, PieceReader read_piece, void* context, 
 }
 
 }  // namespace base::detail
+
+namespace base {
+
+void ExpectJsonText(std::size_t bytes) {
+  if (detail::MayReadInPieces(bytes)) WarmParallel();
+}
+
+}  // namespace base

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -56,6 +57,20 @@ class Pool {
     forced_width_.store(std::min(width, kMaxParallelWidth), std::memory_order_relaxed);
   }
 
+  // Starts the threads beside the caller: one thread, which starts the others. Once only.
+  void Warm() {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (warmed_ || threads_.size() + 1 >= Width()) return;
+    warmed_ = true;
+    threads_.emplace_back([this] {
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        StartThreads(Width());
+      }
+      Serve();
+    });
+  }
+
   // Runs the job on this thread and up to width - 1 pool threads; false when the pool is busy
   // with another thread's job.
   bool Share(Job& job, size_t width) {
@@ -63,7 +78,7 @@ class Pool {
     if (!running.owns_lock()) return false;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      while (threads_.size() + 1 < width) threads_.emplace_back([this] { Serve(); });
+      StartThreads(width);
       job_ = &job;
       helpers_wanted_ = width - 1;
       ++generation_;
@@ -84,7 +99,18 @@ class Pool {
     hardware_width_ = std::clamp<size_t>(cores, 1, kMaxParallelWidth);
   }
 
+  // With mu_ held.
+  void StartThreads(size_t width) {
+    while (threads_.size() + 1 < width) threads_.emplace_back([this] { Serve(); });
+  }
+
   void Serve() {
+    // The thread's memory comes from an arena of its own, which grows a page or so at a time as
+    // it is used, each time changing the process's mappings, which every other thread's page
+    // faults then wait for. Room is made at once instead (it stays with the arena when freed;
+    // pages are only taken as they are touched).
+    void* volatile room = std::malloc(kArenaRoom);  // volatile: not left out as unused
+    std::free(room);
     in_work = true;
     uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mu_);
@@ -102,6 +128,7 @@ class Pool {
     }
   }
 
+  static constexpr size_t kArenaRoom = size_t{2} << 20;
   size_t hardware_width_ = 1;
   std::atomic<size_t> forced_width_{0};
   std::mutex running_mu_;  // one job at a time
@@ -113,6 +140,7 @@ class Pool {
   size_t helpers_wanted_ = 0;
   size_t busy_ = 0;
   uint64_t generation_ = 0;
+  bool warmed_ = false;
 };
 
 }  // namespace
@@ -120,6 +148,8 @@ class Pool {
 size_t ParallelWidth() { return Pool::Get().Width(); }
 
 bool InParallelWork() { return in_work; }
+
+void WarmParallel() { Pool::Get().Warm(); }
 
 void SetParallelWidthForTest(size_t width) { Pool::Get().SetWidth(width); }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -64,6 +67,25 @@ TEST(ParallelWidthTest, OneRunsInOrderOnTheCallingThread) {
   EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_GE(ParallelWidth(), 1u);
   EXPECT_LE(ParallelWidth(), kMaxParallelWidth);
+}
+
+// Threads started ahead (a long reply on its way) take the work of the next ParallelFor.
+TEST(ParallelWidthTest, ThreadsStartedAheadTakeTheWork) {
+  SetParallelWidthForTest(4);
+  WarmParallel();
+  WarmParallel();  // once is enough; again does nothing
+  std::vector<std::atomic<int>> calls(200);
+  std::mutex mu;
+  std::set<std::thread::id> threads;
+  ParallelFor(calls.size(), [&](size_t i) {
+    calls[i].fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::lock_guard<std::mutex> lock(mu);
+    threads.insert(std::this_thread::get_id());
+  });
+  SetParallelWidthForTest(0);
+  for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].load(), 1) << i;
+  EXPECT_GT(threads.size(), 1u);
 }
 
 }  // namespace

@@ -782,13 +782,28 @@ void WriteItems(JsonWriter& out, const std::vector<T>& items) {
   WriteItemsOf(out, items);
   out.EndArray();
 }
-// An object's entries are looked over first: of a key given twice only the later one is read.
+// An object's entries. Into an empty map, and unless the walk is careful, they are read in one
+// go: a key given twice makes the walk start again carefully (JsonDecoder::SawRepeat). Else the
+// object is looked over first: of a key given twice only the later one is read.
 template <class T>
 void ReadEntries(JsonReader& in, std::map<std::string, T>& entries, JsonDecoder& d) {
   if (!in.BeginObject()) return;
+  std::string_view key;
+  if (!d.careful() && entries.empty()) {
+    for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+      auto [at, added] = entries.try_emplace(std::string(key));
+      if (!added) {
+        d.SawRepeat();
+        at->second = T{};
+      }
+      d.EnterEntry(at->first);
+      ReadInto(in, at->second, d);
+      d.Leave();
+    }
+    return;
+  }
   std::vector<std::string> keys;
   std::vector<JsonReader::Mark> values;
-  std::string_view key;
   for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
     keys.emplace_back(key);
     values.push_back(in.Here());

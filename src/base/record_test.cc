@@ -310,6 +310,8 @@ TEST_F(RecordDecoding, ADuplicateKeyCountsOnlyAtItsLaterPlace) {
       {R"({"name":"a","name":null})", "", "before"},
       {R"({"repo":{"url":"a","branch":"b"},"repo":{"url":"c"}})", "", "before"},
       {R"({"counts":{"a":"bad","a":1}})", "", "before"},
+      {R"({"counts":{"a":"bad","b":"worse","a":1}})",
+       "cannot read a string into Sample.counts[b], an integer", "before"},
       {R"({"history":[{"url":1,"url":"ok"}],"Name":"folded","name":"exact"})", "", "exact"},
       {R"({"score":"x","count":"y","score":"z"})",
        "cannot read a string into Sample.count, an integer", "before"},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/json.h"
 #include "runtime/common/rest/curl_library.h"
 #include "runtime/env.h"
 
@@ -144,6 +145,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     Curl().easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
     if (declared > 0) {
       body.reserve(std::min(static_cast<size_t>(declared), t->limits.body));
+      // A long reply: the threads that read it in pieces start while it arrives.
+      base::ExpectJsonText(static_cast<size_t>(declared));
     }
   }
   body.append(data, n);
