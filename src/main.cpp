@@ -1,8 +1,17 @@
 // The plug-in executable that the host CLI starts once per command.
+#include "base/process.h"
 #include "plugin/plugin.h"
 #include "runtime/plugin/plugin_shim.h"
 
 #include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORBITRA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBITRA_LEAK_CHECKED 1
+#endif
+#endif
 
 int main(int argc, char** argv) {
   // A listing decodes page after page into memory of the same sizes: freed memory stays with the
@@ -12,5 +21,12 @@ int main(int argc, char** argv) {
   plugin::StartUp();
   plugin::Plugin plugin;
   runtime::plugin::Start(plugin, argc, argv);
+#if defined(ORBITRA_LEAK_CHECKED)
+  // The instrumented build ends through the ordinary exit, so that its leak check runs.
   return plugin.ExitCode();
+#else
+  // A command that returns ends as a failing one does: the output is flushed and the process ends
+  // without taking apart the tables, libraries and state that the system takes back anyway.
+  base::Exit(plugin.ExitCode());
+#endif
 }
