@@ -202,6 +202,9 @@ class JsonWriter {
   // `capacity` bytes) when they are large and this writer keeps blocks, else copied.
   void Adopt(Bytes bytes, std::size_t size, std::size_t capacity);
   void Push(bool object);
+  // Copies the line start at the present level to `o` (which has room for it and for
+  // kLinePadding bytes more), and returns where it ends.
+  char* PutLineStart(char* o) const;
   JsonWriter& Close(char bracket);
   void Quote(std::string_view text);
   template <class J>
@@ -227,8 +230,10 @@ class JsonWriter {
   Bytes out_;  // the text is out_[0, size_), of capacity_ bytes
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
-  std::string line_start_;  // a line feed, the prefix and as many indentations as levels so far
-  std::size_t line_ = 0;    // the length of a line start at the present level; 0 when compact
+  // A line feed, the prefix and as many indentations as levels so far, then kLinePadding bytes
+  // more, so that a short line start is copied in whole blocks.
+  std::string line_start_;
+  std::size_t line_ = 0;  // the length of a line start at the present level; 0 when compact
   std::vector<Level> stack_;
   std::vector<Block> blocks_;
   std::size_t chunk_ = 0;       // 0: one text

@@ -178,6 +178,12 @@ std::string Quoted(std::string_view text, bool escape_html) {
   return out;
 }
 
+// Line starts this long or shorter are copied as one block of this many bytes (the bytes after
+// them are stored too, and written over or left beyond the text).
+constexpr std::size_t kLinePadding = 32;
+
+inline void CopyBlock(char* o, const char* s) { std::memcpy(o, s, kLinePadding); }
+
 // Copies `n` bytes; each memcpy of a fixed size becomes a move or two, the two of a pair
 // overlapping where `n` is not a power of two.
 inline void CopyBytes(char* o, const char* s, std::size_t n) {
@@ -262,6 +268,16 @@ JsonWriter::JsonWriter(JsonStyle style) : style_(std::move(style)) {
     line_start_ = "\n" + style_.prefix;
     line_ = line_start_.size();
   }
+  line_start_.append(kLinePadding, ' ');
+}
+
+char* JsonWriter::PutLineStart(char* o) const {
+  if (line_ <= kLinePadding) {
+    CopyBlock(o, line_start_.data());
+  } else {
+    CopyBytes(o, line_start_.data(), line_);
+  }
+  return o + line_;
 }
 
 std::string JsonWriter::Take() {
@@ -367,13 +383,10 @@ char* JsonWriter::Next(std::size_t n) {
   if (chunk_ != 0 && size_ >= chunk_) SetAside();
   if (stack_.empty()) return Room(n);
   Level& top = stack_.back();
-  char* o = Room(n + line_ + 1);
-  if (top.count++ > 0) *o++ = ',';
-  if (!style_.indent.empty()) {
-    CopyBytes(o, line_start_.data(), line_);
-    o += line_;
-  }
-  return o;
+  char* o = Room(n + line_ + 1 + kLinePadding);
+  *o = ',';
+  o += top.count++ > 0 ? 1 : 0;
+  return PutLineStart(o);
 }
 
 char* JsonWriter::BeforeValue(std::size_t n) {
@@ -388,7 +401,11 @@ void JsonWriter::Push(bool object) {
   stack_.push_back({object, 0});
   if (style_.indent.empty()) return;
   line_ += style_.indent.size();
-  if (line_start_.size() < line_) line_start_ += style_.indent;
+  if (line_start_.size() < line_ + kLinePadding) {
+    line_start_.resize(line_ - style_.indent.size());
+    line_start_ += style_.indent;
+    line_start_.append(kLinePadding, ' ');
+  }
 }
 
 JsonWriter& JsonWriter::BeginObject() {
@@ -414,11 +431,8 @@ JsonWriter& JsonWriter::Close(char bracket) {
   after_key_ = false;
   const bool indented = !style_.indent.empty();
   if (indented) line_ -= style_.indent.size();
-  char* o = Room(line_ + 1);
-  if (count > 0 && indented) {
-    CopyBytes(o, line_start_.data(), line_);
-    o += line_;
-  }
+  char* o = Room(line_ + 1 + kLinePadding);
+  if (count > 0 && indented) o = PutLineStart(o);
   *o++ = bracket;
   Commit(o);
   return *this;
@@ -440,11 +454,29 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 }
 
 JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
-  char* o = Next(quoted.size() + 2);
-  CopyBytes(o, quoted.data(), quoted.size());
-  o += quoted.size();
-  *o++ = ':';
-  if (!style_.indent.empty()) *o++ = ' ';
+  if (stack_.empty()) {
+    char* o = Next(quoted.size() + 2);
+    CopyBytes(o, quoted.data(), quoted.size());
+    o += quoted.size();
+    *o++ = ':';
+    if (!style_.indent.empty()) *o++ = ' ';
+    Commit(o);
+    after_key_ = true;
+    return *this;
+  }
+  // Next() and the key in one go: one test for room, the comma without a branch.
+  if (chunk_ != 0 && size_ >= chunk_) SetAside();
+  const std::size_t n = quoted.size();
+  Level& top = stack_.back();
+  char* o = Room(1 + line_ + kLinePadding + n + 2);
+  *o = ',';
+  o += top.count++ > 0 ? 1 : 0;
+  o = PutLineStart(o);
+  CopyBytes(o, quoted.data(), n);
+  o += n;
+  o[0] = ':';
+  o[1] = ' ';
+  o += style_.indent.empty() ? 1 : 2;
   Commit(o);
   after_key_ = true;
   return *this;

@@ -175,6 +175,41 @@ Document MakeDocument(int n) {
   return d;
 }
 
+// Keys given quoted write what keys given as they are write: short and long keys, at depths whose
+// line starts are shorter and longer than the block they are copied in, indented with a prefix
+// and compact, first and later members, in objects and in lists of objects.
+TEST(JsonWriter, QuotedKeysWriteWhatKeysWrite) {
+  const std::vector<JsonStyle> styles = {JsonStyle::Compact(), JsonStyle::Pretty(),
+                                         JsonStyle{"> ", "\t", true, true}};
+  const std::vector<std::string> keys = {"", "a", "<&>", "created_at", std::string(31, 'k'),
+                                         std::string(33, 'k'), std::string(70, 'k')};
+  for (const JsonStyle& style : styles) {
+    for (int depth : {0, 1, 3, 15, 16, 17, 40}) {
+      JsonWriter plain(style);
+      JsonWriter quoted(style);
+      for (JsonWriter* w : {&plain, &quoted}) {
+        for (int level = 0; level < depth; ++level) w->BeginObject().Key("n").BeginArray();
+        for (int item = 0; item < 2; ++item) {
+          w->BeginObject();
+          for (const std::string& key : keys) {
+            if (w == &plain) {
+              w->Key(key);
+            } else {
+              w->QuotedKey(QuoteJson(key, style.escape_html));
+            }
+            w->Int(static_cast<std::int64_t>(key.size()));
+          }
+          w->EndObject();
+        }
+        for (int level = 0; level < depth; ++level) w->EndArray().EndObject();
+      }
+      EXPECT_EQ(quoted.text(), plain.text()) << "depth " << depth << ", indent '" << style.indent
+                                             << "'";
+    }
+  }
+}
+
+
 // Sets the sizes of pieces and the pool's width for one test, and puts them back after it.
 class ListPieces : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/list_pieces.h"
@@ -189,6 +190,30 @@ TEST_F(RecordEncoding, ValuesThatCannotBeWrittenFail) {
   far.Created = Time::Date(10000, 1, 1, 0, 0, 0);
   EXPECT_EQ(EncodeJson(far).error().Message(),
             "cannot write the time 10000-01-01T00:00:00Z as JSON: its year is outside 0 to 9999");
+}
+
+// Times written again and again, the same instant in other offsets, fractions and years out of
+// range among them: each is written as it is, whatever was written before it.
+TEST_F(RecordEncoding, TimesWrittenAgainAreWrittenAsTheyAre) {
+  const std::vector<std::pair<Time, std::string>> cases = {
+      {Time(), "0001-01-01T00:00:00Z"},
+      {Time::Unix(1600000000), "2020-09-13T12:26:40Z"},
+      {Time::Unix(1600000000).In(3600), "2020-09-13T13:26:40+01:00"},
+      {Time::Unix(1600000000).In(-5400), "2020-09-13T10:56:40-01:30"},
+      {Time::Unix(1600000000, 170000000), "2020-09-13T12:26:40.17Z"},
+      {Time::Unix(1600000004), "2020-09-13T12:26:44Z"},
+      {Time::Unix(1600000008), "2020-09-13T12:26:48Z"},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [time, text] : cases) {
+      EXPECT_EQ(*EncodeJson(time), "\"" + text + "\"");
+    }
+  }
+  const Time far = Time::Date(10000, 1, 1, 0, 0, 0);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(EncodeJson(far).error().Message(),
+              "cannot write the time 10000-01-01T00:00:00Z as JSON: its year is outside 0 to 9999");
+  }
 }
 
 TEST_F(RecordEncoding, GenericFormKeepsDeclarationOrder) {
