@@ -332,7 +332,7 @@ bool ReadPieces(const ListPieces& split, PieceReader read_piece, void* context, 
 
 namespace base {
 
-void ExpectJsonText(std::size_t bytes) {
+void ExpectJsonText(std::size_t bytes) noexcept {
   if (detail::MayReadInPieces(bytes)) WarmParallel();
 }
 

@@ -57,15 +57,18 @@ class Pool {
     forced_width_.store(std::min(width, kMaxParallelWidth), std::memory_order_relaxed);
   }
 
-  // Starts the threads beside the caller: one thread, which starts the others. Once only.
+  // Starts the threads beside the caller: one thread, which starts the others. Once only. Threads
+  // that cannot be had (the system gives no thread or no memory) are left out; the first
+  // ParallelFor tries again.
   void Warm() {
     std::lock_guard<std::mutex> lock(mu_);
     if (warmed_ || threads_.size() + 1 >= Width()) return;
     warmed_ = true;
     threads_.emplace_back([this] {
-      {
+      try {
         std::lock_guard<std::mutex> lock(mu_);
         StartThreads(Width());
+      } catch (...) {
       }
       Serve();
     });
@@ -149,7 +152,13 @@ size_t ParallelWidth() { return Pool::Get().Width(); }
 
 bool InParallelWork() { return in_work; }
 
-void WarmParallel() { Pool::Get().Warm(); }
+void WarmParallel() noexcept {
+  // Called from a C library's callback too, where nothing may be thrown.
+  try {
+    Pool::Get().Warm();
+  } catch (...) {
+  }
+}
 
 void SetParallelWidthForTest(size_t width) { Pool::Get().SetWidth(width); }
 

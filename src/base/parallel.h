@@ -21,8 +21,9 @@ size_t ParallelWidth();
 void ParallelFor(size_t count, const std::function<void(size_t)>& work);
 
 // Starts the pool's threads beside the caller, without waiting for them, when work for them is
-// expected soon: the first ParallelFor then finds them started. Nothing on one core, or once done.
-void WarmParallel();
+// expected soon: the first ParallelFor then finds them started. Nothing on one core, or once done;
+// threads the system does not give are left to the first ParallelFor.
+void WarmParallel() noexcept;
 
 // True on a thread while it makes calls for a ParallelFor shared out over the pool: a ParallelFor
 // there makes its calls on that thread, in order, so work that would be cut into pieces for the
