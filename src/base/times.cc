@@ -371,10 +371,60 @@ bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nan
 
 }  // namespace
 
+namespace {
+
+// The times a thread read last, by their text: replies hold the same time again and again (the
+// zero time of what never happened, an update time that is the creation time), and reading one
+// costs more than finding it here.
+class ReadTimes {
+ public:
+  bool Find(std::string_view text, std::int64_t& unix_seconds, int& nanos) const {
+    if (text.size() > kLongest) return false;
+    const Entry& entry = entries_[Slot(text)];
+    if (entry.size != text.size() || std::memcmp(entry.text, text.data(), text.size()) != 0) {
+      return false;
+    }
+    unix_seconds = entry.unix_seconds;
+    nanos = entry.nanos;
+    return true;
+  }
+  void Keep(std::string_view text, std::int64_t unix_seconds, int nanos) {
+    if (text.size() > kLongest) return;
+    Entry& entry = entries_[Slot(text)];
+    std::memcpy(entry.text, text.data(), text.size());
+    entry.size = text.size();
+    entry.unix_seconds = unix_seconds;
+    entry.nanos = nanos;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 32;
+  static constexpr std::size_t kSlots = 4;
+  // Texts of the service's form differ most in their last digits (seconds, fraction).
+  static std::size_t Slot(std::string_view text) {
+    const auto last = static_cast<unsigned char>(text.size() >= 2 ? text[text.size() - 2] : 0);
+    const auto second = static_cast<unsigned char>(text.size() >= 19 ? text[18] : 0);
+    return (last ^ (second << 1) ^ text.size()) % kSlots;
+  }
+  struct Entry {
+    std::int64_t unix_seconds = 0;
+    int nanos = 0;
+    std::size_t size = 0;  // 0: empty (no time reads from an empty text)
+    char text[kLongest] = {};
+  };
+  Entry entries_[kSlots];
+};
+
+}  // namespace
+
 bool ParseServiceTime(std::string_view text, Time& time) {
+  constinit thread_local ReadTimes read;
   std::int64_t unix_seconds = 0;
   int nanos = 0;
-  if (!ParseUTCQuickly(text, unix_seconds, nanos)) return false;
+  if (!read.Find(text, unix_seconds, nanos)) {
+    if (!ParseUTCQuickly(text, unix_seconds, nanos)) return false;
+    read.Keep(text, unix_seconds, nanos);
+  }
   time.seconds_ = unix_seconds + kUnixToInternal;
   time.nanos_ = nanos;
   time.offset_ = 0;

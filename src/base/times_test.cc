@@ -171,6 +171,22 @@ TEST(Time, TheServicesFormReadsAsItsCalendarTime) {
     ASSERT_TRUE(ParseServiceTime(c.input, into)) << c.input;
     EXPECT_EQ(into, c.want) << c.input;
   }
+  // Texts read one after another, again and again, each as itself (those kept from the last reads
+  // are told apart by every byte).
+  const Case again[] = {
+      {"2026-05-06T07:08:09Z", Time::Date(2026, 5, 6, 7, 8, 9, 0, 0, "UTC")},
+      {"2026-05-06T07:08:19Z", Time::Date(2026, 5, 6, 7, 8, 19, 0, 0, "UTC")},
+      {"2026-05-06T07:08:09.5Z", Time::Date(2026, 5, 6, 7, 8, 9, 500000000, 0, "UTC")},
+      {"2016-05-06T07:08:09Z", Time::Date(2016, 5, 6, 7, 8, 9, 0, 0, "UTC")},
+      {"0001-01-01T00:00:00Z", Time::Date(1, 1, 1, 0, 0, 0, 0, 0, "UTC")},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : again) {
+      Time into = Time::Unix(5).Local();
+      ASSERT_TRUE(ParseServiceTime(c.input, into)) << c.input;
+      EXPECT_EQ(into, c.want) << c.input << " in round " << round;
+    }
+  }
   // Other forms, and texts that are no time, are left to ParseRFC3339.
   for (std::string_view other : {"2021-07-10T10:00:00+02:00", "2021-02-30T00:00:00Z",
                                  "2021-01-01T00:00:00.Z", "2021-01-01T00:00:00", "x"}) {
