@@ -379,7 +379,7 @@ namespace {
 class ReadTimes {
  public:
   bool Find(std::string_view text, std::int64_t& unix_seconds, int& nanos) const {
-    if (text.size() > kLongest) return false;
+    if (text.empty() || text.size() > kLongest) return false;
     const Entry& entry = entries_[Slot(text)];
     if (entry.size != text.size() || std::memcmp(entry.text, text.data(), text.size()) != 0) {
       return false;

@@ -189,7 +189,7 @@ TEST(Time, TheServicesFormReadsAsItsCalendarTime) {
   }
   // Other forms, and texts that are no time, are left to ParseRFC3339.
   for (std::string_view other : {"2021-07-10T10:00:00+02:00", "2021-02-30T00:00:00Z",
-                                 "2021-01-01T00:00:00.Z", "2021-01-01T00:00:00", "x"}) {
+                                 "2021-01-01T00:00:00.Z", "2021-01-01T00:00:00", "x", ""}) {
     Time into = Time::Unix(5).Local();
     const Time before = into;
     EXPECT_FALSE(ParseServiceTime(other, into)) << other;
