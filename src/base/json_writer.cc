@@ -31,6 +31,9 @@ namespace {
 // Room a quoted text asks for beyond its own bytes: the quotes, and slack for the scan, which
 // stores sixteen bytes at a time.
 constexpr std::size_t kQuoteRoom = 32;
+// Texts up to this long are copied whole before they are tested for bytes to escape (a longer one
+// is quoted as it is looked at, so that a byte to escape near its start costs no second pass).
+constexpr std::size_t kPlainCopyBytes = 512;
 
 #if defined(__SSE2__)
 using detail::StopBits;
@@ -509,6 +512,29 @@ JsonWriter& JsonWriter::String(std::string_view text) {
       found = style_.escape_html ? StopBits<true>(low) | StopBits<true>(high)
                                  : StopBits<false>(low) | StopBits<false>(high);
     }
+    if (found == 0) {
+      o[0] = '"';
+      o[size + 1] = '"';
+      Commit(o + size + 2);
+      return *this;
+    }
+  } else if (size > 32 && size <= kPlainCopyBytes) {
+    // Longer texts of a few lines (links, messages) likewise: copied sixteen bytes at a time, the
+    // last block ending at the text's end, and tested once copied; one with a byte to escape is
+    // then quoted over the copy.
+    const bool html = style_.escape_html;
+    const char* p = text.data();
+    const char* const last = p + size - 16;
+    char* w = o + 1;
+    unsigned found = 0;
+    for (; p < last; p += 16, w += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+      found |= html ? StopBits<true>(v) : StopBits<false>(v);
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1 + size - 16), v);
+    found |= html ? StopBits<true>(v) : StopBits<false>(v);
     if (found == 0) {
       o[0] = '"';
       o[size + 1] = '"';

@@ -82,6 +82,31 @@ TEST(JsonEscape, TheWideRoadQuotesAsTheByteRoad) {
   EXPECT_EQ(detail::QuoteJsonByteByByte("", true), "\"\"");
 }
 
+// Texts of a few lines, about the lengths the writer copies whole before it tests them, with a
+// byte to escape (or a character of several bytes) anywhere in them or none: the writer writes
+// them as the byte road quotes them.
+TEST(JsonEscape, TheWriterWritesLongerTextsAsTheByteRoad) {
+  const int bytes[] = {'a', 0x00, 0x1f, '"', '\\', '<', '>', '&', 0x7f, 0x80, 0xc3, 0xe2, 0xff};
+  for (std::size_t size : {33, 47, 48, 49, 64, 100, 127, 200, 511, 512, 513, 600}) {
+    for (std::size_t at = 0; at < size; at += (size <= 100 || at + 9 >= size) ? 1 : 7) {
+      for (int byte : bytes) {
+        std::string text(size, 'x');
+        text[at] = static_cast<char>(byte);
+        for (bool html : {false, true}) {
+          JsonWriter w(JsonStyle{"", "", html, true});
+          w.String(text);
+          ASSERT_EQ(w.text(), detail::QuoteJsonByteByByte(text, html))
+              << "size " << size << ", byte " << byte << " at " << at << ", html " << html;
+        }
+      }
+    }
+    const std::string plain(size, 'y');
+    JsonWriter w;
+    w.BeginArray().String(plain).String(plain).EndArray();
+    EXPECT_EQ(w.text(), "[\"" + plain + "\",\"" + plain + "\"]");
+  }
+}
+
 TEST(JsonEscape, QuotingAgreesWithTheRulesByteByByte) {
   // Characters of one to four bytes, broken ones and the two line separators, at every place of
   // a block of sixteen and across the end of one.
