@@ -382,7 +382,8 @@ void JsonWriter::Quote(std::string_view text) {
   Commit(end);
 }
 
-char* JsonWriter::Next(std::size_t n) {
+// Inline: every member, item and key of a document passes here.
+[[gnu::always_inline]] inline char* JsonWriter::Next(std::size_t n) {
   if (chunk_ != 0 && size_ >= chunk_) SetAside();
   if (stack_.empty()) return Room(n);
   Level& top = stack_.back();
@@ -457,26 +458,10 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 }
 
 JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
-  if (stack_.empty()) {
-    char* o = Next(quoted.size() + 2);
-    CopyBytes(o, quoted.data(), quoted.size());
-    o += quoted.size();
-    *o++ = ':';
-    if (!style_.indent.empty()) *o++ = ' ';
-    Commit(o);
-    after_key_ = true;
-    return *this;
-  }
-  // Next() and the key in one go: one test for room, the comma without a branch.
-  if (chunk_ != 0 && size_ >= chunk_) SetAside();
-  const std::size_t n = quoted.size();
-  Level& top = stack_.back();
-  char* o = Room(1 + line_ + kLinePadding + n + 2);
-  *o = ',';
-  o += top.count++ > 0 ? 1 : 0;
-  o = PutLineStart(o);
-  CopyBytes(o, quoted.data(), n);
-  o += n;
+  char* o = Next(quoted.size() + 2);
+  CopyBytes(o, quoted.data(), quoted.size());
+  o += quoted.size();
+  // The colon, and the blank after it when indented, without a branch.
   o[0] = ':';
   o[1] = ' ';
   o += style_.indent.empty() ? 1 : 2;

@@ -369,17 +369,13 @@ bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nan
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The times a thread read last, by their text: replies hold the same time again and again (the
 // zero time of what never happened, an update time that is the creation time), and reading one
 // costs more than finding it here.
 class ReadTimes {
  public:
   bool Find(std::string_view text, std::int64_t& unix_seconds, int& nanos) const {
-    if (text.empty() || text.size() > kLongest) return false;
+    if (text.size() < kShortest || text.size() > kLongest) return false;
     const Entry& entry = entries_[Slot(text)];
     if (entry.size != text.size() || std::memcmp(entry.text, text.data(), text.size()) != 0) {
       return false;
@@ -389,7 +385,7 @@ class ReadTimes {
     return true;
   }
   void Keep(std::string_view text, std::int64_t unix_seconds, int nanos) {
-    if (text.size() > kLongest) return;
+    if (text.size() < kShortest || text.size() > kLongest) return;
     Entry& entry = entries_[Slot(text)];
     std::memcpy(entry.text, text.data(), text.size());
     entry.size = text.size();
@@ -398,18 +394,20 @@ class ReadTimes {
   }
 
  private:
+  static constexpr std::size_t kShortest = 20;  // "2006-01-02T15:04:05Z"
   static constexpr std::size_t kLongest = 32;
   static constexpr std::size_t kSlots = 4;
-  // Texts of the service's form differ most in their last digits (seconds, fraction).
+  // Texts of the service's form differ most in their last digits (seconds, fraction); `text` is
+  // at least kShortest bytes long.
   static std::size_t Slot(std::string_view text) {
-    const auto last = static_cast<unsigned char>(text.size() >= 2 ? text[text.size() - 2] : 0);
-    const auto second = static_cast<unsigned char>(text.size() >= 19 ? text[18] : 0);
+    const auto last = static_cast<unsigned char>(text[text.size() - 2]);
+    const auto second = static_cast<unsigned char>(text[18]);
     return (last ^ (second << 1) ^ text.size()) % kSlots;
   }
   struct Entry {
     std::int64_t unix_seconds = 0;
     int nanos = 0;
-    std::size_t size = 0;  // 0: empty (no time reads from an empty text)
+    std::size_t size = 0;  // 0: empty (shorter than any text looked for)
     char text[kLongest] = {};
   };
   Entry entries_[kSlots];
