@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "base/background.h"
 #include "base/format.h"
+#include "base/hash_set.h"
 #include "base/json.h"
 #include "base/record.h"
 #include "cli/exit_error.h"
@@ -175,7 +175,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     // The ids gathered so far, by a 64-bit hash of each: the pages' records are dropped as they
     // are printed, and a page counts as bringing nothing new only when every one of its ids is met
     // again.
-    std::unordered_set<uint64_t> seen;
+    base::HashSet seen;
     // A table needs only its rows, the JSON form only its text: each page's workspaces become
     // rows or text and are dropped.
     table_only = !JSONRequested(context);
@@ -205,12 +205,12 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       if (seen.empty() && page.Count > 0) {
         // Room for as many workspaces as the service says it holds, up to a bound, made once.
         const auto room = static_cast<size_t>(std::min<int64_t>(page.Count, kMaxReserved));
-        seen.reserve(room);
+        seen.Reserve(room);
         if (table_only) rows.Reserve(room, utils::kWorkspaceListColumns);
       }
       bool brought_new = false;
       for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
-        if (seen.insert(std::hash<std::string_view>{}(workspace.ID)).second) brought_new = true;
+        if (seen.Insert(std::hash<std::string_view>{}(workspace.ID))) brought_new = true;
       }
       if (!brought_new) break;
       if (table_only) {
