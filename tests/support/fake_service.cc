@@ -211,6 +211,9 @@ FakeService::FakeService(Options options) : impl_(std::make_unique<Impl>()) {
   server.Delete(any, handler);
   server.Options(any, handler);
   server.set_keep_alive_max_count(100);
+  // A reply's head and body go out as two writes: held back by Nagle's algorithm until the client
+  // acknowledges the head (which it may delay by 40 ms), a short body would stall every such reply.
+  server.set_tcp_nodelay(true);
   impl_->port = server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) throw std::runtime_error("fake service: cannot bind 127.0.0.1");
   impl_->thread = std::thread([&server] { server.listen_after_bind(); });
