@@ -206,7 +206,8 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
         // Room for as many workspaces as the service says it holds, up to a bound, made once.
         const auto room = static_cast<size_t>(std::min<int64_t>(page.Count, kMaxReserved));
         seen.Reserve(room);
-        if (table_only) rows.Reserve(room, utils::kWorkspaceListColumns);
+        // The rows, and the empty line the table ends with: one line more would move them all.
+        if (table_only) rows.Reserve(room + 1, utils::kWorkspaceListColumns);
       }
       bool brought_new = false;
       for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
