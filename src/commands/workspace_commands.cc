@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,9 +190,12 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       written.KeepInBlocks();
     }
     // Two pages in turn: while one page's workspaces become rows or text beside this thread, the
-    // next page is read into the other (whose room it may keep). Declared after everything its
-    // jobs touch, so that it is waited for first on every way out.
-    Listing pages[2];
+    // next page is read into the other (whose room it may keep). Taking their 400 records apart
+    // would cost more than the rest of the command after the last page, so they are kept,
+    // reachable, until the process ends (one command runs in a process).
+    static auto* const kept_pages = new std::vector<std::unique_ptr<Listing[]>>();
+    Listing* const pages = kept_pages->emplace_back(std::make_unique<Listing[]>(2)).get();
+    // Declared after everything its jobs touch, so that it is waited for first on every way out.
     base::Background writer;
     for (int turn = 0;; turn ^= 1) {
       Listing& page = pages[turn];
