@@ -15,7 +15,7 @@ namespace {
 TEST(HashSet, InsertAnswersAsAStandardSetDoes) {
   std::mt19937_64 random(7);
   std::vector<std::uint64_t> keys = {0, 1, 0, ~std::uint64_t{0}, 1};
-  for (int i = 0; i < 3000; ++i) keys.push_back(random() % 2000);  // many repeats
+  for (int i = 0; i < 3000; ++i) keys.push_back(random() % 2000);   // many repeats
   for (std::uint64_t i = 0; i < 200; ++i) keys.push_back(i << 40);  // the same low bits
   for (int i = 0; i < 3000; ++i) keys.push_back(random());
   keys.insert(keys.end(), keys.begin(), keys.end());  // all met again

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/hash_set.h"
 #include "base/json.h"
 #include "base/record.h"
+#include "base/waiting_work.h"
 #include "cli/exit_error.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
@@ -189,19 +191,26 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       });
       written.KeepInBlocks();
     }
-    // Two pages in turn: while one page's workspaces become rows or text beside this thread, the
-    // next page is read into the other (whose room it may keep). Taking their 400 records apart
-    // would cost more than the rest of the command after the last page, so they are kept,
-    // reachable, until the process ends (one command runs in a process).
+    // Two pages in turn: while one page's workspaces become rows or text, the next page is read
+    // into the other (whose room it may keep). Taking their 400 records apart would cost more
+    // than the rest of the command after the last page, so they are kept, reachable, until the
+    // process ends (one command runs in a process).
     static auto* const kept_pages = new std::vector<std::unique_ptr<Listing[]>>();
     Listing* const pages = kept_pages->emplace_back(std::make_unique<Listing[]>(2)).get();
-    // Declared after everything its jobs touch, so that it is waited for first on every way out.
+    // A page's rows are made on this thread while it waits for the next page (the reply takes
+    // longer than the rows), or right after that page when the wait could not be used; its text
+    // is written beside this thread, as it takes longer than the reply. Both declared after
+    // everything their work touches, so that it is done with first on every way out.
+    std::optional<base::WorkWhileWaiting> rows_work;
     base::Background writer;
     for (int turn = 0;; turn ^= 1) {
       Listing& page = pages[turn];
-      if (base::Error err = api->ListAllWorkspacesInto(kMaxPageSize, position, region, page)) {
-        return Fail("failed_getting_all_workspaces", err);
+      const base::Error err = api->ListAllWorkspacesInto(kMaxPageSize, position, region, page);
+      if (rows_work) {
+        rows_work->Finish();
+        rows_work.reset();
       }
+      if (err) return Fail("failed_getting_all_workspaces", err);
       list.Offset = page.Offset;
       list.Limit = page.Limit;
       list.Count = page.Count;
@@ -219,7 +228,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       }
       if (!brought_new) break;
       if (table_only) {
-        writer.Run([&rows, &page] {
+        rows_work.emplace([&rows, &page] {
           for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
             utils::AddWorkspaceListRow(rows, workspace);
           }
@@ -233,6 +242,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
       position = next;
       if (page.Count < position) break;
     }
+    if (rows_work) rows_work->Finish();
     writer.Wait();
     hint_offset = NotNegative(position);
   }

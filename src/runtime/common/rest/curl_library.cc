@@ -35,7 +35,6 @@ Loaded Load() {
   l.ok = Resolve(handle, "curl_global_init", c.global_init, e) &&
          Resolve(handle, "curl_easy_init", c.easy_init, e) &&
          Resolve(handle, "curl_easy_setopt", c.easy_setopt, e) &&
-         Resolve(handle, "curl_easy_perform", c.easy_perform, e) &&
          Resolve(handle, "curl_easy_getinfo", c.easy_getinfo, e) &&
          Resolve(handle, "curl_easy_strerror", c.easy_strerror, e) &&
          Resolve(handle, "curl_easy_cleanup", c.easy_cleanup, e) &&
@@ -45,7 +44,14 @@ Loaded Load() {
          Resolve(handle, "curl_url", c.url, e) && Resolve(handle, "curl_url_set", c.url_set, e) &&
          Resolve(handle, "curl_url_get", c.url_get, e) &&
          Resolve(handle, "curl_url_cleanup", c.url_cleanup, e) &&
-         Resolve(handle, "curl_free", c.free, e);
+         Resolve(handle, "curl_free", c.free, e) &&
+         Resolve(handle, "curl_multi_init", c.multi_init, e) &&
+         Resolve(handle, "curl_multi_cleanup", c.multi_cleanup, e) &&
+         Resolve(handle, "curl_multi_add_handle", c.multi_add_handle, e) &&
+         Resolve(handle, "curl_multi_remove_handle", c.multi_remove_handle, e) &&
+         Resolve(handle, "curl_multi_perform", c.multi_perform, e) &&
+         Resolve(handle, "curl_multi_poll", c.multi_poll, e) &&
+         Resolve(handle, "curl_multi_info_read", c.multi_info_read, e);
   // The library stays loaded for the life of the process, and so does the state of the OpenSSL it
   // pulls in: OpenSSL is told, before anything starts it, not to take that state apart at exit.
   // Its state stays reachable to the end, and the exit of every command that sent a request saves

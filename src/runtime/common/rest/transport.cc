@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "base/json.h"
+#include "base/waiting_work.h"
 #include "runtime/common/rest/curl_library.h"
 #include "runtime/env.h"
 
@@ -222,38 +223,106 @@ base::Error Failure(FailureKind kind, const std::string& method, const std::stri
 }
 
 // A handle of the cache, or a new one; back to the cache (or closed) when the exchange ends.
+// An easy handle and the multi handle that drives its exchanges, which keeps the connections
+// open between them.
+struct Connection {
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+};
+
+void Close(Connection* connection) {
+  if (connection == nullptr) return;
+  if (connection->easy != nullptr) Curl().easy_cleanup(connection->easy);
+  if (connection->multi != nullptr) Curl().multi_cleanup(connection->multi);
+  delete connection;
+}
+
+Connection* Open() {
+  auto* connection = new Connection{Curl().easy_init(), Curl().multi_init()};
+  if (connection->easy == nullptr || connection->multi == nullptr) {
+    Close(connection);
+    return nullptr;
+  }
+  return connection;
+}
+
 class Handle {
  public:
   explicit Handle(const std::shared_ptr<ConnectionCache>& cache) : cache_(cache.get()) {
-    if (cache_ != nullptr) curl_ = static_cast<CURL*>(cache_->Take());
-    if (curl_ != nullptr) {
-      Curl().easy_reset(curl_);
+    if (cache_ != nullptr) connection_ = static_cast<Connection*>(cache_->Take());
+    if (connection_ != nullptr) {
+      Curl().easy_reset(connection_->easy);
     } else {
-      curl_ = Curl().easy_init();
+      connection_ = Open();
     }
   }
   ~Handle() {
-    if (curl_ == nullptr) return;
+    if (connection_ == nullptr) return;
     if (cache_ != nullptr) {
-      cache_->Give(curl_);
+      cache_->Give(connection_);
     } else {
-      Curl().easy_cleanup(curl_);
+      Close(connection_);
     }
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  CURL* get() const { return curl_; }
+  const Connection* get() const { return connection_; }
 
  private:
   ConnectionCache* cache_;
-  CURL* curl_ = nullptr;
+  Connection* connection_ = nullptr;
 };
+
+// The exchange, driven as curl_easy_perform drives it (and with its results), through the
+// handle's own multi handle: once the request is out, the work this thread was given for its
+// waits is done before the reply is awaited.
+CURLcode Perform(const Connection& connection) {
+  const CurlLibrary& curl = Curl();
+  CURLMcode status = curl.multi_add_handle(connection.multi, connection.easy);
+  if (status != CURLM_OK) {
+    return status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+  }
+  CURLcode code = CURLE_OK;
+  bool finished = false;
+  int running = 0;
+  while ((status = curl.multi_perform(connection.multi, &running)) == CURLM_OK) {
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl.multi_info_read(connection.multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == connection.easy) {
+          code = message->data.result;
+          finished = true;
+        }
+      }
+      break;
+    }
+    if (base::HasWorkWhileWaiting()) {
+      long sent = 0;  // the bytes of the request's head sent so far
+      if (curl.easy_getinfo(connection.easy, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK &&
+          sent > 0) {
+        base::DoWorkWhileWaiting();
+        continue;  // what arrived in the meantime is taken at once
+      }
+    }
+    status = curl.multi_poll(connection.multi, nullptr, 0, 1000, nullptr);
+    if (status != CURLM_OK) break;
+  }
+  curl.multi_remove_handle(connection.multi, connection.easy);
+  if (status != CURLM_OK) {
+    // A multi handle fails only for want of memory or by misuse: reported as curl_easy_perform
+    // reports it.
+    return status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT;
+  }
+  return finished ? code : CURLE_FAILED_INIT;
+}
 
 base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeSettings& settings,
                                      const Limits& limits, long timeout_ms) {
   Handle handle(settings.Connections);
-  CURL* c = handle.get();
-  if (c == nullptr) return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
+  if (handle.get() == nullptr) {
+    return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
+  }
+  CURL* c = handle.get()->easy;
   char error_buffer[CURL_ERROR_SIZE] = {0};
   Transfer transfer(limits, c);
   const CurlLibrary& curl = Curl();
@@ -335,7 +404,7 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   std::unique_ptr<curl_slist, CurlDeleter> headers(list);
   curl.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-  const CURLcode code = curl.easy_perform(c);
+  const CURLcode code = Perform(*handle.get());
   switch (transfer.refusal) {
     case Transfer::Refusal::kNone:
       break;
@@ -430,7 +499,7 @@ base::Error CheckHeaderLines(const HeaderLines& header) {
 
 ConnectionCache::~ConnectionCache() {
   // Handles exist only once libcurl has been loaded.
-  for (void* handle : idle_) Curl().easy_cleanup(static_cast<CURL*>(handle));
+  for (void* connection : idle_) Close(static_cast<Connection*>(connection));
 }
 
 void* ConnectionCache::Take() {
@@ -449,7 +518,7 @@ void ConnectionCache::Give(void* handle) {
       return;
     }
   }
-  Curl().easy_cleanup(static_cast<CURL*>(handle));
+  Close(static_cast<Connection*>(handle));
 }
 
 base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings& settings) {

@@ -6,8 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <memory>
+#include <set>
 
+#include "base/waiting_work.h"
 #include "runtime/env.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/fault_server.h"
@@ -198,6 +204,35 @@ TEST(Exchange, TheTestSettingLowersTheLimitsButNeverRaisesThem) {
               "GET \"" + service.BaseUrl() + "/x\": reply body larger than 2 MiB")
         << setting;
   }
+}
+
+// Work set for the thread's waits is done once the request is out and before its reply comes:
+// the service answers only once the work is done (or, failing that, late).
+TEST(Exchange, WorkSetForTheThreadsWaitsIsDoneWhileTheReplyIsAwaited) {
+  std::promise<void> worked[2];
+  const std::shared_future<void> done[2] = {worked[0].get_future().share(),
+                                            worked[1].get_future().share()};
+  std::atomic<int> answered{0};
+  FakeService service;
+  service.Route("GET", "/x", [&done, &answered](const support::RecordedRequest&) {
+    const std::shared_future<void>& mine = done[answered++ % 2];
+    const bool first = mine.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    return support::JsonReply(200, first ? "worked first" : "answered first");
+  });
+  ExchangeSettings settings;
+  settings.Connections = std::make_shared<ConnectionCache>();
+  for (int exchange = 0; exchange < 2; ++exchange) {  // a new connection, then the one kept
+    SCOPED_TRACE(exchange);
+    base::WorkWhileWaiting work([&worked, exchange] { worked[exchange].set_value(); });
+    auto reply = Send("GET", service.BaseUrl() + "/x", nullptr, settings);
+    ASSERT_TRUE(reply.ok()) << reply.error().Message();
+    EXPECT_EQ(reply->body, "worked first");
+    EXPECT_FALSE(base::HasWorkWhileWaiting());
+    work.Finish();  // nothing left to do
+  }
+  std::set<int> ports;
+  for (const auto& request : service.Requests()) ports.insert(request.remote_port);
+  EXPECT_EQ(ports.size(), 1u);
 }
 
 }  // namespace
