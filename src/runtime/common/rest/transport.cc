@@ -222,7 +222,6 @@ base::Error Failure(FailureKind kind, const std::string& method, const std::stri
                                            method + " \"" + RedactedURL(url) + "\": " + reason);
 }
 
-// A handle of the cache, or a new one; back to the cache (or closed) when the exchange ends.
 // An easy handle and the multi handle that drives its exchanges, which keeps the connections
 // open between them.
 struct Connection {
@@ -246,6 +245,7 @@ Connection* Open() {
   return connection;
 }
 
+// A handle of the cache, or a new one; back to the cache (or closed) when the exchange ends.
 class Handle {
  public:
   explicit Handle(const std::shared_ptr<ConnectionCache>& cache) : cache_(cache.get()) {
