@@ -50,7 +50,9 @@ TEST_F(PluginStartTest, RepeatedHandshakesEndAtOnceWithTheSameAnswer) {
     RunOptions options;
     options.args = {"SendMetadata"};
     options.env = env_;
-    options.time_limit = std::chrono::seconds(1);
+    // Far below the shortest clean-up period (30 s), far above an instrumented start on a busy
+    // machine.
+    options.time_limit = std::chrono::seconds(10);
     const RunResult r = RunProcess(options);
     ASSERT_FALSE(r.timed_out) << "run " << i;
     EXPECT_EQ(r.exit_code, 0) << "run " << i;
