@@ -240,6 +240,19 @@ TEST(DiskPersistor, SavesUnderFaultsKeepOwnersAndLeaveWhatTheyMayNotReplace) {
          untouched(dir, path);
          EXPECT_EQ(OwnerOf(path).uid, 0u);
        }},
+      {"the user's own file in a group the user may not set is replaced with the user's group",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         ::chown(dir.Join("home").c_str(), kNobody, 0);
+         old_file(path, kNobody, 0, 0640);
+       },
+       kNobody, "",
+       [](const support::TempDir&, const std::string& path) {
+         EXPECT_EQ(support::ReadFile(path), "{}");
+         EXPECT_EQ(OwnerOf(path).uid, kNobody);
+         EXPECT_EQ(OwnerOf(path).gid, kNogroup);
+         EXPECT_EQ(ModeOf(path), 0640u);
+       }},
       {"a symbolic-link loop is not replaced by a document",
        [&](const support::TempDir& dir, const std::string& path) {
          own_folder(dir);
@@ -259,9 +272,12 @@ TEST(DiskPersistor, SavesUnderFaultsKeepOwnersAndLeaveWhatTheyMayNotReplace) {
          support::WriteFile(dir.Join("home/.config.json.tmp-Ab12Cd"), "{\"half");
          support::WriteFile(dir.Join("home/.config.json.tmp-InUse1"), "{");
          support::WriteFile(dir.Join("home/.other.json.tmp-Ab12Cd"), "{");
+         // Files of killed saves are older than a minute.
+         const timespec old_times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
          for (const char* name :
               {".config.json.tmp-Ab12Cd", ".config.json.tmp-InUse1", ".other.json.tmp-Ab12Cd"}) {
            ::chown(dir.Join(std::string("home/") + name).c_str(), kNobody, kNogroup);
+           ::utimensat(AT_FDCWD, dir.Join(std::string("home/") + name).c_str(), old_times, 0);
          }
        },
        kNobody, "",
