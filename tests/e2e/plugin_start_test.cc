@@ -165,6 +165,34 @@ TEST_F(TokenRefreshTest, RefusedRefreshPrintsTheFailureBlockAndLeavesTheHostFile
   }
 }
 
+// A successful identity reply without an access token is a refused refresh: the login stays as it
+// was and the service is never called without a token.
+TEST_F(TokenRefreshTest, AReplyWithoutAnAccessTokenFailsAsARefusedRefresh) {
+  FakeService service;
+  service.RoutePrefix("*", "/", [](const RecordedRequest&) { return JsonReply(200, "{}"); });
+  env_["ORBITRA_SERVER_URL"] = service.BaseUrl();
+  const char* replies[] = {
+      "null",
+      "{}",
+      R"({"access_token":"","refresh_token":"new-refresh","token_type":"Bearer"})",
+      R"({"access_token":"  ","refresh_token":"new-refresh","token_type":"Bearer"})",
+  };
+  for (const char* reply : replies) {
+    SCOPED_TRACE(reply);
+    identity_.Route("POST", "/identity/token", JsonReply(200, reply));
+    WriteExpiredHost("");
+    const std::string before = ReadFile(ConfigPath());
+    const RunResult r = Run({"workspace", "list"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "FAILED\nInvalid refresh token. Use `voreradadozo login` to get a new token.\n\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(ReadFile(ConfigPath()), before);
+  }
+  EXPECT_EQ(identity_.Requests().size(), 4u);
+  EXPECT_TRUE(service.Requests().empty());
+}
+
 // The user's own configuration directory and files in a group the user is not a member of (as
 // `chown -R nobody:root` leaves them): a refresh run as that user replaces the file, which stays
 // the user's and takes the user's group.
