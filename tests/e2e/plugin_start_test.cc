@@ -171,13 +171,7 @@ TEST_F(TokenRefreshTest, AReplyWithoutAnAccessTokenFailsAsARefusedRefresh) {
   FakeService service;
   service.RoutePrefix("*", "/", [](const RecordedRequest&) { return JsonReply(200, "{}"); });
   env_["ORBITRA_SERVER_URL"] = service.BaseUrl();
-  const char* replies[] = {
-      "null",
-      "{}",
-      R"({"access_token":"","refresh_token":"new-refresh","token_type":"Bearer"})",
-      R"({"access_token":"  ","refresh_token":"new-refresh","token_type":"Bearer"})",
-  };
-  for (const char* reply : replies) {
+  for (const std::string& reply : TokenRepliesWithoutAccessToken()) {
     SCOPED_TRACE(reply);
     identity_.Route("POST", "/identity/token", JsonReply(200, reply));
     WriteExpiredHost("");
@@ -189,7 +183,7 @@ TEST_F(TokenRefreshTest, AReplyWithoutAnAccessTokenFailsAsARefusedRefresh) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(ReadFile(ConfigPath()), before);
   }
-  EXPECT_EQ(identity_.Requests().size(), 4u);
+  EXPECT_EQ(identity_.Requests().size(), TokenRepliesWithoutAccessToken().size());
   EXPECT_TRUE(service.Requests().empty());
 }
 

@@ -81,13 +81,7 @@ TEST_F(Refresh, ARejectedIAMRefreshReturnsTheMappedErrorAndLeavesTheFileAlone) {
 // A successful reply that brings no access token fails the refresh and stores nothing, for both
 // token services.
 TEST_F(Refresh, AReplyWithoutAnAccessTokenFailsAndLeavesTheFilesAlone) {
-  const char* replies[] = {
-      "null",
-      "{}",
-      R"({"access_token":"","refresh_token":"new-refresh","token_type":"Bearer"})",
-      R"({"access_token":"  ","refresh_token":"new-refresh","token_type":"Bearer"})",
-  };
-  for (const char* reply : replies) {
+  for (const std::string& reply : support::TokenRepliesWithoutAccessToken()) {
     SCOPED_TRACE(reply);
     FakeService service;
     service.Route("POST", "/identity/token", Answer(200, reply));
