@@ -5,6 +5,8 @@
 
 #include <malloc.h>
 
+#include <new>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ORBITRA_LEAK_CHECKED 1
 #elif defined(__has_feature)
@@ -18,7 +20,11 @@ int main(int argc, char** argv) {
   // process for the next page instead of going back to the system and being faulted in again.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
-  plugin::StartUp();
+  try {
+    plugin::StartUp();
+  } catch (const std::bad_alloc&) {
+    runtime::plugin::StopOutOfMemory();
+  }
   plugin::Plugin plugin;
   runtime::plugin::Start(plugin, argc, argv);
 #if defined(ORBITRA_LEAK_CHECKED)

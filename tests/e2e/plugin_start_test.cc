@@ -2,6 +2,8 @@
 // every start creates, the login and token checks of a run with the identity service's answers,
 // and the stop for a host locale that names no catalogue.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -163,6 +165,67 @@ TEST_F(TokenRefreshTest, RefusedRefreshPrintsTheFailureBlockAndLeavesTheHostFile
     EXPECT_EQ(r.exit_code, 1) << c.locale;
     EXPECT_EQ(ReadFile(ConfigPath()), before) << c.locale;
   }
+}
+
+// A successful identity reply without an access token is a refused refresh: the login stays as it
+// was and the service is never called without a token.
+TEST_F(TokenRefreshTest, AReplyWithoutAnAccessTokenFailsAsARefusedRefresh) {
+  FakeService service;
+  service.RoutePrefix("*", "/", [](const RecordedRequest&) { return JsonReply(200, "{}"); });
+  env_["ORBITRA_SERVER_URL"] = service.BaseUrl();
+  for (const std::string& reply : TokenRepliesWithoutAccessToken()) {
+    SCOPED_TRACE(reply);
+    identity_.Route("POST", "/identity/token", JsonReply(200, reply));
+    WriteExpiredHost("");
+    const std::string before = ReadFile(ConfigPath());
+    const RunResult r = Run({"workspace", "list"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "FAILED\nInvalid refresh token. Use `voreradadozo login` to get a new token.\n\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(ReadFile(ConfigPath()), before);
+  }
+  EXPECT_EQ(identity_.Requests().size(), TokenRepliesWithoutAccessToken().size());
+  EXPECT_TRUE(service.Requests().empty());
+}
+
+// The user's own configuration directory and files in a group the user is not a member of (as
+// `chown -R nobody:root` leaves them): a refresh run as that user replaces the file, which stays
+// the user's and takes the user's group.
+TEST_F(TokenRefreshTest, ARefreshByTheFilesOwnerInAGroupItMayNotSetSavesWithItsOwnGroup) {
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534;
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  WriteExpiredHost("");
+  TokenClaims claims;
+  claims.exp = Now() + 3600;
+  const std::string fresh = MakeJwt(claims);
+  identity_.Route("POST", "/identity/token",
+                  JsonReply(200, nlohmann::ordered_json{{"access_token", fresh},
+                                                        {"refresh_token", "new-refresh"},
+                                                        {"token_type", "Bearer"},
+                                                        {"expiration", Now() + 3600}}
+                                     .dump()));
+  for (const std::string& path : {home_.path(), ConfigPath()}) {
+    ASSERT_EQ(::chown(path.c_str(), kNobody, 0), 0) << path;
+  }
+  RunOptions options;
+  options.program = "/usr/bin/setpriv";
+  options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", OrbitraBinary(), "-v"};
+  options.env = env_;
+  const RunResult r = RunProcess(options);
+  EXPECT_EQ(r.out, kVersionLine);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 0);
+  const nlohmann::ordered_json stored = nlohmann::ordered_json::parse(ReadFile(ConfigPath()));
+  EXPECT_EQ(stored["IAMToken"], "Bearer " + fresh);
+  EXPECT_EQ(stored["IAMRefreshToken"], "new-refresh");
+  struct stat st {};
+  ASSERT_EQ(::stat(ConfigPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_gid, kNogroup);
 }
 
 TEST_F(PluginStartTest, TraceSettingFromTheEnvironmentWinsOverTheHostsSetting) {

@@ -105,6 +105,16 @@ std::string MakeJwt(const TokenClaims& c) {
   return MakeJwt(claims);
 }
 
+const std::vector<std::string>& TokenRepliesWithoutAccessToken() {
+  static const std::vector<std::string> replies = {
+      "null",
+      "{}",
+      R"({"access_token":"","refresh_token":"new-refresh","token_type":"Bearer"})",
+      R"({"access_token":"  ","refresh_token":"new-refresh","token_type":"Bearer"})",
+  };
+  return replies;
+}
+
 HostConfig SignedIn(int64_t seconds_left) {
   HostConfig config;
   TokenClaims claims;

@@ -44,6 +44,10 @@ struct TokenClaims {
 std::string MakeJwt(const TokenClaims& claims);
 std::string MakeJwt(const nlohmann::ordered_json& claims);
 
+// Successful token replies that bring no access token: null, an empty object, and replies whose
+// access token is empty or blank.
+const std::vector<std::string>& TokenRepliesWithoutAccessToken();
+
 // The host's core context. Empty members are written as the host writes them.
 struct HostConfig {
   std::string api_endpoint = "https://cloud.example.test";

@@ -78,6 +78,31 @@ TEST_F(Refresh, ARejectedIAMRefreshReturnsTheMappedErrorAndLeavesTheFileAlone) {
   EXPECT_EQ(Core(), original);
 }
 
+// A successful reply that brings no access token fails the refresh and stores nothing, for both
+// token services.
+TEST_F(Refresh, AReplyWithoutAnAccessTokenFailsAndLeavesTheFilesAlone) {
+  for (const std::string& reply : support::TokenRepliesWithoutAccessToken()) {
+    SCOPED_TRACE(reply);
+    FakeService service;
+    service.Route("POST", "/identity/token", Answer(200, reply));
+    service.Route("POST", "/oauth/token", Answer(200, reply));
+    const std::string core = R"({"IAMEndpoint":")" + service.BaseUrl() +
+                             R"(","IAMRefreshToken":"old-refresh","IAMToken":"Bearer old"})";
+    const std::string cf =
+        R"({"ConfigVersion":3,"Target":"https://api.cf.example","APIVersion":"3","AuthorizationEndpoint":")" +
+        service.BaseUrl() + R"(","AccessToken":"bearer old","RefreshToken":"cf-refresh"})";
+    support::WriteFile(dir_.Join("config.json"), core);
+    support::WriteFile(dir_.Join(".cf/config.json"), cf);
+    context_.reset();
+    EXPECT_EQ(Ctx().RefreshIAMToken().error().Message(), "the token reply holds no access token");
+    EXPECT_EQ(Ctx().CF().RefreshUAAToken().error().Message(),
+              "the token reply holds no access token");
+    EXPECT_EQ(service.Requests().size(), 2u);
+    EXPECT_EQ(Core(), core);
+    EXPECT_EQ(support::ReadFile(dir_.Join(".cf/config.json")), cf);
+  }
+}
+
 TEST_F(Refresh, IAMEndpointFromTheEnvironmentWins) {
   FakeService stored, from_env;
   stored.Route("POST", "/identity/token", Answer(200, kReply));

@@ -1,5 +1,6 @@
 #include "runtime/configuration/persistor.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -53,7 +55,7 @@ TEST(DiskPersistor, UndecodableOrEmptyFileIsReportedAndLeftUntouched) {
     support::WriteFile(dir.Join("config.json"), content);
     DiskPersistor persistor(dir.Join("config.json"));
     TextDocument doc("{\"x\":1}");
-    EXPECT_EQ(persistor.Load(doc).Message(), "not a document");
+    EXPECT_EQ(persistor.Load(doc).Message(), dir.Join("config.json") + ": not a document");
     EXPECT_EQ(support::ReadFile(dir.Join("config.json")), content);
   }
 }
@@ -64,6 +66,72 @@ TEST(DiskPersistor, UnreadableFileIsReportedAndNeverWritten) {
   DiskPersistor persistor(dir.Join("config.json"));
   TextDocument doc("{}");
   EXPECT_EQ(persistor.Load(doc).Message(), "read " + dir.Join("config.json") + ": Is a directory");
+}
+
+// Files that are not read as configuration: the load reports them without waiting or filling the
+// memory, and leaves them as they are.
+TEST(DiskPersistor, FilesThatAreNotRegularOrTooLargeAreRefusedWithoutReading) {
+  struct Row {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string error;  // {path} stands for the file
+  };
+  const Row rows[] = {
+      {"a FIFO with no writer", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+       "read {path}: not a regular file"},
+      {"a link to a device", [](const std::string& path) { ::symlink("/dev/zero", path.c_str()); },
+       "read {path}: not a regular file"},
+      {"a sparse file of 3 GiB",
+       [](const std::string& path) {
+         support::WriteFile(path, "{");
+         ASSERT_EQ(::truncate(path.c_str(), off_t{3} << 30), 0);
+       },
+       "read {path}: larger than 64 MiB"},
+      {"one byte more than 64 MiB",
+       [](const std::string& path) {
+         support::WriteFile(path, "{");
+         ASSERT_EQ(::truncate(path.c_str(), (off_t{64} << 20) + 1), 0);
+       },
+       "read {path}: larger than 64 MiB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    support::TempDir dir;
+    const std::string path = dir.Join("config.json");
+    row.make(path);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    DiskPersistor persistor(path);
+    TextDocument doc("{}");
+    std::string expected = row.error;
+    expected.replace(expected.find("{path}"), 6, path);
+    EXPECT_EQ(persistor.Load(doc).Message(), expected);
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+  }
+}
+
+TEST(ReadConfigFile, AFileOfTheLimitIsReadWholeAndAMissingOneNamesOperationAndPath) {
+  support::TempDir dir;
+  const std::string path = dir.Join("config.json");
+  support::WriteFile(path, "{");
+  ASSERT_EQ(::truncate(path.c_str(), off_t{64} << 20), 0);
+  auto whole = ReadConfigFile(path);
+  ASSERT_TRUE(whole.ok()) << whole.error().Message();
+  EXPECT_EQ(whole->size(), std::size_t{64} << 20);
+  EXPECT_EQ(whole->substr(0, 2), std::string("{\0", 2));
+  EXPECT_EQ(ReadConfigFile(dir.Join("missing.json")).error().Message(),
+            "open " + dir.Join("missing.json") + ": No such file or directory");
+}
+
+// The size that fstat gives is not trusted alone: /proc/self/pagemap reports 0 bytes and reads
+// on for as long as the address space goes.
+TEST(ReadConfigFile, TheReadItselfStopsAtTheLimit) {
+  if (::access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "no /proc/self/pagemap";
+  EXPECT_EQ(ReadConfigFile("/proc/self/pagemap", std::size_t{1} << 20).error().Message(),
+            "read /proc/self/pagemap: larger than 1 MiB");
 }
 
 // The account the unprivileged rows run as.
@@ -172,6 +240,19 @@ TEST(DiskPersistor, SavesUnderFaultsKeepOwnersAndLeaveWhatTheyMayNotReplace) {
          untouched(dir, path);
          EXPECT_EQ(OwnerOf(path).uid, 0u);
        }},
+      {"the user's own file in a group the user may not set is replaced with the user's group",
+       [&](const support::TempDir& dir, const std::string& path) {
+         own_folder(dir);
+         ::chown(dir.Join("home").c_str(), kNobody, 0);
+         old_file(path, kNobody, 0, 0640);
+       },
+       kNobody, "",
+       [](const support::TempDir&, const std::string& path) {
+         EXPECT_EQ(support::ReadFile(path), "{}");
+         EXPECT_EQ(OwnerOf(path).uid, kNobody);
+         EXPECT_EQ(OwnerOf(path).gid, kNogroup);
+         EXPECT_EQ(ModeOf(path), 0640u);
+       }},
       {"a symbolic-link loop is not replaced by a document",
        [&](const support::TempDir& dir, const std::string& path) {
          own_folder(dir);
@@ -191,9 +272,12 @@ TEST(DiskPersistor, SavesUnderFaultsKeepOwnersAndLeaveWhatTheyMayNotReplace) {
          support::WriteFile(dir.Join("home/.config.json.tmp-Ab12Cd"), "{\"half");
          support::WriteFile(dir.Join("home/.config.json.tmp-InUse1"), "{");
          support::WriteFile(dir.Join("home/.other.json.tmp-Ab12Cd"), "{");
+         // Files of killed saves are older than a minute.
+         const timespec old_times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
          for (const char* name :
               {".config.json.tmp-Ab12Cd", ".config.json.tmp-InUse1", ".other.json.tmp-Ab12Cd"}) {
            ::chown(dir.Join(std::string("home/") + name).c_str(), kNobody, kNogroup);
+           ::utimensat(AT_FDCWD, dir.Join(std::string("home/") + name).c_str(), old_times, 0);
          }
        },
        kNobody, "",

@@ -146,7 +146,7 @@ TEST_F(PluginSettings, ADocumentThatIsNotAnObjectEndsTheRunAndStaysUntouched) {
     Store().Exists("a");
     FAIL() << "no failure raised";
   } catch (const base::Raised& failure) {
-    EXPECT_STREQ(failure.what(), "cannot read a list into the plug-in settings, an object");
+    EXPECT_EQ(failure.what(), Path() + ": cannot read a list into the plug-in settings, an object");
   }
   EXPECT_EQ(support::ReadFile(Path()), "[1]");
 }

@@ -36,6 +36,15 @@ std::string TokenText(const RefreshedToken& token) {
   return token.TokenType + " " + token.AccessToken;
 }
 
+// A reply that brought no access token (`null`, `{}`, an empty or blank one) is a failed refresh:
+// storing it would erase the login and send the next request without one.
+base::Result<RefreshedToken> WithAccessToken(base::Result<RefreshedToken> token) {
+  if (token.ok() && token->AccessToken.find_first_not_of(" \t\r\n") == std::string::npos) {
+    return base::Error::New("the token reply holds no access token");
+  }
+  return token;
+}
+
 class CFView : public CFContext {
  public:
   CFView(core_config::CFConfig& store, TokenRefreshers::Refresh refresh)
@@ -61,7 +70,8 @@ class CFView : public CFContext {
 
   base::Result<std::string> RefreshUAAToken() override {
     if (!store_.HasAPIEndpoint()) return base::Error::New("CloudFoundry API endpoint is not set");
-    auto token = refresh_(store_.AuthenticationEndpoint(), store_.UAARefreshToken());
+    auto token =
+        WithAccessToken(refresh_(store_.AuthenticationEndpoint(), store_.UAARefreshToken()));
     if (!token.ok()) return token.error();
     std::string text = TokenText(*token);
     store_.SetUAAToken(text);
@@ -127,7 +137,7 @@ class Context : public PluginContext {
     std::string endpoint = EnvIAMEndpoint.Get();
     if (endpoint.empty()) endpoint = rw_->IAMEndpoint();
     if (endpoint.empty()) return base::Error::New("IAM endpoint is not set");
-    auto token = refresh_iam_(endpoint, rw_->IAMRefreshToken());
+    auto token = WithAccessToken(refresh_iam_(endpoint, rw_->IAMRefreshToken()));
     if (!token.ok()) return token.error();
     std::string text = TokenText(*token);
     rw_->SetIAMTokens(text, token->RefreshToken);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "base/process.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
@@ -45,20 +46,24 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name)
                              std::move(repository));
 }
 
+void StopOutOfMemory() { base::Stop("out of memory"); }
+
 void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
-  if (IsMetadataRequest(args)) {
-    auto encoded = EncodeMetadata(FillMetadata(plugin.GetMetadata()));
-    if (!encoded.ok()) base::Stop(encoded.error().Message());
-    WriteOut(*encoded);
-    return;
-  }
   std::unique_ptr<PluginContext> context;
   try {
+    if (IsMetadataRequest(args)) {
+      auto encoded = EncodeMetadata(FillMetadata(plugin.GetMetadata()));
+      if (!encoded.ok()) base::Stop(encoded.error().Message());
+      WriteOut(*encoded);
+      return;
+    }
     context = InitPluginContext(plugin.GetMetadata().Name);
     i18n::SetT(i18n::Tfunc({context->Locale()}));
   } catch (const base::Raised& failure) {
     // Before `Run`, a configuration failure ends the process here.
     base::Stop(failure.what());
+  } catch (const std::bad_alloc&) {
+    StopOutOfMemory();
   }
   plugin.Run(*context, args);
 }

@@ -23,6 +23,10 @@ PluginMetadata FillMetadata(PluginMetadata metadata);
 // "configuration error: " and the reason, and the plug-in's directory named after `plugin_name`.
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name);
 
+// Ends a start that ran out of memory before `Run` (which reports its own): "out of memory" and a
+// line feed on standard error, exit code 2. The handshake and the building of the context end so.
+[[noreturn]] void StopOutOfMemory();
+
 // The configuration failure callback: raises `base::Raised` with "configuration error: " and the
 // error's message.
 [[noreturn]] void ConfigurationFailure(const base::Error& error);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "runtime/i18n/i18n.h"
 #include "tests/support/host_config.h"
@@ -58,6 +59,22 @@ TEST_F(StartWithArgsTest, ANormalRunSpeaksTheHostLocale) {
   EXPECT_EQ(plugin_.runs[0], (std::vector<std::string>{"SendMetadata", "extra"}));
   EXPECT_EQ(plugin_.failed_text, "FEHLGESCHLAGEN");
   EXPECT_EQ(plugin_.plugin_dir, dir_.Join("plugins/recorder"));
+}
+
+// A plug-in whose metadata cannot be made for lack of memory.
+class StarvedPlugin : public Plugin {
+ public:
+  PluginMetadata GetMetadata() override { throw std::bad_alloc(); }
+  void Run(PluginContext&, const std::vector<std::string>&) override {}
+};
+
+TEST_F(StartWithArgsTest, RunningOutOfMemoryBeforeRunStopsWithExitCode2) {
+  StarvedPlugin starved;
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"SendMetadata"}, {"workspace", "list"}}) {
+    EXPECT_EXIT(StartWithArgs(starved, args), ::testing::ExitedWithCode(2), "^out of memory\n$")
+        << args[0];
+  }
 }
 
 TEST(ConfigurationFailure, RaisesWithThePrefix) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace runtime::common::file_helpers {
@@ -47,11 +48,16 @@ std::string TempPrefix(const std::string& target) {
   return "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp-";
 }
 
+// A temporary file younger than this may belong to a save that is still running.
+constexpr time_t kStaleTempFileSeconds = 60;
+
 // Removes the temporary files of earlier saves of `target` that were killed before their rename.
-// A save in progress holds a lock on its temporary file, so only abandoned ones are removed.
+// A save in progress holds a lock on its temporary file until it is renamed, and a file younger
+// than a minute is left alone as well, so one command's sweep never removes another's file.
 void RemoveStaleTempFiles(const std::string& dir, const std::string& target,
                           const std::string& own) {
   const std::string prefix = TempPrefix(target);
+  const time_t now = ::time(nullptr);
   DIR* listing = ::opendir(dir.c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = ::readdir(listing)) {
@@ -63,7 +69,7 @@ void RemoveStaleTempFiles(const std::string& dir, const std::string& target,
     if (fd < 0) continue;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        now - st.st_mtime >= kStaleTempFileSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       ::unlink(path.c_str());
     }
     ::close(fd);
@@ -117,12 +123,6 @@ base::Result<std::string> ReadOpenFile(int fd, const std::string& path, std::siz
 
 }  // namespace
 
-base::Result<std::string> ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return PathError("open", path, errno);
-  return ReadOpenFile(fd, path, static_cast<std::size_t>(-1));
-}
-
 base::Result<std::string> ReadInputFile(const std::string& path, std::size_t limit) {
   // Opened without waiting, so that a pipe with no writer cannot hold the command.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -165,8 +165,29 @@ base::Error MkdirAll(const std::string& path, unsigned mode) {
   return {};
 }
 
-base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                unsigned new_mode) {
+base::Error KeepOwnerAndGroup(const std::string& path, FileOwner old, FileOwner made,
+                              gid_t user_group, const std::function<int(uid_t, gid_t)>& change) {
+  if (made.uid != old.uid) {
+    // Another user's file: root gives the replacement back to its owner; anyone else is refused,
+    // so a file is never taken from its owner.
+    if (int err = change(old.uid, old.gid)) return PathError("chown", path, err);
+    return {};
+  }
+  if (made.gid == old.gid) return {};
+  int err = change(static_cast<uid_t>(-1), old.gid);
+  if (err == 0) return {};
+  // The user's own file in a group the user is not a member of (one set by an administrator):
+  // the replacement stays the user's and takes the user's group, which the user may always set.
+  if (err != EPERM) return PathError("chown", path, err);
+  if (made.gid == user_group) return {};
+  if (int again = change(static_cast<uid_t>(-1), user_group)) {
+    return PathError("chown", path, again);
+  }
+  return {};
+}
+
+base::Error WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned new_mode,
+                                const std::function<void(const std::string&)>& before_rename) {
   auto resolved = ResolveLinks(path);
   if (!resolved.ok()) return resolved.error();
   const std::string target = *resolved;
@@ -193,19 +214,27 @@ base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
   int fd = ::mkstemp(name.data());
   if (fd < 0) return PathError("open", path, errno);
   temp.assign(name.data());
-  ::flock(fd, LOCK_EX);  // marks the file as in use until it is renamed
-  auto fail = [&](const char* operation, int err) {
-    ::close(fd);
+  // Marks the file as in use: the lock is held until the file has been renamed, so the sweep of
+  // a save running beside this one leaves it alone.
+  ::flock(fd, LOCK_EX);
+  auto discard = [&](base::Error err) {
     ::unlink(temp.c_str());
-    return PathError(operation, path, err);
+    ::close(fd);
+    return err;
+  };
+  auto fail = [&](const char* operation, int err) {
+    return discard(PathError(operation, path, err));
   };
   // The replacement keeps the owner and group of the file it replaces, so that a save run by
   // another user (root through sudo) does not take the file away from its owner.
   struct stat made {};
   if (::fstat(fd, &made) != 0) return fail("stat", errno);
-  if (exists && (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
-      ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-    return fail("chown", errno);
+  if (exists) {
+    auto change = [fd](uid_t uid, gid_t gid) { return ::fchown(fd, uid, gid) == 0 ? 0 : errno; };
+    if (auto err = KeepOwnerAndGroup(path, {st.st_uid, st.st_gid}, {made.st_uid, made.st_gid},
+                                     ::getegid(), change)) {
+      return discard(err);
+    }
   }
   if (::fchmod(fd, mode) != 0) return fail("chmod", errno);
   const char* data = bytes.data();
@@ -220,16 +249,10 @@ base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
     left -= static_cast<size_t>(n);
   }
   if (::fsync(fd) != 0) return fail("sync", errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    return PathError("close", path, err);
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    return PathError("rename", path, err);
-  }
+  if (before_rename) before_rename(temp);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename", errno);
+  // The data is on disk (fsync above); closing now only releases the lock.
+  ::close(fd);
   // Make the rename itself durable.
   int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {

@@ -1,7 +1,10 @@
 #pragma once
 // File-system helpers shared by the configuration stores. Errors name the operation, the path
 // and the platform's reason, as in "open /home/u/.voreradadozo/config.json: Permission denied".
+#include <sys/types.h>
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +18,6 @@ bool FileExists(const std::string& path);
 
 // "<operation> <path>: <strerror(errnum)>".
 base::Error PathError(std::string_view operation, const std::string& path, int errnum);
-
-// The whole content of a file.
-base::Result<std::string> ReadFile(const std::string& path);
 
 // The largest input file (var file, JSON payload, template, state) read whole.
 inline constexpr std::size_t kMaxInputFileSize = std::size_t{256} << 20;
@@ -36,8 +36,24 @@ base::Error MkdirAll(const std::string& path, unsigned mode);
 // target), which takes the existing file's mode, owner and group (`new_mode` for a new file), is
 // flushed to disk and then renamed over the target. A path that does not resolve (a link loop), a
 // file the running user could not write in place and an owner that cannot be kept are errors,
-// the file untouched. Temporary files left by killed saves of the same file are removed.
+// the file untouched. Temporary files left by killed saves of the same file (older than a minute
+// and locked by no save) are removed. `before_rename`, when given, runs with the temporary file's
+// path once it is written and flushed, just before the rename (tests put another save there).
 base::Error WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                unsigned new_mode = 0600);
+                                unsigned new_mode = 0600,
+                                const std::function<void(const std::string&)>& before_rename = {});
+
+struct FileOwner {
+  uid_t uid;
+  gid_t gid;
+};
+
+// Gives a replacement the owner and group of the file it replaces (`old`) where that differs from
+// what the replacement was made with (`made`): another user's file goes back to its owner (as
+// root) or is refused ("chown <path>: Operation not permitted"); the user's own file keeps its
+// group where the user may set it and otherwise takes `user_group`. `change` sets the owner and
+// group of the replacement (-1 keeps one) and returns 0 or the errno value.
+base::Error KeepOwnerAndGroup(const std::string& path, FileOwner old, FileOwner made,
+                              gid_t user_group, const std::function<int(uid_t, gid_t)>& change);
 
 }  // namespace runtime::common::file_helpers
