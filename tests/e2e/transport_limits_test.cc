@@ -113,13 +113,12 @@ TEST_F(TransportLimitsTest, AServicePeerBeyondTheLimitsEndsTheCommandWithAClearE
     env_["ORBITRA_SERVER_URL"] = url.substr(0, 7) + row.user_info + url.substr(7);
     env_["ORBITRA_TRANSPORT_TEST_LIMITS"] = row.limits;
     const RunResult r = Run(row.args);
-    // "GET /path" is shown as GET "<url>/path".
+    // "GET /path" is shown as "cannot reach <url>/path".
     const size_t blank = row.method_and_path.find(' ');
     const std::string shown_url = url.substr(0, 7) + row.shown_user_info + url.substr(7);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "FAILED\n" + row.failure + "\n\n" + row.method_and_path.substr(0, blank) +
-                         " \"" + shown_url + row.method_and_path.substr(blank + 1) +
-                         "\": " + row.reason + "\n");
+    EXPECT_EQ(r.err, "FAILED\n" + row.failure + "\n\ncannot reach " + shown_url +
+                         row.method_and_path.substr(blank + 1) + ": " + row.reason + "\n");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_FALSE(r.timed_out);
     ASSERT_EQ(server.Requests().size(), 1u);
@@ -134,8 +133,8 @@ TEST_F(TransportLimitsTest, AHeaderBlockOfTwoMiBEndsTheCommand) {
   WriteHostConfig(home_.path(), SignedIn());
   env_["ORBITRA_SERVER_URL"] = server.BaseUrl();
   const RunResult r = Run({"workspace", "list"});
-  const std::string prefix = std::string("FAILED\n") + kListFailed + "\n\nGET \"" +
-                             server.BaseUrl() + kListTarget + "\": ";
+  const std::string prefix = std::string("FAILED\n") + kListFailed + "\n\ncannot reach " +
+                             server.BaseUrl() + kListTarget + ": ";
   EXPECT_EQ(r.err.substr(0, prefix.size()), prefix);
   EXPECT_NE(r.err.find("header", prefix.size()), std::string::npos) << r.err;
   EXPECT_EQ(r.exit_code, 1);

@@ -71,6 +71,14 @@ bool HasLineBreakOrNul(std::string_view text) {
                        std::memchr(data, '\0', size) != nullptr);
 }
 
+bool IsHTTPToken(std::string_view text) {
+  if (text.empty()) return false;
+  for (unsigned char c : text) {
+    if (!IsTokenByte(c)) return false;
+  }
+  return true;
+}
+
 std::string CanonicalHeaderKey(std::string_view name) {
   std::string out(name);
   for (unsigned char c : out) {

@@ -252,12 +252,16 @@ TEST_F(RestClientTest, SuccessBodiesDecodeIntoTheResult) {
   EXPECT_EQ(bytes, "log line\n");
 }
 
-TEST_F(RestClientTest, HeadersWithLineBreaksOrNulAreRefusedBeforeSending) {
+TEST_F(RestClientTest, HeadersWithLineBreaksOrNulOrNamesThatAreNoTokensAreRefusedBeforeSending) {
   service_.Route("GET", "/x", Answer(200, "{}"));
   const Request cases[] = {
       GetRequest(Url("/x")).Set("Authorization", "Bearer a\r\nX-Injected: 1"),
       GetRequest(Url("/x")).Set("X-Bad\nName", "v"),
       GetRequest(Url("/x")).Set("X-Nul", std::string("a\0b", 3)),
+      GetRequest(Url("/x")).Set("X Bad", "v"),
+      GetRequest(Url("/x")).Set("X-Bad:", "v"),
+      GetRequest(Url("/x")).Set("X\x01", "v"),
+      GetRequest(Url("/x")).Set("Authorization: Bearer a", "v"),
   };
   for (const Request& r : cases) {
     auto resp = Send(r);
