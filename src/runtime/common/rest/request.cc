@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "runtime/common/rest/rest.h"
 #include "runtime/common/rest/transport.h"
+#include "runtime/common/rest/url.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -179,12 +180,7 @@ Request& Request::EncodedBody(std::function<base::Result<std::string>()> encode)
 
 base::Result<std::string> Request::BuildURL() const {
   if (raw_url_.empty() || query_params_.empty()) return raw_url_;
-  for (unsigned char c : raw_url_) {
-    if (c < 0x20 || c == 0x7f) {
-      return base::Error::New("parse \"" + RedactedURL(raw_url_) +
-                              "\": invalid control character in URL");
-    }
-  }
+  if (auto parts = SplitURL(raw_url_); !parts.ok()) return parts.error();
   const size_t hash = raw_url_.find('#');
   const std::string fragment = hash == std::string::npos ? "" : raw_url_.substr(hash);
   std::string rest = raw_url_.substr(0, hash);
