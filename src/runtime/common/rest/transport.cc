@@ -516,8 +516,8 @@ std::string RedactedURL(std::string_view url) {
 
 base::Error CheckHeaderLines(const HeaderLines& header) {
   for (const auto& [name, value] : header) {
-    // The name is not shown: a caller that put a whole "Name: value" line there would see
-    // the value.
+    // The name is not quoted: a whole "Authorization: Bearer ..." line given as a name would
+    // put its secret into the error.
     if (!IsHTTPToken(name)) {
       return base::Error::New("refused to send a header whose name is not an HTTP token");
     }
