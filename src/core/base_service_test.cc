@@ -166,14 +166,22 @@ TEST(BaseServiceRequest, HeadersGoOutAsWritten) {
   EXPECT_EQ(fake.Requests().back().Header("Authorization"), "Bearer tok");
 }
 
-TEST(BaseServiceRequest, HeadersWithLineBreaksAreRefusedBeforeSending) {
+TEST(BaseServiceRequest, HeadersWithLineBreaksOrNamesThatAreNoTokensAreRefusedBeforeSending) {
   FakeService fake;
   auto service = Service(fake.BaseUrl());
-  HTTPRequest request = Get(fake.BaseUrl());
-  request.Header["X-Bad"] = {"a\r\nInjected: 1"};
-  auto r = service->Request(request);
-  EXPECT_FALSE(r.ok());
-  EXPECT_FALSE(*r);
+  const std::pair<std::string, std::string> cases[] = {
+      {"X-Bad", "a\r\nInjected: 1"},
+      {"X Bad", "v"},
+      {"X-Bad:", "v"},
+      {"X\x01", "v"},
+  };
+  for (const auto& [name, value] : cases) {
+    HTTPRequest request = Get(fake.BaseUrl());
+    request.Header[name] = {value};
+    auto r = service->Request(request);
+    EXPECT_FALSE(r.ok()) << name;
+    EXPECT_FALSE(*r);
+  }
   EXPECT_TRUE(fake.Requests().empty());
 }
 
@@ -303,7 +311,7 @@ TEST(BaseServiceRetries, TransportFailuresAreRetriedUnlessTheyCannotSucceed) {
   request.Method = "GET";
   request.URL = "ftp://127.0.0.1/v1/x";
   EXPECT_EQ(service->Request(request).error().Message(),
-            "GET \"ftp://127.0.0.1/v1/x\": unsupported protocol scheme \"ftp\"");
+            "cannot reach ftp://127.0.0.1/v1/x: unsupported protocol scheme \"ftp\"");
 }
 
 TEST(BaseServiceRetries, BodiesAreSentWholeOnEveryAttempt) {

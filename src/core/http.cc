@@ -102,9 +102,7 @@ base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const 
   if (request.Body) {
     auto read = ReadAll(*request.Body);
     if (!read.ok()) {
-      return base::Error::Make<rest::TransportError>(
-          rest::FailureKind::kOther,
-          request.Method + " \"" + request.URL + "\": " + read.error().Message());
+      return rest::TransportFailure(rest::FailureKind::kOther, request.URL, read.error().Message());
     }
     body = std::move(*read);
     exchange.body = &body;

@@ -6,6 +6,7 @@
 #include "base/random.h"
 #include "core/gzip.h"
 #include "runtime/common/rest/rest.h"
+#include "runtime/common/rest/url.h"
 
 namespace core {
 namespace {
@@ -26,20 +27,6 @@ bool KeptInSegment(unsigned char c) {
 }
 
 constexpr char kUnknownContent[] = "Error: unable to determine the type of 'content' provided";
-
-// A method is a token: letters, digits and "!#$%&'*+-.^_`|~".
-bool IsToken(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool IsHex(char c) { return base::HexDigitValue(c) >= 0; }
 
 // The query of a URL as names and values; pairs that do not decode are left out.
 rest::Values ParseQuery(std::string_view query) {
@@ -98,63 +85,14 @@ std::string PathSegmentEscape(std::string_view value) {
 }
 
 base::Result<URL> ParseURL(std::string_view text) {
-  auto fail = [&](const std::string& why) {
-    return base::Error::New("parse \"" + std::string(text) + "\": " + why);
-  };
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      return fail("invalid control character in URL");
-    }
-  }
+  auto parts = rest::SplitURL(text);
+  if (!parts.ok()) return parts.error();
   URL url;
-  std::string_view rest = text;
-  if (const size_t hash = rest.find('#'); hash != std::string_view::npos) {
-    url.Fragment = std::string(rest.substr(hash + 1));
-    rest = rest.substr(0, hash);
-  }
-  if (const size_t q = rest.find('?'); q != std::string_view::npos) {
-    url.RawQuery = std::string(rest.substr(q + 1));
-    rest = rest.substr(0, q);
-  }
-  // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
-  size_t i = 0;
-  while (i < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[i])) || rest[i] == '+' ||
-                             rest[i] == '-' || rest[i] == '.')) {
-    ++i;
-  }
-  if (i < rest.size() && rest[i] == ':') {
-    if (i == 0) return fail("missing protocol scheme");
-    if (std::isalpha(static_cast<unsigned char>(rest[0]))) {
-      url.Scheme = std::string(rest.substr(0, i));
-      rest = rest.substr(i + 1);
-    }
-  } else if (!rest.empty() && rest[0] == ':') {
-    return fail("missing protocol scheme");
-  }
-  if (rest.starts_with("//")) {
-    rest = rest.substr(2);
-    const size_t slash = rest.find('/');
-    url.Authority = std::string(rest.substr(0, slash));
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-    std::string_view host = url.Authority;
-    if (const size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
-    const size_t close = host.rfind(']');
-    const size_t colon = host.rfind(':');
-    if (colon != std::string_view::npos && (close == std::string_view::npos || colon > close)) {
-      for (char c : host.substr(colon + 1)) {
-        if (c < '0' || c > '9') {
-          return fail("invalid port \"" + std::string(host.substr(colon)) + "\" after host");
-        }
-      }
-    }
-  }
-  for (size_t k = 0; k < rest.size(); ++k) {
-    if (rest[k] == '%' && (k + 2 >= rest.size() || !IsHex(rest[k + 1]) || !IsHex(rest[k + 2]))) {
-      const size_t end = std::min(rest.size(), k + 3);
-      return fail("invalid URL escape \"" + std::string(rest.substr(k, end - k)) + "\"");
-    }
-  }
-  url.Path = base::PercentEncode(rest, KeptInEscapedPath);
+  url.Scheme = std::string(parts->scheme);
+  url.Authority = std::string(parts->authority);
+  url.Path = base::PercentEncode(parts->path, KeptInEscapedPath);
+  url.RawQuery = std::string(parts->query);
+  url.Fragment = std::string(parts->fragment);
   return url;
 }
 
@@ -373,7 +311,7 @@ base::Result<HTTPRequest> RequestBuilder::Build() {
     }
   }
   if (!URL) return base::Error::New("the request has no URL");
-  if (!IsToken(Method)) {
+  if (!rest::IsHTTPToken(Method)) {
     return base::Error::New("invalid method \"" + Method + "\"");
   }
   core::URL url = *URL;

@@ -57,8 +57,8 @@ TEST(ConstructHTTPURL, JoinsSegmentsAndEscapesEachParameterAsOneSegment) {
       {"https://h?k=v", {"w"}, {}, "https://h/w?k=v"},
       {"https://h", {"a", "b"}, {"x", ""}, "path parameter '[1]' is empty"},
       {"", {"a"}, {}, "service URL is empty"},
-      {"://h", {"a"}, {}, "error parsing service URL: parse \"://h\": missing protocol scheme"},
-      {"https://h:x", {"a"}, {}, "error parsing service URL: parse \"https://h:x\": invalid port \":x\" after host"},
+      {"://h", {"a"}, {}, "error parsing service URL: missing scheme in \"://h\""},
+      {"https://h:x", {"a"}, {}, "error parsing service URL: invalid port in \"https://h:x\""},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -72,6 +72,44 @@ TEST(ConstructHTTPURL, JoinsSegmentsAndEscapesEachParameterAsOneSegment) {
     auto request = builder.Build();
     ASSERT_TRUE(request.ok());
     EXPECT_EQ(request->URL, c.url);
+  }
+}
+
+// The URL is read strictly (runtime/common/rest/url.h) and written back with its path escaped.
+TEST(ParseURL, WritesTheURLBackWithItsPathEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://h", "http://h"},
+      {"HTTPS://u:p@H:443/a b/%41?q=a b#f g", "HTTPS://u:p@H:443/a%20b/%41?q=a b#f g"},
+      {"http://[::1]:8080/", "http://[::1]:8080/"},
+      {"/relative/path", "/relative/path"},
+      {"http://[::1", "unclosed \"[\" in the host in \"http://[::1\""},
+      {"http://u:p@h:x/", "invalid port in \"http://***:***@h:x/\""},
+  };
+  for (const auto& [text, result] : cases) {
+    auto url = ParseURL(text);
+    EXPECT_EQ(url.ok() ? url->String() : url.error().Message(), result) << text;
+  }
+}
+
+TEST(ConstructHTTPURL, AServiceURLThatDoesNotParseLeavesTheURLAsItWas) {
+  struct Case {
+    std::string service;
+    std::string constructed, resolved;  // the errors of ConstructHTTPURL and ResolveRequestURL
+  };
+  const Case cases[] = {
+      {"http://[::1", "error parsing service URL: unclosed \"[\" in the host in \"http://[::1\"",
+       "error parsing service URL: unclosed \"[\" in the host in \"http://[::1/v1/x/a\""},
+      {"http://a b", "error parsing service URL: invalid character in the host in \"http://a b\"",
+       "error parsing service URL: invalid character in the host in \"http://a b/v1/x/a\""},
+  };
+  for (const Case& c : cases) {
+    RequestBuilder builder("GET");
+    ASSERT_FALSE(builder.ConstructHTTPURL("https://h", {"kept"}));
+    EXPECT_EQ(builder.ConstructHTTPURL(c.service, {"v2/settings/kms"}).Message(), c.constructed);
+    EXPECT_EQ(builder.URL->String(), "https://h/kept");
+    EXPECT_EQ(builder.ResolveRequestURL(c.service, "/v1/x/{id}", {{"id", "a"}}).Message(),
+              c.resolved);
+    EXPECT_EQ(builder.URL->String(), "https://h/kept");
   }
 }
 

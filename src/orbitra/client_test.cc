@@ -784,7 +784,7 @@ TEST_F(UploadTest, AMissingFileFailsBeforeAnyRequest) {
   auto client = NewTestClient();
   base::Error ws = client->UploadTarToWorkspace("ws1", "t1", "templates/none.tar").error();
   base::Error act = client->UploadTarToAction("a1", "./templates//none.tar").error();
-  EXPECT_EQ(ws.Message(), "open templates/none.tar: No such file or directory");
+  EXPECT_EQ(ws.Message(), "cannot read templates/none.tar: No such file or directory");
   EXPECT_EQ(act.Message(), ws.Message());
   EXPECT_TRUE(service_.Requests().empty());
 }

@@ -57,6 +57,9 @@ constinit const Env EnvUploadTarFeature{"X_FEATURE_UPLOAD_TAR"};
 constinit const Env EnvTransportTestLimits{"ORBITRA_TRANSPORT_TEST_LIMITS"};
 constinit const Env EnvCredentialsFile{"TORVANE_CREDENTIALS_FILE"};
 constinit const Env EnvServiceBindings{"VCAP_SERVICES"};
+constinit const Env EnvHTTPProxy{"http_proxy"};
+constinit const Env EnvHTTPProxyUpperCase{"HTTP_PROXY"};
+constinit const Env EnvCGIRequestMethod{"REQUEST_METHOD"};
 
 std::vector<std::string> EnvironmentEntries() {
   std::vector<std::string> entries;

@@ -54,6 +54,11 @@ extern constinit const Env EnvUploadTarFeature;  // X_FEATURE_UPLOAD_TAR
 extern constinit const Env EnvTransportTestLimits;  // ORBITRA_TRANSPORT_TEST_LIMITS
 extern constinit const Env EnvCredentialsFile;      // TORVANE_CREDENTIALS_FILE (request core)
 extern constinit const Env EnvServiceBindings;      // VCAP_SERVICES (request core)
+// The plain-HTTP proxy that the HTTP transport adds to libcurl's own reading of the proxy
+// variables (runtime/common/rest/transport.h).
+extern constinit const Env EnvHTTPProxy;           // http_proxy
+extern constinit const Env EnvHTTPProxyUpperCase;  // HTTP_PROXY
+extern constinit const Env EnvCGIRequestMethod;    // REQUEST_METHOD
 
 // Every entry of the process environment as NAME=value, in the environment's order: the request
 // core reads a service's settings from the whole environment by their prefix.

@@ -497,8 +497,8 @@ TEST_F(ActionCommandsTest, GetListDeleteAndUpload) {
        {},
        "",
        "FAILED\nCould not upload tar to the action. Please verify that your request is correct. "
-       "If the problem persists, contact Cloud support\n\nopen {dir}/none.tar: No such file or "
-       "directory\n",
+       "If the problem persists, contact Cloud support\n\ncannot read {dir}/none.tar: No such "
+       "file or directory\n",
        1,
        {}},
       {"upload has no --json",

@@ -254,6 +254,33 @@ TEST_F(KmsCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
   RunRows(rows);
 }
 
+// A service URL that does not parse fails before anything is sent, with the reason and the URL,
+// and never shows a password, not even one holding "/".
+TEST_F(KmsCommandsTest, AServiceURLThatDoesNotParseFailsBeforeAnythingIsSent) {
+  const std::string failed =
+      "FAILED\nCould not get orbitra kms info.\n\nerror parsing service URL: ";
+  const std::pair<std::string, std::string> rows[] = {
+      {"http://[::1", "unclosed \"[\" in the host in \"http://[::1\""},
+      {"http://a b", "invalid character in the host in \"http://a b\""},
+      {"http://127.0.0.1:99999", "invalid port in \"http://127.0.0.1:99999\""},
+      {"http://user:pa/PWSECRET789@127.0.0.1:9", "invalid port in \"http://***@127.0.0.1:9\""},
+      {"http://user:12?PWSECRET789@127.0.0.1:9",
+       "a \"?\" before \"@\" in \"http://***@127.0.0.1:9\""},
+      {"http://user:PW SECRET789@127.0.0.1:9",
+       "invalid user information in \"http://***:***@127.0.0.1:9\""},
+  };
+  for (const auto& [url, reason] : rows) {
+    SCOPED_TRACE(url);
+    env_["ORBITRA_SERVER_URL"] = url;
+    const RunResult r = Run({"kms", "info", "--location", "us-south"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, failed + reason + "\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err.find("SECRET789"), std::string::npos);
+  }
+  EXPECT_TRUE(service_.Requests().empty());
+}
+
 // The typed client's headers and nothing of the plug-in's own client: no locale, origin, request
 // id or refresh token, and a Content-Type only with a body.
 TEST_F(KmsCommandsTest, RequestsCarryTheTypedClientsHeadersOnly) {

@@ -252,6 +252,18 @@ TEST_F(PluginStartTest, TraceSettingFromTheEnvironmentWinsOverTheHostsSetting) {
   }
 }
 
+TEST_F(PluginStartTest, ATraceFileThatCannotBeWrittenIsReportedAndTracingGoesToStandardError) {
+  TempDir logs;
+  WriteHostConfig(home_.path(), SignedIn());
+  const std::string path = logs.Join("missing/trace.log");
+  env_["VORERADADOZO_TRACE"] = path;
+  const RunResult r = Run({"-v"});
+  EXPECT_EQ(r.out, kVersionLine);
+  EXPECT_EQ(r.err, "An error occurred when creating log file '" + path + "':\ncannot write " +
+                       path + ": No such file or directory\n\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST_F(PluginStartTest, UnsupportedHostLocaleStopsEveryStart) {
   for (const std::string locale : {"de-DE", "de_de", "xx_YY"}) {
     HostConfig config = SignedIn();

@@ -113,13 +113,12 @@ TEST_F(TransportLimitsTest, AServicePeerBeyondTheLimitsEndsTheCommandWithAClearE
     env_["ORBITRA_SERVER_URL"] = url.substr(0, 7) + row.user_info + url.substr(7);
     env_["ORBITRA_TRANSPORT_TEST_LIMITS"] = row.limits;
     const RunResult r = Run(row.args);
-    // "GET /path" is shown as GET "<url>/path".
+    // "GET /path" is shown as "cannot reach <url>/path".
     const size_t blank = row.method_and_path.find(' ');
     const std::string shown_url = url.substr(0, 7) + row.shown_user_info + url.substr(7);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "FAILED\n" + row.failure + "\n\n" + row.method_and_path.substr(0, blank) +
-                         " \"" + shown_url + row.method_and_path.substr(blank + 1) +
-                         "\": " + row.reason + "\n");
+    EXPECT_EQ(r.err, "FAILED\n" + row.failure + "\n\ncannot reach " + shown_url +
+                         row.method_and_path.substr(blank + 1) + ": " + row.reason + "\n");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_FALSE(r.timed_out);
     ASSERT_EQ(server.Requests().size(), 1u);
@@ -134,11 +133,58 @@ TEST_F(TransportLimitsTest, AHeaderBlockOfTwoMiBEndsTheCommand) {
   WriteHostConfig(home_.path(), SignedIn());
   env_["ORBITRA_SERVER_URL"] = server.BaseUrl();
   const RunResult r = Run({"workspace", "list"});
-  const std::string prefix = std::string("FAILED\n") + kListFailed + "\n\nGET \"" +
-                             server.BaseUrl() + kListTarget + "\": ";
+  const std::string prefix = std::string("FAILED\n") + kListFailed + "\n\ncannot reach " +
+                             server.BaseUrl() + kListTarget + ": ";
   EXPECT_EQ(r.err.substr(0, prefix.size()), prefix);
   EXPECT_NE(r.err.find("header", prefix.size()), std::string::npos) << r.err;
   EXPECT_EQ(r.exit_code, 1);
+}
+
+// A password that holds "/", "?" or "#" ends the URL's authority early: all up to the last "@" is
+// then hidden, and the password shows nowhere, whether the URL fails to parse (a request with a
+// query) or fails in the transport (a request without one).
+TEST_F(TransportLimitsTest, APasswordHoldingASlashAQuestionMarkOrAHashNeverShows) {
+  WriteHostConfig(home_.path(), SignedIn());
+  const std::string get_failed =
+      "FAILED\nCould not get the workspace information. Please verify that your request is "
+      "correct. If the problem persists, contact Torvane Cloud support.\n\n";
+  const std::string list_failed = std::string("FAILED\n") + kListFailed + "\n\n";
+  const std::string bad_format = ": URL using bad/illegal format or missing URL\n";
+  const std::vector<std::string> list = {"workspace", "list"};
+  const std::vector<std::string> get = {"workspace", "get", "--id", "ws-1"};
+  struct Row {
+    std::string url;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  // No row needs a name looked up: what stands before the "/", "?" or "#" is no valid port.
+  const Row rows[] = {
+      {"http://user:pa/PWSECRET789@127.0.0.1:9", list,
+       list_failed + "invalid port in \"http://***@127.0.0.1:9/v1/workspaces\"\n"},
+      {"http://user:pa/PWSECRET789@127.0.0.1:9", get,
+       get_failed + "cannot reach http://***@127.0.0.1:9/v1/workspaces/ws-1" + bad_format},
+      {"http://user:pa#PWSECRET789@127.0.0.1:9", list,
+       list_failed + "invalid port in \"http://***@127.0.0.1:9/v1/workspaces\"\n"},
+      {"http://user:pa#PWSECRET789@127.0.0.1:9", get,
+       get_failed + "cannot reach http://***@127.0.0.1:9/v1/workspaces/ws-1" + bad_format},
+      {"http://user:pa?PWSECRET789@127.0.0.1:9", list,
+       list_failed + "invalid port in \"http://***@127.0.0.1:9/v1/workspaces\"\n"},
+      {"http://user:pa?PWSECRET789@127.0.0.1:9", get,
+       get_failed + "cannot reach http://***@127.0.0.1:9/v1/workspaces/ws-1" + bad_format},
+      // A valid port before the "?": the query that the list adds to would hide the "@".
+      {"http://user:12?PWSECRET789@127.0.0.1:9", list,
+       list_failed + "a \"?\" before \"@\" in \"http://***@127.0.0.1:9/v1/workspaces\"\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.url + " " + row.args[1]);
+    env_["ORBITRA_SERVER_URL"] = row.url;
+    const RunResult r = Run(row.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out.find("PWSECRET789"), std::string::npos);
+    EXPECT_EQ(r.err.find("PWSECRET789"), std::string::npos);
+  }
 }
 
 // The token refresh under the same limits: the identity service's faults fail the refresh, the

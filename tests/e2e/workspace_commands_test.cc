@@ -890,7 +890,7 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
        "",
        {},
        "",
-       "FAILED\nCould not read the file\n\nread {dir}/zero.json: not a regular file\n",
+       "FAILED\nCould not read the file\n\ncannot read {dir}/zero.json: not a regular file\n",
        1,
        {}},
       {"new with a state file above 256 MiB",
@@ -899,7 +899,7 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
        "",
        {},
        "",
-       "FAILED\nCould not read the file\n\nread {dir}/huge.tfstate: larger than 256 MiB\n",
+       "FAILED\nCould not read the file\n\ncannot read {dir}/huge.tfstate: larger than 256 MiB\n",
        1,
        {}},
       {"new with a member of the wrong kind",
@@ -931,8 +931,8 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
        {},
        "",
        "FAILED\nCould not upload the tar file to the workspace. Please verify that your request is "
-       "correct. If the problem persists, contact Torvane Cloud support.\n\nread {dir}/pipe.tar: "
-       "not a regular file\n",
+       "correct. If the problem persists, contact Torvane Cloud support.\n\ncannot read "
+       "{dir}/pipe.tar: not a regular file\n",
        1,
        {}},
       {"upload of a missing file",
@@ -942,8 +942,8 @@ TEST_F(WorkspaceCommandsTest, CommandsThatReadFilesSendWhatTheFilesHold) {
        {},
        "",
        "FAILED\nCould not upload the tar file to the workspace. Please verify that your request is "
-       "correct. If the problem persists, contact Torvane Cloud support.\n\nopen {dir}/none.tar: "
-       "No such file or directory\n",
+       "correct. If the problem persists, contact Torvane Cloud support.\n\ncannot read "
+       "{dir}/none.tar: No such file or directory\n",
        1,
        {}},
   };

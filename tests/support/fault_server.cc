@@ -112,6 +112,14 @@ void FaultServer::Serve(int connection) {
       SendAll(connection, reply, stopping_);
       break;
     }
+    case Fault::kProxy:
+      SendAll(connection,
+              head.starts_with("CONNECT ")
+                  ? "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                  : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+                    "Connection: close\r\n\r\n{}",
+              stopping_);
+      break;
   }
   ::close(connection);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A misbehaving HTTP peer on 127.0.0.1, for tests of the limits the client keeps on what a peer
-// sends: it reads each request's head and then answers with one fault.
+// A raw HTTP peer on 127.0.0.1 that reads each request's head and then answers in one fixed way:
+// with a fault, for tests of the limits the client keeps on what a peer sends, or as a stand-in
+// proxy, for tests of which requests go through a proxy (its heads show each request line).
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@ class FaultServer {
     kSilence,      // accepts and reads the request, then sends nothing
     kEndlessBody,  // a 200 status and headers, then body bytes until the client goes away
     kHugeHeader,   // a 200 status and 2 MiB of header lines of 1 KiB each
+    kProxy,        // a 403 to a CONNECT (no tunnel), a 200 with "{}" to any other request
   };
 
   explicit FaultServer(Fault fault);

@@ -27,8 +27,8 @@ TEST(ClientLibrary, TraceFilesAreCreatedWithMode0644AndFailuresAreUntranslated) 
   testing::internal::CaptureStderr();
   NewFileLogger(dir.Join("no/such.log"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "An error occurred when creating log file '" + dir.Join("no/such.log") + "':\nopen " +
-                dir.Join("no/such.log") + ": No such file or directory\n\n");
+            "An error occurred when creating log file '" + dir.Join("no/such.log") +
+                "':\ncannot write " + dir.Join("no/such.log") + ": No such file or directory\n\n");
   EXPECT_NE(dynamic_cast<trace::NullLogger*>(Logger().get()), nullptr);
 }
 

@@ -7,13 +7,14 @@
 #include <iostream>
 
 #include "base/text.h"
+#include "runtime/common/file_helpers/file_helpers.h"
 
 namespace runtime::clientlib {
 
 std::shared_ptr<trace::PrinterCloser> NewFileLogger(const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) return std::make_shared<trace::LoggerImpl>(fd);
-  const std::string reason = "open " + path + ": " + std::strerror(errno);
+  const std::string reason = common::file_helpers::CannotWrite(path, std::strerror(errno));
   auto logger = std::make_shared<trace::LoggerImpl>(std::cerr);
   logger->Printf("An error occurred when creating log file '%s':\n%v\n\n", {path, reason});
   return logger;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/text.h"
+#include "runtime/common/file_helpers/file_helpers.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"
 
@@ -79,7 +80,7 @@ std::shared_ptr<PrinterCloser> NewStdLogger() {
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) return std::make_shared<LoggerImpl>(fd);
-  const std::string reason = "open " + path + ": " + std::strerror(errno);
+  const std::string reason = common::file_helpers::CannotWrite(path, std::strerror(errno));
   auto logger = NewStdLogger();
   // The path and the reason go in as plain text: a "%" in either is written unchanged.
   logger->Print({i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",

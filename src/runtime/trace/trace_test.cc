@@ -60,7 +60,7 @@ TEST(NewFileLogger, AFileThatCannotBeOpenedIsReportedAndTracingGoesToStandardErr
   logger->Printf("entry");
   EXPECT_TRUE(logger->Close().ok());  // closing never closes standard error
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "An error occurred when creating log file '" + path + "':\nopen " + path +
+  EXPECT_EQ(err, "An error occurred when creating log file '" + path + "':\ncannot write " + path +
                      ": No such file or directory\n\nentry\n");
   EXPECT_NE(fcntl(STDERR_FILENO, F_GETFD), -1);
 }

@@ -95,7 +95,21 @@ base::Error PathError(std::string_view operation, const std::string& path, int e
   return base::Error::New(std::string(operation) + " " + path + ": " + std::strerror(errnum));
 }
 
+std::string CannotRead(std::string_view path, std::string_view reason) {
+  std::string text = "cannot read ";
+  return text.append(path).append(": ").append(reason);
+}
+
+std::string CannotWrite(std::string_view path, std::string_view reason) {
+  std::string text = "cannot write ";
+  return text.append(path).append(": ").append(reason);
+}
+
 namespace {
+
+std::string TooLarge(std::size_t limit) {
+  return "larger than " + std::to_string(limit >> 20) + " MiB";
+}
 
 // Reads what is left of an open file, at most `limit` bytes; closes it.
 base::Result<std::string> ReadOpenFile(int fd, const std::string& path, std::size_t limit) {
@@ -107,13 +121,12 @@ base::Result<std::string> ReadOpenFile(int fd, const std::string& path, std::siz
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      return PathError("read", path, err);
+      return base::Error::New(CannotRead(path, std::strerror(err)));
     }
     if (n == 0) break;
     if (content.size() + static_cast<size_t>(n) > limit) {
       ::close(fd);
-      return base::Error::New("read " + path + ": larger than " + std::to_string(limit >> 20) +
-                              " MiB");
+      return base::Error::New(CannotRead(path, TooLarge(limit)));
     }
     content.append(buffer, static_cast<size_t>(n));
   }
@@ -126,21 +139,20 @@ base::Result<std::string> ReadOpenFile(int fd, const std::string& path, std::siz
 base::Result<std::string> ReadInputFile(const std::string& path, std::size_t limit) {
   // Opened without waiting, so that a pipe with no writer cannot hold the command.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return PathError("open", path, errno);
+  if (fd < 0) return base::Error::New(CannotRead(path, std::strerror(errno)));
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     ::close(fd);
-    return PathError("read", path, err);
+    return base::Error::New(CannotRead(path, std::strerror(err)));
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return base::Error::New("read " + path + ": not a regular file");
+    return base::Error::New(CannotRead(path, "not a regular file"));
   }
   if (static_cast<std::uintmax_t>(st.st_size) > limit) {
     ::close(fd);
-    return base::Error::New("read " + path + ": larger than " + std::to_string(limit >> 20) +
-                            " MiB");
+    return base::Error::New(CannotRead(path, TooLarge(limit)));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return ReadOpenFile(fd, path, limit);

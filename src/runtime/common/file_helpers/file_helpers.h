@@ -1,6 +1,8 @@
 #pragma once
-// File-system helpers shared by the configuration stores. Errors name the operation, the path
-// and the platform's reason, as in "open /home/u/.voreradadozo/config.json: Permission denied".
+// File-system helpers shared by the configuration stores and the readers of input files. The
+// stores' errors name the operation, the path and the platform's reason, as in
+// "open /home/u/.voreradadozo/config.json: Permission denied"; a file the user names that cannot
+// be read or written reads "cannot read <path>: <reason>" or "cannot write <path>: <reason>".
 #include <sys/types.h>
 
 #include <cstddef>
@@ -19,12 +21,17 @@ bool FileExists(const std::string& path);
 // "<operation> <path>: <strerror(errnum)>".
 base::Error PathError(std::string_view operation, const std::string& path, int errnum);
 
+// "cannot read <path>: <reason>" and "cannot write <path>: <reason>", for files the user names.
+std::string CannotRead(std::string_view path, std::string_view reason);
+std::string CannotWrite(std::string_view path, std::string_view reason);
+
 // The largest input file (var file, JSON payload, template, state) read whole.
 inline constexpr std::size_t kMaxInputFileSize = std::size_t{256} << 20;
 
 // The whole content of an input file that the user names: only a regular file of at most
-// `limit` bytes is read ("read <path>: not a regular file", "read <path>: larger than 256 MiB"),
-// so that a device, a pipe or a huge file never ends in an endless read or an exhausted memory.
+// `limit` bytes is read ("cannot read <path>: not a regular file", "cannot read <path>: larger
+// than 256 MiB"), so that a device, a pipe or a huge file never ends in an endless read or an
+// exhausted memory.
 base::Result<std::string> ReadInputFile(const std::string& path,
                                         std::size_t limit = kMaxInputFileSize);
 

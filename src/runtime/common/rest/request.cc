@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "runtime/common/rest/rest.h"
 #include "runtime/common/rest/transport.h"
+#include "runtime/common/rest/url.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -69,6 +70,14 @@ bool HasLineBreakOrNul(std::string_view text) {
   return size != 0 && (std::memchr(data, '\n', size) != nullptr ||
                        std::memchr(data, '\r', size) != nullptr ||
                        std::memchr(data, '\0', size) != nullptr);
+}
+
+bool IsHTTPToken(std::string_view text) {
+  if (text.empty()) return false;
+  for (unsigned char c : text) {
+    if (!IsTokenByte(c)) return false;
+  }
+  return true;
 }
 
 std::string CanonicalHeaderKey(std::string_view name) {
@@ -171,12 +180,7 @@ Request& Request::EncodedBody(std::function<base::Result<std::string>()> encode)
 
 base::Result<std::string> Request::BuildURL() const {
   if (raw_url_.empty() || query_params_.empty()) return raw_url_;
-  for (unsigned char c : raw_url_) {
-    if (c < 0x20 || c == 0x7f) {
-      return base::Error::New("parse \"" + RedactedURL(raw_url_) +
-                              "\": invalid control character in URL");
-    }
-  }
+  if (auto parts = SplitURL(raw_url_); !parts.ok()) return parts.error();
   const size_t hash = raw_url_.find('#');
   const std::string fragment = hash == std::string::npos ? "" : raw_url_.substr(hash);
   std::string rest = raw_url_.substr(0, hash);

@@ -136,6 +136,25 @@ TEST_F(RestClientTest, QueryValuesMergeIntoTheUrlSortedByName) {
   }
 }
 
+// The URL is parsed (strictly) only when query values are added to it; a failure sends nothing
+// and shows no password.
+TEST_F(RestClientTest, AURLThatDoesNotParseFailsWhenQueryValuesAreAdded) {
+  service_.RoutePrefix("GET", "/q", [](const RecordedRequest&) { return Answer(200, "{}"); });
+  const std::string host = service_.BaseUrl().substr(7);  // 127.0.0.1:<port>
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://[::1/q", "unclosed \"[\" in the host in \"http://[::1/q\""},
+      {"http://a b/q", "invalid character in the host in \"http://a b/q\""},
+      {"http://h/q\x01", "control character in \"http://h/q\\x01\""},
+      {"http://user:12?PW@" + host + "/q", "a \"?\" before \"@\" in \"http://***@" + host + "/q\""},
+  };
+  for (const auto& [url, error] : cases) {
+    EXPECT_EQ(Send(GetRequest(url).Query("a", "1")).error().Message(), error) << url;
+    EXPECT_TRUE(service_.Requests().empty());
+  }
+  ASSERT_TRUE(Send(GetRequest(Url("/q?e=a@b"))).ok());  // no values added: sent as it is
+  EXPECT_EQ(Only().target, "/q?e=a@b");
+}
+
 TEST_F(RestClientTest, BodiesTakeTheFirstRuleThatApplies) {
   service_.RoutePrefix("POST", "/b", [](const RecordedRequest&) { return Answer(200, "{}"); });
   struct Case {
@@ -252,12 +271,16 @@ TEST_F(RestClientTest, SuccessBodiesDecodeIntoTheResult) {
   EXPECT_EQ(bytes, "log line\n");
 }
 
-TEST_F(RestClientTest, HeadersWithLineBreaksOrNulAreRefusedBeforeSending) {
+TEST_F(RestClientTest, HeadersWithLineBreaksOrNulOrNamesThatAreNoTokensAreRefusedBeforeSending) {
   service_.Route("GET", "/x", Answer(200, "{}"));
   const Request cases[] = {
       GetRequest(Url("/x")).Set("Authorization", "Bearer a\r\nX-Injected: 1"),
       GetRequest(Url("/x")).Set("X-Bad\nName", "v"),
       GetRequest(Url("/x")).Set("X-Nul", std::string("a\0b", 3)),
+      GetRequest(Url("/x")).Set("X Bad", "v"),
+      GetRequest(Url("/x")).Set("X-Bad:", "v"),
+      GetRequest(Url("/x")).Set("X\x01", "v"),
+      GetRequest(Url("/x")).Set("Authorization: Bearer a", "v"),
   };
   for (const Request& r : cases) {
     auto resp = Send(r);

@@ -216,10 +216,23 @@ std::string SchemeOf(std::string_view url) {
   return std::string(colon == std::string_view::npos ? "" : url.substr(0, colon));
 }
 
-base::Error Failure(FailureKind kind, const std::string& method, const std::string& url,
+// The method is not part of the text: every failure reads "cannot reach <url>: <reason>".
+base::Error Failure(FailureKind kind, const std::string& /*method*/, const std::string& url,
                     const std::string& reason) {
-  return base::Error::Make<TransportError>(kind,
-                                           method + " \"" + RedactedURL(url) + "\": " + reason);
+  return TransportFailure(kind, url, reason);
+}
+
+// The proxy of a plain-HTTP URL, or "". libcurl reads the proxy variables itself, but of the
+// plain-HTTP ones only the lower-case http_proxy; the upper-case HTTP_PROXY is taken here, except
+// when REQUEST_METHOD is set: in a CGI environment that name comes from a request's "Proxy"
+// header. no_proxy and NO_PROXY still apply to the proxy set here.
+std::string PlainHTTPProxy(std::string_view url) {
+  if (!SameName(SchemeOf(url), "http")) return "";
+  std::string proxy = runtime::EnvHTTPProxy.Get();
+  if (proxy.empty() && runtime::EnvCGIRequestMethod.Get().empty()) {
+    proxy = runtime::EnvHTTPProxyUpperCase.Get();
+  }
+  return proxy;
 }
 
 // An easy handle and the multi handle that drives its exchanges, which keeps the connections
@@ -345,7 +358,7 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
   // The pooled settings: connect within 30 s, TCP keep-alive every 30 s, idle connections closed
   // after 90 s, a 100-continue answer awaited 1 s, HTTP/2 over TLS; the proxy comes from the
-  // environment (libcurl's own rule). The stall check is CheckProgress.
+  // environment (PlainHTTPProxy). The stall check is CheckProgress.
   curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
   curl.easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
   curl.easy_setopt(c, CURLOPT_TCP_KEEPIDLE, 30L);
@@ -353,6 +366,9 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   curl.easy_setopt(c, CURLOPT_MAXAGE_CONN, 90L);
   curl.easy_setopt(c, CURLOPT_EXPECT_100_TIMEOUT_MS, 1000L);
   curl.easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  if (const std::string proxy = PlainHTTPProxy(hop.url); !proxy.empty()) {
+    curl.easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
+  }
   if (timeout_ms > 0) curl.easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout_ms);
   curl_blob ca{};
   if (!settings.CACertificatePEM.empty()) {
@@ -470,6 +486,12 @@ Origin OriginOf(CURLU* u) {
 
 }  // namespace
 
+base::Error TransportFailure(FailureKind kind, std::string_view url, std::string_view reason) {
+  std::string text = "cannot reach " + RedactedURL(url);
+  text.append(": ").append(reason);
+  return base::Error::Make<TransportError>(kind, std::move(text));
+}
+
 std::string RedactedURL(std::string_view url) {
   // The authority runs from after "scheme://" (or the start, for a URL without a scheme) to the
   // first "/", "?" or "#"; the user information is what comes before its last "@".
@@ -477,7 +499,14 @@ std::string RedactedURL(std::string_view url) {
   const size_t start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
   const size_t end = std::min(url.find_first_of("/?#", start), url.size());
   const size_t at = url.substr(start, end - start).rfind('@');
-  if (at == std::string_view::npos) return std::string(url);
+  if (at == std::string_view::npos) {
+    // An "@" further on may end a password that holds "/", "?" or "#", and what comes before
+    // such a character can pass for a host and port ("http://u:12/34@h"): the authority cannot
+    // be told apart from the path, so all up to the last "@" is hidden.
+    const size_t last = url.rfind('@');
+    if (last == std::string_view::npos || last < start) return std::string(url);
+    return std::string(url.substr(0, start)) + "***" + std::string(url.substr(last));
+  }
   const std::string_view user_info = url.substr(start, at);
   std::string out(url.substr(0, start));
   out += user_info.find(':') == std::string_view::npos ? "***" : "***:***";
@@ -487,8 +516,10 @@ std::string RedactedURL(std::string_view url) {
 
 base::Error CheckHeaderLines(const HeaderLines& header) {
   for (const auto& [name, value] : header) {
-    if (name.empty() || HasLineBreakOrNul(name)) {
-      return base::Error::New("refused to send a header whose name holds CR, LF or NUL");
+    // The name is not quoted: a whole "Authorization: Bearer ..." line given as a name would
+    // put its secret into the error.
+    if (!IsHTTPToken(name)) {
+      return base::Error::New("refused to send a header whose name is not an HTTP token");
     }
     if (HasLineBreakOrNul(value)) {
       return base::Error::New("refused to send header " + name + ": its value holds CR, LF or NUL");

@@ -2,18 +2,23 @@
 // The one place where HTTP exchanges happen: the REST client and the service request core both
 // send through `Exchange`. libcurl is loaded when the first exchange is made, never before.
 //
-// Header names go out exactly as the caller gives them. A header whose name or value holds CR, LF
-// or NUL is refused before anything is sent. Redirects are followed here, at most ten: never
-// from https to http, and credentials (Authorization, Refresh_token, X-Github-Token, cookies) are
-// dropped on a redirect to another origin; a 307 or 308 redirect that would resend a body to
-// another origin is refused.
+// Header names go out exactly as the caller gives them. A header whose name is not an HTTP token,
+// or whose value holds CR, LF or NUL, is refused before anything is sent. Redirects are followed
+// here, at most ten: never from https to http, and credentials (Authorization, Refresh_token,
+// X-Github-Token, cookies) are dropped on a redirect to another origin; a 307 or 308 redirect
+// that would resend a body to another origin is refused.
 //
 // What a peer may send is bounded: a connection within 30 s, never less than a byte a second for
 // 120 s, a header block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own
 // lower limit). The test setting ORBITRA_TRANSPORT_TEST_LIMITS ("connect_ms=N,stall_ms=N,
 // body_mib=N", any of the three) lowers these for tests; it never raises them.
 //
-// Errors show a URL with its user name and password as "***".
+// Proxies come from the environment as libcurl reads them (https_proxy, HTTPS_PROXY, no_proxy,
+// NO_PROXY, ...), and for plain HTTP also from HTTP_PROXY, unless REQUEST_METHOD is set: in a
+// CGI environment a request's "Proxy" header reaches the program as HTTP_PROXY.
+//
+// Every failure reads "cannot reach <url>: <reason>". Errors show a URL with its user name and
+// password as "***".
 #include <chrono>
 #include <cstddef>
 #include <istream>
@@ -92,13 +97,13 @@ enum class FailureKind {
   kOther,
 };
 
-// A failed exchange: `METHOD "url": reason`.
+// A failed exchange: `cannot reach <url>: <reason>`.
 class TransportError : public base::ErrorValue {
  public:
   TransportError(FailureKind kind, std::string message)
       : kind_(kind), message_(std::move(message)) {}
   std::string Message() const override { return message_; }
-  std::string TypeName() const override { return "*url.Error"; }
+  std::string TypeName() const override { return "*rest.TransportError"; }
   FailureKind kind() const { return kind_; }
 
  private:
@@ -106,13 +111,22 @@ class TransportError : public base::ErrorValue {
   std::string message_;
 };
 
+// The failure of an exchange with `url`: "cannot reach <url>: <reason>", the URL redacted.
+base::Error TransportFailure(FailureKind kind, std::string_view url, std::string_view reason);
+
 // The URL with a user name and a password in it each replaced by "***", for texts a user sees.
+// When an "@" comes after the authority (a password holding "/", "?" or "#" ends the authority
+// early), everything between "//" and the last "@" is shown as "***".
 std::string RedactedURL(std::string_view url);
 
 // Whether a header or part name or value holds CR, LF or NUL, which are never sent.
 bool HasLineBreakOrNul(std::string_view text);
 
-// A clear error when a header name or value holds CR, LF or NUL (or a name is empty).
+// Whether the text is an HTTP token (a header name, a method): one or more letters, digits and
+// "!#$%&'*+-.^_`|~".
+bool IsHTTPToken(std::string_view text);
+
+// A clear error when a header name is not an HTTP token or a value holds CR, LF or NUL.
 base::Error CheckHeaderLines(const HeaderLines& header);
 
 // Sends one request and follows its redirects: 301, 302 and 303 continue without the body (as

@@ -12,6 +12,9 @@
 #include <future>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/waiting_work.h"
 #include "runtime/env.h"
@@ -34,6 +37,30 @@ class TestLimits {
   }
 };
 
+// Sets the proxy variables (and REQUEST_METHOD) for one test; the others of them are unset. All
+// are put back as they were afterwards.
+class ProxyEnvironment {
+ public:
+  explicit ProxyEnvironment(const std::vector<std::pair<std::string, std::string>>& set) {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      if (value != nullptr) saved_.emplace_back(name, value);
+      ::unsetenv(name);
+    }
+    for (const auto& [name, value] : set) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  ~ProxyEnvironment() {
+    for (const char* name : kNames) ::unsetenv(name);
+    for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
+                                           "HTTPS_PROXY", "all_proxy",  "ALL_PROXY",
+                                           "no_proxy",    "NO_PROXY",   "REQUEST_METHOD"};
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
 base::Result<ExchangeReply> Send(const std::string& method, const std::string& url,
                                  const std::string* body = nullptr,
                                  const ExchangeSettings& settings = {}) {
@@ -50,9 +77,18 @@ TEST(RedactedURL, ShowsNeitherUserNorPassword) {
       {"https://user@host:8443", "https://***@host:8443"},
       {"http://us%40er:p@ss@host?a=b@c", "http://***:***@host?a=b@c"},
       {"user:pw@host/path", "***:***@host/path"},
-      {"http://host/path@with/at?q=@", "http://host/path@with/at?q=@"},
+      {"http://host/path?q=a%40b", "http://host/path?q=a%40b"},
       {"http://host", "http://host"},
       {"", ""},
+      // An "@" after the first "/", "?" or "#": a password may hold one of these, and then what
+      // comes before it can pass for a host and port. All up to the last "@" is hidden.
+      {"http://user:pa/PWSECRET789@127.0.0.1:9/v1/x", "http://***@127.0.0.1:9/v1/x"},
+      {"http://u:12/34@h/x", "http://***@h/x"},
+      {"https://u:p?w@h/x?q=1", "https://***@h/x?q=1"},
+      {"http://u:p#w@h", "http://***@h"},
+      {"http://pa/ss@h", "http://***@h"},
+      {"http://u:p/a@b@h:1/x", "http://***@h:1/x"},
+      {"http://host/path@with/at?q=@", "http://***@"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(RedactedURL(in), out) << in;
 }
@@ -63,8 +99,136 @@ TEST(Exchange, ErrorsShowTheURLWithoutItsUserAndPassword) {
   const std::string url = silent.BaseUrl();
   auto reply = Send("GET", url.substr(0, 7) + "alice:s3cret@" + url.substr(7) + "/v1/x");
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error().Message(), "GET \"http://***:***@" + url.substr(7) +
-                                         "/v1/x\": stalled: less than 1 byte a second for 300 ms");
+  EXPECT_EQ(reply.error().Message(), "cannot reach http://***:***@" + url.substr(7) +
+                                         "/v1/x: stalled: less than 1 byte a second for 300 ms");
+  EXPECT_EQ(reply.error().get()->TypeName(), "*rest.TransportError");
+}
+
+TEST(Exchange, HeaderNamesThatAreNoHTTPTokensAndValuesWithLineBreaksAreRefusedBeforeSending) {
+  FakeService service;
+  service.Route("GET", "/x", Answer(200, "{}"));
+  const std::string bad_name = "refused to send a header whose name is not an HTTP token";
+  struct Case {
+    std::string name, value;
+    std::string error;  // "" when sent
+  };
+  const Case cases[] = {
+      {"X-Good", "v", ""},
+      {"!#$%&'*+-.^_`|~09azAZ", "v", ""},
+      {"X-Empty", "", ""},
+      {"X-Tab", "a\tb", ""},
+      {"", "v", bad_name},
+      {"X Bad", "v", bad_name},
+      {" X", "v", bad_name},
+      {"X-Bad:", "v", bad_name},
+      {"Authorization: Bearer secret", "", bad_name},
+      {"X\tY", "v", bad_name},
+      {std::string("X\x01"), "v", bad_name},
+      {"X\x7f", "v", bad_name},
+      {"X\r\nY", "v", bad_name},
+      {std::string("X\0Y", 3), "v", bad_name},
+      {"X(Y)", "v", bad_name},
+      {"X\"Y", "v", bad_name},
+      {"X/Y", "v", bad_name},
+      {"X@Y", "v", bad_name},
+      {"X{Y}", "v", bad_name},
+      {"X[Y]", "v", bad_name},
+      {"X,Y;Z=?", "v", bad_name},
+      {"X\\Y", "v", bad_name},
+      {"\xc3\x84", "v", bad_name},
+      {"X-Value", "a\r\nX-Injected: 1",
+       "refused to send header X-Value: its value holds CR, LF or NUL"},
+      {"X-Value", std::string("a\0b", 3),
+       "refused to send header X-Value: its value holds CR, LF or NUL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.ClearRequests();
+    EXPECT_EQ(CheckHeaderLines({{c.name, c.value}}).Message(), c.error);
+    ExchangeRequest request;
+    request.method = "GET";
+    request.url = service.BaseUrl() + "/x";
+    request.header = {{"X-First", "1"}, {c.name, c.value}};
+    auto reply = Exchange(std::move(request), {});
+    if (!c.error.empty()) {
+      ASSERT_FALSE(reply.ok());
+      EXPECT_EQ(reply.error().Message(), c.error);
+      EXPECT_TRUE(service.Requests().empty());
+      continue;
+    }
+    ASSERT_TRUE(reply.ok()) << reply.error().Message();
+    ASSERT_EQ(service.Requests().size(), 1u);
+    EXPECT_EQ(service.Requests()[0].Header(c.name), c.value);
+  }
+}
+
+// The proxy variables, each with a stand-in proxy that records the request lines it receives:
+// libcurl's own reading of them, and the upper-case HTTP_PROXY for plain HTTP, which a CGI
+// environment (REQUEST_METHOD set) may have taken from a request's "Proxy" header.
+TEST(Exchange, ProxiesComeFromTheEnvironment) {
+  FaultServer proxy(FaultServer::Fault::kProxy);
+  FakeService plain;
+  plain.Route("GET", "/x", Answer(200, "[]"));
+  FakeService secure(FakeService::Options{true});
+  secure.Route("GET", "/x", Answer(200, "[]"));
+  const std::string p = proxy.BaseUrl();
+  const std::string refused = "http://127.0.0.1:1";  // nothing listens there
+  const std::string secure_port = std::to_string(secure.port());
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> variables;
+    bool https;
+    bool proxied;
+  };
+  const Case cases[] = {
+      {"none", {}, false, false},
+      {"http_proxy", {{"http_proxy", p}}, false, true},
+      {"HTTP_PROXY", {{"HTTP_PROXY", p}}, false, true},
+      {"http_proxy before HTTP_PROXY", {{"http_proxy", p}, {"HTTP_PROXY", refused}}, false, true},
+      {"HTTP_PROXY under CGI", {{"HTTP_PROXY", p}, {"REQUEST_METHOD", "GET"}}, false, false},
+      {"http_proxy under CGI", {{"http_proxy", p}, {"REQUEST_METHOD", "GET"}}, false, true},
+      {"NO_PROXY", {{"HTTP_PROXY", p}, {"NO_PROXY", "127.0.0.1"}}, false, false},
+      {"no_proxy", {{"http_proxy", p}, {"no_proxy", "127.0.0.1"}}, false, false},
+      {"HTTP_PROXY is not for https", {{"HTTP_PROXY", p}}, true, false},
+      {"https_proxy", {{"https_proxy", p}}, true, true},
+      {"HTTPS_PROXY", {{"HTTPS_PROXY", p}}, true, true},
+      {"HTTPS_PROXY under CGI", {{"HTTPS_PROXY", p}, {"REQUEST_METHOD", "GET"}}, true, true},
+      {"NO_PROXY with https", {{"HTTPS_PROXY", p}, {"NO_PROXY", "127.0.0.1"}}, true, false},
+      {"https_proxy is not for http", {{"https_proxy", p}}, false, false},
+  };
+  size_t seen = proxy.Requests().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProxyEnvironment environment(c.variables);
+    FakeService& service = c.https ? secure : plain;
+    service.ClearRequests();
+    ExchangeSettings settings;
+    settings.CACertificatePEM = secure.CertificatePem();
+    const std::string url = service.BaseUrl() + "/x";
+    auto reply = Send("GET", url, nullptr, settings);
+    const auto heads = proxy.Requests();
+    if (!c.proxied) {
+      EXPECT_EQ(heads.size(), seen);
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      EXPECT_EQ(reply->body, "[]");
+      EXPECT_EQ(service.Requests().size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(heads.size(), seen + 1);
+    const std::string line = heads.back().substr(0, heads.back().find("\r\n"));
+    ++seen;
+    EXPECT_TRUE(service.Requests().empty());
+    if (c.https) {
+      EXPECT_EQ(line, "CONNECT 127.0.0.1:" + secure_port + " HTTP/1.1");
+      ASSERT_FALSE(reply.ok());
+      EXPECT_EQ(reply.error().Message(),
+                "cannot reach " + url + ": CONNECT tunnel failed, response 403");
+    } else {
+      EXPECT_EQ(line, "GET " + url + " HTTP/1.1");
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      EXPECT_EQ(reply->body, "{}");
+    }
+  }
 }
 
 // A body that a 307 or 308 would resend goes to the same origin only; without a body the redirect
@@ -102,8 +266,7 @@ TEST(Exchange, ARedirectThatWouldResendABodyToAnotherOriginIsRefused) {
     SCOPED_TRACE(std::to_string(c.status) + " " + c.method + " " + target);
     if (!c.error.empty()) {
       ASSERT_FALSE(reply.ok());
-      EXPECT_EQ(reply.error().Message(),
-                c.method + " \"" + service.BaseUrl() + "/from\": " + c.error);
+      EXPECT_EQ(reply.error().Message(), "cannot reach " + service.BaseUrl() + "/from: " + c.error);
       EXPECT_TRUE(other.Requests().empty());
       continue;
     }
@@ -123,7 +286,7 @@ TEST(Exchange, AHeaderBlockOfTwoMiBIsRefused) {
   auto reply = Send("GET", server.BaseUrl() + "/x");
   ASSERT_FALSE(reply.ok());
   const std::string text = reply.error().Message();
-  const std::string prefix = "GET \"" + server.BaseUrl() + "/x\": ";
+  const std::string prefix = "cannot reach " + server.BaseUrl() + "/x: ";
   EXPECT_EQ(text.substr(0, prefix.size()), prefix);
   EXPECT_NE(text.find("header"), std::string::npos) << text;
 }
@@ -144,7 +307,7 @@ TEST(Exchange, APeerBeyondTheLimitsEndsTheExchangeWithATextNamingTheLimit) {
     TestLimits limits(c.setting);
     auto reply = Send("GET", server.BaseUrl() + "/x");
     ASSERT_FALSE(reply.ok()) << c.reason;
-    EXPECT_EQ(reply.error().Message(), "GET \"" + server.BaseUrl() + "/x\": " + c.reason);
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + server.BaseUrl() + "/x: " + c.reason);
   }
 }
 
@@ -158,7 +321,7 @@ TEST(Exchange, ACallersLowerBodyLimitRefusesADeclaredLengthAndAnUndeclaredOne) {
   for (const std::string& url : {service.BaseUrl() + "/declared", endless.BaseUrl() + "/x"}) {
     auto reply = Send("GET", url, nullptr, settings);
     ASSERT_FALSE(reply.ok()) << url;
-    EXPECT_EQ(reply.error().Message(), "GET \"" + url + "\": reply body larger than 1 MiB");
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + url + ": reply body larger than 1 MiB");
   }
   service.Route("GET", "/fits", Answer(200, std::string(1 << 20, ' ')));
   auto fits = Send("GET", service.BaseUrl() + "/fits", nullptr, settings);
@@ -188,7 +351,7 @@ TEST(Exchange, AConnectionThatIsNotMadeWithinTheConnectLimitFails) {
   for (int fd : queued) close(fd);
   close(listener);
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error().Message(), "GET \"" + url + "\": no connection within 300 ms");
+  EXPECT_EQ(reply.error().Message(), "cannot reach " + url + ": no connection within 300 ms");
 }
 
 TEST(Exchange, TheTestSettingLowersTheLimitsButNeverRaisesThem) {
@@ -201,7 +364,7 @@ TEST(Exchange, TheTestSettingLowersTheLimitsButNeverRaisesThem) {
     auto reply = Send("GET", service.BaseUrl() + "/x", nullptr, settings);
     ASSERT_FALSE(reply.ok()) << setting;
     EXPECT_EQ(reply.error().Message(),
-              "GET \"" + service.BaseUrl() + "/x\": reply body larger than 2 MiB")
+              "cannot reach " + service.BaseUrl() + "/x: reply body larger than 2 MiB")
         << setting;
   }
 }
