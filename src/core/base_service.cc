@@ -10,6 +10,7 @@
 
 #include "base/build_info.h"
 #include "base/format.h"
+#include "base/status_text.h"
 #include "core/log.h"
 #include "core/unmarshal_v2.h"
 #include "core/utils.h"
@@ -360,7 +361,7 @@ base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
     return {response, base::Error::New("An error occurred while reading the response body: " +
                                        body.error().Message())};
   }
-  std::string message(StatusText(http.StatusCode));
+  std::string message(base::StatusText(http.StatusCode));
   if (!body->empty()) {
     std::optional<base::Json> object;
     if (json) object = DecodeAsMap(*body);
@@ -405,7 +406,7 @@ std::string GetErrorMessage(const base::Json& object, int status_code) {
   for (const char* key : {"error", "message", "errorMessage"}) {
     if (const base::Json* value = text(key)) return value->get<std::string>();
   }
-  return std::string(StatusText(status_code));
+  return std::string(base::StatusText(status_code));
 }
 
 // ---------------------------------------------------------------------------------------------

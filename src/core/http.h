@@ -70,7 +70,4 @@ class StandardClient final : public HTTPClient {
 
 std::shared_ptr<HTTPClient> NewStandardClient(bool skip_verification = false);
 
-// The standard reason phrase of a status code; "" for a code without one.
-std::string_view StatusText(int code);
-
 }  // namespace core

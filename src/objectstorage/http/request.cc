@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "base/status_text.h"
+
 namespace objectstorage::http {
 
 namespace {
@@ -63,7 +65,7 @@ Dump DumpRequestOut(HttpRequest& request, bool body) {
 Dump DumpResponse(const HttpResponse& response) {
   Dump dump;
   std::string& out = dump.bytes;
-  std::string reason(StatusText(response.StatusCode));
+  std::string reason(base::StatusText(response.StatusCode));
   // A status line of its own names the reason the peer gave.
   std::string prefix = std::to_string(response.StatusCode) + " ";
   if (response.Status.rfind(prefix, 0) == 0) reason = response.Status.substr(prefix.size());

@@ -8,7 +8,6 @@
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/http/context.h"
 #include "objectstorage/http/header.h"
-#include "objectstorage/http/status.h"
 #include "objectstorage/http/url.h"
 #include "objectstorage/internal/sdkio/io.h"
 

@@ -54,6 +54,9 @@ TEST(DumpTest, RequestAndResponseInWireForm) {
   resp.StatusCode = 404;
   resp.Header.Add("Content-Length", "0");
   EXPECT_EQ(DumpResponse(resp).bytes, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  HttpResponse throttled;
+  throttled.StatusCode = 429;
+  EXPECT_EQ(DumpResponse(throttled).bytes, "HTTP/1.1 429 Too Many Requests\r\n\r\n");
 }
 
 TEST(ContextTest, BackgroundNeverEndsAndACancelledOneKeepsItsReason) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/status_text.h"
 #include "objectstorage/internal/sdkio/io.h"
 
 namespace support::objectstorage {
@@ -103,7 +104,7 @@ void ScriptedExchange::Exchange(request::Request& r) {
   auto resp = std::make_shared<http::HttpResponse>();
   resp->StatusCode = response.status;
   resp->Status =
-      std::to_string(response.status) + " " + std::string(http::StatusText(response.status));
+      std::to_string(response.status) + " " + std::string(base::StatusText(response.status));
   resp->Header = response.header;
   resp->ContentLength = static_cast<std::int64_t>(response.body.size());
   resp->Body = std::make_shared<sdkio::BytesReader>(response.body);

@@ -104,7 +104,8 @@ const base::Record<partition>& partition::Describe() {
                        base::Always("partition", &partition::ID),
                        base::Always("partitionName", &partition::Name),
                        base::Always("dnsSuffix", &partition::DNSSuffix),
-                       base::Always("regionRegex", &partition::RegionRegex),
+                       // None is left out: a null does not read back as a pattern.
+                       base::WhenSet("regionRegex", &partition::RegionRegex),
                        base::Always("defaults", &partition::Defaults),
                        base::Always("regions", &partition::Regions),
                        base::Always("services", &partition::Services),

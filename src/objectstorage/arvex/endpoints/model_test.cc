@@ -126,6 +126,25 @@ TEST(ModelJsonTest, IsRegionalizedIsWrittenOnlyWhenSet) {
   EXPECT_NE(base::EncodeJson(s)->find(R"("isRegionalized":false)"), std::string::npos);
 }
 
+// What is written reads back as the same record, a partition without a region pattern too.
+TEST(ModelJsonTest, TheRegionPatternIsWrittenOnlyWhenSet) {
+  partition p;
+  p.ID = "x";
+  std::string text = *base::EncodeJson(p);
+  EXPECT_EQ(text.find("regionRegex"), std::string::npos) << text;
+  partition back;
+  base::Error err = base::DecodeJson(text, back);
+  EXPECT_TRUE(err.ok()) << err.Message();
+  EXPECT_FALSE(back.RegionRegex.has_expression());
+
+  p.RegionRegex = regionRegex::Compile("^r-\\d$");
+  text = *base::EncodeJson(p);
+  EXPECT_NE(text.find(R"("regionRegex":"^r-\\d$")"), std::string::npos) << text;
+  err = base::DecodeJson(text, back);
+  EXPECT_TRUE(err.ok()) << err.Message();
+  EXPECT_EQ(back.RegionRegex.pattern(), "^r-\\d$");
+}
+
 TEST(OptionsTest, SettersRunInOrderAndTheLaterWins) {
   Options o;
   o.Set({[](Options& x) { x.DisableSSL = true; }, [](Options& x) { x.StrictMatching = true; },

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "base/status_text.h"
 #include "objectstorage/private/protocol/xml/xmlutil/unmarshal.h"
 
 namespace objectstorage::s3 {
@@ -54,7 +55,7 @@ arvexerr::Err errorFromReply(request::Request& r, sdkio::Reader* body) {
     return Failure(r, "SerializationError", "failed to unmarshal error message", err);
   }
   if (doc.Code.empty()) {
-    std::string phrase(http::StatusText(status));
+    std::string phrase(base::StatusText(status));
     for (char c : phrase) {
       if (c != ' ') doc.Code += c;
     }

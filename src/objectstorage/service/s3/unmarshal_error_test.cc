@@ -55,6 +55,7 @@ TEST(S3UnmarshalErrorTest, ErrorRepliesBecomeRequestFailures) {
   };
   const Case cases[] = {
       {"404 without body", {.status = 404}, "NotFound: Not Found"},
+      {"429 without body", {.status = 429}, "TooManyRequests: Too Many Requests"},
       {"403 with a document",
        {.status = 403,
         .body = "<?xml version=\"1.0\"?><Error><Code>AccessDenied</Code><Message>Access "

@@ -520,27 +520,32 @@ SignResult Signer::signWithBody(http::HttpRequest& r, const sdkio::StreamPtr& bo
 
   for (auto& [name, values] : ctx.query) std::sort(values.begin(), values.end());
 
+  // A signing that fails from here on leaves the request as it was: its headers, its URL (the
+  // query included) and its Host, so that a half-signed request is never sent.
+  const http::Header headers_before = r.Header;
+  const http::Url url_before = *r.URL;
+  const std::string host_before = r.Host;
+  auto failed = [&](arvexerr::Err err) -> SignResult {
+    r.Header = headers_before;
+    *r.URL = url_before;
+    r.Host = host_before;
+    return {{}, std::move(err)};
+  };
+
   if (ctx.isRequestSigned()) {
     ctx.Time = currentTime();
     ctx.handlePresignRemoval();
   }
 
-  if (!Credentials) return {{}, credentials::ErrMissingCredentials()};
+  if (!Credentials) return failed(credentials::ErrMissingCredentials());
   credentials::ValueResult creds =
       Credentials->GetWithContext(r.ctx ? r.ctx : http::Context::Background());
-  if (creds.err) return {{}, creds.err};
+  if (creds.err) return failed(creds.err);
   ctx.credValues = std::move(creds.value);
 
   ctx.sanitizeHostForHeader();
-  // A signing that fails from here on leaves the headers and the query as they were.
-  http::Header headers_before = r.Header;
-  std::string query_before = r.URL->RawQuery;
   ctx.assignAmzQueryValues();
-  if (arvexerr::Err err = ctx.build(DisableHeaderHoisting)) {
-    r.Header = std::move(headers_before);
-    r.URL->RawQuery = std::move(query_before);
-    return {{}, err};
-  }
+  if (arvexerr::Err err = ctx.build(DisableHeaderHoisting)) return failed(std::move(err));
 
   if (!DisableRequestBodyOverwrite && !ctx.isPresign) {
     if (!body) {

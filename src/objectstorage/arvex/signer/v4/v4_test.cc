@@ -448,6 +448,71 @@ TEST(SignerTest, FailuresLeaveTheRequestUnsigned) {
   }
 }
 
+// Every part of a request that a signing may touch, as one text.
+std::string Described(const http::HttpRequest& r) {
+  std::string out = r.Method + " host=" + r.Host + "\n";
+  const http::Url& u = *r.URL;
+  out += "scheme=" + u.Scheme + " opaque=" + u.Opaque + " host=" + u.Host + " path=" + u.Path +
+         " rawpath=" + u.RawPath + " forcequery=" + (u.ForceQuery ? "1" : "0") +
+         " query=" + u.RawQuery + " fragment=" + u.Fragment + "\n";
+  for (const auto& [name, values] : r.Header) {
+    for (const std::string& value : values) out += name + ": " + value + "\n";
+  }
+  return out;
+}
+
+TEST(SignerTest, AFailedSigningLeavesTheRequestAsItWas) {
+  const auto token = credentials::NewStaticCredentials("AKID", "SECRET", "TOKEN");
+  // The default port goes from the signed host, the query is written anew in canonical order
+  // and encoding, and the token, the date and the digest are set as headers: all must be undone.
+  const std::string url = "https://h.example:443/a%20b/c?z=1&a=b+c";
+  const std::vector<std::pair<std::string, std::string>> headers = {
+      {"X-Amz-Meta-Note", "  two  blanks "}, {"Content-Type", "text/plain"}};
+  // What a signing before left: signing again starts from the current time.
+  const std::vector<std::pair<std::string, std::string>> signed_before = {
+      {"Authorization", "ARVEX4-HMAC-SHA256 Credential=OLD"},
+      {"X-Amz-Date", "20190101T000000Z"},
+      {"X-Amz-Security-Token", "OLD"}};
+  struct Case {
+    const char* name;
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string opaque;
+    sdkio::StreamPtr body;
+    std::shared_ptr<credentials::Credentials> creds;
+    bool presign = false;
+  };
+  const Case cases[] = {
+      {"read error while hashing", url, headers, "", std::make_shared<BrokenBody>(), token},
+      {"read error, signed before", url, signed_before, "", std::make_shared<BrokenBody>(), token},
+      {"unseekable body", url, headers, "", fake::NewStream("r", "data"), token},
+      {"query pair that does not decode", url + "&bad=%zz", headers, "", nullptr, token},
+      {"malformed opaque path", url, headers, "/only", nullptr, token},
+      {"credentials that fail", url, signed_before, "", nullptr,
+       credentials::NewStaticCredentials("", "", "")},
+      {"presigned before, credentials that fail",
+       url + "&X-Amz-Signature=abc&X-Amz-Date=20190101T000000Z&X-Amz-Expires=60", headers, "",
+       nullptr, credentials::NewStaticCredentials("", "", ""), true},
+      {"presign, read error while hashing", url, headers, "", std::make_shared<BrokenBody>(), token,
+       true},
+  };
+  for (const Case& c : cases) {
+    Signer signer = NewSigner(c.creds);
+    signer.currentTimeFn = [] { return kLaterTime; };
+    auto r = NewRequest("PUT", c.url, c.headers);
+    r->URL->Opaque = c.opaque;
+    const std::string before = Described(*r);
+    const sdkio::StreamPtr body_before = r->Body;
+    SignResult result =
+        c.presign ? signer.Presign(*r, c.body, "svc", "r", std::chrono::seconds(60), kSignTime)
+                  : signer.Sign(*r, c.body, "svc", "r", kSignTime);
+    EXPECT_NE(result.err, nullptr) << c.name;
+    EXPECT_TRUE(result.signed_headers.empty()) << c.name;
+    EXPECT_EQ(Described(*r), before) << c.name;
+    EXPECT_EQ(r->Body, body_before) << c.name;
+  }
+}
+
 TEST(SignerTest, AnOpaquePathSignsWhatFollowsTheHost) {
   Logged logged;
   auto r = NewRequest("GET", "https://h.example/");
