@@ -136,13 +136,13 @@ base::Result<URLParts> SplitURL(std::string_view url) {
             AuthorityFault(parts.authority, scheme == "http" || scheme == "https")) {
       return fail(fault);
     }
-  }
-  // The query is encoded anew before it is sent, an "@" becoming "%40": with an "@" in the query
-  // and none in the authority, the "?" may be a password's, and the password could no longer be
-  // told apart, and hidden, in an error.
-  if (parts.authority.find('@') == std::string_view::npos &&
-      parts.query.find('@') != std::string_view::npos) {
-    return fail("a \"?\" before \"@\"");
+    // The query is encoded anew before it is sent, an "@" becoming "%40": with an "@" in the
+    // query and none in the authority, the "?" may be a password's, and the password could no
+    // longer be told apart, and hidden, in an error.
+    if (parts.authority.find('@') == std::string_view::npos &&
+        parts.query.find('@') != std::string_view::npos) {
+      return fail("a \"?\" before \"@\"");
+    }
   }
   if (!ValidEscapes(rest)) return fail("invalid percent escape in the path");
   parts.path = rest;

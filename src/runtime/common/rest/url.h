@@ -11,8 +11,9 @@
 //     international name) or "[" an IPv6 address, with an optional zone written "%25", "]"; the
 //     port decimal digits up to 65535, or none; an http or https URL names a host;
 //   - every "%" of the authority and the path starts an escape of two hexadecimal digits;
-//   - an "@" in the query only after user information: the query is encoded anew before it is
-//     sent, and a password holding "?" would no longer be found, and hidden, in an error.
+//   - with an authority, an "@" in the query only after user information: the query is encoded
+//     anew before it is sent, and a password holding "?" would no longer be found, and hidden,
+//     in an error.
 // The query and the fragment are otherwise taken as they are.
 #include <string_view>
 

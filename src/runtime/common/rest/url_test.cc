@@ -42,6 +42,7 @@ TEST(SplitURL, TakesWellFormedURLs) {
       {"http://h/a b/@/%41?q=1 2#f@g", "http|h|/a b/@/%41|q=1 2|f@g"},
       {"http://h?", "http|h|||"},
       {"/relative/path?x", "||/relative/path|x|"},
+      {"/relative?e=a@b", "||/relative|e=a@b|"},
       {"mailto:someone@h", "mailto||someone@h||"},
       {"a:b/c:d", "a||b/c:d||"},
       {"file:///tmp/x", "file||/tmp/x||"},
