@@ -2,8 +2,10 @@
 // with "arn:" and has six colon-separated sections, and a parsed name written back is the text.
 // S3 reads an access point from it exactly when the resource is "accesspoint/NAME" or
 // "accesspoint:NAME". Sent through the S3 endpoint step, an access point either fails with an
-// error or gets a host that begins with its name and account and passes the host check; a bucket
-// that is no resource name moves into the host exactly when it is a DNS-compatible name.
+// error or gets a host that begins with its name and account and passes the host check, and only
+// when its name, its account and (where the client takes the region from it) its region are each
+// one host label; a bucket that is no resource name moves into the host exactly when it is a
+// DNS-compatible name.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -128,17 +130,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     fuzz::Check(access_point != nullptr, "only an access point gets an endpoint");
-    // The labels are filled one after the other, each in the text the one before left: a name
-    // that holds a label's place ("{accountID}") has that place filled too.
+    namespace protocol = objectstorage::protocol;
+    fuzz::Check(protocol::ValidHostLabel(access_point->AccessPointName) &&
+                    protocol::ValidHostLabel(access_point->AccountID),
+                "an access point gets an endpoint only when its name and account are host labels");
+    // The client is in its own region "us-west-2" unless it may take the resource name's.
+    fuzz::Check(use_arn_region ? protocol::ValidHostLabel(access_point->Region)
+                               : access_point->Region == "us-west-2",
+                "an access point gets an endpoint only in a region that is a host label");
     const std::string prefix = access_point->AccessPointName + "-" + access_point->AccountID + ".";
-    fuzz::Check(prefix.find('{') != std::string::npos || url.Host.rfind(prefix, 0) == 0,
+    fuzz::Check(url.Host.rfind(prefix, 0) == 0,
                 "an access point's host begins with its name and account");
-    fuzz::Check(objectstorage::protocol::ValidateEndpointHost("GetObject", url.Host) == nullptr,
+    fuzz::Check(protocol::ValidateEndpointHost("GetObject", url.Host) == nullptr,
                 "an access point's host passes the host check");
-    // Only the host is checked: a resource name's region is put into the endpoint as it is, so
-    // one that holds "/" moves the rest of the endpoint into the path.
-    fuzz::Check(url.Path.find("/{Bucket}") == std::string::npos,
-                "an access point's request names no bucket in its path");
+    fuzz::Check(url.User == nullptr && url.Fragment.empty(),
+                "nothing of a resource name ends up as a user or a fragment of the URL");
+    fuzz::Check(url.Path == "/", "an access point's request has the bare path, no bucket in it");
   }
   return 0;
 }

@@ -15,6 +15,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
   }
 }
 
+std::shared_ptr<request::ErrInvalidParam> LabelFault(const std::string& label) {
+  return request::NewErrParamFormat("endpoint host label", std::string(kLabelFormat), label);
+}
+
 }  // namespace
 
 bool ValidHostLabel(std::string_view label) {
@@ -36,15 +40,23 @@ arvexerr::Err ValidateEndpointHost(const std::string& opName, const std::string&
     bool last = dot == std::string::npos;
     std::string label = host.substr(start, last ? std::string::npos : dot - start);
     // A host may end in ".": its empty last label is no fault.
-    if (!(last && label.empty()) && !ValidHostLabel(label)) {
-      errs->Add(
-          request::NewErrParamFormat("endpoint host label", std::string(kLabelFormat), label));
-    }
+    if (!(last && label.empty()) && !ValidHostLabel(label)) errs->Add(LabelFault(label));
     if (last) break;
     start = dot + 1;
   }
   if (static_cast<std::int64_t>(host.size()) > kMaxHostLength) {
     errs->Add(request::NewErrParamMaxLen("endpoint host", kMaxHostLength, host));
+  }
+  if (errs->Len() == 0) return nullptr;
+  return errs;
+}
+
+arvexerr::Err ValidateEndpointHostLabels(const std::string& opName,
+                                         std::span<const std::string> labels) {
+  auto errs = std::make_shared<request::ErrInvalidParams>();
+  errs->Context = opName;
+  for (const std::string& label : labels) {
+    if (!ValidHostLabel(label)) errs->Add(LabelFault(label));
   }
   if (errs->Len() == 0) return nullptr;
   return errs;

@@ -3,6 +3,7 @@
 // host, every fault reported at once, and the templated prefix put in front of a request's host.
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ arvexerr::Err ValidateEndpointHost(const std::string& opName, const std::string&
 
 // 1 to 63 bytes, each an ASCII letter, digit or "-".
 bool ValidHostLabel(std::string_view label);
+
+// Nothing when every text is one valid host label (ValidHostLabel); else an ErrInvalidParams of
+// the operation listing each bad text in order, with the label fault of ValidateEndpointHost. For
+// texts from outside that are put into a host whole, where a "." would add labels.
+arvexerr::Err ValidateEndpointHostLabels(const std::string& opName,
+                                         std::span<const std::string> labels);
 
 struct HostPrefixBuilder {
   // "{name}" marks a place to fill with the label of that name.

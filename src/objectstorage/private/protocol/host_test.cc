@@ -47,6 +47,16 @@ TEST(ValidateEndpointHostTest, ReportsEveryFaultAtOnce) {
   EXPECT_EQ(h256.size(), 256u);
 }
 
+TEST(ValidateEndpointHostLabelsTest, EachTextIsOneLabel) {
+  const std::vector<std::string> good{"ap", "123456789012", "us-west-2"};
+  EXPECT_EQ(ValidateEndpointHostLabels("N", good), nullptr);
+  const std::vector<std::string> bad{"ap", "a.b", "", "x@y#"};
+  arvexerr::Err err = ValidateEndpointHostLabels("N", bad);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(err->Error(), "InvalidParameter: 3 validation error(s) found.\n" + LabelError("a.b") +
+                              LabelError("") + LabelError("x@y#"));
+}
+
 TEST(HostPrefixBuilderTest, PutsTheFilledPrefixInFront) {
   struct Case {
     const char* name;

@@ -201,6 +201,11 @@ arvexerr::Err updateRequestAccessPointEndpoint(
 
 arvexerr::Err accessPointEndpointBuilder::Build(request::Request& r) const {
   std::string resolveRegion = accessPoint->Region;
+  // What the resource name puts into the host, in host order. Each must be one whole label: the
+  // region is filled into the resolved endpoint's URL text, so a ".", "/", "@" or "#" in it would
+  // add labels or send the request to another host, and a "." in the name or the account would add
+  // labels to the prefix.
+  std::vector<std::string> labels{accessPoint->AccessPointName, accessPoint->AccountID};
   const std::string region = clientRegion(r);
   if (isFIPS(region)) {
     if (arvex::BoolValue(r.Config.S3UseARNRegion) && isCrossRegion(r, accessPoint->Region)) {
@@ -208,6 +213,11 @@ arvexerr::Err accessPointEndpointBuilder::Build(request::Request& r) const {
                                                         region, nullptr);
     }
     resolveRegion = region;
+  } else {
+    labels.push_back(accessPoint->Region);
+  }
+  if (arvexerr::Err err = protocol::ValidateEndpointHostLabels(operationName(r), labels)) {
+    return newInvalidARNError(accessPoint, err);
   }
   endpoints::EndpointResult resolved = resolveRegionalEndpoint(r, resolveRegion);
   if (resolved.err) {

@@ -52,7 +52,9 @@ bool isFIPS(const std::string& clientRegion);
 arvexerr::Err updateRequestAccessPointEndpoint(
     request::Request& r, const std::shared_ptr<const arn::AccessPointARN>& accessPoint);
 
-// The access point's endpoint: resolved for its region, with its own host.
+// The access point's endpoint: resolved for its region, with its own host. A resource name whose
+// access-point name, account or region (where the region picks the endpoint) is not one host
+// label gets none: an invalid-ARN error.
 struct accessPointEndpointBuilder {
   std::shared_ptr<const arn::AccessPointARN> accessPoint;
 

@@ -69,6 +69,14 @@ Built Build(const std::string& op, const std::string& bucket, const Setting& s) 
 Setting Http() { return {.endpoint = "http://s3.us-west-2.arvex.example"}; }
 Setting Accelerate() { return {.accelerate = true}; }
 
+// A resource name refused because one of the texts it puts into the host is no host label.
+std::string NoHostLabel(const std::string& arn, const std::string& label) {
+  return "InvalidARNError: invalid ARN\n\tARN: " + arn +
+         "\ncaused by: InvalidParameter: 1 validation error(s) found.\n- format "
+         "[a-zA-Z0-9-]{1,63}, " +
+         label + ", PutObject.endpoint host label.\n";
+}
+
 TEST(S3EndpointTest, BucketAddressing) {
   const std::string b63(63, 'b'), b64(64, 'b');
   struct Case {
@@ -140,6 +148,16 @@ TEST(S3EndpointTest, AccessPoints) {
   const std::string gov = "arn:arvex-us-gov:s3:us-gov-west-1:123456789012:accesspoint/ap";
   const std::string gov_east = "arn:arvex-us-gov:s3:us-gov-east-1:123456789012:accesspoint/ap";
   const std::string client = ", client partition: arvex, client region: us-west-2";
+  const std::string user_host = "arn:arvex:s3:x@other.example#:123456789012:accesspoint/ap";
+  const std::string slash = "arn:arvex:s3:a/b:123456789012:accesspoint/ap";
+  const std::string dot = "arn:arvex:s3:us-east-1.evil:123456789012:accesspoint/ap";
+  const std::string blank = "arn:arvex:s3:us-east 1:123456789012:accesspoint/ap";
+  const std::string empty_label = "arn:arvex:s3:us-east-1.:123456789012:accesspoint/ap";
+  const std::string no_region = "arn:arvex:s3::123456789012:accesspoint/ap";
+  const std::string dot_account = "arn:arvex:s3:us-west-2:1.evil:accesspoint/ap";
+  const std::string no_account = "arn:arvex:s3:us-west-2::accesspoint/ap";
+  const std::string dot_name = "arn:arvex:s3:us-west-2:123456789012:accesspoint/a.b";
+  const std::string place_name = "arn:arvex:s3:us-west-2:123456789012:accesspoint/{accountID}";
   const Setting fips{.region = "fips-us-gov-west-1",
                      .signing_region = "us-gov-west-1",
                      .partition = "arvex-us-gov",
@@ -216,7 +234,33 @@ TEST(S3EndpointTest, AccessPoints) {
        {},
        "InvalidARNError: invalid ARN\n\tARN: arn:arvex:s3:us-west-2:123456789012:accesspoint/"
        "a_b\ncaused by: InvalidParameter: 1 validation error(s) found.\n- format "
-       "[a-zA-Z0-9-]{1,63}, a_b-123456789012, PutObject.endpoint host label.\n"},
+       "[a-zA-Z0-9-]{1,63}, a_b, PutObject.endpoint host label.\n"},
+      {"region the table does not list",
+       "arn:arvex:s3:us-east-9:123456789012:accesspoint/ap",
+       {.use_arn_region = true},
+       "https://ap-123456789012.s3-accesspoint.us-east-9.arvex.example/obj",
+       "s3 us-east-9"},
+      // What the resource name puts into the host must each be one label, or the request could
+      // go to a host the client never named.
+      {"region with @ and #",
+       user_host,
+       {.use_arn_region = true},
+       NoHostLabel(user_host, "x@other.example#")},
+      {"region with /", slash, {.use_arn_region = true}, NoHostLabel(slash, "a/b")},
+      {"region with a dot", dot, {.use_arn_region = true}, NoHostLabel(dot, "us-east-1.evil")},
+      {"region with a blank", blank, {.use_arn_region = true}, NoHostLabel(blank, "us-east 1")},
+      {"region with an empty label",
+       empty_label,
+       {.use_arn_region = true},
+       NoHostLabel(empty_label, "us-east-1.")},
+      {"empty region", no_region, {.use_arn_region = true}, NoHostLabel(no_region, "")},
+      {"account with a dot", dot_account, {}, NoHostLabel(dot_account, "1.evil")},
+      {"empty account", no_account, {}, NoHostLabel(no_account, "")},
+      {"access-point name with a dot", dot_name, {}, NoHostLabel(dot_name, "a.b")},
+      {"access-point name with a label's place",
+       place_name,
+       {},
+       NoHostLabel(place_name, "{accountID}")},
       {"no resolver",
        kAP,
        {.no_resolver = true},
