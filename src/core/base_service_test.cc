@@ -8,12 +8,14 @@
 #include "core/log.h"
 #include "core/request_builder.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/fault_server.h"
 
 namespace core {
 namespace {
 
 using support::Answer;
 using support::FakeService;
+using support::FaultServer;
 using support::Reply;
 
 std::shared_ptr<BaseService> Service(const std::string& url, const std::string& token = "tok") {
@@ -25,11 +27,13 @@ std::shared_ptr<BaseService> Service(const std::string& url, const std::string& 
   return *service;
 }
 
-HTTPRequest Get(const std::string& url) {
-  RequestBuilder builder("GET");
+HTTPRequest To(const std::string& method, const std::string& url) {
+  RequestBuilder builder(method);
   EXPECT_FALSE(builder.ConstructHTTPURL(url, {"v1/x"}));
   return *builder.Build();
 }
+
+HTTPRequest Get(const std::string& url) { return To("GET", url); }
 
 TEST(BaseServiceRequest, FailureRepliesGiveTheServersMessageOrTheReasonPhrase) {
   struct Case {
@@ -133,6 +137,78 @@ TEST(BaseServiceRequest, SuccessBodiesGoToTheDestinationByContentType) {
     text << stream->rdbuf();
     EXPECT_EQ(text.str(), "log line");
   }
+}
+
+// Replies written byte for byte, their bodies cut short: the response comes back with its status
+// and headers, and reading the body is an error only where a destination asks for the body.
+TEST(BaseServiceRequest, ABodyCutShortGivesTheResponseAndTheReadingErrorWhereItIsRead) {
+  enum class Into { kNothing, kJson, kStream };
+  struct Case {
+    const char* name;
+    std::string method;
+    int status;
+    std::string after_head;  // the head's last header line and blank line are written here
+    Into into;
+    std::string reason;  // the transport's, after `METHOD "url": `; "" for no error
+  };
+  const std::string kCut = "transfer closed with 96 bytes remaining to read";
+  const Case cases[] = {
+      {"a 200 with 4 of 100 declared bytes", "GET", 200, "Content-Length: 100\r\n\r\n{\"a\"",
+       Into::kJson, kCut},
+      {"a 404 with 4 of 100 declared bytes", "GET", 404, "Content-Length: 100\r\n\r\n{\"er",
+       Into::kJson, kCut},
+      {"a chunked 200 cut after its first chunk", "GET", 200,
+       "Transfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n", Into::kJson,
+       "transfer closed with outstanding read data remaining"},
+      {"a stream destination, read by its owner", "GET", 200, "Content-Length: 100\r\n\r\n{\"a\"",
+       Into::kStream, ""},
+      {"a delete, whose body is not read", "DELETE", 200, "Content-Length: 100\r\n\r\n{\"a\"",
+       Into::kNothing, ""},
+      {"a delete with a cut chunked body", "DELETE", 202,
+       "Transfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n", Into::kNothing, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultServer server("HTTP/1.1 " + std::to_string(c.status) +
+                       " Reason\r\nContent-Type: application/json\r\nX-Request-Id: r1\r\n" +
+                       c.after_head);
+    auto service = Service(server.BaseUrl());
+    base::Json json;
+    std::shared_ptr<std::istream> stream;
+    const Destination into = c.into == Into::kJson     ? Destination::Json(&json)
+                             : c.into == Into::kStream ? Destination::Stream(&stream)
+                                                       : Destination();
+    auto r = service->Request(To(c.method, server.BaseUrl()), into);
+    ASSERT_TRUE(*r) << r.error().Message();
+    EXPECT_EQ((*r)->StatusCode, c.status);
+    EXPECT_EQ((*r)->Headers["X-Request-Id"], std::vector<std::string>{"r1"});
+    const std::string failed = c.method + " \"" + server.BaseUrl() + "/v1/x\": ";
+    if (c.reason.empty()) {
+      EXPECT_TRUE(r.ok()) << r.error().Message();
+    } else {
+      EXPECT_EQ(r.error().Message(),
+                "An error occurred while reading the response body: " + failed + c.reason);
+    }
+    if (c.into == Into::kStream) {
+      ASSERT_TRUE(stream);
+      EXPECT_EQ(ReadAll(*stream).error().Message(), failed + kCut);
+    }
+  }
+}
+
+// An operation without a result has its response as soon as the head is in: the server holds
+// the body back until the call has returned.
+TEST(BaseServiceRequest, AnOperationWithoutAResultDoesNotWaitForTheBody) {
+  FaultServer server(
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n", "{}");
+  auto service = Service(server.BaseUrl());
+  auto r = service->Request(To("DELETE", server.BaseUrl()));
+  EXPECT_FALSE(server.HeldSent());
+  server.Release();
+  ASSERT_TRUE(r.ok()) << r.error().Message();
+  EXPECT_EQ((*r)->StatusCode, 200);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].rfind("DELETE /v1/x HTTP/1.1\r\n", 0), 0u);
 }
 
 TEST(BaseServiceRequest, HeadersGoOutAsWritten) {

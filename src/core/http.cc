@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <sstream>
+#include <memory>
 #include <utility>
 
 #include "base/status_text.h"
@@ -48,6 +48,24 @@ base::Result<std::string> ReadAll(std::istream& in) {
   return out;
 }
 
+namespace {
+
+// A reply body as the transport reads it, keeping the request body it may still be sending.
+class ResponseBody final : public std::istream, public ReadFailure {
+ public:
+  ResponseBody(std::unique_ptr<std::string> sent, std::unique_ptr<rest::ReplyBody> body)
+      : std::istream(nullptr), sent_(std::move(sent)), body_(std::move(body)) {
+    rdbuf(body_.get());
+  }
+  base::Error ReadError() const override { return body_->error(); }
+
+ private:
+  std::unique_ptr<std::string> sent_;  // destroyed after the body, which sends from it
+  std::unique_ptr<rest::ReplyBody> body_;
+};
+
+}  // namespace
+
 StandardClient::StandardClient(bool skip_verification) {
   settings_.SkipVerification = skip_verification;
   settings_.Connections = std::make_shared<rest::ConnectionCache>();
@@ -61,16 +79,17 @@ base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const 
     for (const std::string& value : values) exchange.header.emplace_back(name, value);
   }
   // Bodies go out with their length: the whole body is read first.
-  std::string body;
+  std::unique_ptr<std::string> body;
   if (request.Body) {
     auto read = ReadAll(*request.Body);
     if (!read.ok()) {
       return rest::TransportFailure(rest::FailureKind::kOther, request.URL, read.error().Message());
     }
-    body = std::move(*read);
-    exchange.body = &body;
+    body = std::make_unique<std::string>(std::move(*read));
+    exchange.body = body.get();
   }
-  auto reply = rest::Exchange(std::move(exchange), settings_);
+  // The head only: the body is read as the caller reads it, or not at all.
+  auto reply = rest::OpenExchange(std::move(exchange), settings_);
   if (!reply.ok()) return reply.error();
   HTTPResponse response;
   response.StatusCode = reply->status;
@@ -80,7 +99,7 @@ base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const 
   for (auto& [name, value] : reply->header) {
     response.Header[rest::CanonicalHeaderKey(name)].push_back(std::move(value));
   }
-  response.Body = std::make_shared<std::istringstream>(std::move(reply->body));
+  response.Body = std::make_shared<ResponseBody>(std::move(body), std::move(reply->body));
   return response;
 }
 

@@ -44,7 +44,9 @@ struct HTTPResponse {
   int StatusCode = 0;
   std::string Status;  // "503 Service Unavailable"
   core::Header Header;
-  std::shared_ptr<std::istream> Body;  // always set
+  // Always set. The standard client's reads the connection as it is read; destroyed before its
+  // end, it closes the connection.
+  std::shared_ptr<std::istream> Body;
 };
 
 // Sends requests. Implementations may be used from several threads at once.

@@ -136,12 +136,18 @@ TEST(ActionOperations, ADeletionThatSucceedsHasNoResult) {
   fake.RoutePrefix("*", "/", [](const support::RecordedRequest&) {
     return support::Answer(200, R"({"id":"a"})");
   });
-  auto client = testing::TableClient(fake.BaseUrl());
-  Outcome<Nothing> deleted = client->DeleteAction(client->NewDeleteActionOptions("a").get());
-  EXPECT_FALSE(deleted.Err) << deleted.Err.Message();
-  ASSERT_TRUE(deleted.Response);
-  EXPECT_EQ(deleted.Response->StatusCode, 200);
-  EXPECT_FALSE(deleted.Response->Result.has_value());
+  // Its body is not read, so one cut short leaves the success as it is.
+  support::FaultServer cut(
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"id\"");
+  for (const std::string& url : {fake.BaseUrl(), cut.BaseUrl()}) {
+    SCOPED_TRACE(url);
+    auto client = testing::TableClient(url);
+    Outcome<Nothing> deleted = client->DeleteAction(client->NewDeleteActionOptions("a").get());
+    EXPECT_FALSE(deleted.Err) << deleted.Err.Message();
+    ASSERT_TRUE(deleted.Response);
+    EXPECT_EQ(deleted.Response->StatusCode, 200);
+    EXPECT_FALSE(deleted.Response->Result.has_value());
+  }
 }
 
 }  // namespace

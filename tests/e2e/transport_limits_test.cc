@@ -1,7 +1,7 @@
 // What a peer may send the plug-in, and what the plug-in shows of a URL: a silent service, an
-// endless body, a huge header block, an oversized identity reply and a redirect that would carry
-// the refresh token elsewhere, each against the real binary, with the transport's time and size
-// limits lowered by its test setting.
+// endless body, a huge header block, a body cut short, an oversized identity reply and a redirect
+// that would carry the refresh token elsewhere, each against the real binary, with the
+// transport's time and size limits lowered by its test setting.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,6 +126,26 @@ TEST_F(TransportLimitsTest, AServicePeerBeyondTheLimitsEndsTheCommandWithAClearE
         << server.Requests()[0];
     EXPECT_EQ(r.err.find("s3cret"), std::string::npos);
   }
+}
+
+// The key-management commands read their reply body after its head, so a body cut short is named
+// as such, after the command's own failure line.
+TEST_F(TransportLimitsTest, AKeyManagementReplyCutShortSaysTheBodyCouldNotBeRead) {
+  FaultServer server(
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"a\"");
+  WriteHostConfig(home_.path(), SignedIn());
+  env_["ORBITRA_SERVER_URL"] = server.BaseUrl();
+  const RunResult r = Run({"kms", "info", "--location", "us-south"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(
+      r.err,
+      "FAILED\nCould not get orbitra kms info.\n\nAn error occurred while reading the response "
+      "body: GET \"" +
+          server.BaseUrl() +
+          "/v2/settings/kms?location=us-south\": transfer closed with 96 bytes remaining to "
+          "read\n");
+  EXPECT_EQ(r.exit_code, 1);
+  ASSERT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(TransportLimitsTest, AHeaderBlockOfTwoMiBEndsTheCommand) {

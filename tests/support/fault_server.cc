@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace support {
 namespace {
@@ -39,7 +40,13 @@ bool SendAll(int fd, const std::string& bytes, const std::atomic<bool>& stopping
 
 }  // namespace
 
-FaultServer::FaultServer(Fault fault) : fault_(fault) {
+FaultServer::FaultServer(Fault fault) : FaultServer(fault, "", "") {}
+
+FaultServer::FaultServer(std::string reply, std::string held)
+    : FaultServer(Fault::kScripted, std::move(reply), std::move(held)) {}
+
+FaultServer::FaultServer(Fault fault, std::string reply, std::string held)
+    : fault_(fault), reply_(std::move(reply)), held_(std::move(held)) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -62,7 +69,11 @@ FaultServer::FaultServer(Fault fault) : fault_(fault) {
 }
 
 FaultServer::~FaultServer() {
-  stopping_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  released_.notify_all();
   acceptor_.join();
   for (std::thread& t : connections_) t.join();
   ::close(listener_);
@@ -73,6 +84,19 @@ std::string FaultServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_
 std::vector<std::string> FaultServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
+}
+
+void FaultServer::Release() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    release_ = true;
+  }
+  released_.notify_all();
+}
+
+bool FaultServer::HeldSent() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return held_sent_;
 }
 
 void FaultServer::Serve(int connection) {
@@ -120,6 +144,18 @@ void FaultServer::Serve(int connection) {
                     "Connection: close\r\n\r\n{}",
               stopping_);
       break;
+    case Fault::kScripted: {
+      if (!SendAll(connection, reply_, stopping_) || held_.empty()) break;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(10),
+                           [this] { return release_ || stopping_; });
+        if (stopping_) break;
+        held_sent_ = true;
+      }
+      SendAll(connection, held_, stopping_);
+      break;
+    }
   }
   ::close(connection);
 }

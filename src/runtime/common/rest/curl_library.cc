@@ -39,6 +39,7 @@ Loaded Load() {
          Resolve(handle, "curl_easy_strerror", c.easy_strerror, e) &&
          Resolve(handle, "curl_easy_cleanup", c.easy_cleanup, e) &&
          Resolve(handle, "curl_easy_reset", c.easy_reset, e) &&
+         Resolve(handle, "curl_easy_pause", c.easy_pause, e) &&
          Resolve(handle, "curl_slist_append", c.slist_append, e) &&
          Resolve(handle, "curl_slist_free_all", c.slist_free_all, e) &&
          Resolve(handle, "curl_url", c.url, e) && Resolve(handle, "curl_url_set", c.url_set, e) &&

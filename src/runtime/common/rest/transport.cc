@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "base/json.h"
 #include "base/waiting_work.h"
@@ -119,15 +120,22 @@ constexpr long kReadPiece = 256 * 1024;
 struct Transfer {
   enum class Refusal { kNone, kHeader, kBody, kStalled };
 
-  Transfer(const Limits& l, CURL* h) : limits(l), handle(h), window_start(Clock::now()) {}
+  Transfer(const Limits& l, CURL* h, bool s)
+      : limits(l), handle(h), streamed(s), last_moved(Clock::now()) {}
 
-  const Limits& limits;
+  const Limits limits;
   CURL* handle;
-  ExchangeReply reply;
+  const bool streamed;     // the body is read as the caller asks for it, not kept whole
+  ExchangeReply reply;     // streamed: `body` holds what has arrived and is not yet read
+  bool head_done = false;  // the final status line and its headers are in
+  bool paused = false;     // streamed: libcurl holds a piece until the reader has read the rest
   size_t header_bytes = 0;
+  size_t body_bytes = 0;
   curl_off_t received = 0;  // header and body bytes
-  Clock::time_point window_start;
-  curl_off_t window_bytes = 0;  // received and sent at the window's start
+  // The stall clock: the byte counts last seen, and when the direction waited on last moved.
+  curl_off_t received_seen = 0;
+  curl_off_t sent_seen = 0;
+  Clock::time_point last_moved;
   Refusal refusal = Refusal::kNone;
 };
 
@@ -135,11 +143,16 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
   std::string& body = t->reply.body;
-  if (n > t->limits.body - body.size()) {
+  if (t->streamed && body.size() >= static_cast<size_t>(kReadPiece)) {
+    // Enough waits to be read: nothing more is taken from the connection until it has been.
+    t->paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  if (n > t->limits.body - t->body_bytes) {
     t->refusal = Transfer::Refusal::kBody;
     return 0;  // ends the transfer
   }
-  if (body.empty()) {
+  if (t->body_bytes == 0 && !t->streamed) {
     // Room for the whole declared body at once, so a large reply is not copied as it grows; the
     // limit above still holds whatever the declaration says.
     curl_off_t declared = -1;
@@ -151,6 +164,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     }
   }
   body.append(data, n);
+  t->body_bytes += n;
   t->received += static_cast<curl_off_t>(n);
   return n;
 }
@@ -168,6 +182,10 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
   }
   std::string_view line(data, n);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.empty()) {  // the end of a block: the head once the status is no 1xx answer's
+    if (reply->status >= 200) t->head_done = true;
+    return n;
+  }
   if (line.starts_with("HTTP/")) {  // a new status line: 1xx answers come before the real one
     reply->header.clear();
     reply->reason.clear();
@@ -186,20 +204,20 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// A hop that moves less than a byte a second, both ways together, over the stall window ends.
+// A hop ends when no byte has moved for the stall limit in the direction waited on: the request
+// going out until the reply starts, the reply after that (bytes still sent then do not count).
 int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
   auto* t = static_cast<Transfer*>(user);
   const Clock::time_point now = Clock::now();
-  if (now - t->window_start < t->limits.stall) return 0;
-  const curl_off_t moved = t->received + sent;
-  const curl_off_t needed = std::max<curl_off_t>(1, t->limits.stall.count() / 1000);
-  if (moved - t->window_bytes < needed) {
-    t->refusal = Transfer::Refusal::kStalled;
-    return 1;  // ends the transfer
+  if (t->received != t->received_seen || (t->received == 0 && sent != t->sent_seen)) {
+    t->received_seen = t->received;
+    t->sent_seen = sent;
+    t->last_moved = now;
+    return 0;
   }
-  t->window_start = now;
-  t->window_bytes = moved;
-  return 0;
+  if (now - t->last_moved < t->limits.stall) return 0;
+  t->refusal = Transfer::Refusal::kStalled;
+  return 1;  // ends the transfer
 }
 
 struct CurlDeleter {
@@ -261,7 +279,7 @@ Connection* Open() {
 // A handle of the cache, or a new one; back to the cache (or closed) when the exchange ends.
 class Handle {
  public:
-  explicit Handle(const std::shared_ptr<ConnectionCache>& cache) : cache_(cache.get()) {
+  explicit Handle(const std::shared_ptr<ConnectionCache>& cache) : cache_(cache) {
     if (cache_ != nullptr) connection_ = static_cast<Connection*>(cache_->Take());
     if (connection_ != nullptr) {
       Curl().easy_reset(connection_->easy);
@@ -280,20 +298,66 @@ class Handle {
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   const Connection* get() const { return connection_; }
+  // Closes the connections now, so that none goes back to the cache.
+  void Discard() {
+    Close(connection_);
+    connection_ = nullptr;
+  }
 
  private:
-  ConnectionCache* cache_;
+  std::shared_ptr<ConnectionCache> cache_;  // held: a streamed body may outlive its client
   Connection* connection_ = nullptr;
 };
 
+// One hop from its set-up to the end of its reply: the handle and what libcurl holds pointers
+// to, so it stays where it was made.
+struct Hop {
+  Hop(const std::shared_ptr<ConnectionCache>& cache, const Limits& limits, long timeout,
+      bool streamed)
+      : connection(cache),
+        transfer(limits, connection.get() != nullptr ? connection.get()->easy : nullptr, streamed),
+        timeout_ms(timeout),
+        // The stall limit is checked at each wake-up: at least four times within it.
+        poll_ms(static_cast<int>(std::clamp<long long>(limits.stall.count() / 4, 1, 1000))) {}
+  ~Hop() {
+    if (added) Curl().multi_remove_handle(connection.get()->multi, connection.get()->easy);
+    // A reply not read to its end leaves its connection mid-reply: never handed on.
+    if (!ended) connection.Discard();
+  }
+  Hop(const Hop&) = delete;
+  Hop& operator=(const Hop&) = delete;
+
+  Handle connection;
+  Transfer transfer;
+  const long timeout_ms;
+  const int poll_ms;
+  char error_buffer[CURL_ERROR_SIZE] = {0};
+  std::unique_ptr<curl_slist, CurlDeleter> headers;
+  bool added = false;  // to the handle's multi handle
+  bool ended = false;
+  CURLcode code = CURLE_OK;  // once ended
+};
+
+// How far `Drive` takes a hop short of its end.
+enum class Until { kEnd, kHead, kBody };
+
 // The exchange, driven as curl_easy_perform drives it (and with its results), through the
 // handle's own multi handle: once the request is out, the work this thread was given for its
-// waits is done before the reply is awaited.
-CURLcode Perform(const Connection& connection) {
+// waits is done before the reply is awaited. It returns once the hop has ended, or before that
+// once its head is in (kHead) or body bytes wait to be read (kBody).
+void Drive(Hop& in_flight, Until until) {
   const CurlLibrary& curl = Curl();
-  CURLMcode status = curl.multi_add_handle(connection.multi, connection.easy);
-  if (status != CURLM_OK) {
-    return status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+  const Connection& connection = *in_flight.connection.get();
+  const Transfer& transfer = in_flight.transfer;
+  CURLMcode status = CURLM_OK;
+  if (!in_flight.added) {
+    status = curl.multi_add_handle(connection.multi, connection.easy);
+    if (status != CURLM_OK) {
+      in_flight.ended = true;
+      in_flight.code = status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+      return;
+    }
+    in_flight.added = true;
   }
   CURLcode code = CURLE_OK;
   bool finished = false;
@@ -309,6 +373,10 @@ CURLcode Perform(const Connection& connection) {
       }
       break;
     }
+    if ((until == Until::kHead && transfer.head_done) ||
+        (until == Until::kBody && !transfer.reply.body.empty())) {
+      return;
+    }
     if (base::HasWorkWhileWaiting()) {
       long sent = 0;  // the bytes of the request's head sent so far
       if (curl.easy_getinfo(connection.easy, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK &&
@@ -317,27 +385,29 @@ CURLcode Perform(const Connection& connection) {
         continue;  // what arrived in the meantime is taken at once
       }
     }
-    status = curl.multi_poll(connection.multi, nullptr, 0, 1000, nullptr);
+    status = curl.multi_poll(connection.multi, nullptr, 0, in_flight.poll_ms, nullptr);
     if (status != CURLM_OK) break;
   }
   curl.multi_remove_handle(connection.multi, connection.easy);
+  in_flight.added = false;
+  in_flight.ended = true;
   if (status != CURLM_OK) {
     // A multi handle fails only for want of memory or by misuse: reported as curl_easy_perform
     // reports it.
-    return status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT;
+    in_flight.code =
+        status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT;
+    return;
   }
-  return finished ? code : CURLE_FAILED_INIT;
+  in_flight.code = finished ? code : CURLE_FAILED_INIT;
 }
 
-base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeSettings& settings,
-                                     const Limits& limits, long timeout_ms) {
-  Handle handle(settings.Connections);
-  if (handle.get() == nullptr) {
-    return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
-  }
-  CURL* c = handle.get()->easy;
-  char error_buffer[CURL_ERROR_SIZE] = {0};
-  Transfer transfer(limits, c);
+// Gives the hop's request and limits to its handle.
+void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& settings) {
+  CURL* c = in_flight.connection.get()->easy;
+  char* error_buffer = in_flight.error_buffer;
+  Transfer& transfer = in_flight.transfer;
+  const Limits& limits = transfer.limits;
+  const long timeout_ms = in_flight.timeout_ms;
   const CurlLibrary& curl = Curl();
 
   curl.easy_setopt(c, CURLOPT_URL, hop.url.c_str());
@@ -350,6 +420,8 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   curl.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl.easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
   curl.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  // A proxy's answer to CONNECT is no head of the reply the caller waits for.
+  if (transfer.streamed) curl.easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckProgress);
   curl.easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -419,8 +491,18 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
   if (!HasHeader(hop.header, "Content-Type")) list = curl.slist_append(list, "Content-Type:");
   std::unique_ptr<curl_slist, CurlDeleter> headers(list);
   curl.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  in_flight.headers = std::move(headers);
+}
 
-  const CURLcode code = Perform(*handle.get());
+// Why an ended hop failed; none when it did not.
+base::Error Failed(const Hop& in_flight, const ExchangeRequest& hop) {
+  CURL* c = in_flight.connection.get()->easy;
+  const char* error_buffer = in_flight.error_buffer;
+  const Transfer& transfer = in_flight.transfer;
+  const Limits& limits = transfer.limits;
+  const long timeout_ms = in_flight.timeout_ms;
+  const CURLcode code = in_flight.code;
+  const CurlLibrary& curl = Curl();
   switch (transfer.refusal) {
     case Transfer::Refusal::kNone:
       break;
@@ -457,11 +539,56 @@ base::Result<ExchangeReply> SendOnce(const ExchangeRequest& hop, const ExchangeS
         code == CURLE_PEER_FAILED_VERIFICATION ? FailureKind::kCertificate : FailureKind::kOther;
     return Failure(kind, hop.method, hop.url, reason);
   }
-  long status = 0;
-  curl.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  transfer.reply.status = static_cast<int>(status);
-  return std::move(transfer.reply);
+  return {};
 }
+
+// Moves what has arrived of a streamed body into `out`, driving the transfer on (or letting it go
+// on from a pause) when nothing has; false once the body has ended.
+bool TakeBody(Hop& in_flight, std::string& out) {
+  Transfer& transfer = in_flight.transfer;
+  if (transfer.reply.body.empty() && transfer.paused && !in_flight.ended) {
+    transfer.paused = false;
+    Curl().easy_pause(transfer.handle, CURLPAUSE_CONT);  // may hand over the piece it held
+  }
+  if (transfer.reply.body.empty() && !in_flight.ended) {
+    // The stall clock runs while the peer is waited on, not while the reader was away.
+    transfer.last_moved = Clock::now();
+    Drive(in_flight, Until::kBody);
+  }
+  out.clear();
+  out.swap(transfer.reply.body);  // both buffers are used again
+  return !out.empty();
+}
+
+// The body of the last hop, its transfer driven on as the reader asks for more.
+class StreamedBody final : public ReplyBody {
+ public:
+  StreamedBody(std::unique_ptr<Hop> in_flight, ExchangeRequest hop)
+      : in_flight_(std::move(in_flight)), hop_(std::move(hop)) {}
+  base::Error error() const override { return error_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (in_flight_ != nullptr) {
+      if (TakeBody(*in_flight_, read_)) {
+        setg(read_.data(), read_.data(), read_.data() + read_.size());
+        return traits_type::to_int_type(*gptr());
+      }
+      error_ = Failed(*in_flight_, hop_);
+      in_flight_.reset();  // ended: its handle goes back to the cache now
+    }
+    // The stream turns bad: the reader sees the failure, not a short body.
+    if (error_) throw std::runtime_error(error_.Message());
+    return traits_type::eof();
+  }
+
+ private:
+  std::unique_ptr<Hop> in_flight_;  // until the body has ended
+  ExchangeRequest hop_;             // what the failure texts name
+  std::string read_;                // the bytes handed to the reader
+  base::Error error_;
+};
 
 struct Origin {
   std::string scheme, host, port;
@@ -552,7 +679,12 @@ void ConnectionCache::Give(void* handle) {
   Close(static_cast<Connection*>(handle));
 }
 
-base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings& settings) {
+namespace {
+
+// Sends the request and follows its redirects. The last hop has ended, or, `streamed`, has its
+// head in and its body still to come; the body of every redirect followed is read and dropped.
+base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSettings& settings,
+                                          bool streamed) {
   if (base::Error e = CheckHeaderLines(hop.header)) return e;
   std::string load_error;
   if (LoadCurl(&load_error) == nullptr) {
@@ -561,6 +693,7 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings
   const Limits limits = LimitsOf(settings);
   const auto timeout = settings.Timeout;
   const auto deadline = Clock::now() + timeout;
+  std::unique_ptr<Hop> in_flight;
   for (int redirects = 0;; ++redirects) {
     long remaining = 0;
     if (timeout.count() > 0) {
@@ -570,14 +703,35 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings
         return Failure(FailureKind::kOther, hop.method, hop.url, "request timed out");
       }
     }
-    auto reply = SendOnce(hop, settings, limits, remaining);
-    if (!reply.ok()) return reply;
+    in_flight.reset();  // its handle goes back to the cache first, for this hop to take
+    in_flight = std::make_unique<Hop>(settings.Connections, limits, remaining, streamed);
+    if (in_flight->connection.get() == nullptr) {
+      return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
+    }
+    SetUp(*in_flight, hop, settings);
+    Drive(*in_flight, streamed ? Until::kHead : Until::kEnd);
+    // Once the head is in, what fails after it is the streamed body's, told by reading it.
+    if (in_flight->ended && !(streamed && in_flight->transfer.head_done)) {
+      if (base::Error e = Failed(*in_flight, hop)) return e;
+    }
+    ExchangeReply* reply = &in_flight->transfer.reply;
+    long code = 0;
+    Curl().easy_getinfo(in_flight->transfer.handle, CURLINFO_RESPONSE_CODE, &code);
+    reply->status = static_cast<int>(code);
     const int status = reply->status;
     const bool keeps_body = status == 307 || status == 308;
-    if (!(keeps_body || status == 301 || status == 302 || status == 303)) return reply;
+    if (!(keeps_body || status == 301 || status == 302 || status == 303)) {
+      return std::move(in_flight);
+    }
     const std::string location = HeaderValue(reply->header, "Location");
-    if (location.empty()) return reply;
-    if (keeps_body && hop.stream != nullptr) return reply;
+    if (location.empty()) return std::move(in_flight);
+    if (keeps_body && hop.stream != nullptr) return std::move(in_flight);
+    if (!in_flight->ended) {
+      std::string dropped;
+      while (TakeBody(*in_flight, dropped)) {
+      }
+      if (base::Error e = Failed(*in_flight, hop)) return e;
+    }
     if (redirects + 1 >= kMaxRedirects) {
       return Failure(FailureKind::kTooManyRedirects, hop.method, location,
                      "stopped after " + std::to_string(kMaxRedirects) + " redirects");
@@ -614,6 +768,23 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings
       hop.stream = nullptr;
     }
   }
+}
+
+}  // namespace
+
+base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings& settings) {
+  auto in_flight = Follow(hop, settings, false);
+  if (!in_flight.ok()) return in_flight.error();
+  return std::move((*in_flight)->transfer.reply);
+}
+
+base::Result<OpenReply> OpenExchange(ExchangeRequest hop, const ExchangeSettings& settings) {
+  auto in_flight = Follow(hop, settings, true);
+  if (!in_flight.ok()) return in_flight.error();
+  OpenReply reply;
+  static_cast<ReplyHead&>(reply) = std::move((*in_flight)->transfer.reply);
+  reply.body = std::make_unique<StreamedBody>(std::move(*in_flight), std::move(hop));
+  return reply;
 }
 
 }  // namespace runtime::common::rest

@@ -1,6 +1,8 @@
 #pragma once
-// The one place where HTTP exchanges happen: the REST client and the service request core both
-// send through `Exchange`. libcurl is loaded when the first exchange is made, never before.
+// The one place where HTTP exchanges happen: the REST client sends through `Exchange`, which reads
+// the whole reply body, and the service request core through `OpenExchange`, which gives the reply
+// once its head is in and reads the body as the caller reads it. libcurl is loaded when the first
+// exchange is made, never before.
 //
 // Header names go out exactly as the caller gives them. A header whose name is not an HTTP token,
 // or whose value holds CR, LF or NUL, is refused before anything is sent. Redirects are followed
@@ -8,10 +10,11 @@
 // X-Github-Token, cookies) are dropped on a redirect to another origin; a 307 or 308 redirect
 // that would resend a body to another origin is refused.
 //
-// What a peer may send is bounded: a connection within 30 s, never less than a byte a second for
-// 120 s, a header block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own
-// lower limit). The test setting ORBITRA_TRANSPORT_TEST_LIMITS ("connect_ms=N,stall_ms=N,
-// body_mib=N", any of the three) lowers these for tests; it never raises them.
+// What a peer may send is bounded: a connection within 30 s, never 120 s without a byte in the
+// direction being waited on (the request body while it is sent, the reply after that), a header
+// block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own lower limit).
+// The test setting ORBITRA_TRANSPORT_TEST_LIMITS ("connect_ms=N,stall_ms=N,body_mib=N", any of
+// the three) lowers these for tests; it never raises them.
 //
 // Proxies come from the environment as libcurl reads them (https_proxy, HTTPS_PROXY, no_proxy,
 // NO_PROXY, ...), and for plain HTTP also from HTTP_PROXY, unless REQUEST_METHOD is set: in a
@@ -24,6 +27,7 @@
 #include <istream>
 #include <memory>
 #include <mutex>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,11 +86,29 @@ struct ExchangeRequest {
   std::istream* stream = nullptr;     // streamed body, sent as it reads
 };
 
-struct ExchangeReply {
+// A reply's status line and headers.
+struct ReplyHead {
   int status = 0;
   std::string reason;  // the status line's reason text ("" over HTTP/2)
   HeaderLines header;  // names as received
+};
+
+struct ExchangeReply : ReplyHead {
   std::string body;
+};
+
+// The body of a reply that `OpenExchange` gave, read from the connection as it is asked for and
+// under the same limits as a whole body. When reading fails, a stream over it turns bad and
+// `error` says why. Its connection goes back to the client's cache once the body has been read to
+// its end; destroyed before that, it closes the connection.
+class ReplyBody : public std::streambuf {
+ public:
+  // The exchange's failure once reading it has failed; none before that.
+  virtual base::Error error() const = 0;
+};
+
+struct OpenReply : ReplyHead {
+  std::unique_ptr<ReplyBody> body;  // always set
 };
 
 // Why an exchange failed.
@@ -135,5 +157,10 @@ base::Error CheckHeaderLines(const HeaderLines& header);
 // redirects, failed exchanges and replies beyond the limits are errors; every other reply is a
 // reply.
 base::Result<ExchangeReply> Exchange(ExchangeRequest request, const ExchangeSettings& settings);
+
+// Sends as `Exchange` does, and gives the last reply as soon as its head is in (the body of each
+// redirect followed is read and dropped). The request's body and stream must outlive the reply's
+// body, which a server may answer before it has taken them whole.
+base::Result<OpenReply> OpenExchange(ExchangeRequest request, const ExchangeSettings& settings);
 
 }  // namespace runtime::common::rest

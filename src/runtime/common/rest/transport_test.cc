@@ -9,10 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <istream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -329,6 +332,21 @@ TEST(Exchange, ACallersLowerBodyLimitRefusesADeclaredLengthAndAnUndeclaredOne) {
   EXPECT_EQ(fits->body.size(), size_t{1} << 20);
 }
 
+// After an upload the reply is waited on, and the bytes sent before it do not hold the limit off:
+// it fires once the limit has passed since the last byte moved, well before twice the limit.
+TEST(Exchange, TheStallLimitCountsFromTheLastByteInTheDirectionWaitedOn) {
+  FaultServer silent(FaultServer::Fault::kSilence);
+  TestLimits limits("stall_ms=500");
+  const std::string body(64 * 1024, 'b');
+  const auto start = std::chrono::steady_clock::now();
+  auto reply = Send("POST", silent.BaseUrl() + "/x", &body);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(reply.ok());
+  EXPECT_EQ(reply.error().Message(),
+            "POST \"" + silent.BaseUrl() + "/x\": stalled: less than 1 byte a second for 500 ms");
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+}
+
 // A listener whose queue is full and never accepted from: a connection attempt gets no answer.
 TEST(Exchange, AConnectionThatIsNotMadeWithinTheConnectLimitFails) {
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -396,6 +414,114 @@ TEST(Exchange, WorkSetForTheThreadsWaitsIsDoneWhileTheReplyIsAwaited) {
   std::set<int> ports;
   for (const auto& request : service.Requests()) ports.insert(request.remote_port);
   EXPECT_EQ(ports.size(), 1u);
+}
+
+base::Result<OpenReply> Open(const std::string& url, const ExchangeSettings& settings = {}) {
+  ExchangeRequest request;
+  request.method = "GET";
+  request.url = url;
+  return OpenExchange(std::move(request), settings);
+}
+
+// Reads an open body to its end: the bytes, and the failure that ended it.
+std::pair<std::string, base::Error> ReadToEnd(ReplyBody& body) {
+  std::istream in(&body);
+  std::string out;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    out.append(buffer, static_cast<size_t>(in.gcount()));
+  }
+  return {out, in.bad() ? body.error() : base::Error()};
+}
+
+const char kHead[] =
+    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n";
+
+TEST(OpenExchange, GivesTheHeadFirstAndTheBodyAsItIsRead) {
+  FaultServer server(kHead, "{}");
+  auto reply = Open(server.BaseUrl() + "/x");
+  ASSERT_TRUE(reply.ok()) << reply.error().Message();
+  EXPECT_FALSE(server.HeldSent());
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->reason, "OK");
+  EXPECT_EQ(reply->header,
+            (HeaderLines{{"Content-Type", "application/json"}, {"Content-Length", "2"}}));
+  server.Release();
+  const auto [body, error] = ReadToEnd(*reply->body);
+  EXPECT_EQ(body, "{}");
+  EXPECT_FALSE(error) << error.Message();
+}
+
+TEST(OpenExchange, AnOpenBodyIsHeldToTheLimitsOfAWholeOne) {
+  struct Case {
+    std::function<std::unique_ptr<FaultServer>()> server;
+    std::string setting;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {[] { return std::make_unique<FaultServer>(FaultServer::Fault::kEndlessBody); }, "body_mib=1",
+       "reply body larger than 1 MiB"},
+      {[] { return std::make_unique<FaultServer>(kHead, "{}"); }, "stall_ms=300",
+       "stalled: less than 1 byte a second for 300 ms"},
+      {[] {
+         return std::make_unique<FaultServer>(
+             "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"");
+       },
+       "", "transfer closed with 96 bytes remaining to read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    auto server = c.server();
+    TestLimits limits(c.setting);
+    auto reply = Open(server->BaseUrl() + "/x");
+    ASSERT_TRUE(reply.ok()) << reply.error().Message();
+    EXPECT_EQ(reply->status, 200);
+    const auto [body, error] = ReadToEnd(*reply->body);
+    EXPECT_EQ(error.Message(), "GET \"" + server->BaseUrl() + "/x\": " + c.reason);
+  }
+}
+
+// The time the reader spends away from the body is not the peer's silence.
+TEST(OpenExchange, TheStallLimitRunsOnlyWhileTheBodyIsWaitedOn) {
+  FaultServer server(kHead, "{}");
+  TestLimits limits("stall_ms=500");
+  auto reply = Open(server.BaseUrl() + "/x");
+  ASSERT_TRUE(reply.ok()) << reply.error().Message();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  server.Release();
+  const auto [body, error] = ReadToEnd(*reply->body);
+  EXPECT_EQ(body, "{}");
+  EXPECT_FALSE(error) << error.Message();
+}
+
+// A redirect's body is read and dropped on the way; a body read to its end gives its connection
+// back for the next exchange, and one dropped before its end closes it.
+TEST(OpenExchange, AConnectionIsKeptOnlyOnceItsBodyHasBeenReadToTheEnd) {
+  FakeService service;
+  service.Route("GET", "/from", Answer(302, "moved", "text/plain", {{"Location", "/to"}}));
+  service.Route("GET", "/to", Answer(200, "landed"));
+  ExchangeSettings settings;
+  settings.Connections = std::make_shared<ConnectionCache>();
+  auto reply = Open(service.BaseUrl() + "/from", settings);
+  ASSERT_TRUE(reply.ok()) << reply.error().Message();
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(ReadToEnd(*reply->body).first, "landed");
+  reply->body.reset();
+  auto again = Send("GET", service.BaseUrl() + "/to", nullptr, settings);
+  ASSERT_TRUE(again.ok()) << again.error().Message();
+  std::set<int> ports;
+  for (const auto& request : service.Requests()) ports.insert(request.remote_port);
+  EXPECT_EQ(service.Requests().size(), 3u);
+  EXPECT_EQ(ports.size(), 1u);
+  void* kept = settings.Connections->Take();
+  ASSERT_NE(kept, nullptr);
+  settings.Connections->Give(kept);
+
+  FaultServer held(kHead, "{}");
+  auto unread = Open(held.BaseUrl() + "/x", settings);  // on the handle kept
+  ASSERT_TRUE(unread.ok()) << unread.error().Message();
+  unread->body.reset();
+  EXPECT_EQ(settings.Connections->Take(), nullptr);
 }
 
 }  // namespace
