@@ -234,12 +234,6 @@ std::string SchemeOf(std::string_view url) {
   return std::string(colon == std::string_view::npos ? "" : url.substr(0, colon));
 }
 
-// The method is not part of the text: every failure reads "cannot reach <url>: <reason>".
-base::Error Failure(FailureKind kind, const std::string& /*method*/, const std::string& url,
-                    const std::string& reason) {
-  return TransportFailure(kind, url, reason);
-}
-
 // The proxy of a plain-HTTP URL, or "". libcurl reads the proxy variables itself, but of the
 // plain-HTTP ones only the lower-case http_proxy; the upper-case HTTP_PROXY is taken here, except
 // when REQUEST_METHOD is set: in a CGI environment that name comes from a request's "Proxy"
@@ -507,23 +501,23 @@ base::Error Failed(const Hop& in_flight, const ExchangeRequest& hop) {
     case Transfer::Refusal::kNone:
       break;
     case Transfer::Refusal::kHeader:
-      return Failure(FailureKind::kOther, hop.method, hop.url,
-                     "reply header block larger than " + MiB(kMaxReplyHeader));
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "reply header block larger than " + MiB(kMaxReplyHeader));
     case Transfer::Refusal::kBody:
-      return Failure(FailureKind::kOther, hop.method, hop.url,
-                     "reply body larger than " + MiB(limits.body));
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "reply body larger than " + MiB(limits.body));
     case Transfer::Refusal::kStalled:
-      return Failure(FailureKind::kOther, hop.method, hop.url,
-                     "stalled: less than 1 byte a second for " + Duration(limits.stall));
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "stalled: less than 1 byte a second for " + Duration(limits.stall));
   }
   if (code == CURLE_FILESIZE_EXCEEDED) {
-    return Failure(FailureKind::kOther, hop.method, hop.url,
-                   "reply body larger than " + MiB(limits.body));
+    return TransportFailure(FailureKind::kOther, hop.url,
+                            "reply body larger than " + MiB(limits.body));
   }
   if (code != CURLE_OK) {
     if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-      return Failure(FailureKind::kUnsupportedScheme, hop.method, hop.url,
-                     "unsupported protocol scheme \"" + SchemeOf(hop.url) + "\"");
+      return TransportFailure(FailureKind::kUnsupportedScheme, hop.url,
+                              "unsupported protocol scheme \"" + SchemeOf(hop.url) + "\"");
     }
     curl_off_t connected_after = 0;
     curl.easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected_after);
@@ -531,13 +525,13 @@ base::Error Failed(const Hop& in_flight, const ExchangeRequest& hop) {
     // limit is the shorter one.
     if (code == CURLE_OPERATION_TIMEDOUT && connected_after == 0 &&
         (timeout_ms <= 0 || timeout_ms > limits.connect.count())) {
-      return Failure(FailureKind::kOther, hop.method, hop.url,
-                     "no connection within " + Duration(limits.connect));
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "no connection within " + Duration(limits.connect));
     }
     std::string reason = error_buffer[0] != '\0' ? error_buffer : curl.easy_strerror(code);
     const FailureKind kind =
         code == CURLE_PEER_FAILED_VERIFICATION ? FailureKind::kCertificate : FailureKind::kOther;
-    return Failure(kind, hop.method, hop.url, reason);
+    return TransportFailure(kind, hop.url, reason);
   }
   return {};
 }
@@ -688,7 +682,7 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
   if (base::Error e = CheckHeaderLines(hop.header)) return e;
   std::string load_error;
   if (LoadCurl(&load_error) == nullptr) {
-    return Failure(FailureKind::kOther, hop.method, hop.url, load_error);
+    return TransportFailure(FailureKind::kOther, hop.url, load_error);
   }
   const Limits limits = LimitsOf(settings);
   const auto timeout = settings.Timeout;
@@ -700,13 +694,13 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
       remaining = static_cast<long>(
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
       if (remaining <= 0) {
-        return Failure(FailureKind::kOther, hop.method, hop.url, "request timed out");
+        return TransportFailure(FailureKind::kOther, hop.url, "request timed out");
       }
     }
     in_flight.reset();  // its handle goes back to the cache first, for this hop to take
     in_flight = std::make_unique<Hop>(settings.Connections, limits, remaining, streamed);
     if (in_flight->connection.get() == nullptr) {
-      return Failure(FailureKind::kOther, hop.method, hop.url, "no HTTP handle");
+      return TransportFailure(FailureKind::kOther, hop.url, "no HTTP handle");
     }
     SetUp(*in_flight, hop, settings);
     Drive(*in_flight, streamed ? Until::kHead : Until::kEnd);
@@ -733,8 +727,8 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
       if (base::Error e = Failed(*in_flight, hop)) return e;
     }
     if (redirects + 1 >= kMaxRedirects) {
-      return Failure(FailureKind::kTooManyRedirects, hop.method, location,
-                     "stopped after " + std::to_string(kMaxRedirects) + " redirects");
+      return TransportFailure(FailureKind::kTooManyRedirects, location,
+                              "stopped after " + std::to_string(kMaxRedirects) + " redirects");
     }
     std::unique_ptr<CURLU, CurlDeleter> from(Curl().url());
     std::unique_ptr<CURLU, CurlDeleter> to(Curl().url());
@@ -742,22 +736,22 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
         Curl().url_set(from.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
         Curl().url_set(to.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
         Curl().url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
-      return Failure(FailureKind::kOther, hop.method, hop.url,
-                     "failed to parse Location header \"" + RedactedURL(location) + "\"");
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "failed to parse Location header \"" + RedactedURL(location) + "\"");
     }
     const Origin a = OriginOf(from.get());
     const Origin b = OriginOf(to.get());
     if (a.scheme == "https" && b.scheme != "https") {
-      return Failure(FailureKind::kOther, hop.method, hop.url,
-                     "refused a redirect from https to " + b.scheme);
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "refused a redirect from https to " + b.scheme);
     }
     if (!(a == b)) {
       // The body may be a secret of its own (the token refresh posts the refresh token).
       if (keeps_body && hop.body != nullptr && !hop.body->empty()) {
-        return Failure(FailureKind::kOther, hop.method, hop.url,
-                       "refused a " + std::to_string(status) + " redirect to another origin (" +
-                           b.scheme + "://" + b.host + ":" + b.port +
-                           "), which would resend the request body");
+        return TransportFailure(FailureKind::kOther, hop.url,
+                                "refused a " + std::to_string(status) +
+                                    " redirect to another origin (" + b.scheme + "://" + b.host +
+                                    ":" + b.port + "), which would resend the request body");
       }
       for (const char* name : kCredentialHeaders) DropHeader(hop.header, name);
     }
