@@ -714,12 +714,10 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
     reply->status = static_cast<int>(code);
     const int status = reply->status;
     const bool keeps_body = status == 307 || status == 308;
-    if (!(keeps_body || status == 301 || status == 302 || status == 303)) {
-      return std::move(in_flight);
-    }
+    if (!(keeps_body || status == 301 || status == 302 || status == 303)) return in_flight;
     const std::string location = HeaderValue(reply->header, "Location");
-    if (location.empty()) return std::move(in_flight);
-    if (keeps_body && hop.stream != nullptr) return std::move(in_flight);
+    if (location.empty()) return in_flight;
+    if (keeps_body && hop.stream != nullptr) return in_flight;
     if (!in_flight->ended) {
       std::string dropped;
       while (TakeBody(*in_flight, dropped)) {
