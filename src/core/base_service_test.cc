@@ -182,7 +182,7 @@ TEST(BaseServiceRequest, ABodyCutShortGivesTheResponseAndTheReadingErrorWhereItI
     ASSERT_TRUE(*r) << r.error().Message();
     EXPECT_EQ((*r)->StatusCode, c.status);
     EXPECT_EQ((*r)->Headers["X-Request-Id"], std::vector<std::string>{"r1"});
-    const std::string failed = c.method + " \"" + server.BaseUrl() + "/v1/x\": ";
+    const std::string failed = "cannot reach " + server.BaseUrl() + "/v1/x: ";
     if (c.reason.empty()) {
       EXPECT_TRUE(r.ok()) << r.error().Message();
     } else {

@@ -140,10 +140,9 @@ TEST_F(TransportLimitsTest, AKeyManagementReplyCutShortSaysTheBodyCouldNotBeRead
   EXPECT_EQ(
       r.err,
       "FAILED\nCould not get orbitra kms info.\n\nAn error occurred while reading the response "
-      "body: GET \"" +
+      "body: cannot reach " +
           server.BaseUrl() +
-          "/v2/settings/kms?location=us-south\": transfer closed with 96 bytes remaining to "
-          "read\n");
+          "/v2/settings/kms?location=us-south: transfer closed with 96 bytes remaining to read\n");
   EXPECT_EQ(r.exit_code, 1);
   ASSERT_EQ(server.Requests().size(), 1u);
 }

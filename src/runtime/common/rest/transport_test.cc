@@ -336,15 +336,16 @@ TEST(Exchange, ACallersLowerBodyLimitRefusesADeclaredLengthAndAnUndeclaredOne) {
 // it fires once the limit has passed since the last byte moved, well before twice the limit.
 TEST(Exchange, TheStallLimitCountsFromTheLastByteInTheDirectionWaitedOn) {
   FaultServer silent(FaultServer::Fault::kSilence);
-  TestLimits limits("stall_ms=500");
+  TestLimits limits("stall_ms=1500");
   const std::string body(64 * 1024, 'b');
   const auto start = std::chrono::steady_clock::now();
   auto reply = Send("POST", silent.BaseUrl() + "/x", &body);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error().Message(),
-            "POST \"" + silent.BaseUrl() + "/x\": stalled: less than 1 byte a second for 500 ms");
-  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_EQ(reply.error().Message(), "cannot reach " + silent.BaseUrl() +
+                                         "/x: stalled: less than 1 byte a second for 1500 ms");
+  // Twice the limit is where the old count fired; the margin below it is for a busy machine.
+  EXPECT_LT(took, std::chrono::milliseconds(2800));
 }
 
 // A listener whose queue is full and never accepted from: a connection attempt gets no answer.
@@ -477,7 +478,7 @@ TEST(OpenExchange, AnOpenBodyIsHeldToTheLimitsOfAWholeOne) {
     ASSERT_TRUE(reply.ok()) << reply.error().Message();
     EXPECT_EQ(reply->status, 200);
     const auto [body, error] = ReadToEnd(*reply->body);
-    EXPECT_EQ(error.Message(), "GET \"" + server->BaseUrl() + "/x\": " + c.reason);
+    EXPECT_EQ(error.Message(), "cannot reach " + server->BaseUrl() + "/x: " + c.reason);
   }
 }
 
