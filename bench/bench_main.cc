@@ -4,6 +4,13 @@
 //
 //   orbitra_bench --orbitra PATH --service N URL [--service N URL ...] --large-id ID
 //                 [--runs R] [--few-runs R] [--few-from N] [--warmup W]
+//                 [--client-cpu B --service-cpu A --pinned-service N URL ...]
+//
+// The list and get cases run twice when a client core is given: free, placed by the scheduler,
+// and pinned, against a service already held to core A (`taskset -c A`) with every process of the
+// command held to core B, as `taskset -c B` holds them: a remote service never shares the
+// client's cores. The targets are judged on the pinned figures; the free ones are printed beside
+// them.
 //
 // Each command runs with stdin and stdout on /dev/null; a pipeline "curl -s ... | jq ." is two
 // processes joined by a pipe, started here without a shell. Wall time is measured from the first
@@ -11,6 +18,7 @@
 // in separate runs so that its own start does not enter the timings; for a pipeline it is the sum
 // of the peaks of its processes, which run at the same time.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +49,7 @@ using Argv = std::vector<std::string>;
 struct Command {
   std::vector<Argv> stages;
   std::string server_url;  // ORBITRA_SERVER_URL for the plug-in; "" leaves the environment as it is
+  int cpu = -1;            // the core every process is held to; -1: free
 };
 
 struct Figures {
@@ -95,6 +104,31 @@ void Wait(pid_t pid, const std::string& name) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(name + " did not exit with status 0");
 }
 
+// Holds the calling thread to one core while it starts a command's processes, which inherit that
+// affinity at their start, as under `taskset -c`; restored when done. -1 holds nothing.
+class HeldToCore {
+ public:
+  explicit HeldToCore(int cpu) : cpu_(cpu) {
+    if (cpu_ < 0) return;
+    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0) Fail("sched_getaffinity failed");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu_, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) {
+      Fail("cannot hold to core " + std::to_string(cpu_) + ": " + std::strerror(errno));
+    }
+  }
+  ~HeldToCore() {
+    if (cpu_ >= 0) sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  HeldToCore(const HeldToCore&) = delete;
+  HeldToCore& operator=(const HeldToCore&) = delete;
+
+ private:
+  int cpu_;
+  cpu_set_t saved_{};
+};
+
 // Runs the command once; every stage may be prefixed (by /usr/bin/time -v). Returns the wall time
 // in milliseconds.
 double RunOnce(const Command& command, const std::vector<Argv>& prefixes = {}) {
@@ -103,6 +137,7 @@ double RunOnce(const Command& command, const std::vector<Argv>& prefixes = {}) {
   const int null_out = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null_in < 0 || null_out < 0) Fail("cannot open /dev/null");
   std::vector<pid_t> pids;
+  std::optional<HeldToCore> held(std::in_place, command.cpu);
   const auto start = std::chrono::steady_clock::now();
   int in_fd = null_in;
   for (size_t i = 0; i < command.stages.size(); ++i) {
@@ -122,6 +157,7 @@ double RunOnce(const Command& command, const std::vector<Argv>& prefixes = {}) {
       in_fd = pipe_fds[0];
     }
   }
+  held.reset();  // the processes keep the core; this one waits anywhere
   for (size_t i = 0; i < pids.size(); ++i) Wait(pids[i], command.stages[i][0]);
   const auto end = std::chrono::steady_clock::now();
   close(null_in);
@@ -229,6 +265,7 @@ std::string RowText(const Row& r) {
 struct Service {
   long workspaces = 0;
   std::string url;
+  std::string pinned_url;  // the same service held to the service core; "" when not pinned
 };
 
 long Pages(long workspaces) {
@@ -241,7 +278,9 @@ long Pages(long workspaces) {
 int main(int argc, char** argv) {
   std::string orbitra, large_id;
   std::vector<Service> services;
+  std::vector<std::pair<long, std::string>> pinned_services;
   int runs = 21, few_runs = 7, warmup = 2;
+  int client_cpu = -1, service_cpu = -1;
   long few_from = 20000;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -256,6 +295,13 @@ int main(int argc, char** argv) {
       s.workspaces = std::stol(next());
       s.url = next();
       services.push_back(s);
+    } else if (a == "--pinned-service") {
+      const long workspaces = std::stol(next());
+      pinned_services.emplace_back(workspaces, next());
+    } else if (a == "--client-cpu") {
+      client_cpu = std::stoi(next());
+    } else if (a == "--service-cpu") {
+      service_cpu = std::stoi(next());
     } else if (a == "--large-id") {
       large_id = next();
     } else if (a == "--runs") {
@@ -272,88 +318,131 @@ int main(int argc, char** argv) {
   }
   if (orbitra.empty() || services.empty() || large_id.empty())
     Fail("--orbitra, --service and --large-id are needed");
+  for (const auto& pinned : pinned_services) {
+    auto s = std::find_if(services.begin(), services.end(),
+                          [&](const Service& x) { return x.workspaces == pinned.first; });
+    if (s == services.end())
+      Fail("--pinned-service " + std::to_string(pinned.first) + " has no --service");
+    s->pinned_url = pinned.second;
+  }
+  if (client_cpu >= 0) {
+    for (const Service& s : services) {
+      if (s.pinned_url.empty()) Fail("--client-cpu needs a --pinned-service for every --service");
+    }
+  }
 
   std::vector<Row> rows;
   // A target is a ratio (or a figure) that must reach `must` and aims at `aim`; lower is better.
   struct Check {
     std::string target;
     double figure, must, aim;
-    std::string unit;  // "×" for ratios
+    std::string unit;                // "×" for ratios
+    std::optional<double> unpinned;  // the free figure, when `figure` is the pinned one
   };
   std::vector<Check> checks;
 
   // What starting any process costs on this machine: the floor under every other figure.
   std::cerr << "process start\n";
-  Figures floor = Measure("true", {{{"true"}}, ""}, warmup, runs);
+  Figures floor = Measure("true", {{{"true"}}, "", -1}, warmup, runs);
   rows.push_back({"process start", "true", floor, {}, {}});
 
   std::cerr << "SendMetadata\n";
-  Figures meta =
-      Measure("orbitra SendMetadata", {{{orbitra, "SendMetadata"}}, services[0].url}, warmup, runs);
+  Figures meta = Measure("orbitra SendMetadata", {{{orbitra, "SendMetadata"}}, services[0].url, -1},
+                         warmup, runs);
   rows.push_back({"handshake", "orbitra SendMetadata", meta, {}, {}});
-  checks.push_back({"`SendMetadata` vs `true`", meta.median_ms / floor.median_ms, 2.0, 1.5, "×"});
+  checks.push_back(
+      {"`SendMetadata` vs `true`", meta.median_ms / floor.median_ms, 2.0, 1.5, "×", {}});
+
+  // Free first; then pinned, when a client core is given.
+  struct Placement {
+    std::string suffix;  // of the case name
+    int cpu;             // the client's core; -1: free
+  };
+  std::vector<Placement> placements = {{"", -1}};
+  if (client_cpu >= 0) placements.push_back({", pinned", client_cpu});
+  // A ratio taken at every placement: judged on the last (pinned when measured), the free one
+  // printed beside it.
+  auto judge = [&](const std::string& target, const std::vector<double>& by_placement, double must,
+                   double aim) {
+    Check c{target, by_placement.back(), must, aim, "×", {}};
+    if (by_placement.size() > 1) c.unpinned = by_placement.front();
+    checks.push_back(c);
+  };
 
   struct ListFigures {
     long workspaces;
-    Figures table, json;
+    Figures table, json, plain, jq;
   };
-  std::vector<ListFigures> lists;
+  std::vector<ListFigures> lists;  // free, for the memory per workspace
   for (const Service& s : services) {
     const int n = s.workspaces >= few_from ? few_runs : runs;
     const std::string size =
         Thousands(s.workspaces) + " workspaces, " + std::to_string(Pages(s.workspaces)) + " pages";
-    std::cerr << "workspace list, " << size << "\n";
-    Argv curl = {"curl", "-s"};
-    for (long offset = 0; offset <= s.workspaces; offset += 200) {
-      curl.push_back(s.url + "/v1/workspaces?limit=200&offset=" + std::to_string(offset));
+    std::vector<ListFigures> at;
+    for (const Placement& p : placements) {
+      std::cerr << "workspace list, " << size << p.suffix << "\n";
+      const std::string& url = p.cpu < 0 ? s.url : s.pinned_url;
+      Argv curl = {"curl", "-s"};
+      for (long offset = 0; offset <= s.workspaces; offset += 200) {
+        curl.push_back(url + "/v1/workspaces?limit=200&offset=" + std::to_string(offset));
+      }
+      ListFigures f{s.workspaces, {}, {}, {}, {}};
+      f.table = Measure("table", {{{orbitra, "workspace", "list"}}, url, p.cpu}, warmup, n);
+      f.json = Measure("json", {{{orbitra, "workspace", "list", "--output", "json"}}, url, p.cpu},
+                       warmup, n);
+      f.plain = Measure("curl -s", {{curl}, "", p.cpu}, warmup, n);
+      f.jq = Measure("curl -s | jq .", {{curl, {"jq", "."}}, "", p.cpu}, warmup, n);
+      const std::string case_name = "list, " + size + p.suffix;
+      const std::string urls = "curl -s (" + std::to_string(Pages(s.workspaces)) + " URLs)";
+      rows.push_back({case_name, "orbitra workspace list", f.table,
+                      f.table.median_ms / f.plain.median_ms, f.table.median_ms / f.jq.median_ms});
+      rows.push_back({case_name, "orbitra workspace list --output json", f.json,
+                      f.json.median_ms / f.plain.median_ms, f.json.median_ms / f.jq.median_ms});
+      rows.push_back({case_name, urls, f.plain, {}, {}});
+      rows.push_back({case_name, urls + " | jq .", f.jq, {}, {}});
+      at.push_back(f);
     }
-    Figures table = Measure("table", {{{orbitra, "workspace", "list"}}, s.url}, warmup, n);
-    Figures json =
-        Measure("json", {{{orbitra, "workspace", "list", "--output", "json"}}, s.url}, warmup, n);
-    Figures plain = Measure("curl -s", {{curl}, ""}, warmup, n);
-    Figures jq = Measure("curl -s | jq .", {{curl, {"jq", "."}}, ""}, warmup, n);
-    const std::string case_name = "list, " + size;
-    rows.push_back({case_name, "orbitra workspace list", table, table.median_ms / plain.median_ms,
-                    table.median_ms / jq.median_ms});
-    rows.push_back({case_name, "orbitra workspace list --output json", json,
-                    json.median_ms / plain.median_ms, json.median_ms / jq.median_ms});
-    rows.push_back(
-        {case_name, "curl -s (" + std::to_string(Pages(s.workspaces)) + " URLs)", plain, {}, {}});
-    rows.push_back({case_name,
-                    "curl -s (" + std::to_string(Pages(s.workspaces)) + " URLs) | jq .",
-                    jq,
-                    {},
-                    {}});
+    auto by_placement = [&](auto ratio) {
+      std::vector<double> out;
+      for (const ListFigures& f : at) out.push_back(ratio(f));
+      return out;
+    };
     if (s.workspaces >= 2000) {
-      checks.push_back({"`workspace list`, " + Thousands(s.workspaces) + ", vs `curl -s`",
-                        table.median_ms / plain.median_ms, 2.0, 1.5, "×"});
+      judge(
+          "`workspace list`, " + Thousands(s.workspaces) + ", vs `curl -s`",
+          by_placement([](const ListFigures& f) { return f.table.median_ms / f.plain.median_ms; }),
+          2.0, 1.5);
     }
     if (s.workspaces >= few_from) {
-      checks.push_back(
-          {"`workspace list --output json`, " + Thousands(s.workspaces) + ", vs `curl -s`",
-           json.median_ms / plain.median_ms, 2.0, 1.5, "×"});
-      checks.push_back(
-          {"`workspace list --output json`, " + Thousands(s.workspaces) + ", vs `curl -s | jq .`",
-           json.median_ms / jq.median_ms, 0.5, 0.3, "×"});
+      judge("`workspace list --output json`, " + Thousands(s.workspaces) + ", vs `curl -s`",
+            by_placement([](const ListFigures& f) { return f.json.median_ms / f.plain.median_ms; }),
+            2.0, 1.5);
+      judge("`workspace list --output json`, " + Thousands(s.workspaces) + ", vs `curl -s | jq .`",
+            by_placement([](const ListFigures& f) { return f.json.median_ms / f.jq.median_ms; }),
+            0.5, 0.3);
     }
-    lists.push_back({s.workspaces, table, json});
+    lists.push_back(at.front());
   }
 
-  std::cerr << "workspace get, large workspace\n";
-  const std::string get_url = services[0].url + "/v1/workspaces/" + large_id;
-  Figures get = Measure(
-      "json",
-      {{{orbitra, "workspace", "get", "--id", large_id, "--output", "json"}}, services[0].url},
-      warmup, runs);
-  Figures get_plain = Measure("curl -s", {{{"curl", "-s", get_url}}, ""}, warmup, runs);
-  Figures get_jq =
-      Measure("curl -s | jq .", {{{"curl", "-s", get_url}, {"jq", "."}}, ""}, warmup, runs);
-  rows.push_back({"get, one large workspace", "orbitra workspace get --id X --output json", get,
-                  get.median_ms / get_plain.median_ms, get.median_ms / get_jq.median_ms});
-  rows.push_back({"get, one large workspace", "curl -s", get_plain, {}, {}});
-  checks.push_back({"large workspace `get --output json` vs `curl -s`",
-                    get.median_ms / get_plain.median_ms, 1.5, 1.2, "×"});
-  rows.push_back({"get, one large workspace", "curl -s | jq .", get_jq, {}, {}});
+  std::vector<double> get_ratios;
+  for (const Placement& p : placements) {
+    std::cerr << "workspace get, large workspace" << p.suffix << "\n";
+    const std::string& url = p.cpu < 0 ? services[0].url : services[0].pinned_url;
+    const std::string get_url = url + "/v1/workspaces/" + large_id;
+    Figures get = Measure(
+        "json", {{{orbitra, "workspace", "get", "--id", large_id, "--output", "json"}}, url, p.cpu},
+        warmup, runs);
+    Figures get_plain = Measure("curl -s", {{{"curl", "-s", get_url}}, "", p.cpu}, warmup, runs);
+    Figures get_jq = Measure("curl -s | jq .", {{{"curl", "-s", get_url}, {"jq", "."}}, "", p.cpu},
+                             warmup, runs);
+    const std::string case_name = "get, one large workspace" + p.suffix;
+    rows.push_back({case_name, "orbitra workspace get --id X --output json", get,
+                    get.median_ms / get_plain.median_ms, get.median_ms / get_jq.median_ms});
+    rows.push_back({case_name, "curl -s", get_plain, {}, {}});
+    rows.push_back({case_name, "curl -s | jq .", get_jq, {}, {}});
+    get_ratios.push_back(get.median_ms / get_plain.median_ms);
+  }
+  judge("large workspace `get --output json` vs `curl -s`", get_ratios, 1.5, 1.2);
 
   // Memory per workspace: what each further workspace costs from the smallest service to the
   // largest.
@@ -371,7 +460,7 @@ int main(int argc, char** argv) {
       const ListFigures &a = lists.front(), &c = lists.back();
       const double per = ((c.*pick).peak_mib - (a.*pick).peak_mib) * 1024 /
                          static_cast<double>(c.workspaces - a.workspaces);
-      checks.push_back({what + ": peak memory per workspace", per, must, must, " KiB"});
+      checks.push_back({what + ": peak memory per workspace", per, must, must, " KiB", {}});
     }
   }
 
@@ -386,7 +475,18 @@ int main(int argc, char** argv) {
          "per command, from start to exit; peak memory is the maximum resident set size reported "
          "by "
          "`/usr/bin/time -v` (for a pipeline, the sum over its processes). Ratios compare medians. "
-      << warmup << " warm-up runs before each measured series.\n\n"
+      << warmup << " warm-up runs before each measured series.";
+  if (client_cpu >= 0) {
+    std::cout << " Rows marked pinned ran against a service held to core " << service_cpu
+              << " with every process of the command (the plug-in, `curl -s`, and both of "
+                 "`curl -s | jq .`) held to core "
+              << client_cpu
+              << ", as `taskset -c` holds them; the other rows are free, placed by the scheduler. "
+                 "The list and get targets are judged on the pinned rows, with the unpinned "
+                 "figure beside them.";
+  }
+  std::cout
+      << "\n\n"
       << "| Case | Command | Runs | Median ms | p25–p75 ms | min–max ms | Peak RSS MiB | × `curl "
          "-s` | × `curl -s \\| jq .` |\n"
       << "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n";
@@ -397,8 +497,8 @@ int main(int argc, char** argv) {
       text.replace(at, 3, " \\| ");
     std::cout << text << "\n";
   }
-  std::cout << "\n## Targets\n\n| Target | Figure | Must reach | Aim | Met |\n"
-               "| --- | ---: | ---: | ---: | --- |\n";
+  std::cout << "\n## Targets\n\n| Target | Figure | Unpinned | Must reach | Aim | Met |\n"
+               "| --- | ---: | ---: | ---: | ---: | --- |\n";
   bool all = true;
   for (const Check& c : checks) {
     std::string target;
@@ -409,6 +509,7 @@ int main(int argc, char** argv) {
     const bool met = c.figure <= c.must;
     const bool aimed = c.figure <= c.aim;
     std::cout << "| " << target << " | " << Fixed(c.figure, 2) << c.unit << " | "
+              << (c.unpinned ? Fixed(*c.unpinned, 2) + c.unit : std::string()) << " | "
               << Fixed(c.must, 1) << c.unit << " | " << Fixed(c.aim, 1) << c.unit << " | "
               << (aimed ? "met, aim reached"
                   : met ? "met"
