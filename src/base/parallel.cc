@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "base/process_tuning.h"
 
 namespace base {
 namespace {
@@ -108,12 +109,8 @@ class Pool {
   }
 
   void Serve() {
-    // The thread's memory comes from an arena of its own, which grows a page or so at a time as
-    // it is used, each time changing the process's mappings, which every other thread's page
-    // faults then wait for. Room is made at once instead (it stays with the arena when freed;
-    // pages are only taken as they are touched).
-    void* volatile room = std::malloc(kArenaRoom);  // volatile: not left out as unused
-    std::free(room);
+    // The thread's memory comes from an arena of its own.
+    WarmThreadArena();
     in_work = true;
     uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mu_);
@@ -131,7 +128,6 @@ class Pool {
     }
   }
 
-  static constexpr size_t kArenaRoom = size_t{2} << 20;
   size_t hardware_width_ = 1;
   std::atomic<size_t> forced_width_{0};
   std::mutex running_mu_;  // one job at a time

@@ -13,6 +13,7 @@
 #include "base/format.h"
 #include "base/hash_set.h"
 #include "base/json.h"
+#include "base/process_tuning.h"
 #include "base/record.h"
 #include "base/waiting_work.h"
 #include "cli/exit_error.h"
@@ -285,12 +286,14 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 
 base::Error WorkspaceCommands::Get(cli::Context& context) const {
   if (auto usage = RequireOptions(context, {"id"})) return *usage;
-  // A workspace can hold thousands of variables, resources and outputs: taking its record apart
-  // costs more than all the rest of the command's end, so the record is kept, reachable, until
-  // the process ends (one command runs in a process).
-  static auto* const kept = new std::vector<base::Result<orbitra::WorkspaceResponse>>();
-  kept->push_back(api->ListWorkspace(context.String("id")));
-  return Show(context, kept->back(), "failed_getting_workspace", utils::PrintWorkspaceTable);
+  // A workspace can hold thousands of variables, resources and outputs: destroying its record
+  // costs more than all the rest of the command's end.
+  auto workspace = std::make_unique<base::Result<orbitra::WorkspaceResponse>>(
+      api->ListWorkspace(context.String("id")));
+  base::Error err =
+      Show(context, *workspace, "failed_getting_workspace", utils::PrintWorkspaceTable);
+  base::KeepUntilExit(std::move(workspace));
+  return err;
 }
 
 base::Error WorkspaceCommands::Delete(cli::Context& context) const {
