@@ -30,9 +30,10 @@ void TuneProcess();
 void WarmThreadArena();
 
 // What main returns. Tuned (and outside the leak checker), the process ends here through
-// base::Exit: output flushed, the static objects, libraries and heap left to the system. Otherwise
-// the exit status (as base::Exit narrows it) comes back for main to return, so that destructors and
-// leak checks run.
+// base::Exit, as a failing command does: output flushed, and the command's objects, the static
+// tables and the libraries' state are not destroyed, which the system takes back anyway. Otherwise
+// the exit status (as base::Exit narrows it) comes back for main to return, so that destructors
+// and leak checks run.
 int EndMain(long long code);
 
 namespace detail {
