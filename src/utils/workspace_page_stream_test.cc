@@ -145,7 +145,7 @@ TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheDocumentOfOneReplyOrNothingWhenA
   }
   ::testing::StrictMock<orbitra::MockAPI> api;
   const base::Error down = base::Error::New("down");
-  PagedService service({Page({1, 2}, 9), base::Result<WorkspaceResponseList>(down)});
+  PagedService service({Page({1, 2}, 900), base::Result<WorkspaceResponseList>(down)});
   service.Serve(api);
   const size_t before = Out().size();
   WorkspacePageStream pages(Form::kJSON);
