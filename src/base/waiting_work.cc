@@ -1,25 +1,17 @@
 #include "base/waiting_work.h"
 
+#include <cassert>
 #include <utility>
 
 namespace base {
-namespace {
 
-thread_local WorkWhileWaiting* waiting = nullptr;
-
-}  // namespace
-
-WorkWhileWaiting::WorkWhileWaiting(std::function<void()> work) : work_(std::move(work)) {
-  DoWorkWhileWaiting();
-  waiting = this;
-}
+WorkWhileWaiting::WorkWhileWaiting(std::function<void()> work) : work_(std::move(work)) {}
 
 WorkWhileWaiting::~WorkWhileWaiting() {
-  if (waiting == this) waiting = nullptr;
+  assert((done_ || std::uncaught_exceptions() > 0) && "work set for a wait was never done");
 }
 
 void WorkWhileWaiting::Do() noexcept {
-  if (waiting == this) waiting = nullptr;
   if (std::exchange(done_, true)) return;
   try {
     work_();
@@ -32,12 +24,6 @@ void WorkWhileWaiting::Do() noexcept {
 void WorkWhileWaiting::Finish() {
   Do();
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-}
-
-bool HasWorkWhileWaiting() noexcept { return waiting != nullptr; }
-
-void DoWorkWhileWaiting() noexcept {
-  if (WorkWhileWaiting* work = waiting) work->Do();
 }
 
 }  // namespace base

@@ -1,7 +1,8 @@
 // Work a thread can do while it waits, for a reply for instance: the rows of a listing's page are
 // made while the next page is asked for, on the thread that would otherwise only wait for it.
-// The code that waits does the work (DoWorkWhileWaiting); the code that set it finishes it when
-// no wait did, so the work is done all the same, wherever the wait is and whether there is one.
+// The code that sets the work hands `Do` to the code that waits (an HTTP exchange's
+// `while_waiting`), and calls `Finish` once the wait is over: the work is done exactly once,
+// by the wait or by Finish, whether a wait came or not.
 #pragma once
 
 #include <exception>
@@ -9,30 +10,24 @@
 
 namespace base {
 
-// One piece of work at a time on a thread: a new one does the one before first.
 class WorkWhileWaiting {
  public:
   explicit WorkWhileWaiting(std::function<void()> work);
-  // Leaves the work undone if neither a wait nor Finish has done it.
+  // Debug builds assert that the work was done (by Do or Finish), unless an exception is
+  // unwinding the stack.
   ~WorkWhileWaiting();
   WorkWhileWaiting(const WorkWhileWaiting&) = delete;
   WorkWhileWaiting& operator=(const WorkWhileWaiting&) = delete;
 
-  // Does the work unless a wait has; what it threw, here or in the wait, is thrown here.
+  // Does the work unless it has been done; what it throws is kept for Finish. For the wait.
+  void Do() noexcept;
+  // Does the work unless the wait has; what it threw, here or in the wait, is thrown here.
   void Finish();
 
  private:
-  friend void DoWorkWhileWaiting() noexcept;
-  void Do() noexcept;
-
   std::function<void()> work_;
   bool done_ = false;
   std::exception_ptr failure_;
 };
-
-// True when work is set for this thread's next wait.
-bool HasWorkWhileWaiting() noexcept;
-// Does the work set for this thread, if any, once (what it throws goes to its Finish).
-void DoWorkWhileWaiting() noexcept;
 
 }  // namespace base

@@ -111,15 +111,17 @@ orbitra::WorkspaceResponseList Page(int first, int size, int64_t count) {
   return page;
 }
 
+using orbitra::AnswerPage;
+using ::testing::_;
 using ::testing::Return;
 
 TEST(WorkspaceListTest, WithoutALimitEveryPageIsFetchedUntilTheCountIsReached) {
   ::testing::StrictMock<orbitra::MockAPI> api;
   ::testing::InSequence in_order;
   // Without --offset the first page is asked for at the option's default, -1.
-  EXPECT_CALL(api, ListAllWorkspaces(200, -1, "eu")).WillOnce(Return(Page(0, 200, 450)));
-  EXPECT_CALL(api, ListAllWorkspaces(200, 200, "eu")).WillOnce(Return(Page(200, 200, 450)));
-  EXPECT_CALL(api, ListAllWorkspaces(200, 400, "eu")).WillOnce(Return(Page(400, 50, 450)));
+  EXPECT_CALL(api, ListAllWorkspaces(200, -1, "eu", _)).WillOnce(AnswerPage(Page(0, 200, 450)));
+  EXPECT_CALL(api, ListAllWorkspaces(200, 200, "eu", _)).WillOnce(AnswerPage(Page(200, 200, 450)));
+  EXPECT_CALL(api, ListAllWorkspaces(200, 400, "eu", _)).WillOnce(AnswerPage(Page(400, 50, 450)));
   CommandLineRun run = RunCommandLine({"workspace", "list", "--region", "eu", "--json"}, &api);
   EXPECT_TRUE(run.exits.empty()) << run.err;
   EXPECT_NE(run.out.find("\"ws449\""), std::string::npos);
@@ -128,9 +130,9 @@ TEST(WorkspaceListTest, WithoutALimitEveryPageIsFetchedUntilTheCountIsReached) {
 TEST(WorkspaceListTest, APageThatBringsNothingNewEndsTheLoop) {
   // A service that ignores the offset sends the first page again.
   ::testing::StrictMock<orbitra::MockAPI> api;
-  EXPECT_CALL(api, ListAllWorkspaces(200, ::testing::_, ""))
+  EXPECT_CALL(api, ListAllWorkspaces(200, _, "", _))
       .Times(2)
-      .WillRepeatedly(Return(Page(0, 200, 1000)));
+      .WillRepeatedly(AnswerPage(Page(0, 200, 1000)));
   CommandLineRun run = RunCommandLine({"workspace", "list", "--json"}, &api);
   EXPECT_TRUE(run.exits.empty()) << run.err;
 }
@@ -138,7 +140,7 @@ TEST(WorkspaceListTest, APageThatBringsNothingNewEndsTheLoop) {
 TEST(WorkspaceListTest, ALimitAsksForOnePageAndNoLimitNoPage) {
   {
     ::testing::StrictMock<orbitra::MockAPI> api;
-    EXPECT_CALL(api, ListAllWorkspaces(5, 3, "")).WillOnce(Return(Page(3, 5, 8)));
+    EXPECT_CALL(api, ListAllWorkspaces(5, 3, "", _)).WillOnce(Return(Page(3, 5, 8)));
     CommandLineRun run =
         RunCommandLine({"workspace", "list", "--limit", "5", "--offset", "3"}, &api);
     EXPECT_TRUE(run.exits.empty()) << run.err;

@@ -115,11 +115,12 @@ rest::Request Client::NewRequest(const std::string& method, const std::string& p
   return r;
 }
 
-base::Error Client::Send(const rest::Request& r, const rest::Destination& result) const {
+base::Error Client::Send(const rest::Request& r, const rest::Destination& result,
+                         std::function<void()> while_waiting) const {
   // A failure status with a body hands the body over whole; one without a body is the REST
   // client's status error.
   std::string errorBody;
-  auto sent = client_.Do(r, result, rest::Destination::Bytes(&errorBody));
+  auto sent = client_.Do(r, result, rest::Destination::Bytes(&errorBody), std::move(while_waiting));
   if (!sent.ok()) return NewErrorResponse(sent.error());
   if (sent.value() && !IsSuccess(sent.value()->StatusCode)) {
     return ErrorFromBody(sent.value()->StatusCode, errorBody);
@@ -133,9 +134,9 @@ base::Error Client::SendDelete(const std::string& path) const {
 }
 
 template <class T>
-base::Result<T> Client::SendFor(const rest::Request& r) const {
+base::Result<T> Client::SendFor(const rest::Request& r, std::function<void()> while_waiting) const {
   T out{};
-  base::Error err = Send(r, rest::Destination::Into(&out));
+  base::Error err = Send(r, rest::Destination::Into(&out), std::move(while_waiting));
   return {std::move(out), std::move(err)};
 }
 
@@ -160,22 +161,17 @@ base::Result<WorkspaceResponse> Client::ListWorkspace(const std::string& id) {
   return SendFor<WorkspaceResponse>(NewRequest("GET", "/v1/workspaces/" + PathSegment(id)));
 }
 
-rest::Request Client::WorkspacesPage(int64_t limit, int64_t offset,
-                                     const std::string& region) const {
+base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int64_t offset,
+                                                              const std::string& region,
+                                                              const PageRead& read) {
   auto r = NewRequest("GET", "/v1/workspaces");
   AddPaging(r, limit, offset);
   if (!region.empty()) r.Query("region", region);
-  return r;
-}
-
-base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int64_t offset,
-                                                              const std::string& region) {
-  return SendFor<WorkspaceResponseList>(WorkspacesPage(limit, offset, region));
-}
-
-base::Error Client::ListAllWorkspacesInto(int64_t limit, int64_t offset, const std::string& region,
-                                          WorkspaceResponseList& page) {
-  return Send(WorkspacesPage(limit, offset, region), rest::Destination::Replacing(&page));
+  if (read.into != nullptr) {
+    return {WorkspaceResponseList(),
+            Send(r, rest::Destination::Replacing(read.into), read.while_waiting)};
+  }
+  return SendFor<WorkspaceResponseList>(r, read.while_waiting);
 }
 
 base::Error Client::DeleteWorkspace(const std::string& id) {

@@ -2,6 +2,7 @@
 // The one implementation of `API`: every operation is one request to the Orbitra service (the logs
 // operations two) through the runtime's REST client.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,9 +65,8 @@ class Client final : public API {
   base::Result<WorkspaceActions> ListActions(const std::string& workspaceID) override;
   base::Result<SharedDataSetResponseList> ListAllSharedDatas(const std::string& region) override;
   base::Result<WorkspaceResponseList> ListAllWorkspaces(int64_t limit, int64_t offset,
-                                                        const std::string& region) override;
-  base::Error ListAllWorkspacesInto(int64_t limit, int64_t offset, const std::string& region,
-                                    WorkspaceResponseList& page) override;
+                                                        const std::string& region,
+                                                        const PageRead& read = {}) override;
   base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> ListInstances(
       const std::string& location, const std::string& encryptionScheme) override;
   base::Result<InventoryResourceRecordList> ListInventories(int64_t limit, int64_t offset,
@@ -114,16 +114,16 @@ class Client final : public API {
   // A request on serverURL + path with the headers every operation sends.
   runtime::common::rest::Request NewRequest(const std::string& method, const std::string& path,
                                             bool authorized = true) const;
-  // The request for one page of the workspaces (ListAllWorkspaces, ListAllWorkspacesInto).
-  runtime::common::rest::Request WorkspacesPage(int64_t limit, int64_t offset,
-                                                const std::string& region) const;
   // Sends `r` and maps the outcome by the error rule; `result` receives a 2xx body.
+  // `while_waiting` as the REST client's.
   base::Error Send(const runtime::common::rest::Request& r,
-                   const runtime::common::rest::Destination& result) const;
+                   const runtime::common::rest::Destination& result,
+                   std::function<void()> while_waiting = {}) const;
   // A delete: any 2xx is success, every other status an `ErrorResponse` with the body text.
   base::Error SendDelete(const std::string& path) const;
   template <class T>
-  base::Result<T> SendFor(const runtime::common::rest::Request& r) const;
+  base::Result<T> SendFor(const runtime::common::rest::Request& r,
+                          std::function<void()> while_waiting = {}) const;
   base::Result<ActionResult> Run(const std::string& id, const std::string& runName,
                                  const ActionPayload& payload);
   base::Result<std::string> LogsOf(const std::string& workspaceID, const std::string& suffix);

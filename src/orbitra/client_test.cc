@@ -139,7 +139,9 @@ TEST_F(ClientTest, EveryOperationSendsItsMethodPathQueryBodyAndHeaders) {
       {"ListAllWorkspacesIntoAPage",
        [](Client& c) {
          WorkspaceResponseList page;
-         return c.ListAllWorkspacesInto(200, 0, "us-south", page);
+         PageRead read;
+         read.into = &page;
+         return c.ListAllWorkspaces(200, 0, "us-south", read).error();
        },
        "GET",
        "/v1/workspaces?limit=200&offset=0&region=us-south",
@@ -148,7 +150,9 @@ TEST_F(ClientTest, EveryOperationSendsItsMethodPathQueryBodyAndHeaders) {
       {"ListAllWorkspacesIntoNoPaging",
        [](Client& c) {
          WorkspaceResponseList page;
-         return c.ListAllWorkspacesInto(-1, -1, "", page);
+         PageRead read;
+         read.into = &page;
+         return c.ListAllWorkspaces(-1, -1, "", read).error();
        },
        "GET",
        "/v1/workspaces",
@@ -549,8 +553,10 @@ TEST_F(ClientTest, AListingPageReadIntoThePageBeforeEndsAsAFreshPage) {
     for (const auto& [offset, reply] : replies) {
       SCOPED_TRACE(before + " then " + offset);
       WorkspaceResponseList page;
-      ASSERT_TRUE(client->ListAllWorkspacesInto(-1, std::stoll(before), "", page).ok());
-      const base::Error err = client->ListAllWorkspacesInto(-1, std::stoll(offset), "", page);
+      PageRead read;
+      read.into = &page;
+      ASSERT_TRUE(client->ListAllWorkspaces(-1, std::stoll(before), "", read).ok());
+      const base::Error err = client->ListAllWorkspaces(-1, std::stoll(offset), "", read).error();
       auto fresh = client->ListAllWorkspaces(-1, std::stoll(offset), "");
       EXPECT_EQ(err.Message(), fresh.error().Message());
       if (reply.first == 200) {

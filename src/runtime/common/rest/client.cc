@@ -2,7 +2,9 @@
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <utility>
 
+#include "base/json.h"
 #include "runtime/common/rest/rest.h"
 #include "runtime/common/rest/transport.h"
 
@@ -21,9 +23,9 @@ ExchangeSettings SettingsOf(const HTTPClient* http) {
 }
 
 // Sends `built` with its own headers; its method, URL and header texts are moved into the
-// exchange, its body is sent from where it is.
-base::Result<ExchangeReply> Send(Request::Built& built, const HTTPClient* http) {
-  ExchangeRequest exchange;
+// exchange, its body is sent from where it is. `exchange` brings the hooks.
+base::Result<ExchangeReply> Send(Request::Built& built, const HTTPClient* http,
+                                 ExchangeRequest exchange = {}) {
   exchange.method = std::move(built.method);
   exchange.url = std::move(built.url);
   size_t lines = 0;
@@ -86,7 +88,7 @@ base::Error Destination::Take(const std::string& body, bool success) const {
     if (!*stream_) return base::Error::New("write error");
     return {};
   }
-  if (!decode_ && !read_) return {};
+  if (!reads_json()) return {};
   if (IsBlank(body)) {
     return success ? ErrEmptyResponseBody() : base::ParseJson(body).error();
   }
@@ -118,9 +120,17 @@ const base::Error& ErrEmptyResponseBody() {
 Client NewClient() { return Client{}; }
 
 base::Result<std::optional<Response>> Client::Do(const Request& r, const Destination& result,
-                                                 const Destination& errorValue) const {
+                                                 const Destination& errorValue,
+                                                 std::function<void()> while_waiting) const {
+  ExchangeRequest hooks;
+  hooks.while_waiting = std::move(while_waiting);
+  // A reply read as JSON: a long one is read by several threads, which start while it arrives.
+  if (result.reads_json()) hooks.on_body_start = base::ExpectJsonText;
   auto built = r.Build();
-  if (!built.ok()) return {std::nullopt, built.error()};
+  if (!built.ok()) {
+    if (hooks.while_waiting) hooks.while_waiting();  // done all the same, with nothing to wait for
+    return {std::nullopt, built.error()};
+  }
   rest::Header& header = built->header;
   for (const auto& [name, values] : DefaultHeader.entries()) {
     if (!LacksValue(header, name)) continue;
@@ -128,7 +138,7 @@ base::Result<std::optional<Response>> Client::Do(const Request& r, const Destina
   }
   if (LacksValue(header, "Accept")) header.Set("Accept", "application/json");
   if (LacksValue(header, "Content-Type")) header.Set("Content-Type", "application/json");
-  auto raw = Send(*built, HTTP.get());
+  auto raw = Send(*built, HTTP.get(), std::move(hooks));
   if (!raw.ok()) return {std::nullopt, raw.error()};
 
   Response response{raw->status, HeaderOf(std::move(raw->header))};

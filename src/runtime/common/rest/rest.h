@@ -175,6 +175,8 @@ class Destination {
 
   bool empty() const { return !bytes_ && !stream_ && !decode_ && !read_; }
   bool raw() const { return bytes_ || stream_; }
+  // Whether the body is read as JSON (a decoder or a value to read into).
+  bool reads_json() const { return decode_ || read_; }
   // Takes the body: raw bytes are written, JSON is parsed (first value only) and decoded.
   base::Error Take(const std::string& body, bool success) const;
 
@@ -237,9 +239,11 @@ class Client {
 
   // Sends `r`. The response is absent when building or sending failed. A failure status whose
   // non-empty body decodes into `errorValue` returns no error: the caller finds `errorValue`
-  // filled.
+  // filled. `while_waiting`, when set, is done once on this thread while the reply is awaited,
+  // or before Do returns when no wait came (the exchange's `while_waiting`, rest/transport.h).
   base::Result<std::optional<Response>> Do(const Request& r, const Destination& result = {},
-                                           const Destination& errorValue = {}) const;
+                                           const Destination& errorValue = {},
+                                           std::function<void()> while_waiting = {}) const;
 };
 
 Client NewClient();

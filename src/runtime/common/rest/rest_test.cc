@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -269,6 +271,41 @@ TEST_F(RestClientTest, SuccessBodiesDecodeIntoTheResult) {
   service_.Route("GET", "/raw", Answer(200, "log line\n"));
   EXPECT_TRUE(Send(GetRequest(Url("/raw")), Destination::Bytes(&bytes)).ok());
   EXPECT_EQ(bytes, "log line\n");
+}
+
+// The body-start hook (the JSON reader's threads) is set only for a result read as JSON.
+TEST(Destination, OnlyDecodersAndValuesReadTheBodyAsJSON) {
+  std::string bytes;
+  std::ostringstream stream;
+  std::map<std::string, std::string> value;
+  const std::pair<Destination, bool> cases[] = {
+      {Destination(), false},
+      {Destination::Bytes(&bytes), false},
+      {Destination::Stream(&stream), false},
+      {Destination::JSON([](const base::Json&) { return base::Error(); }), true},
+      {Destination::Into(&value), true},
+      {Destination::Replacing(&value), true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].first.reads_json(), cases[i].second) << i;
+  }
+}
+
+// The wait-time work is done once, by the exchange or, when the request cannot even be built,
+// before Do returns.
+TEST_F(RestClientTest, WhileWaitingIsDoneOnceWhetherOrNotTheRequestGoesOut) {
+  service_.Route("GET", "/x", Answer(200, "{}"));
+  for (const std::string& url : {Url("/x"), std::string("http://[::1/q")}) {
+    SCOPED_TRACE(url);
+    int times = 0;
+    std::map<std::string, std::string> result;
+    const bool sent = client_
+                          .Do(GetRequest(url).Query("a", "1"), Destination::Into(&result), {},
+                              [&times] { ++times; })
+                          .ok();
+    EXPECT_EQ(sent, url == Url("/x"));
+    EXPECT_EQ(times, 1);
+  }
 }
 
 TEST_F(RestClientTest, HeadersWithLineBreaksOrNulOrNamesThatAreNoTokensAreRefusedBeforeSending) {

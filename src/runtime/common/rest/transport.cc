@@ -7,12 +7,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
-#include "base/json.h"
-#include "base/waiting_work.h"
 #include "runtime/common/rest/curl_library.h"
 #include "runtime/env.h"
 
@@ -137,6 +137,7 @@ struct Transfer {
   curl_off_t sent_seen = 0;
   Clock::time_point last_moved;
   Refusal refusal = Refusal::kNone;
+  std::function<void(size_t)> on_body_start;  // the request's, when it has one
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -159,8 +160,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     Curl().easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
     if (declared > 0) {
       body.reserve(std::min(static_cast<size_t>(declared), t->limits.body));
-      // A long reply: the threads that read it in pieces start while it arrives.
-      base::ExpectJsonText(static_cast<size_t>(declared));
+      if (t->on_body_start) t->on_body_start(static_cast<size_t>(declared));
     }
   }
   body.append(data, n);
@@ -335,11 +335,16 @@ struct Hop {
 // How far `Drive` takes a hop short of its end.
 enum class Until { kEnd, kHead, kBody };
 
+// Does the request's wait-time work, if it has any left: it is done once.
+void DoWhileWaiting(std::function<void()>& while_waiting) {
+  if (while_waiting) std::exchange(while_waiting, nullptr)();
+}
+
 // The exchange, driven as curl_easy_perform drives it (and with its results), through the
-// handle's own multi handle: once the request is out, the work this thread was given for its
-// waits is done before the reply is awaited. It returns once the hop has ended, or before that
-// once its head is in (kHead) or body bytes wait to be read (kBody).
-void Drive(Hop& in_flight, Until until) {
+// handle's own multi handle: once the request is out, `while_waiting` (when set) is done before
+// the reply is awaited. It returns once the hop has ended, or before that once its head is in
+// (kHead) or body bytes wait to be read (kBody).
+void Drive(Hop& in_flight, Until until, std::function<void()>* while_waiting = nullptr) {
   const CurlLibrary& curl = Curl();
   const Connection& connection = *in_flight.connection.get();
   const Transfer& transfer = in_flight.transfer;
@@ -371,11 +376,11 @@ void Drive(Hop& in_flight, Until until) {
         (until == Until::kBody && !transfer.reply.body.empty())) {
       return;
     }
-    if (base::HasWorkWhileWaiting()) {
+    if (while_waiting != nullptr && *while_waiting) {
       long sent = 0;  // the bytes of the request's head sent so far
       if (curl.easy_getinfo(connection.easy, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK &&
           sent > 0) {
-        base::DoWorkWhileWaiting();
+        DoWhileWaiting(*while_waiting);
         continue;  // what arrived in the meantime is taken at once
       }
     }
@@ -414,6 +419,7 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
   curl.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl.easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
   curl.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  transfer.on_body_start = hop.on_body_start;
   // A proxy's answer to CONNECT is no head of the reply the caller waits for.
   if (transfer.streamed) curl.easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckProgress);
@@ -703,7 +709,7 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
       return TransportFailure(FailureKind::kOther, hop.url, "no HTTP handle");
     }
     SetUp(*in_flight, hop, settings);
-    Drive(*in_flight, streamed ? Until::kHead : Until::kEnd);
+    Drive(*in_flight, streamed ? Until::kHead : Until::kEnd, &hop.while_waiting);
     // Once the head is in, what fails after it is the streamed body's, told by reading it.
     if (in_flight->ended && !(streamed && in_flight->transfer.head_done)) {
       if (base::Error e = Failed(*in_flight, hop)) return e;
@@ -766,12 +772,14 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
 
 base::Result<ExchangeReply> Exchange(ExchangeRequest hop, const ExchangeSettings& settings) {
   auto in_flight = Follow(hop, settings, false);
+  DoWhileWaiting(hop.while_waiting);  // when no wait came
   if (!in_flight.ok()) return in_flight.error();
   return std::move((*in_flight)->transfer.reply);
 }
 
 base::Result<OpenReply> OpenExchange(ExchangeRequest hop, const ExchangeSettings& settings) {
   auto in_flight = Follow(hop, settings, true);
+  DoWhileWaiting(hop.while_waiting);  // when no wait came
   if (!in_flight.ok()) return in_flight.error();
   OpenReply reply;
   static_cast<ReplyHead&>(reply) = std::move((*in_flight)->transfer.reply);

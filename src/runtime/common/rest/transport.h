@@ -24,6 +24,7 @@
 // password as "***".
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <mutex>
@@ -84,6 +85,15 @@ struct ExchangeRequest {
   HeaderLines header;
   const std::string* body = nullptr;  // in-memory body, sent with its length
   std::istream* stream = nullptr;     // streamed body, sent as it reads
+  // Work done once on the calling thread instead of only waiting: at the first wait after the
+  // request's head is out, or else before the exchange returns, whatever its outcome (it may
+  // fail before anything is sent). It should not throw: base::WorkWhileWaiting keeps what its
+  // work throws for the caller.
+  std::function<void()> while_waiting;
+  // Called with the declared length when a reply body with one starts to arrive (once a hop),
+  // for instance to start the threads that will read it; inside libcurl's write callback, so
+  // it must be quick and must not throw.
+  std::function<void(std::size_t)> on_body_start;
 };
 
 // A reply's status line and headers.

@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/waiting_work.h"
 #include "runtime/env.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/fault_server.h"
@@ -388,9 +387,9 @@ TEST(Exchange, TheTestSettingLowersTheLimitsButNeverRaisesThem) {
   }
 }
 
-// Work set for the thread's waits is done once the request is out and before its reply comes:
-// the service answers only once the work is done (or, failing that, late).
-TEST(Exchange, WorkSetForTheThreadsWaitsIsDoneWhileTheReplyIsAwaited) {
+// The request's wait-time work is done once the request is out and before its reply comes: the
+// service answers only once the work is done (or, failing that, late).
+TEST(Exchange, WhileWaitingIsDoneOnceWhileTheReplyIsAwaited) {
   std::promise<void> worked[2];
   const std::shared_future<void> done[2] = {worked[0].get_future().share(),
                                             worked[1].get_future().share()};
@@ -405,16 +404,92 @@ TEST(Exchange, WorkSetForTheThreadsWaitsIsDoneWhileTheReplyIsAwaited) {
   settings.Connections = std::make_shared<ConnectionCache>();
   for (int exchange = 0; exchange < 2; ++exchange) {  // a new connection, then the one kept
     SCOPED_TRACE(exchange);
-    base::WorkWhileWaiting work([&worked, exchange] { worked[exchange].set_value(); });
-    auto reply = Send("GET", service.BaseUrl() + "/x", nullptr, settings);
+    int times = 0;
+    ExchangeRequest request;
+    request.method = "GET";
+    request.url = service.BaseUrl() + "/x";
+    request.while_waiting = [&worked, &times, exchange] {
+      if (times++ == 0) worked[exchange].set_value();
+    };
+    auto reply = Exchange(std::move(request), settings);
     ASSERT_TRUE(reply.ok()) << reply.error().Message();
     EXPECT_EQ(reply->body, "worked first");
-    EXPECT_FALSE(base::HasWorkWhileWaiting());
-    work.Finish();  // nothing left to do
+    EXPECT_EQ(times, 1);
   }
   std::set<int> ports;
   for (const auto& request : service.Requests()) ports.insert(request.remote_port);
   EXPECT_EQ(ports.size(), 1u);
+}
+
+// Without a wait to do it in, the work is done before the exchange returns, whatever its outcome.
+TEST(Exchange, WhileWaitingIsDoneOnceWhenNoWaitComes) {
+  std::string gone;
+  {
+    FakeService service;
+    gone = service.BaseUrl();
+  }
+  FakeService service;
+  service.Route("GET", "/x", Answer(200, "{}"));
+  struct Case {
+    const char* name;
+    std::string url;
+    HeaderLines header;
+    bool open;  // OpenExchange, which returns once the head is in
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a refused header", service.BaseUrl() + "/x", {{"X Bad", "v"}}, false, false},
+      {"nothing listening", gone + "/x", {}, false, false},
+      {"an unsupported scheme", "ftp://127.0.0.1/x", {}, false, false},
+      {"an open reply", service.BaseUrl() + "/x", {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int times = 0;
+    ExchangeRequest request;
+    request.method = "GET";
+    request.url = c.url;
+    request.header = c.header;
+    request.while_waiting = [&times] { ++times; };
+    if (c.open) {
+      auto reply = OpenExchange(std::move(request), {});
+      EXPECT_EQ(reply.ok(), c.ok);
+      EXPECT_EQ(times, 1);  // by the time the head is in
+    } else {
+      EXPECT_EQ(Exchange(std::move(request), {}).ok(), c.ok);
+    }
+    EXPECT_EQ(times, 1);
+  }
+}
+
+// The declared length of each reply body, once, as it starts; nothing for a body without one.
+TEST(Exchange, OnBodyStartIsToldTheDeclaredLengthOfTheReplyBody) {
+  FakeService service;
+  service.Route("GET", "/x", Answer(200, R"({"a":[1,2,3]})"));
+  service.Route("GET", "/none", Answer(200, ""));
+  FaultServer chunked(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type: application/json\r\n\r\n"
+      "2\r\n{}\r\n0\r\n\r\n");
+  struct Case {
+    std::string url;
+    std::vector<size_t> told;
+  };
+  const Case cases[] = {
+      {service.BaseUrl() + "/x", {13}},
+      {service.BaseUrl() + "/none", {}},
+      {chunked.BaseUrl() + "/x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::vector<size_t> told;
+    ExchangeRequest request;
+    request.method = "GET";
+    request.url = c.url;
+    request.on_body_start = [&told](size_t bytes) { told.push_back(bytes); };
+    auto reply = Exchange(std::move(request), {});
+    ASSERT_TRUE(reply.ok()) << reply.error().Message();
+    EXPECT_EQ(told, c.told);
+  }
 }
 
 base::Result<OpenReply> Open(const std::string& url, const ExchangeSettings& settings = {}) {

@@ -1,0 +1,154 @@
+#include "utils/workspace_page_stream.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/background.h"
+#include "base/format.h"
+#include "base/hash_set.h"
+#include "base/record.h"
+#include "base/waiting_work.h"
+#include "i18n/i18n.h"
+#include "runtime/terminal/color.h"
+#include "utils/json_printer.h"
+#include "utils/workspace_printer.h"
+
+namespace utils {
+namespace {
+
+using Listing = orbitra::WorkspaceResponseList;
+
+// The most workspaces capacity is reserved for at once, whatever count the service claims.
+constexpr int64_t kMaxReserved = 100000;
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) {
+    return std::numeric_limits<int64_t>::max();
+  }
+  if (b < 0 && a < std::numeric_limits<int64_t>::min() - b) {
+    return std::numeric_limits<int64_t>::min();
+  }
+  return a + b;
+}
+
+int64_t NotNegative(int64_t value) { return value < 0 ? 0 : value; }
+
+// The two page records of a listing. Destroying their 400 records would cost more than the rest
+// of the command after the last page, so they are kept, reachable, until the process ends (one
+// command runs in a process).
+Listing* KeptPages() {
+  static auto* const kept_pages = new std::vector<std::unique_ptr<Listing[]>>();
+  return kept_pages->emplace_back(std::make_unique<Listing[]>(2)).get();
+}
+
+}  // namespace
+
+base::Error WorkspacePageStream::Read(orbitra::API& api, int64_t offset,
+                                      const std::string& region) {
+  const bool table = form_ == Form::kTable;
+  int64_t position = offset;
+  // The ids gathered so far, by a 64-bit hash of each: the pages' records are reused as they are
+  // printed, and a page counts as bringing nothing new only when every one of its ids is met
+  // again.
+  base::HashSet seen;
+  if (!table) {
+    base::JsonWriter head = PrettyJSONWriter();
+    Listing::Describe().WriteWith(head, head_, &Listing::Resources, [&](base::JsonWriter& out) {
+      out.BeginArray();
+      written_ = out.Piece();
+      out.EndArray();
+    });
+    written_.KeepInBlocks();
+  }
+  // While one page's workspaces become rows or text, the next page is read into the other.
+  Listing* const pages = KeptPages();
+  // A page's rows are made on this thread while it waits for the next page (the reply takes
+  // longer than the rows), or right after that page when the wait could not be used; its text
+  // is written beside this thread, as it takes longer than the reply. Both declared after
+  // everything their work touches, so that it is done with first on every way out.
+  std::optional<base::WorkWhileWaiting> rows_work;
+  base::Background writer;
+  for (int turn = 0;; turn ^= 1) {
+    Listing& page = pages[turn];
+    orbitra::PageRead read;
+    read.into = &page;
+    if (rows_work) read.while_waiting = [work = &*rows_work] { work->Do(); };
+    const base::Error err =
+        api.ListAllWorkspaces(kMaxWorkspacePage, position, region, read).error();
+    if (rows_work) {
+      rows_work->Finish();
+      rows_work.reset();
+    }
+    if (err) return err;
+    head_.Offset = page.Offset;
+    head_.Limit = page.Limit;
+    head_.Count = page.Count;
+    if (page.Resources.empty()) break;
+    if (seen.empty() && page.Count > 0) {
+      // Capacity for as many workspaces as the service says it holds, up to a bound, reserved
+      // once.
+      const auto capacity = static_cast<size_t>(std::min<int64_t>(page.Count, kMaxReserved));
+      seen.Reserve(capacity);
+      // The rows, and the empty line the table ends with: one line more would move them all.
+      if (table) rows_.Reserve(capacity + 1, kWorkspaceListColumns);
+    }
+    bool brought_new = false;
+    for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
+      if (seen.Insert(std::hash<std::string_view>{}(workspace.ID))) brought_new = true;
+    }
+    if (!brought_new) break;
+    if (table) {
+      rows_work.emplace([this, &page] {
+        for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
+          AddWorkspaceListRow(rows_, workspace);
+        }
+      });
+    } else {
+      head_.Resources.mutable_items();  // set: written as a list, not as null
+      writer.Run([this, &page] { base::WriteJsonItems(written_, page.Resources.items()); });
+    }
+    const int64_t next = SaturatingAdd(NotNegative(position), kMaxWorkspacePage);
+    if (next == position) break;  // the position cannot advance any further
+    position = next;
+    if (page.Count < position) break;
+  }
+  if (rows_work) rows_work->Finish();
+  writer.Wait();
+  end_ = NotNegative(position);
+  return {};
+}
+
+base::Error WorkspacePageStream::Print(runtime::terminal::UI& ui) {
+  if (form_ == Form::kTable) {
+    PrintWorkspaceListRows(std::move(rows_), ui);
+    return {};
+  }
+  // The document as the whole list's writer writes it, with the workspaces written page by page
+  // in their list (null when no page brought any).
+  base::JsonWriter out = PrettyJSONWriter();
+  Listing::Describe().WriteWith(out, head_, &Listing::Resources, [&](base::JsonWriter& at) {
+    base::WriteJsonList(at, head_.Resources, std::move(written_));
+  });
+  return PrintWrittenJSON(out, ui);
+}
+
+void WorkspacePageStream::SayNextPage(runtime::terminal::UI& ui) const {
+  utils::SayNextPage(kMaxWorkspacePage, end_, head_.Count, ui);
+}
+
+void SayNextPage(int64_t limit, int64_t offset, int64_t count, runtime::terminal::UI& ui) {
+  offset = NotNegative(offset);
+  const int64_t next = SaturatingAdd(limit, offset);
+  if (next >= count) return;
+  ui.Say(runtime::terminal::HeaderColor(base::Sprintf(i18n::T("listing_view_next"),
+                                                      SaturatingAdd(offset, 1), next, count,
+                                                      base::Sprintf("--offset=%d", next))));
+}
+
+}  // namespace utils

@@ -1,0 +1,158 @@
+#include "utils/workspace_page_stream.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orbitra/mock_api.h"
+#include "utils/json_printer.h"
+#include "utils/printer_test_ui.h"
+
+namespace utils {
+namespace {
+
+using ::testing::_;
+using Form = WorkspacePageStream::Form;
+using orbitra::PageRead;
+using orbitra::WorkspaceResponseList;
+
+// A page of the workspaces `ids` (ws<id>), of `count` in all.
+WorkspaceResponseList Page(std::vector<int> ids, int64_t count) {
+  WorkspaceResponseList page;
+  page.Count = count;
+  for (int id : ids) {
+    orbitra::WorkspaceResponse workspace;
+    workspace.ID = "ws" + std::to_string(id);
+    workspace.Name = "n" + std::to_string(id);
+    page.Resources.push_back(workspace);
+  }
+  return page;
+}
+
+// A service that answers its pages in turn (the last one again when asked further), reading
+// each into the caller's page record; `wait` says whether it does the caller's wait-time work
+// (twice, as a careless wait might) or leaves it. The offsets asked for are kept.
+struct PagedService {
+  explicit PagedService(std::vector<base::Result<WorkspaceResponseList>> answers, bool waits = true)
+      : pages(std::move(answers)), wait(waits) {}
+
+  std::vector<base::Result<WorkspaceResponseList>> pages;
+  bool wait;
+  std::vector<int64_t> offsets;
+  std::vector<bool> had_work;
+
+  void Serve(orbitra::MockAPI& api) {
+    EXPECT_CALL(api, ListAllWorkspaces(kMaxWorkspacePage, _, "eu", _))
+        .WillRepeatedly([this](int64_t, int64_t offset, const std::string&, const PageRead& read) {
+          EXPECT_NE(read.into, nullptr);
+          offsets.push_back(offset);
+          had_work.push_back(static_cast<bool>(read.while_waiting));
+          if (wait && read.while_waiting) {
+            read.while_waiting();
+            read.while_waiting();
+          }
+          const auto& page = pages[std::min(pages.size(), offsets.size()) - 1];
+          if (page.ok()) *read.into = *page;
+          return base::Result<WorkspaceResponseList>(WorkspaceResponseList(), page.error());
+        });
+  }
+};
+
+class WorkspacePageStreamTest : public testing::PrinterTest {};
+
+TEST_F(WorkspacePageStreamTest, ThePagesEndWhenEmptyWithNothingNewOrAtTheCount) {
+  struct Case {
+    const char* name;
+    std::vector<base::Result<WorkspaceResponseList>> pages;
+    int64_t offset;
+    std::vector<int64_t> asked;
+    int rows;
+  };
+  const Case cases[] = {
+      {"every id met again", {Page({1, 2}, 900), Page({2, 1}, 900)}, -1, {-1, 200}, 2},
+      {"one id new goes on",
+       {Page({1, 2}, 900), Page({2, 3}, 900), Page({3, 2}, 900)},
+       -1,
+       {-1, 200, 400},
+       4},  // a page that brings something new is shown whole
+      {"an empty page", {Page({1}, 900), Page({}, 900)}, 100, {100, 300}, 1},
+      {"the count reached", {Page({1}, 300), Page({2}, 300), Page({3}, 300)}, 0, {0, 200}, 2},
+      {"nothing at all", {Page({}, 0)}, -1, {-1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::testing::StrictMock<orbitra::MockAPI> api;
+    PagedService service(c.pages);
+    service.Serve(api);
+    WorkspacePageStream pages(Form::kTable);
+    ASSERT_FALSE(pages.Read(api, c.offset, "eu"));
+    EXPECT_EQ(service.offsets, c.asked);
+    std::vector<bool> had_work(c.asked.size(), true);
+    had_work[0] = false;  // the rows of a page are made while the next one is awaited
+    EXPECT_EQ(service.had_work, had_work);
+    const size_t before = Out().size();
+    ASSERT_FALSE(pages.Print(ui()));
+    const std::string table = Out().substr(before);
+    int rows = 0;
+    for (size_t at = table.find(" ws"); at != std::string::npos; at = table.find(" ws", at + 1)) {
+      ++rows;
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// The rows are made once each, in their order, whether the wait did the work or left it.
+TEST_F(WorkspacePageStreamTest, WorkSetForTheWaitIsDoneOnceWithOrWithoutAWait) {
+  std::string printed[2];
+  for (bool wait : {true, false}) {
+    SCOPED_TRACE(wait);
+    ::testing::StrictMock<orbitra::MockAPI> api;
+    PagedService service({Page({1, 2}, 500), Page({3, 4}, 500), Page({5, 6}, 500)}, wait);
+    service.Serve(api);
+    WorkspacePageStream pages(Form::kTable);
+    ASSERT_FALSE(pages.Read(api, -1, "eu"));
+    const size_t before = Out().size();
+    ASSERT_FALSE(pages.Print(ui()));
+    printed[wait] = Out().substr(before);
+  }
+  EXPECT_EQ(printed[0], printed[1]);
+  for (int id = 1; id <= 6; ++id) {
+    const std::string name = "n" + std::to_string(id) + " ";
+    EXPECT_NE(printed[0].find(name), std::string::npos) << name;
+    EXPECT_EQ(printed[0].find(name), printed[0].rfind(name)) << name;
+    if (id > 1) EXPECT_LT(printed[0].find("n" + std::to_string(id - 1)), printed[0].find(name));
+  }
+}
+
+// The JSON form: the document of one reply with the last page's head and every workspace; a page
+// that fails is its error, and nothing of the pages before it is printed.
+TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheDocumentOfOneReplyOrNothingWhenAPageFails) {
+  {
+    ::testing::StrictMock<orbitra::MockAPI> api;
+    PagedService service({Page({1, 2}, 300), Page({3}, 300)});
+    service.Serve(api);
+    WorkspacePageStream pages(Form::kJSON);
+    ASSERT_FALSE(pages.Read(api, -1, "eu"));
+    ASSERT_FALSE(pages.Print(ui()));
+    const std::string all = Out();
+    ASSERT_FALSE(PrintPrettyJSON(Page({1, 2, 3}, 300), ui()));
+    EXPECT_EQ(all, Out().substr(all.size()));
+  }
+  ::testing::StrictMock<orbitra::MockAPI> api;
+  const base::Error down = base::Error::New("down");
+  PagedService service({Page({1, 2}, 900), base::Result<WorkspaceResponseList>(down)});
+  service.Serve(api);
+  const size_t before = Out().size();
+  WorkspacePageStream pages(Form::kJSON);
+  EXPECT_EQ(pages.Read(api, -1, "eu").Message(), "down");
+  EXPECT_EQ(service.offsets, (std::vector<int64_t>{-1, 200}));
+  EXPECT_EQ(Out().size(), before);
+}
+
+}  // namespace
+}  // namespace utils
