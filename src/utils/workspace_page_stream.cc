@@ -12,6 +12,7 @@
 #include "base/background.h"
 #include "base/format.h"
 #include "base/hash_set.h"
+#include "base/process_tuning.h"
 #include "base/record.h"
 #include "base/waiting_work.h"
 #include "i18n/i18n.h"
@@ -39,15 +40,11 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 
 int64_t NotNegative(int64_t value) { return value < 0 ? 0 : value; }
 
-// The two page records of a listing. Destroying their 400 records would cost more than the rest
-// of the command after the last page, so they are kept, reachable, until the process ends (one
-// command runs in a process).
-Listing* KeptPages() {
-  static auto* const kept_pages = new std::vector<std::unique_ptr<Listing[]>>();
-  return kept_pages->emplace_back(std::make_unique<Listing[]>(2)).get();
-}
-
 }  // namespace
+
+// Destroying the two pages' 400 records would cost more than the rest of the command after the
+// last page: they go to the process tuning, which keeps them until the process ends.
+WorkspacePageStream::~WorkspacePageStream() { base::KeepUntilExit(std::move(pages_)); }
 
 base::Error WorkspacePageStream::Read(orbitra::API& api, int64_t offset,
                                       const std::string& region) {
@@ -67,7 +64,8 @@ base::Error WorkspacePageStream::Read(orbitra::API& api, int64_t offset,
     written_.KeepInBlocks();
   }
   // While one page's workspaces become rows or text, the next page is read into the other.
-  Listing* const pages = KeptPages();
+  if (!pages_) pages_ = std::make_unique<Pages>();
+  Listing* const pages = pages_->turn;
   // A page's rows are made on this thread while it waits for the next page (the reply takes
   // longer than the rows), or right after that page when the wait could not be used; its text
   // is written beside this thread, as it takes longer than the reply. Both declared after

@@ -11,6 +11,7 @@
 // it waits for the reply, the text on a thread beside it). Two page records serve every page in
 // turn, each read into the room the page before it left.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/error.h"
@@ -30,6 +31,9 @@ class WorkspacePageStream {
   enum class Form { kTable, kJSON };
 
   explicit WorkspacePageStream(Form form) : form_(form) {}
+  ~WorkspacePageStream();
+  WorkspacePageStream(const WorkspacePageStream&) = delete;
+  WorkspacePageStream& operator=(const WorkspacePageStream&) = delete;
 
   // Reads the pages of `region` (every region: "") from `offset` on (-1: not sent), 200 a page,
   // each asked for once the one before has been read, until a page is empty, brings no workspace
@@ -47,7 +51,13 @@ class WorkspacePageStream {
   void SayNextPage(runtime::terminal::UI& ui) const;
 
  private:
+  // The two page records read in turn.
+  struct Pages {
+    orbitra::WorkspaceResponseList turn[2];
+  };
+
   Form form_;
+  std::unique_ptr<Pages> pages_;
   // The last page's offset, limit and count; its workspaces are not kept, only marked present
   // (kJSON) once a page brought any.
   orbitra::WorkspaceResponseList head_;
