@@ -1,19 +1,46 @@
-# cmake -DNM=nm -P no_dynamic_init.cmake archive...
+# cmake -DNM=nm [-DALLOW=pattern|pattern...] -P no_dynamic_init.cmake archive...
 #
 # Fails when an archive holds a dynamic initialiser (a `_GLOBAL__sub_I_` symbol): a global object
-# with a constructor, or a header such as <iostream> that brings one.
+# with a constructor or destructor, or a header such as <iostream> that brings one. A member whose
+# "archive:member" name (libx.a:y.cc.o) matches one of the ALLOW patterns (`*` for any text) is let
+# through.
+set(allowed "")
+if(DEFINED ALLOW)
+  string(REPLACE "|" ";" patterns "${ALLOW}")
+  foreach(pattern ${patterns})
+    string(REPLACE "." "\\." pattern "${pattern}")
+    string(REPLACE "*" ".*" pattern "${pattern}")
+    list(APPEND allowed "^${pattern}$")
+  endforeach()
+endif()
 set(failed "")
 math(EXPR last "${CMAKE_ARGC} - 1")
 foreach(i RANGE 4 ${last})
   set(archive "${CMAKE_ARGV${i}}")
+  get_filename_component(archive_name "${archive}" NAME)
   execute_process(COMMAND ${NM} -A ${archive} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${NM} failed on ${archive}")
   endif()
   string(REGEX MATCHALL "[^\n]*_GLOBAL__sub_I_[^\n]*" found "${symbols}")
-  list(APPEND failed ${found})
+  foreach(line ${found})
+    # nm -A writes "path/libx.a:y.cc.o: 0000 t _GLOBAL__sub_I_...".
+    if(NOT line MATCHES "^[^:]*:([^:]*):")
+      message(FATAL_ERROR "cannot read the nm line: ${line}")
+    endif()
+    set(member "${archive_name}:${CMAKE_MATCH_1}")
+    set(let_through FALSE)
+    foreach(pattern ${allowed})
+      if(member MATCHES "${pattern}")
+        set(let_through TRUE)
+      endif()
+    endforeach()
+    if(NOT let_through)
+      list(APPEND failed "${line}")
+    endif()
+  endforeach()
 endforeach()
 if(failed)
   list(JOIN failed "\n" text)
-  message(FATAL_ERROR "dynamic initialisation in the object-storage libraries:\n${text}")
+  message(FATAL_ERROR "dynamic initialisation in these units:\n${text}")
 endif()
