@@ -24,11 +24,11 @@
 namespace commands {
 namespace {
 
-// Stores the word under "Command" in the shared help data and says the translated message.
+// Says the translated message over the help data with the word under "Command".
 void CommandNotFound(runtime::terminal::UI* ui, const std::string& name) {
-  config::Help["Command"] = name;
   base::TemplateData::Map data;
-  for (const auto& [key, value] : config::Help) data[key] = value;
+  for (const auto& [key, value] : config::Help) data[std::string(key)] = std::string(value);
+  data["Command"] = name;
   ui->Say(i18n::T("command_not_found", data));
 }
 
@@ -41,7 +41,7 @@ cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* conte
   cli::App app;
   app.Name = "voreradadozo " + std::string(config::PluginName);
   app.Usage = i18n::T("plugin_usage");
-  app.Version = config::PluginVersion;
+  app.Version = std::string(config::PluginVersion);
   app.Commands = LoadGlobalCommands(ui, context, api);
   if (ui != nullptr) {
     app.Writer = &ui->Writer();

@@ -288,10 +288,11 @@ TEST(ApplicationTest, GroupHelpListsTheSubcommandsUnderTheGroupsFullName) {
   }
 }
 
-TEST(ApplicationTest, NotFoundHookKeepsTheWordInTheSharedHelpData) {
-  RunCommandLine({"deploy"});
-  EXPECT_EQ(config::Help["Command"], "deploy");
-  EXPECT_EQ(config::Help["PluginName"], "orbitra");
+TEST(ApplicationTest, EachNotFoundMessageNamesItsOwnWord) {
+  EXPECT_EQ(RunCommandLine({"deploy"}).out,
+            "'deploy' is not a registered command. See 'sk orbitra help'.\n");
+  EXPECT_EQ(RunCommandLine({"undeploy"}).out,
+            "'undeploy' is not a registered command. See 'sk orbitra help'.\n");
 }
 
 }  // namespace

@@ -6,16 +6,6 @@
 
 namespace config {
 
-const std::string PluginVersion = std::to_string(PluginMajor) + "." + std::to_string(PluginMinor) +
-                                  "." + std::to_string(PluginBuild);
-
-std::string APIServer;
-
-std::map<std::string, std::string> Help = {
-    {"PluginName", std::string(PluginName)},
-    {"Version", PluginVersion},
-};
-
 std::string Const::Flag() const { return base::AsciiLower(name_); }
 
 std::string Const::EnvVar() const {

@@ -13,22 +13,14 @@
 #endif
 
 namespace config {
-namespace {
 
 // A geography's host is the global host with the geography's label in front.
-ServerList MakeServerList(const std::string& host) {
-  return {
-      {"us_geo", "https://us." + host},
-      {"eu_geo", "https://eu." + host},
-      {"default", "https://" + host},
-  };
-}
-
-}  // namespace
-
-const ServerList ProdServerList = MakeServerList(ORBITRA_PROD_SERVICE_HOST);
-const ServerList StageServerList = MakeServerList(ORBITRA_STAGE_SERVICE_HOST);
-const std::string_view StageDomainFragment = ORBITRA_STAGE_DOMAIN_FRAGMENT;
+#define ORBITRA_SERVER_LIST(host) \
+  {{{"us_geo", "https://us." host}, {"eu_geo", "https://eu." host}, {"default", "https://" host}}}
+constexpr ServerList ProdServerList = ORBITRA_SERVER_LIST(ORBITRA_PROD_SERVICE_HOST);
+constexpr ServerList StageServerList = ORBITRA_SERVER_LIST(ORBITRA_STAGE_SERVICE_HOST);
+#undef ORBITRA_SERVER_LIST
+constexpr std::string_view StageDomainFragment = ORBITRA_STAGE_DOMAIN_FRAGMENT;
 
 std::string_view getGeography(std::string_view region) {
   if (region == "eu-de" || region == "eu-gb") return "eu_geo";
@@ -40,7 +32,7 @@ std::string OrbitraEndpoint(std::string_view apiEndpoint, std::string_view regio
   const ServerList& list = apiEndpoint.find(StageDomainFragment) != std::string_view::npos
                                ? StageServerList
                                : ProdServerList;
-  return list.find(getGeography(region))->second;
+  return std::string(list.at(getGeography(region)));
 }
 
 }  // namespace config

@@ -1,13 +1,27 @@
 #pragma once
 // The service endpoints and the rule that picks one from the host's API endpoint and region.
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace config {
 
-// Keyed by geography: "us_geo", "eu_geo" and "default" (the global endpoint).
-using ServerList = std::map<std::string, std::string, std::less<>>;
+// Keyed by geography: "us_geo", "eu_geo" and "default" (the global endpoint). Constant data: the
+// hosts are build-time settings.
+struct ServerList {
+  struct Entry {
+    std::string_view geography;
+    std::string_view url;
+  };
+  Entry entries[3];
+
+  // The URL of a geography; every key the endpoint rule gives is one of the three.
+  constexpr std::string_view at(std::string_view geography) const {
+    for (const Entry& entry : entries) {
+      if (entry.geography == geography) return entry.url;
+    }
+    return entries[2].url;
+  }
+};
 extern const ServerList ProdServerList;
 extern const ServerList StageServerList;
 

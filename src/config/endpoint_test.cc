@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <string_view>
+
 #include "config/constants.h"
 
 namespace config {
@@ -38,7 +42,7 @@ TEST(OrbitraEndpoint, PicksTheListByStagingFragmentAndTheEntryByExactRegion) {
 
 TEST(OrbitraEndpoint, GeographyHostsAreTheGlobalHostWithTheirLabel) {
   for (const ServerList* list : {&ProdServerList, &StageServerList}) {
-    const std::string global = list->at("default");
+    const std::string global(list->at("default"));
     ASSERT_EQ(global.rfind("https://", 0), 0u);
     const std::string host = global.substr(8);
     EXPECT_EQ(list->at("us_geo"), "https://us." + host);
@@ -52,8 +56,9 @@ TEST(Const, NamesAnOptionAndAnEnvironmentVariable) {
   EXPECT_EQ(Const("SERVER_URL").EnvVar(), "ORBITRA_SERVER_URL");
   EXPECT_EQ(Const("SERVER_URL").Flag(), "server_url");
   EXPECT_EQ(PluginVersion, "1.5.5");
-  EXPECT_EQ(Help.at("PluginName"), "orbitra");
-  EXPECT_EQ(Help.at("Version"), "1.5.5");
+  const std::map<std::string_view, std::string_view> help(std::begin(Help), std::end(Help));
+  EXPECT_EQ(help, (std::map<std::string_view, std::string_view>{{"PluginName", "orbitra"},
+                                                                 {"Version", "1.5.5"}}));
 }
 
 }  // namespace

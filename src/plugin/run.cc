@@ -108,17 +108,14 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
       }
     }
 
-    const std::string serverURL = runtime::EnvServerURL.Get();
-    if (!serverURL.empty()) {
-      config::APIServer = serverURL;
-    } else {
-      config::APIServer =
-          config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
+    std::string server_url = runtime::EnvServerURL.Get();
+    if (server_url.empty()) {
+      server_url = config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
     }
 
     // The token is read again, so that a refreshed one is the one used.
     std::shared_ptr<orbitra::API> client = orbitra::NewClient(
-        config::APIServer, utils::TrimBearer(context.IAMToken()), context.IAMRefreshToken());
+        server_url, utils::TrimBearer(context.IAMToken()), context.IAMRefreshToken());
 
     cli::App app = commands::GetApp(ui.get(), &context, client.get());
 

@@ -20,7 +20,7 @@ void TokenRequest::SetValue(common::rest::Values& v) const {
   }
 }
 
-TokenRequest NewTokenRequest(GrantType grant_type) { return TokenRequest(std::move(grant_type)); }
+TokenRequest NewTokenRequest(GrantType grant_type) { return TokenRequest(grant_type); }
 
 TokenRequest RefreshTokenRequest(const std::string& refresh_token,
                                  const std::vector<TokenOption>& options) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/error.h"
@@ -12,22 +13,24 @@
 
 namespace runtime::authentication {
 
+// The grant and response types are the constants below and nothing else: each names a literal,
+// so that the constants are constant data, built by no initialiser at load time.
 struct GrantType {
-  std::string value;
-  const std::string& String() const { return value; }
+  std::string_view value;
+  std::string String() const { return std::string(value); }
   bool operator==(const GrantType&) const = default;
 };
 
 struct ResponseType {
-  std::string value;
-  const std::string& String() const { return value; }
+  std::string_view value;
+  std::string String() const { return std::string(value); }
   bool operator==(const ResponseType&) const = default;
 };
 
-inline const GrantType kRefreshTokenGrant{"refresh_token"};
-inline const GrantType kIAMTokenGrant{"iam_token"};
-inline const ResponseType kCloudIAMResponse{"cloud_iam"};
-inline const ResponseType kUAAResponse{"uaa"};
+inline constexpr GrantType kRefreshTokenGrant{"refresh_token"};
+inline constexpr GrantType kIAMTokenGrant{"iam_token"};
+inline constexpr ResponseType kCloudIAMResponse{"cloud_iam"};
+inline constexpr ResponseType kUAAResponse{"uaa"};
 
 class TokenRequest;
 using TokenOption = std::function<void(TokenRequest&)>;
@@ -35,7 +38,7 @@ using TokenOption = std::function<void(TokenRequest&)>;
 class TokenRequest {
  public:
   explicit TokenRequest(authentication::GrantType grant_type)
-      : grant_type_(std::move(grant_type)) {}
+      : grant_type_(grant_type) {}
 
   const authentication::GrantType& GrantType() const { return grant_type_; }
   const std::vector<authentication::ResponseType>& ResponseTypes() const { return response_types_; }

@@ -1,9 +1,9 @@
 #pragma once
-// Values the client-library layer sets at every start of the process, the metadata handshake
-// included. Nothing in the system reads them afterwards.
-#include <map>
-#include <string>
-#include <vector>
+// Values the client-library layer holds from the start of the process, the metadata handshake
+// included. Nothing in the system reads them afterwards. The tables are constant data and the
+// error is made on first use, so that a start builds none of them.
+#include <span>
+#include <string_view>
 
 #include "base/error.h"
 
@@ -12,10 +12,21 @@ namespace runtime::clientlib {
 // "EmptyResponseBody: empty response body".
 const base::Error& ErrEmptyResponseBody();
 
-// Service kind ("cf", "cr", "uaa") to region to endpoint. Deployment values: hosts under the
-// reserved .example domain.
-const std::map<std::string, std::map<std::string, std::string>>& RegionToEndpoint();
-// Service identifier to the regions with private endpoints. Deployment values.
-const std::map<std::string, std::vector<std::string>>& PrivateRegions();
+// Service kind ("cf", "cr", "uaa") to region to endpoint, one row for each pair. Deployment values:
+// hosts under the reserved .example domain.
+struct RegionEndpoint {
+  std::string_view kind;
+  std::string_view region;
+  std::string_view endpoint;
+};
+std::span<const RegionEndpoint> RegionToEndpoint();
+
+// Service identifier to the regions with private endpoints, one row for each pair. Deployment
+// values.
+struct PrivateRegion {
+  std::string_view service;
+  std::string_view region;
+};
+std::span<const PrivateRegion> PrivateRegions();
 
 }  // namespace runtime::clientlib

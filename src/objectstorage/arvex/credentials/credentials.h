@@ -1,11 +1,11 @@
 #pragma once
 // The credentials requests are signed with. A `Provider` produces one set, a `Value`; a
 // `Credentials` object stands in front of one provider and keeps the last good value in a cache
-// that readers consult with one atomic load. When the cache is empty or the provider says it has
+// that readers copy under a short lock. When the cache is empty or the provider says it has
 // expired, one fetch runs on a background thread for every caller that asks meanwhile; a caller
 // whose context is cancelled stops waiting, the fetch goes on and stores what it gets.
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/times.h"
@@ -91,7 +91,26 @@ class Credentials : public std::enable_shared_from_this<Credentials> {
   // the provider's answer, stored when it succeeded.
   singleflight::DoResult singleRetrieve();
 
-  std::atomic<std::shared_ptr<const Value>> creds;
+  // The cached value. A mutex around the pointer copy, not std::atomic<std::shared_ptr>: the
+  // standard library's (GCC 12) atomic load releases its internal lock with relaxed order, so its
+  // read of the pointer races with the next store (ThreadSanitizer reports it).
+  class Slot {
+   public:
+    std::shared_ptr<const Value> load() const {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return value_;
+    }
+    // The value replaced is destroyed after the lock is released.
+    void store(std::shared_ptr<const Value> value) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      value_.swap(value);
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Value> value_;
+  };
+  Slot creds;
   singleflight::Group sf;
   std::shared_ptr<Provider> provider;
 };
