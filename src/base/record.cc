@@ -46,7 +46,8 @@ class Decoder final : public JsonDecoder {
  public:
   // `careful`: objects are looked over before they are read, so that of keys given twice only
   // the later one counts (see ReadRecord).
-  explicit Decoder(bool careful) : careful_(careful) {}
+  // `keep` (may be null): the members to store of some record types, the others only checked.
+  Decoder(bool careful, const JsonSelection* keep) : careful_(careful), keep_(keep) {}
   static Decoder& Of(JsonDecoder& d) { return static_cast<Decoder&>(d); }
 
   // The walkers mark where they are: a record's member, a list's item, a map's entry.
@@ -67,7 +68,7 @@ class Decoder final : public JsonDecoder {
   // A walk of its own over some of the items of a long list read in pieces at once (see
   // ReadItems): it reads as this one does, and reads the lists inside those items in one go.
   Decoder Piece() const {
-    Decoder piece(careful_);
+    Decoder piece(careful_, keep_);
     piece.in_piece_ = true;
     return piece;
   }
@@ -75,6 +76,10 @@ class Decoder final : public JsonDecoder {
   // A member was given twice in one object: the walk must be made again carefully.
   void SawRepeat() { repeated_ = true; }
   bool saw_repeat() const { return repeated_; }
+  // The members of `table` to store, one bit each; null when all are.
+  const std::uint64_t* KeptOf(const RecordTable& table) const {
+    return keep_ != nullptr ? keep_->KeptOf(table) : nullptr;
+  }
 
   // The first failure: `found` does not fit what the member holds (`kind`).
   void Report(std::string found, std::string_view kind);
@@ -96,6 +101,7 @@ class Decoder final : public JsonDecoder {
   std::size_t depth_ = 0;
   std::atomic<std::size_t>* list_hint_ = nullptr;
   bool careful_ = false;
+  const JsonSelection* keep_ = nullptr;
   bool repeated_ = false;
   bool in_piece_ = false;
 };
@@ -502,6 +508,14 @@ struct TextKind {
     }
   }
   static bool IsEmpty(const std::string& value) { return value.empty(); }
+  static void Check(JsonReader& in, JsonDecoder& d) {
+    const JsonToken token = in.Peek();
+    if (token == JsonToken::kString) {
+      in.Skip();  // the text found and checked, not copied
+    } else {
+      ReadOther(in, token, d);
+    }
+  }
   // null (the text stays as it is), another kind or a syntax error.
   static void ReadOther(JsonReader& in, JsonToken token, JsonDecoder& d) {
     if (token == JsonToken::kNull) {
@@ -628,6 +642,7 @@ struct FreeJsonKind {
     if (in.ReadValue(read)) value = std::move(read);
   }
   static bool IsEmpty(const Json& value) { return value.is_null() || value.is_discarded(); }
+  static void Check(JsonReader& in, JsonDecoder&) { in.Skip(); }
 };
 
 // The same for values held in nlohmann::json (keys sorted by the map itself).
@@ -641,6 +656,7 @@ struct NlohmannJsonKind {
   static bool IsEmpty(const nlohmann::json& value) {
     return value.is_null() || value.is_discarded();
   }
+  static void Check(JsonReader& in, JsonDecoder&) { in.Skip(); }
 };
 
 // The texts of the times a thread wrote last, by a hash of the time: records often hold the
@@ -781,9 +797,27 @@ inline void ReplaceInto(const Codec& c, JsonReader& in, void* value, const void*
   c.assign(value, baseline);
   c.functions->read(c, in, value, d);
 }
+inline void Check(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  c.functions->check(c, in, d);
+}
 inline KindName KindOf(const Codec& c) { return c.functions->kind(c); }
-inline char* At(void* base, std::size_t i, std::size_t stride) {
-  return static_cast<char*>(base) + i * stride;
+// A value set as a fresh one: an optional absent, a List or StringMap never set, a std::vector or
+// std::map emptied.
+inline void MakeFresh(const Codec& c, void* value) { c.assign(value, c.fresh()); }
+// Whether a list, map or record (`want`) stands at `in`. Else null is read (`null` set), and any
+// other kind reported as not what the member holds and passed over.
+bool Opens(const Codec& c, JsonReader& in, JsonToken want, JsonDecoder& d, bool& null) {
+  const JsonToken token = in.Peek();
+  null = token == JsonToken::kNull;
+  if (null) {
+    in.ReadNull();
+    return false;
+  }
+  if (token != want) {
+    Mismatch(in, token, KindOf(c).one, d);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -824,7 +858,8 @@ struct Slot {
   std::ptrdiff_t offset;
   const Codec* codec;
   const void* extension;
-  bool text;  // a std::string or a text type
+  bool text;     // a std::string or a text type
+  bool trivial;  // a boolean, number or duration: set to the baseline by copying its bytes
 };
 }  // namespace
 
@@ -851,7 +886,8 @@ void RecordTable::Add(const MemberDecl& member) {
   std::string plain = QuoteJson(key, false);
   t.members.push_back({std::move(key), std::move(folded), std::move(quoted), std::move(plain),
                        member.written, member.offset, member.codec, member.extension,
-                       member.codec == &kScalars[kText]});
+                       member.codec == &kScalars[kText],
+                       member.codec >= &kScalars[kBool] && member.codec <= &kScalars[kNanoseconds]});
   t.index.Add(t.members.back().key, t.members.back().folded);
 }
 
@@ -860,10 +896,6 @@ std::size_t RecordTable::size() const { return layout_->members.size(); }
 RecordTable::MemberView RecordTable::member(std::size_t i) const {
   const Slot& m = layout_->members[i];
   return {m.key, m.written, m.offset, m.extension};
-}
-
-std::size_t RecordTable::IndexOf(std::string_view key) const {
-  return layout_->index.Find(key, 0);
 }
 
 void RecordTable::WriteRecord(JsonWriter& out, const void* record, const void* replaced,
@@ -885,18 +917,28 @@ void RecordTable::WriteRecord(JsonWriter& out, const void* record, const void* r
 
 namespace {
 
-// Reads the object at `in` into `record`, key by key in input order; kReplace: so that it ends
+enum class Mode { kRead, kReplace, kCheck };
+
+// Whether member `i` is stored, by the bits of a selection (null: all are).
+inline bool Stored(const std::uint64_t* kept, std::size_t i) {
+  return kept == nullptr || ((kept[i / 64] >> (i % 64)) & 1) != 0;
+}
+
+// Reads the object at `in` into `record`, key by key in input order. kReplace: so that it ends
 // as reading into a copy of `baseline` would (each member given is read over as if it were the
-// baseline's, every member not given is set to the baseline's). A member given twice (by one key
-// or by keys that differ in case) makes the walk ask for a careful pass (Decoder::SawRepeat).
-template <bool kReplace>
+// baseline's, every member not given is set to the baseline's). kCheck: every member is read by
+// its rules, and stored nowhere (`record` is null). A member given twice (by one key or by keys
+// that differ in case) makes the walk ask for a careful pass (Decoder::SawRepeat).
+template <Mode kMode>
 void Walk(const RecordTable& table, JsonReader& in, char* record, const char* baseline,
           Decoder& d) {
   if (!in.BeginObject()) return;
   const RecordTable::Layout& t = table.layout();
   const std::size_t n = t.members.size();
-  if (!kReplace && n > kTracked) d.SawRepeat();
+  const std::uint64_t* kept = kMode == Mode::kCheck ? nullptr : d.KeptOf(table);
+  if (kMode != Mode::kReplace && n > kTracked) d.SawRepeat();
   std::uint64_t filled = 0;
+  std::uint64_t stored = 0;
   std::size_t hint = 0;
   std::string_view key;
   const auto text_begin = reinterpret_cast<std::uintptr_t>(in.text().data());
@@ -923,35 +965,49 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
       in.Skip();
       continue;
     }
+    const bool store = kMode != Mode::kCheck && Stored(kept, i);
     if (i < kTracked) {
       const std::uint64_t bit = std::uint64_t{1} << i;
       if (filled & bit) d.SawRepeat();
       filled |= bit;
+      if (store) stored |= bit;
     }
     hint = i + 1;
     const Slot& m = t.members[i];
-    char* value = record + m.offset;
     if (m.text && in.Peek() == JsonToken::kString) {
       // A text given as a text, straight into the member (where the walk is matters only to a
       // member that fails, and a text read fails only on syntax).
-      in.ReadString(*reinterpret_cast<std::string*>(value));
+      if (store) {
+        in.ReadString(*reinterpret_cast<std::string*>(record + m.offset));
+      } else {
+        in.Skip();
+      }
       continue;
     }
     d.MoveToMember(m.key);
+    if (!store) {
+      Check(*m.codec, in, d);
+      continue;
+    }
     d.OfferListHint(&t.hints[i]);
-    if constexpr (kReplace) {
-      ReplaceInto(*m.codec, in, value, baseline + m.offset, d);
+    if constexpr (kMode == Mode::kReplace) {
+      if (m.trivial) {
+        std::memcpy(record + m.offset, baseline + m.offset, m.codec->size);
+        Read(*m.codec, in, record + m.offset, d);
+      } else {
+        ReplaceInto(*m.codec, in, record + m.offset, baseline + m.offset, d);
+      }
     } else {
-      Read(*m.codec, in, value, d);
+      Read(*m.codec, in, record + m.offset, d);
     }
     d.OfferListHint(nullptr);
   }
   d.Leave();
-  if constexpr (kReplace) {
-    // The members not given are as in the baseline.
+  if constexpr (kMode == Mode::kReplace) {
+    // The members not given, or not stored, are as in the baseline.
     const std::uint64_t all =
         n == kTracked ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    for (std::uint64_t rest = all & ~filled; rest != 0; rest &= rest - 1) {
+    for (std::uint64_t rest = all & ~stored; rest != 0; rest &= rest - 1) {
       const Slot& m = t.members[static_cast<std::size_t>(std::countr_zero(rest))];
       m.codec->assign(record + m.offset, baseline + m.offset);
     }
@@ -959,10 +1015,11 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
 }
 
 // The careful pass: each object is looked over first and, of a key given twice, only the later
-// one is read, at the later one's place.
+// one is read, at the later one's place. A null `record`: checked only.
 void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decoder& d) {
   if (!in.BeginObject()) return;
   const RecordTable::Layout& t = table.layout();
+  const std::uint64_t* kept = d.KeptOf(table);
   std::vector<std::string> keys;
   std::vector<std::size_t> filled;
   std::vector<JsonReader::Mark> values;
@@ -984,15 +1041,21 @@ void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decod
     in.Seek(values[k]);
     const Slot& m = t.members[filled[k]];
     d.Enter(table.name(), m.key);
-    Read(*m.codec, in, record + m.offset, d);
+    if (record != nullptr && Stored(kept, filled[k])) {
+      Read(*m.codec, in, record + m.offset, d);
+    } else {
+      Check(*m.codec, in, d);
+    }
     d.Leave();
   }
   in.Seek(end);
 }
 
+// A null `record`: checked only.
 void ReadRecordObject(const RecordTable& table, JsonReader& in, void* record, Decoder& d) {
   if (d.careful()) return ReadCarefully(table, in, static_cast<char*>(record), d);
-  Walk<false>(table, in, static_cast<char*>(record), nullptr, d);
+  if (record == nullptr) return Walk<Mode::kCheck>(table, in, nullptr, nullptr, d);
+  Walk<Mode::kRead>(table, in, static_cast<char*>(record), nullptr, d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1072,12 +1135,14 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
   if (!replace) s.resize(items, 0);
   if (!in.BeginArray()) return s.resize(items, 0);
   const std::size_t expected = hint != nullptr ? hint->load(std::memory_order_relaxed) : 0;
-  if (s.capacity(items) < expected) s.reserve(items, expected);
+  if (expected != 0 && s.capacity(items) < expected) s.reserve(items, expected);
   const bool read = !bits && !d.in_piece() && MayReadInPieces(in.text().size() - in.offset()) &&
                     ReadItemsInPieces(in, list, items, d, replace ? item.fresh() : nullptr);
   if (!read) {
     const std::size_t had = s.size(items);
     const void* fresh = replace ? item.fresh() : nullptr;
+    const bool texts = &item == &kScalars[kText];
+    char* data = bits ? nullptr : static_cast<char*>(s.data(items));
     std::size_t n = 0;
     d.EnterItem(0);
     for (bool more = in.NextItem(true); more; more = in.NextItem(false), ++n) {
@@ -1086,11 +1151,20 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
         bool bit = false;
         Read(item, in, &bit, d);
         s.push_bit(items, bit);
-      } else if (n < had) {
-        ReplaceInto(item, in, At(s.data(items), n, item.size), fresh, d);
-      } else {
+        continue;
+      }
+      if (n >= had) {
         s.resize(items, n + 1);
-        Read(item, in, At(s.data(items), n, item.size), d);
+        data = static_cast<char*>(s.data(items));
+      }
+      char* at = data + n * item.size;
+      if (texts && in.Peek() == JsonToken::kString) {
+        // A text given as a text, read over the one there or into a new one alike.
+        in.ReadString(*reinterpret_cast<std::string*>(at));
+      } else if (n < had) {
+        ReplaceInto(item, in, at, fresh, d);
+      } else {
+        Read(item, in, at, d);
       }
     }
     d.Leave();
@@ -1105,8 +1179,9 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
     if (guess != expected) hint->store(guess, std::memory_order_relaxed);
   }
   // No more room left over than growing one item at a time would leave.
+  if (replace) return;
   const std::size_t capacity = s.capacity(items);
-  if (!replace && capacity > 2 * n && (capacity - n) * item.size > 256) s.shrink(items);
+  if (capacity > 2 * n && (capacity - n) * item.size > 256) s.shrink(items);
 }
 
 // A list's items, long lists in pieces at once (base/json_writer.h).
@@ -1150,12 +1225,11 @@ KindName ListKind(const Codec& c) {
   return {"a list of " + items, "lists of " + items};
 }
 void ReadList(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
-  JsonToken token = in.Peek();
-  if (token == JsonToken::kNull) {
-    in.ReadNull();
-    return c.storage->make_absent(value);
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kArray, d, null)) {
+    if (null) MakeFresh(c, value);
+    return;
   }
-  if (token != JsonToken::kArray) return Mismatch(in, token, ListKind(c).one, d);
   ReadItems(c, in, MutableItemsOf(c, value), Decoder::Of(d), false);
 }
 void ReplaceList(const Codec& c, JsonReader& in, void* value, const void* baseline,
@@ -1173,9 +1247,10 @@ bool ListIsEmpty(const Codec& c, const void* value) {
 // ---------------------------------------------------------------------------------------------
 // Maps
 
-// An object's entries. Into an empty map, and unless the walk is careful, they are read in one
-// go: a key given twice makes the walk start again carefully (Decoder::SawRepeat). Else the
-// object is looked over first: of a key given twice only the later one is read.
+// An object's entries, into the std::map at `entries` (null: checked only). Into an empty map,
+// and unless the walk is careful, they are read in one go: a key given twice makes the walk start
+// again carefully (Decoder::SawRepeat). Else the object is looked over first: of a key given
+// twice only the later one is read.
 void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
   const Storage& s = *map.storage;
   const Codec& item = *map.item;
@@ -1183,15 +1258,27 @@ void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
   std::string_view key;
   bool added = false;
   const std::string* stored = nullptr;
-  if (!d.careful() && s.size(entries) == 0) {
+  // Reads (or checks) the value of `key`: as into a fresh value, in place of any value it had.
+  const auto read = [&](std::string_view entry_key) {
+    void* value = nullptr;
+    if (entries != nullptr) {
+      value = s.entry(entries, entry_key, added, stored);
+      if (!added) item.assign(value, item.fresh());
+    }
+    return value;
+  };
+  if (!d.careful() && (entries == nullptr || s.size(entries) == 0)) {
+    std::unordered_set<std::string> seen;  // checking: the keys, for the path and repeats
     for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
-      void* value = s.entry(entries, key, added, stored);
-      if (!added) {
-        d.SawRepeat();
-        item.assign(value, item.fresh());
+      void* value = read(key);
+      if (value == nullptr) {
+        auto [at, first] = seen.emplace(key);
+        added = first;
+        stored = &*at;
       }
+      if (!added) d.SawRepeat();
       d.EnterEntry(*stored);
-      Read(item, in, value, d);
+      value != nullptr ? Read(item, in, value, d) : Check(item, in, d);
       d.Leave();
     }
     return;
@@ -1209,11 +1296,9 @@ void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (replaced[i]) continue;
     in.Seek(values[i]);
-    // Read as into a fresh value, then put in place of any value the key had.
-    void* value = s.entry(entries, keys[i], added, stored);
-    if (!added) item.assign(value, item.fresh());
+    void* value = read(keys[i]);
     d.EnterEntry(keys[i]);
-    Read(item, in, value, d);
+    value != nullptr ? Read(item, in, value, d) : Check(item, in, d);
     d.Leave();
   }
   in.Seek(end);
@@ -1243,12 +1328,11 @@ KindName MapKind(const Codec& c) {
   return {"an object of " + values, "objects of " + values};
 }
 void ReadMap(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
-  JsonToken token = in.Peek();
-  if (token == JsonToken::kNull) {
-    in.ReadNull();
-    return c.storage->make_absent(value);
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) {
+    if (null) MakeFresh(c, value);
+    return;
   }
-  if (token != JsonToken::kObject) return Mismatch(in, token, MapKind(c).one, d);
   ReadEntries(c, in, MutableItemsOf(c, value), Decoder::Of(d));
 }
 
@@ -1267,7 +1351,7 @@ void ReadOptional(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
   if (token == JsonToken::kError) return;
   if (token == JsonToken::kNull) {
     in.ReadNull();
-    return c.storage->make_absent(value);
+    return MakeFresh(c, value);
   }
   Read(*c.item, in, c.storage->make_present(value), d);
 }
@@ -1296,12 +1380,8 @@ KindName NestedKind(const Codec& c) {
   return {std::string(vowel ? "an " : "a ") + name + " record", name + " records"};
 }
 void ReadNested(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
-  JsonToken token = in.Peek();
-  if (token == JsonToken::kNull) {
-    in.ReadNull();
-    return;
-  }
-  if (token != JsonToken::kObject) return Mismatch(in, token, NestedKind(c).one, d);
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) return;
   ReadRecordObject(c.storage->record(), in, value, Decoder::Of(d));
 }
 // The careful pass and records of more than 64 members start from a copy of `baseline`.
@@ -1313,7 +1393,49 @@ void ReplaceNested(const Codec& c, JsonReader& in, void* value, const void* base
     c.assign(value, baseline);
     return ReadNested(c, in, value, d);
   }
-  Walk<true>(table, in, static_cast<char*>(value), static_cast<const char*>(baseline), walk);
+  Walk<Mode::kReplace>(table, in, static_cast<char*>(value), static_cast<const char*>(baseline),
+                      walk);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading without storing (the members a selection drops): the same rules, steps and failures
+// as reading.
+
+void CheckOptional(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  const JsonToken token = in.Peek();
+  if (token == JsonToken::kError) return;
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
+    return;
+  }
+  Check(*c.item, in, d);
+}
+
+void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kArray, d, null)) return;
+  Decoder& walk = Decoder::Of(d);
+  walk.TakeListHint();
+  if (!in.BeginArray()) return;
+  std::size_t n = 0;
+  walk.EnterItem(0);
+  for (bool more = in.NextItem(true); more; more = in.NextItem(false), ++n) {
+    walk.MoveToItem(n);
+    Check(*c.item, in, d);
+  }
+  walk.Leave();
+}
+
+void CheckMap(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) return;
+  ReadEntries(c, in, nullptr, Decoder::Of(d));
+}
+
+void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) return;
+  ReadRecordObject(c.storage->record(), in, nullptr, Decoder::Of(d));
 }
 
 bool NeverEmpty(const Codec&, const void*) { return false; }
@@ -1325,13 +1447,14 @@ KindName ItemKind(const Codec& c) { return KindOf(*c.item); }
 
 }  // namespace
 
-const CodecFunctions kOptionalFunctions = {&WriteOptional, &ReadOptional, &ReplaceOptional,
-                                           &OptionalIsEmpty, &ItemKind};
-const CodecFunctions kListFunctions = {&WriteList, &ReadList, &ReplaceList, &ListIsEmpty,
-                                       &ListKind};
-const CodecFunctions kMapFunctions = {&WriteMap, &ReadMap, nullptr, &MapIsEmpty, &MapKind};
-const CodecFunctions kRecordFunctions = {&WriteNested, &ReadNested, &ReplaceNested, &NeverEmpty,
-                                         &NestedKind};
+const CodecFunctions kOptionalFunctions = {&WriteOptional,   &ReadOptional, &ReplaceOptional,
+                                           &OptionalIsEmpty, &ItemKind,     &CheckOptional};
+const CodecFunctions kListFunctions = {&WriteList,   &ReadList, &ReplaceList,
+                                       &ListIsEmpty, &ListKind, &CheckList};
+const CodecFunctions kMapFunctions = {&WriteMap, &ReadMap,  nullptr,
+                                      &MapIsEmpty, &MapKind, &CheckMap};
+const CodecFunctions kRecordFunctions = {&WriteNested, &ReadNested, &ReplaceNested,
+                                         &NeverEmpty,  &NestedKind, &CheckNested};
 
 // ---------------------------------------------------------------------------------------------
 // Entry points
@@ -1366,11 +1489,11 @@ Result<std::string> Encode(const void* value, const Codec& codec, const JsonStyl
 // tokens, first into a copy of it. Text that is not JSON changes nothing and gives the syntax
 // error.
 Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top,
-             bool whole) {
+             bool whole, const JsonSelection& keep) {
   for (bool careful : {false, true}) {
     void* read = top.copy(value);
     JsonReader in(text);
-    Decoder d(careful);
+    Decoder d(careful, keep.empty() ? nullptr : &keep);
     in.SkipBlanks();
     Read(codec, in, read, d);
     if (!in.Finish(whole)) {
@@ -1388,11 +1511,13 @@ Error Decode(std::string_view text, void* value, const Codec& codec, const TopOp
 }
 
 // Decode into a value read over in place (DecodeJsonReplacing).
-Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole) {
+Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole,
+                      const JsonSelection& keep) {
+  const JsonSelection* kept = keep.empty() ? nullptr : &keep;
   const void* fresh = codec.fresh();
   {
     JsonReader in(text);
-    Decoder d(false);
+    Decoder d(false, kept);
     in.SkipBlanks();
     ReplaceInto(codec, in, value, fresh, d);
     if (!in.Finish(whole)) {
@@ -1404,7 +1529,7 @@ Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bo
   // Keys given twice: the careful pass, from a fresh value.
   codec.assign(value, fresh);
   JsonReader in(text);
-  Decoder d(true);
+  Decoder d(true, kept);
   in.SkipBlanks();
   Read(codec, in, value, d);
   if (!in.Finish(whole)) {
@@ -1415,4 +1540,20 @@ Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bo
 }
 
 }  // namespace detail
+
+void JsonSelection::Add(const detail::RecordTable& table,
+                        const std::vector<std::ptrdiff_t>& offsets) {
+  const std::size_t n = table.size();
+  Kept* kept = nullptr;
+  for (Kept& k : kept_) {
+    if (k.table == &table) kept = &k;
+  }
+  if (kept == nullptr) kept = &kept_.emplace_back(Kept{&table, std::vector<std::uint64_t>((n + 63) / 64)});
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::ptrdiff_t offset : offsets) {
+      if (table.member(i).offset == offset) kept->bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+  }
+}
+
 }  // namespace base

@@ -289,7 +289,7 @@ concept DescribedRecord = requires {
 
 namespace detail {
 struct Codec;
-// The constant table of T's kind (null for a type without one), defined at the end of this file.
+// The constant table of T's kind (null for a type without one), in base/record_internal.h.
 template <class T>
 constexpr const Codec* CodecOf();
 // Where a member lies in its record, in bytes from the record's start (a pointer to a data
@@ -317,7 +317,7 @@ concept JsonEncodable = detail::CodecOf<T>() != nullptr;
 template <class R>
 struct Member {
   detail::MemberDecl decl;
-  // The same member, carrying `extension` (see Record::member).
+  // The same member, carrying `extension` (see RecordTable::member).
   Member With(const void* extension) const {
     Member m = *this;
     m.decl.extension = extension;
@@ -350,7 +350,6 @@ namespace detail {
 // its key (and the folded and quoted forms of it), Written, offset and kind table.
 class RecordTable {
  public:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   struct MemberView {
     const std::string& key;
     Written written;
@@ -363,9 +362,6 @@ class RecordTable {
   const std::string& name() const { return name_; }
   std::size_t size() const;
   MemberView member(std::size_t i) const;
-  // The member that an input key fills: exact key, else the first whose key equals it without
-  // regard to case; kNone when none.
-  std::size_t IndexOf(std::string_view key) const;
 
   // Writes the record at `record`; the member at `replaced` (if any) by `write_replaced`.
   void WriteRecord(JsonWriter& out, const void* record, const void* replaced,
@@ -410,6 +406,56 @@ class Record : public detail::RecordTable {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Reading only some members
+
+// A member of R, named by its pointer (a member of a base record too).
+template <class R>
+struct MemberOf {
+  template <class T, class C>
+  MemberOf(T C::*member)  // NOLINT: implicit
+      : offset(detail::OffsetOf<R, T>(static_cast<T R::*>(member))) {}
+  std::ptrdiff_t offset;
+};
+
+// The members a caller keeps, for some record types: base::Keep<WorkspaceResponse>({
+// &WorkspaceResponse::ID, &WorkspaceResponse::Name}). A decoding given a selection reads, in every
+// record of a type named here, only the members kept; each other member is still read by exactly
+// its rules, with the same failures in the same order, but stored nowhere (its records are walked
+// without being filled, its lists checked item by item, its texts not copied). A member not kept
+// keeps what it held (DecodeJson) or ends as in a fresh value (DecodeJsonReplacing). Records of
+// other types are read whole.
+class JsonSelection {
+ public:
+  template <class R>
+  JsonSelection& Keep(std::initializer_list<MemberOf<R>> members) {
+    std::vector<std::ptrdiff_t> offsets;
+    for (const MemberOf<R>& m : members) offsets.push_back(m.offset);
+    Add(R::Describe(), offsets);
+    return *this;
+  }
+  bool empty() const { return kept_.empty(); }
+  // One bit for each member of `table` (set: kept); null when its records are read whole.
+  const std::uint64_t* KeptOf(const detail::RecordTable& table) const {
+    for (const Kept& k : kept_) {
+      if (k.table == &table) return k.bits.data();
+    }
+    return nullptr;
+  }
+
+ private:
+  void Add(const detail::RecordTable& table, const std::vector<std::ptrdiff_t>& offsets);
+  struct Kept {
+    const detail::RecordTable* table;
+    std::vector<std::uint64_t> bits;
+  };
+  std::vector<Kept> kept_;
+};
+template <class R>
+JsonSelection Keep(std::initializer_list<MemberOf<R>> members) {
+  return std::move(JsonSelection().Keep<R>(members));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Entry points: any value with a codec (records, lists of records, maps, free JSON, ...).
 
 namespace detail {
@@ -434,8 +480,9 @@ void WriteItems(JsonWriter& out, const void* items, const Codec& vector);
 void WriteListAhead(JsonWriter& out, const void* list, const Codec& codec, JsonWriter&& ahead);
 Result<std::string> Encode(const void* value, const Codec& codec, const JsonStyle& style);
 Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top,
-             bool whole);
-Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole);
+             bool whole, const JsonSelection& keep);
+Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole,
+                      const JsonSelection& keep);
 // A free JSON value as text in input order, for reading it again.
 Result<std::string> TextOf(const Json& value);
 // Keys compared without regard to case: ASCII letters folded, other characters by Unicode
@@ -471,16 +518,16 @@ Result<std::string> EncodeJson(const T& value, const JsonStyle& style = JsonStyl
 
 // Parses `text` (exactly one JSON value) and fills `value` by the reading rules; returns the first
 // failure, every other member filled. Text that is not JSON changes nothing and returns the
-// syntax error.
+// syntax error. With `keep`, only the members it keeps are filled (see JsonSelection).
 template <JsonEncodable T>
-Error DecodeJson(std::string_view text, T& value) {
-  return detail::Decode(text, &value, *detail::CodecOf<T>(), detail::kTopOps<T>, true);
+Error DecodeJson(std::string_view text, T& value, const JsonSelection& keep = {}) {
+  return detail::Decode(text, &value, *detail::CodecOf<T>(), detail::kTopOps<T>, true, keep);
 }
 
 // The same for the first JSON value of `text`; what follows it is not read (a reply body).
 template <JsonEncodable T>
-Error DecodeFirstJson(std::string_view text, T& value) {
-  return detail::Decode(text, &value, *detail::CodecOf<T>(), detail::kTopOps<T>, false);
+Error DecodeFirstJson(std::string_view text, T& value, const JsonSelection& keep = {}) {
+  return detail::Decode(text, &value, *detail::CodecOf<T>(), detail::kTopOps<T>, false, keep);
 }
 
 // DecodeJson and DecodeFirstJson into a value read before, for a caller that reads one reply after
@@ -490,12 +537,12 @@ Error DecodeFirstJson(std::string_view text, T& value) {
 // little. Text that is not JSON leaves a fresh value. The records inside are to declare every
 // data member they hold.
 template <JsonEncodable T>
-Error DecodeJsonReplacing(std::string_view text, T& value) {
-  return detail::DecodeReplacing(text, &value, *detail::CodecOf<T>(), true);
+Error DecodeJsonReplacing(std::string_view text, T& value, const JsonSelection& keep = {}) {
+  return detail::DecodeReplacing(text, &value, *detail::CodecOf<T>(), true, keep);
 }
 template <JsonEncodable T>
-Error DecodeFirstJsonReplacing(std::string_view text, T& value) {
-  return detail::DecodeReplacing(text, &value, *detail::CodecOf<T>(), false);
+Error DecodeFirstJsonReplacing(std::string_view text, T& value, const JsonSelection& keep = {}) {
+  return detail::DecodeReplacing(text, &value, *detail::CodecOf<T>(), false, keep);
 }
 
 // Fills `value` from a free JSON value by the same rules.
@@ -528,253 +575,7 @@ Result<Json> ToJsonValue(const T& value) {
 // value in place (DecodeJsonReplacing) says so with static void Replace(JsonReader& in, T& value,
 // const T& baseline, JsonDecoder& d); without it the value starts again from a copy of baseline.
 
-namespace detail {
-// The tables the walk reads (record.cc): how one kind is written and read, the value given by
-// its address. `replace` reads over a value in place (null: from a copy of the baseline).
-struct CodecFunctions {
-  void (*write)(const Codec& c, JsonWriter& out, const void* value);
-  void (*read)(const Codec& c, JsonReader& in, void* value, JsonDecoder& d);
-  void (*replace)(const Codec& c, JsonReader& in, void* value, const void* baseline,
-                  JsonDecoder& d);
-  bool (*is_empty)(const Codec& c, const void* value);
-  KindName (*kind)(const Codec& c);
-};
-// How the walk reaches into a value of a composite kind; each kind sets what applies to it.
-struct Storage {
-  // std::optional, List, StringMap: whether there is a value (it is set), the value (the items,
-  // the entries), making it there (set) and absent (never set).
-  bool (*present)(const void* value);
-  const void* (*contents)(const void* value);
-  void* (*make_present)(void* value);
-  void (*make_absent)(void* value);
-  // A std::vector of items; `data` is null for booleans (`bit` and `push_bit` instead). A
-  // std::map of entries: `size`, and the entry of `key` (added as T{} when not there).
-  std::size_t (*size)(const void* items);
-  void* (*data)(void* items);
-  void (*resize)(void* items, std::size_t n);
-  std::size_t (*capacity)(const void* items);
-  void (*reserve)(void* items, std::size_t n);
-  void (*shrink)(void* items);
-  bool (*bit)(const void* items, std::size_t i);
-  void (*push_bit)(void* items, bool bit);
-  void* (*entry)(void* entries, std::string_view key, bool& added, const std::string*& stored);
-  void (*each)(const void* entries, void* context,
-               void (*visit)(void* context, const std::string& key, const void* value));
-  const RecordTable& (*record)();  // a described record
-};
-struct Codec {
-  const CodecFunctions* functions;
-  const Codec* item;  // an optional's value, a list's item, a map's value
-  const Storage* storage;
-  std::size_t size;                               // of one value (the stride of a list's items)
-  void (*assign)(void* value, const void* from);  // copy assignment
-  const void* (*fresh)();                         // T{}: made once, never destroyed
-};
-
-// The built-in kinds, compiled in record.cc.
-enum ScalarKind : std::size_t {
-  kText, kBool, kInt8, kInt16, kInt32, kInt64, kUint8, kUint16, kUint32, kUint64,
-  kFloat, kDouble, kNanoseconds, kFreeJson, kNlohmannJson, kTime, kUnixTime, kScalarKinds,
-};
-extern const Codec kScalars[kScalarKinds];
-extern const CodecFunctions kOptionalFunctions, kListFunctions, kMapFunctions, kRecordFunctions;
-
-template <class T>
-void Assign(void* value, const void* from) {
-  *static_cast<T*>(value) = *static_cast<const T*>(from);
-}
-// Threads reading pieces of a list may still look at it while the program ends.
-template <class T>
-const void* Fresh() {
-  alignas(T) static unsigned char room[sizeof(T)];
-  static const T* const value = new (room) T{};
-  return value;
-}
-// A free JSON value read from the tokens, then given to `read`.
-void ReadTree(JsonReader& in, void* value, JsonDecoder& d,
-              void (*read)(const Json& tree, void* value, JsonDecoder& d));
-
-// The functions of a kind whose codec `K` writes and reads a T (JsonCodec<T>, and the scalar
-// kinds of record.cc).
-template <class K, class T>
-constexpr auto ReplaceOf() {
-  using Replace = decltype(CodecFunctions::replace);
-  if constexpr (requires(JsonReader& in, T& v, JsonDecoder& d) { K::Replace(in, v, v, d); }) {
-    return Replace{[](const Codec&, JsonReader& in, void* v, const void* from, JsonDecoder& d) {
-      K::Replace(in, *static_cast<T*>(v), *static_cast<const T*>(from), d);
-    }};
-  } else {
-    return Replace{nullptr};
-  }
-}
-template <class K, class T>
-inline constexpr CodecFunctions kFunctionsOf = {
-    [](const Codec&, JsonWriter& out, const void* v) { K::Write(out, *static_cast<const T*>(v)); },
-    [](const Codec&, JsonReader& in, void* v, JsonDecoder& d) {
-      if constexpr (requires(JsonReader& r, T& value, JsonDecoder& dd) { K::Read(r, value, dd); }) {
-        K::Read(in, *static_cast<T*>(v), d);
-      } else {
-        ReadTree(in, v, d, [](const Json& tree, void* value, JsonDecoder& dd) {
-          K::Read(tree, *static_cast<T*>(value), dd);
-        });
-      }
-    },
-    ReplaceOf<K, T>(),
-    [](const Codec&, const void* v) { return K::IsEmpty(*static_cast<const T*>(v)); },
-    [](const Codec&) { return K::Kind(); },
-};
-
-// The storage of a std::vector<T> (into `s`).
-template <class T, class V = std::vector<T>>
-constexpr Storage Items(Storage s) {
-  s.size = [](const void* v) { return static_cast<const V*>(v)->size(); };
-  s.resize = [](void* v, std::size_t n) { static_cast<V*>(v)->resize(n); };
-  s.capacity = [](const void* v) { return static_cast<const V*>(v)->capacity(); };
-  s.reserve = [](void* v, std::size_t n) { static_cast<V*>(v)->reserve(n); };
-  s.shrink = [](void* v) { static_cast<V*>(v)->shrink_to_fit(); };
-  if constexpr (std::is_same_v<T, bool>) {
-    s.bit = [](const void* v, std::size_t i) -> bool { return (*static_cast<const V*>(v))[i]; };
-    s.push_bit = [](void* v, bool bit) { static_cast<V*>(v)->push_back(bit); };
-  } else {
-    s.data = [](void* v) -> void* { return static_cast<V*>(v)->data(); };
-  }
-  return s;
-}
-// The storage of a std::map<std::string, T> (into `s`).
-template <class T, class M = std::map<std::string, T>>
-constexpr Storage Entries(Storage s) {
-  s.size = [](const void* m) { return static_cast<const M*>(m)->size(); };
-  s.entry = [](void* m, std::string_view key, bool& added, const std::string*& stored) -> void* {
-    auto [at, new_entry] = static_cast<M*>(m)->try_emplace(std::string(key));
-    added = new_entry;
-    stored = &at->first;
-    return &at->second;
-  };
-  s.each = [](const void* m, void* context, void (*visit)(void*, const std::string&, const void*)) {
-    for (const auto& [key, value] : *static_cast<const M*>(m)) visit(context, key, &value);
-  };
-  return s;
-}
-// List<T> and StringMap<T>: whether it is set, what it holds (`contents` of V).
-template <class V, auto kContents, auto kMutableContents>
-constexpr Storage Settable(Storage s) {
-  s.present = [](const void* v) { return static_cast<const V*>(v)->is_set(); };
-  s.contents = [](const void* v) -> const void* { return &(static_cast<const V*>(v)->*kContents)(); };
-  s.make_present = [](void* v) -> void* { return &(static_cast<V*>(v)->*kMutableContents)(); };
-  s.make_absent = [](void* v) { static_cast<V*>(v)->reset(); };
-  return s;
-}
-template <class T, class O = std::optional<T>>
-constexpr Storage Optional() {
-  Storage s{};
-  s.present = [](const void* v) { return static_cast<const O*>(v)->has_value(); };
-  s.contents = [](const void* v) -> const void* { return &**static_cast<const O*>(v); };
-  s.make_present = [](void* v) -> void* {
-    O& o = *static_cast<O*>(v);
-    return o ? &*o : &o.emplace();
-  };
-  s.make_absent = [](void* v) { static_cast<O*>(v)->reset(); };
-  return s;
-}
-template <class T>
-constexpr Storage Nested() {
-  Storage s{};
-  s.record = []() -> const RecordTable& { return T::Describe(); };
-  return s;
-}
-template <class T, class V = std::vector<T>>
-constexpr Storage PlainItems() {  // null reads as no item
-  Storage s = Items<T>(Storage{});
-  s.make_absent = [](void* v) { static_cast<V*>(v)->clear(); };
-  return s;
-}
-template <class T, class M = std::map<std::string, T>>
-constexpr Storage PlainEntries() {  // null reads as no entry
-  Storage s = Entries<T>(Storage{});
-  s.make_absent = [](void* v) { static_cast<M*>(v)->clear(); };
-  return s;
-}
-
-// The kind table of each composite kind: its functions, the table of what it holds, its storage.
-template <class T>
-inline constexpr Codec kCodec = {};  // none
-template <class V, class T>
-inline constexpr Storage kStorage = {};
-template <class T>
-inline constexpr Storage kStorage<std::optional<T>, T> = Optional<T>();
-template <class T>
-inline constexpr Storage kStorage<List<T>, T> =
-    Settable<List<T>, &List<T>::items, &List<T>::mutable_items>(Items<T>(Storage{}));
-template <class T>
-inline constexpr Storage kStorage<std::vector<T>, T> = PlainItems<T>();
-template <class T>
-inline constexpr Storage kStorage<StringMap<T>, T> =
-    Settable<StringMap<T>, &StringMap<T>::entries, &StringMap<T>::mutable_entries>(
-        Entries<T>(Storage{}));
-template <class T>
-inline constexpr Storage kStorage<std::map<std::string, T>, T> = PlainEntries<T>();
-template <class V, class T>
-constexpr Codec Composite(const CodecFunctions& functions) {
-  if constexpr (CodecOf<T>() == nullptr) {
-    return {};
-  } else {
-    return {&functions, CodecOf<T>(), &kStorage<V, T>, sizeof(V), &Assign<V>, &Fresh<V>};
-  }
-}
-template <class T>
-inline constexpr Codec kCodec<std::optional<T>> = Composite<std::optional<T>, T>(kOptionalFunctions);
-template <class T>
-inline constexpr Codec kCodec<List<T>> = Composite<List<T>, T>(kListFunctions);
-template <class T>
-inline constexpr Codec kCodec<std::vector<T>> = Composite<std::vector<T>, T>(kListFunctions);
-template <class T>
-inline constexpr Codec kCodec<StringMap<T>> = Composite<StringMap<T>, T>(kMapFunctions);
-template <class T>
-inline constexpr Codec kCodec<std::map<std::string, T>> =
-    Composite<std::map<std::string, T>, T>(kMapFunctions);
-template <class T>
-inline constexpr Storage kNested = Nested<T>();
-template <class T>
-inline constexpr Codec kRecordCodec = {&kRecordFunctions, nullptr, &kNested<T>, sizeof(T),
-                                       &Assign<T>, &Fresh<T>};
-template <class T>
-inline constexpr Codec kCustomCodec = {&kFunctionsOf<JsonCodec<T>, T>, nullptr, nullptr,
-                                       sizeof(T), &Assign<T>, &Fresh<T>};
-
-template <class T>
-constexpr const Codec* CodecOf() {
-  if constexpr (std::is_same_v<T, std::string> || std::derived_from<T, TextTypeTag>) {
-    static_assert(sizeof(T) == sizeof(std::string) && std::is_standard_layout_v<T>,
-                  "a text type holds its text only");
-    return &kScalars[kText];
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return &kScalars[kBool];
-  } else if constexpr (std::is_integral_v<T>) {
-    return &kScalars[(std::is_signed_v<T> ? kInt8 : kUint8) + std::countr_zero(sizeof(T))];
-  } else if constexpr (std::is_same_v<T, float>) {
-    return &kScalars[kFloat];
-  } else if constexpr (std::is_same_v<T, double>) {
-    return &kScalars[kDouble];
-  } else if constexpr (std::is_same_v<T, std::chrono::nanoseconds>) {
-    return &kScalars[kNanoseconds];
-  } else if constexpr (std::is_same_v<T, Json>) {
-    return &kScalars[kFreeJson];
-  } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-    return &kScalars[kNlohmannJson];
-  } else if constexpr (std::is_same_v<T, Time>) {
-    return &kScalars[kTime];
-  } else if constexpr (std::is_same_v<T, UnixTime>) {
-    return &kScalars[kUnixTime];
-  } else if constexpr (kCodec<T>.functions != nullptr) {
-    return &kCodec<T>;
-  } else if constexpr (DescribedRecord<T>) {
-    return &kRecordCodec<T>;
-  } else if constexpr (requires(JsonWriter& out, const T& v) { JsonCodec<T>::Write(out, v); }) {
-    return &kCustomCodec<T>;
-  } else {
-    return nullptr;
-  }
-}
-}  // namespace detail
-
 }  // namespace base
+
+// The kind tables that the templates above instantiate.
+#include "base/record_internal.h"  // IWYU pragma: export
