@@ -1,7 +1,16 @@
+// The one walker of the record-description facility: every record, list, map and optional value
+// is read, read over (DecodeJsonReplacing) and written here, over the constant tables that
+// record.h makes for each kind (detail::Codec) and each record (detail::RecordTable).
 #include "base/record.h"
 
 #include <utf8proc.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +20,8 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/json_writer.h"
+#include "base/list_pieces.h"
 #include "base/utf8.h"
 
 namespace base {
@@ -27,7 +38,75 @@ std::string JsonDecodeError::Message() const {
   return text + kind_;
 }
 
-void JsonDecoder::WrongValue(std::string found, std::string_view kind) {
+namespace detail {
+namespace {
+
+// The state of one decoding walk: where it is (for the error texts) and the first failure.
+class Decoder final : public JsonDecoder {
+ public:
+  // `careful`: objects are looked over before they are read, so that of keys given twice only
+  // the later one counts (see ReadRecord).
+  // `keep` (may be null): the members to store of some record types, the others only checked.
+  Decoder(bool careful, const JsonSelection* keep) : careful_(careful), keep_(keep) {}
+  static Decoder& Of(JsonDecoder& d) { return static_cast<Decoder&>(d); }
+
+  // The walkers mark where they are: a record's member, a list's item, a map's entry.
+  void Enter(std::string_view record, std::string_view key) { Push({record, key, kMember}); }
+  void EnterItem(std::size_t index) { Push({{}, {}, index}); }
+  void EnterEntry(std::string_view key) { Push({{}, key, kEntry}); }
+  void Leave() { --depth_; }
+  // The walk moves on to the next member of the same record / the next item of the same list.
+  void MoveToMember(std::string_view key) { path_[depth_ - 1].key = key; }
+  void MoveToItem(std::size_t index) { path_[depth_ - 1].index = index; }
+
+  // The member being read offers its guess of a list's length (see ReadItems); the list that
+  // reads it takes it.
+  void OfferListHint(std::atomic<std::size_t>* hint) { list_hint_ = hint; }
+  std::atomic<std::size_t>* TakeListHint() { return std::exchange(list_hint_, nullptr); }
+
+  bool careful() const { return careful_; }
+  // A walk of its own over some of the items of a long list read in pieces at once (see
+  // ReadItems): it reads as this one does, and reads the lists inside those items in one go.
+  Decoder Piece() const {
+    Decoder piece(careful_, keep_);
+    piece.in_piece_ = true;
+    return piece;
+  }
+  bool in_piece() const { return in_piece_; }
+  // A member was given twice in one object: the walk must be made again carefully.
+  void SawRepeat() { repeated_ = true; }
+  bool saw_repeat() const { return repeated_; }
+  // The members of `table` to store, one bit each; null when all are.
+  const std::uint64_t* KeptOf(const RecordTable& table) const {
+    return keep_ != nullptr ? keep_->KeptOf(table) : nullptr;
+  }
+
+  // The first failure: `found` does not fit what the member holds (`kind`).
+  void Report(std::string found, std::string_view kind);
+
+ private:
+  static constexpr std::size_t kMember = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kEntry = static_cast<std::size_t>(-2);
+  struct Step {
+    std::string_view record;
+    std::string_view key;
+    std::size_t index;  // a list item's position, or kMember / kEntry
+  };
+  void Push(const Step& step) {
+    if (depth_ == path_.size()) Grow();
+    path_[depth_++] = step;
+  }
+  void Grow() { path_.resize(path_.size() < 16 ? 16 : path_.size() * 2); }
+  std::vector<Step> path_;  // the first depth_ steps are where the walk is
+  std::size_t depth_ = 0;
+  std::atomic<std::size_t>* list_hint_ = nullptr;
+  bool careful_ = false;
+  const JsonSelection* keep_ = nullptr;
+  bool repeated_ = false;
+  bool in_piece_ = false;
+};
+
+void Decoder::Report(std::string found, std::string_view kind) {
   if (!error_.ok()) return;
   // A member is named by its record and key, with the whole way to it when that is longer; a
   // list's item or a map's entry by the whole way.
@@ -53,6 +132,40 @@ void JsonDecoder::WrongValue(std::string found, std::string_view kind) {
   }
   error_ = Error::Make<JsonDecodeError>(std::move(found), std::move(record), std::move(field),
                                         std::move(path), std::string(kind));
+}
+
+// "the number <literal>" of a number value, the literal as nearly as the value keeps it.
+std::string NumberLiteral(const Json& value) {
+  if (value.is_number_unsigned()) return "the number " + std::to_string(value.get<std::uint64_t>());
+  if (value.is_number_integer()) return "the number " + std::to_string(value.get<std::int64_t>());
+  if (value.is_number_float()) {
+    double d = value.get<double>();
+    return "the number " + (std::isfinite(d) ? JsonDoubleText(d) : std::string("NaN"));
+  }
+  if (IsRawNumber(value)) return "the number " + RawNumberText(value);
+  return std::string(JsonKindName(value));
+}
+
+std::string NumberLiteral(const JsonNumber& value) {
+  switch (value.kind) {
+    case JsonNumber::Kind::kInt:
+      return "the number " + std::to_string(value.i);
+    case JsonNumber::Kind::kUint:
+      return "the number " + std::to_string(value.u);
+    case JsonNumber::Kind::kDouble:
+      return "the number " +
+             (std::isfinite(value.d) ? JsonDoubleText(value.d) : std::string("NaN"));
+    case JsonNumber::Kind::kRaw:
+      break;
+  }
+  return "the number " + std::string(value.literal);
+}
+
+}  // namespace
+}  // namespace detail
+
+void JsonDecoder::WrongValue(std::string found, std::string_view kind) {
+  detail::Decoder::Of(*this).Report(std::move(found), kind);
 }
 
 void JsonDecoder::WrongKind(const Json& value, std::string_view kind) {
@@ -110,66 +223,25 @@ std::string FoldKey(std::string_view key) {
   return out;
 }
 
-std::string NumberLiteral(const Json& value) {
-  if (value.is_number_unsigned()) return "the number " + std::to_string(value.get<std::uint64_t>());
-  if (value.is_number_integer()) return "the number " + std::to_string(value.get<std::int64_t>());
-  if (value.is_number_float()) {
-    double d = value.get<double>();
-    return "the number " + (std::isfinite(d) ? JsonDoubleText(d) : std::string("NaN"));
-  }
-  if (IsRawNumber(value)) return "the number " + RawNumberText(value);
-  return std::string(JsonKindName(value));
+Result<std::string> TextOf(const Json& value) {
+  JsonWriter out(JsonStyle{"", "", false, false, true});
+  out.Value(value);
+  if (!out.ok()) return Result<std::string>(out.error());
+  return Result<std::string>(out.Take());
 }
 
-KindName RecordKind(const std::string& name) {
-  bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string::npos;
-  return {std::string(vowel ? "an " : "a ") + name + " record", name + " records"};
+void ReadTree(JsonReader& in, void* value, JsonDecoder& d,
+              void (*read)(const Json& tree, void* value, JsonDecoder& d)) {
+  Json tree;
+  if (in.ReadValue(tree)) read(tree, value, d);
 }
 
 namespace {
 
-// What an integer member takes, for a number that does not fit it.
-template <class T>
-std::string IntegerRange(const JsonNumber& in, std::string_view kind, T min, T max) {
-  const bool integral =
-      in.kind != JsonNumber::Kind::kDouble && (in.kind != JsonNumber::Kind::kRaw || in.Integral());
-  if (!integral) return std::string(kind) + " without a fraction or exponent";
-  return std::string(kind) + " from " + std::to_string(min) + " to " + std::to_string(max);
-}
+// ---------------------------------------------------------------------------------------------
+// Keys
 
-// The number at `in`, or the mismatch reported.
-bool TakeNumber(JsonReader& in, JsonToken token, JsonNumber& n, std::string_view kind,
-                JsonDecoder& d) {
-  if (token != JsonToken::kNumber) {
-    Mismatch(in, token, kind, d);
-    return false;
-  }
-  return in.ReadNumber(n);
-}
-
-}  // namespace
-
-std::string NumberLiteral(const JsonNumber& value) {
-  switch (value.kind) {
-    case JsonNumber::Kind::kInt:
-      return "the number " + std::to_string(value.i);
-    case JsonNumber::Kind::kUint:
-      return "the number " + std::to_string(value.u);
-    case JsonNumber::Kind::kDouble:
-      return "the number " +
-             (std::isfinite(value.d) ? JsonDoubleText(value.d) : std::string("NaN"));
-    case JsonNumber::Kind::kRaw:
-      break;
-  }
-  return "the number " + std::string(value.literal);
-}
-
-void Mismatch(JsonReader& in, JsonToken token, std::string_view kind, JsonDecoder& d) {
-  if (token == JsonToken::kError) return;
-  d.WrongKind(token, kind);
-  in.Skip();
-}
-
+// True when `key` folds to `folded`.
 bool FoldsTo(std::string_view key, std::string_view folded) {
   // ASCII keys fold letter by letter; others through the whole folding.
   bool ascii = true;
@@ -189,8 +261,6 @@ bool FoldsTo(std::string_view key, std::string_view folded) {
   return true;
 }
 
-namespace {
-
 constexpr std::uint32_t kFnvBasis = 2166136261u;
 constexpr std::uint32_t kFnvPrime = 16777619u;
 
@@ -200,19 +270,79 @@ std::uint32_t KeyHash(std::string_view key) {
   return h;
 }
 
-}  // namespace
+// The keys of a record's members (views of the members' own texts), and the member an input key
+// fills: exact key, else the first whose key equals it without regard to case (folded keys are
+// compared by hash first).
+class KeyIndex {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  void Add(std::string_view key, std::string_view folded) {
+    for (std::string_view k : keys_) unique_ = unique_ && k != key;
+    keys_.push_back(key);
+    KeyBlock block{};
+    std::memcpy(block.bytes, key.data(), key.size() < 16 ? key.size() : 16);
+    block.size = key.size();
+    block.beyond = key.size() < 16 ? (0xffffu << key.size()) & 0xffffu : 0;
+    blocks_.push_back(block);
+    folded_.push_back(folded);
+    folded_hashes_.push_back(KeyHash(folded));
+  }
+  // `hint` is tried first.
+  std::size_t Find(std::string_view key, std::size_t hint) const;
+  // True when `key` is exactly the key of member `i` (< the number of members).
+  [[gnu::always_inline]] bool Is(std::size_t i, std::string_view key) const {
+    const std::string_view k = keys_[i];
+    if (k.size() != key.size()) return false;
+    // Keys are short: compared eight bytes at a time, the last block overlapping the one before.
+    const char* a = k.data();
+    const char* b = key.data();
+    std::size_t n = k.size();
+    if (n >= 8) {
+      for (; n > 8; n -= 8, a += 8, b += 8) {
+        if (Load8(a) != Load8(b)) return false;
+      }
+      return Load8(a + n - 8) == Load8(b + n - 8);
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+      if (a[j] != b[j]) return false;
+    }
+    return true;
+  }
+  // The same for a key with at least sixteen bytes readable from its start (a key standing in
+  // the input text, away from its end): keys of up to sixteen bytes are compared in one block.
+  [[gnu::always_inline]] bool IsInText(std::size_t i, std::string_view key) const {
+#if defined(__SSE2__)
+    const KeyBlock& b = blocks_[i];
+    if (b.size != key.size()) return false;
+    if (b.size > 16) return Is(i, key);
+    const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
+    const __m128i own = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bytes));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(given, own)));
+    return (same | b.beyond) == 0xffff;
+#else
+    return Is(i, key);
+#endif
+  }
+  bool unique() const { return unique_; }
 
-void KeyIndex::Add(std::string_view key, std::string_view folded) {
-  for (std::string_view k : keys_) unique_ = unique_ && k != key;
-  keys_.push_back(key);
-  KeyBlock block{};
-  std::memcpy(block.bytes, key.data(), key.size() < 16 ? key.size() : 16);
-  block.size = key.size();
-  block.beyond = key.size() < 16 ? (0xffffu << key.size()) & 0xffffu : 0;
-  blocks_.push_back(block);
-  folded_.push_back(folded);
-  folded_hashes_.push_back(KeyHash(folded));
-}
+ private:
+  // A key's first sixteen bytes (zeros after its end), its length and one bit for each byte of
+  // the block past its end.
+  struct KeyBlock {
+    alignas(16) char bytes[16];
+    std::size_t size;
+    unsigned beyond;
+  };
+  static std::uint64_t Load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  std::vector<KeyBlock> blocks_;
+  std::vector<std::string_view> keys_, folded_;
+  std::vector<std::uint32_t> folded_hashes_;
+  bool unique_ = true;  // no two members share a key
+};
 
 std::size_t KeyIndex::Find(std::string_view key, std::size_t hint) const {
   const std::size_t n = keys_.size();
@@ -241,6 +371,7 @@ std::size_t KeyIndex::Find(std::string_view key, std::size_t hint) const {
   return kNone;
 }
 
+// Of keys given more than once, which occurrences a later one replaces.
 std::vector<bool> Replaced(const std::vector<std::string>& keys) {
   std::vector<bool> replaced(keys.size(), false);
   constexpr std::size_t kIndexFrom = 32;
@@ -262,6 +393,37 @@ std::vector<bool> Replaced(const std::vector<std::string>& keys) {
   return replaced;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Reading helpers shared by the kinds
+
+// A value of a kind that the member does not take: reported, and passed over.
+void Mismatch(JsonReader& in, JsonToken token, std::string_view kind, JsonDecoder& d) {
+  if (token == JsonToken::kError) return;
+  d.WrongKind(token, kind);
+  in.Skip();
+}
+
+// What an integer member takes, for a number that does not fit it.
+template <class T>
+std::string IntegerRange(const JsonNumber& in, std::string_view kind, T min, T max) {
+  const bool integral =
+      in.kind != JsonNumber::Kind::kDouble && (in.kind != JsonNumber::Kind::kRaw || in.Integral());
+  if (!integral) return std::string(kind) + " without a fraction or exponent";
+  return std::string(kind) + " from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+// The number at `in`, or the mismatch reported.
+bool TakeNumber(JsonReader& in, JsonToken token, JsonNumber& n, std::string_view kind,
+                JsonDecoder& d) {
+  if (token != JsonToken::kNumber) {
+    Mismatch(in, token, kind, d);
+    return false;
+  }
+  return in.ReadNumber(n);
+}
+
+// Reads an integral literal into [min, max] (the value is not null); reports the failure to `d`
+// and returns false.
 bool ReadSigned(JsonReader& in, JsonToken token, std::int64_t min, std::int64_t max,
                 std::int64_t& out, std::string_view kind, JsonDecoder& d) {
   JsonNumber n;
@@ -311,37 +473,6 @@ bool ReadUnsigned(JsonReader& in, JsonToken token, std::uint64_t max, std::uint6
   return false;
 }
 
-Result<std::string> TextOf(const Json& value) {
-  JsonWriter out(JsonStyle{"", "", false, false, true});
-  out.Value(value);
-  if (!out.ok()) return Result<std::string>(out.error());
-  return Result<std::string>(out.Take());
-}
-
-}  // namespace detail
-
-void JsonCodec<std::string>::ReadOther(JsonReader& in, JsonToken token, JsonDecoder& d) {
-  if (token == JsonToken::kNull) {
-    in.ReadNull();
-    return;
-  }
-  detail::Mismatch(in, token, "a string", d);
-}
-
-void JsonCodec<bool>::Read(JsonReader& in, bool& value, JsonDecoder& d) {
-  JsonToken token = in.Peek();
-  if (token == JsonToken::kNull) {
-    in.ReadNull();
-    return;
-  }
-  if (token != JsonToken::kTrue && token != JsonToken::kFalse) {
-    return detail::Mismatch(in, token, "a boolean", d);
-  }
-  in.ReadBool(value);
-}
-
-namespace {
-
 // A number member's value: false when null, another kind, or a syntax error.
 bool ReadFloating(JsonReader& in, JsonNumber& n, JsonDecoder& d) {
   JsonToken token = in.Peek();
@@ -349,56 +480,184 @@ bool ReadFloating(JsonReader& in, JsonNumber& n, JsonDecoder& d) {
     in.ReadNull();
     return false;
   }
-  return detail::TakeNumber(in, token, n, "a number", d);
+  return TakeNumber(in, token, n, "a number", d);
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------------------------
+// The scalar kinds (the K of kFunctionsOf<K, T>)
 
-void JsonCodec<double>::Read(JsonReader& in, double& value, JsonDecoder& d) {
-  JsonNumber n;
-  if (!ReadFloating(in, n, d)) return;
-  double v = n.Value();
-  if (!std::isfinite(v)) return d.WrongNumber(n, "a number in the range of a double");
-  value = v;
-}
-
-void JsonCodec<float>::Read(JsonReader& in, float& value, JsonDecoder& d) {
-  JsonNumber n;
-  if (!ReadFloating(in, n, d)) return;
-  double v = n.Value();
-  float f = static_cast<float>(v);
-  if (!std::isfinite(v) || !std::isfinite(f)) {
-    return d.WrongNumber(n, "a number in the range of a float");
+struct TextKind {
+  static KindName Kind() { return {"a string", "strings"}; }
+  static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
+  static void Read(JsonReader& in, std::string& value, JsonDecoder& d) {
+    const JsonToken token = in.Peek();
+    if (token == JsonToken::kString) {
+      in.ReadString(value);
+    } else {
+      ReadOther(in, token, d);
+    }
   }
-  value = f;
-}
-
-void JsonCodec<std::chrono::nanoseconds>::Read(JsonReader& in, std::chrono::nanoseconds& value,
-                                               JsonDecoder& d) {
-  JsonToken token = in.Peek();
-  if (token == JsonToken::kNull) {
-    in.ReadNull();
-    return;
+  static void Replace(JsonReader& in, std::string& value, const std::string& baseline,
+                      JsonDecoder& d) {
+    const JsonToken token = in.Peek();
+    if (token == JsonToken::kString) {
+      in.ReadString(value);
+    } else {
+      value = baseline;
+      ReadOther(in, token, d);
+    }
   }
-  std::int64_t v = 0;
-  if (detail::ReadSigned(in, token, std::numeric_limits<std::int64_t>::min(),
-                         std::numeric_limits<std::int64_t>::max(), v, "a duration in nanoseconds",
-                         d)) {
-    value = std::chrono::nanoseconds(v);
+  static bool IsEmpty(const std::string& value) { return value.empty(); }
+  static void Check(JsonReader& in, JsonDecoder& d) {
+    const JsonToken token = in.Peek();
+    if (token == JsonToken::kString) {
+      in.Skip();  // the text found and checked, not copied
+    } else {
+      ReadOther(in, token, d);
+    }
+  }
+  // null (the text stays as it is), another kind or a syntax error.
+  static void ReadOther(JsonReader& in, JsonToken token, JsonDecoder& d) {
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return;
+    }
+    Mismatch(in, token, "a string", d);
+  }
+};
+// Sets a text to `baseline`; an empty text just empties the one there.
+void ResetText(void* value, const void* baseline) {
+  auto& text = *static_cast<std::string*>(value);
+  const auto& from = *static_cast<const std::string*>(baseline);
+  if (from.empty()) {
+    text.clear();
+  } else {
+    text = from;
   }
 }
 
-void JsonCodec<Json>::Read(JsonReader& in, Json& value, JsonDecoder&) {
-  Json read;
-  if (in.ReadValue(read)) value = std::move(read);
-}
+struct BoolKind {
+  static KindName Kind() { return {"a boolean", "booleans"}; }
+  static void Write(JsonWriter& out, bool value) { out.Bool(value); }
+  static void Read(JsonReader& in, bool& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return;
+    }
+    if (token != JsonToken::kTrue && token != JsonToken::kFalse) {
+      return Mismatch(in, token, "a boolean", d);
+    }
+    in.ReadBool(value);
+  }
+  static bool IsEmpty(bool value) { return !value; }
+};
 
-void JsonCodec<nlohmann::json>::Read(JsonReader& in, nlohmann::json& value, JsonDecoder&) {
-  Json read;
-  if (in.ReadValue(read)) value = nlohmann::json(read);
-}
+template <class I>
+struct IntegerKind {
+  static KindName Kind() { return {"an integer", "integers"}; }
+  static void Write(JsonWriter& out, I value) {
+    if constexpr (std::is_signed_v<I>) {
+      out.Int(static_cast<std::int64_t>(value));
+    } else {
+      out.Uint(static_cast<std::uint64_t>(value));
+    }
+  }
+  static void Read(JsonReader& in, I& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return;
+    }
+    if constexpr (std::is_signed_v<I>) {
+      std::int64_t v = 0;
+      if (ReadSigned(in, token, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), v,
+                     "an integer", d)) {
+        value = static_cast<I>(v);
+      }
+    } else {
+      std::uint64_t v = 0;
+      if (ReadUnsigned(in, token, std::numeric_limits<I>::max(), v, "an integer", d)) {
+        value = static_cast<I>(v);
+      }
+    }
+  }
+  static bool IsEmpty(I value) { return value == 0; }
+};
 
-namespace {
+struct DoubleKind {
+  static KindName Kind() { return {"a number", "numbers"}; }
+  static void Write(JsonWriter& out, double value) { out.Double(value); }
+  static void Read(JsonReader& in, double& value, JsonDecoder& d) {
+    JsonNumber n;
+    if (!ReadFloating(in, n, d)) return;
+    double v = n.Value();
+    if (!std::isfinite(v)) return d.WrongNumber(n, "a number in the range of a double");
+    value = v;
+  }
+  static bool IsEmpty(double value) { return value == 0; }
+};
+
+struct FloatKind {
+  static KindName Kind() { return {"a number", "numbers"}; }
+  static void Write(JsonWriter& out, float value) { out.Float32(value); }
+  static void Read(JsonReader& in, float& value, JsonDecoder& d) {
+    JsonNumber n;
+    if (!ReadFloating(in, n, d)) return;
+    double v = n.Value();
+    float f = static_cast<float>(v);
+    if (!std::isfinite(v) || !std::isfinite(f)) {
+      return d.WrongNumber(n, "a number in the range of a float");
+    }
+    value = f;
+  }
+  static bool IsEmpty(float value) { return value == 0; }
+};
+
+// Durations as integer counts of nanoseconds.
+struct NanosecondsKind {
+  static KindName Kind() { return {"a duration in nanoseconds", "durations in nanoseconds"}; }
+  static void Write(JsonWriter& out, std::chrono::nanoseconds value) { out.Int(value.count()); }
+  static void Read(JsonReader& in, std::chrono::nanoseconds& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return;
+    }
+    std::int64_t v = 0;
+    if (ReadSigned(in, token, std::numeric_limits<std::int64_t>::min(),
+                   std::numeric_limits<std::int64_t>::max(), v, "a duration in nanoseconds", d)) {
+      value = std::chrono::nanoseconds(v);
+    }
+  }
+  static bool IsEmpty(std::chrono::nanoseconds value) { return value.count() == 0; }
+};
+
+// A free JSON value (the kind "any JSON value").
+struct FreeJsonKind {
+  static KindName Kind() { return {"any JSON value", "JSON values"}; }
+  static void Write(JsonWriter& out, const Json& value) { out.Value(value); }
+  static void Read(JsonReader& in, Json& value, JsonDecoder&) {
+    Json read;
+    if (in.ReadValue(read)) value = std::move(read);
+  }
+  static bool IsEmpty(const Json& value) { return value.is_null() || value.is_discarded(); }
+  static void Check(JsonReader& in, JsonDecoder&) { in.Skip(); }
+};
+
+// The same for values held in nlohmann::json (keys sorted by the map itself).
+struct NlohmannJsonKind {
+  static KindName Kind() { return {"any JSON value", "JSON values"}; }
+  static void Write(JsonWriter& out, const nlohmann::json& value) { out.Value(value); }
+  static void Read(JsonReader& in, nlohmann::json& value, JsonDecoder&) {
+    Json read;
+    if (in.ReadValue(read)) value = nlohmann::json(read);
+  }
+  static bool IsEmpty(const nlohmann::json& value) {
+    return value.is_null() || value.is_discarded();
+  }
+  static void Check(JsonReader& in, JsonDecoder&) { in.Skip(); }
+};
 
 // The texts of the times a thread wrote last, by a hash of the time: records often hold the
 // same time more than once (the zero time, a creation time repeated), and the text is costly to
@@ -441,72 +700,860 @@ class TimeTexts {
   Entry entries_[kSlots];
 };
 
-}  // namespace
-
-void JsonCodec<Time>::Write(JsonWriter& out, const Time& value) {
-  thread_local TimeTexts kept;
-  if (std::string_view text = kept.Find(value); !text.empty()) {
-    out.String(text);
-    return;
+// Times as RFC 3339 texts; null leaves the time as it is. A time is never empty.
+struct TimeKind {
+  static KindName Kind() { return {"a time in RFC 3339 form", "times in RFC 3339 form"}; }
+  static void Write(JsonWriter& out, const Time& value) {
+    thread_local TimeTexts kept;
+    if (std::string_view text = kept.Find(value); !text.empty()) {
+      out.String(text);
+      return;
+    }
+    const RFC3339Text text(value);
+    if (text.year() < 0 || text.year() > 9999) {
+      out.Fail(Error::New("cannot write the time " + std::string(text.view()) +
+                          " as JSON: its year is outside 0 to 9999"));
+    } else {
+      kept.Keep(value, text.view());
+    }
+    out.String(text.view());
   }
-  const RFC3339Text text(value);
-  if (text.year() < 0 || text.year() > 9999) {
-    out.Fail(Error::New("cannot write the time " + std::string(text.view()) +
-                        " as JSON: its year is outside 0 to 9999"));
-  } else {
-    kept.Keep(value, text.view());
-  }
-  out.String(text.view());
-}
-
-void JsonCodec<Time>::Read(JsonReader& in, Time& value, JsonDecoder& d) {
-  JsonToken token = in.Peek();
-  if (token == JsonToken::kNull) {
-    in.ReadNull();
-    return;
-  }
-  if (token != JsonToken::kString) return detail::Mismatch(in, token, Kind().one, d);
-  std::string_view text;
-  std::string scratch;
-  if (!in.ReadString(text, scratch)) return;
-  if (ParseServiceTime(text, value)) return;
-  Result<Time> parsed = ParseRFC3339(text);
-  if (!parsed.ok()) return d.WrongValue("the string " + QuoteText(text), Kind().one);
-  value = std::move(*parsed);
-}
-
-// A time in the service's form replaces every part of `value`; anything else starts from the
-// baseline.
-void JsonCodec<Time>::Replace(JsonReader& in, Time& value, const Time& baseline, JsonDecoder& d) {
-  if (in.Peek() == JsonToken::kString) {
-    const JsonReader::Mark here = in.Here();
+  static void Read(JsonReader& in, Time& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      return;
+    }
+    if (token != JsonToken::kString) return Mismatch(in, token, Kind().one, d);
     std::string_view text;
     std::string scratch;
-    if (!in.ReadString(text, scratch)) return;  // the syntax error ends the whole reading
+    if (!in.ReadString(text, scratch)) return;
     if (ParseServiceTime(text, value)) return;
-    in.Seek(here);
+    Result<Time> parsed = ParseRFC3339(text);
+    if (!parsed.ok()) return d.WrongValue("the string " + QuoteText(text), Kind().one);
+    value = std::move(*parsed);
   }
-  value = baseline;
-  Read(in, value, d);
+  // A time in the service's form replaces every part of `value`; anything else starts from the
+  // baseline.
+  static void Replace(JsonReader& in, Time& value, const Time& baseline, JsonDecoder& d) {
+    if (in.Peek() == JsonToken::kString) {
+      const JsonReader::Mark here = in.Here();
+      std::string_view text;
+      std::string scratch;
+      if (!in.ReadString(text, scratch)) return;  // the syntax error ends the whole reading
+      if (ParseServiceTime(text, value)) return;
+      in.Seek(here);
+    }
+    value = baseline;
+    Read(in, value, d);
+  }
+  static bool IsEmpty(const Time&) { return false; }
+};
+
+// Whole seconds since the epoch; null and 0 read as the epoch in the local zone.
+struct UnixTimeKind {
+  static KindName Kind() { return {"a time in seconds since 1970", "times in seconds since 1970"}; }
+  static void Write(JsonWriter& out, const UnixTime& value) {
+    out.Int(value.value.UnixSeconds());
+  }
+  static void Read(JsonReader& in, UnixTime& value, JsonDecoder& d) {
+    JsonToken token = in.Peek();
+    if (token == JsonToken::kNull) {
+      in.ReadNull();
+      value.value = Time::Unix(0).Local();
+      return;
+    }
+    std::int64_t seconds = 0;
+    if (!ReadSigned(in, token, std::numeric_limits<std::int64_t>::min(),
+                    std::numeric_limits<std::int64_t>::max(), seconds, Kind().one, d)) {
+      return;
+    }
+    value.value = Time::Unix(seconds).Local();
+  }
+  static bool IsEmpty(const UnixTime&) { return false; }
+};
+
+template <class K, class T, void (*kAssign)(void*, const void*) = &Assign<T>>
+constexpr Codec Scalar() {
+  return {&kFunctionsOf<K, T>, nullptr, nullptr, sizeof(T), kAssign, &Fresh<T>};
 }
 
-void JsonCodec<UnixTime>::Write(JsonWriter& out, const UnixTime& value) {
-  out.Int(value.value.UnixSeconds());
+// ---------------------------------------------------------------------------------------------
+// Calling a kind's table
+
+inline void Write(const Codec& c, JsonWriter& out, const void* value) {
+  c.functions->write(c, out, value);
+}
+inline void Read(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
+  c.functions->read(c, in, value, d);
+}
+// Reads one value over `value` so that it ends exactly as reading it into a copy of `baseline`
+// would leave that copy, keeping the room `value` already holds where its kind can: texts keep
+// their capacity, lists read into their items, records into their members. Other kinds start
+// again from a copy of `baseline`.
+inline void ReplaceInto(const Codec& c, JsonReader& in, void* value, const void* baseline,
+                        JsonDecoder& d) {
+  if (c.functions->replace != nullptr) return c.functions->replace(c, in, value, baseline, d);
+  c.assign(value, baseline);
+  c.functions->read(c, in, value, d);
+}
+inline void Check(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  c.functions->check(c, in, d);
+}
+inline KindName KindOf(const Codec& c) { return c.functions->kind(c); }
+// A value set as a fresh one: an optional absent, a List or StringMap never set, a std::vector or
+// std::map emptied.
+inline void MakeFresh(const Codec& c, void* value) { c.assign(value, c.fresh()); }
+// Whether a list, map or record (`want`) stands at `in`. Else null is read (`null` set), and any
+// other kind reported as not what the member holds and passed over.
+bool Opens(const Codec& c, JsonReader& in, JsonToken want, JsonDecoder& d, bool& null) {
+  const JsonToken token = in.Peek();
+  null = token == JsonToken::kNull;
+  if (null) {
+    in.ReadNull();
+    return false;
+  }
+  if (token != want) {
+    Mismatch(in, token, KindOf(c).one, d);
+    return false;
+  }
+  return true;
 }
 
-void JsonCodec<UnixTime>::Read(JsonReader& in, UnixTime& value, JsonDecoder& d) {
+}  // namespace
+
+const Codec kScalars[kScalarKinds] = {
+    Scalar<TextKind, std::string, &ResetText>(),
+    Scalar<BoolKind, bool>(),
+    Scalar<IntegerKind<std::int8_t>, std::int8_t>(),
+    Scalar<IntegerKind<std::int16_t>, std::int16_t>(),
+    Scalar<IntegerKind<std::int32_t>, std::int32_t>(),
+    Scalar<IntegerKind<std::int64_t>, std::int64_t>(),
+    Scalar<IntegerKind<std::uint8_t>, std::uint8_t>(),
+    Scalar<IntegerKind<std::uint16_t>, std::uint16_t>(),
+    Scalar<IntegerKind<std::uint32_t>, std::uint32_t>(),
+    Scalar<IntegerKind<std::uint64_t>, std::uint64_t>(),
+    Scalar<FloatKind, float>(),
+    Scalar<DoubleKind, double>(),
+    Scalar<NanosecondsKind, std::chrono::nanoseconds>(),
+    Scalar<FreeJsonKind, Json>(),
+    Scalar<NlohmannJsonKind, nlohmann::json>(),
+    Scalar<TimeKind, Time>(),
+    Scalar<UnixTimeKind, UnixTime>(),
+};
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+namespace {
+// Members whose keys the walk keeps track of (for the careful pass and for replacing reads).
+constexpr std::size_t kTracked = 64;
+
+struct Slot {
+  std::string key;
+  std::string folded;
+  std::string quoted;        // in quotes, "<", ">", "&" escaped
+  std::string quoted_plain;  // and not escaped
+  Written written;
+  std::ptrdiff_t offset;
+  const Codec* codec;
+  const void* extension;
+  bool text;     // a std::string or a text type
+  bool trivial;  // a boolean, number or duration: set to the baseline by copying its bytes
+};
+}  // namespace
+
+struct RecordTable::Layout {
+  std::vector<Slot> members;  // room reserved for all at once: the index holds views of the keys
+  // How many items each member's list held last time it was read (for a member that is a list).
+  std::unique_ptr<std::atomic<std::size_t>[]> hints;
+  KeyIndex index;
+};
+
+RecordTable::RecordTable(std::string name, std::size_t members)
+    : name_(std::move(name)), layout_(std::make_unique<Layout>()) {
+  layout_->members.reserve(members);
+  layout_->hints = std::make_unique<std::atomic<std::size_t>[]>(members);
+}
+
+RecordTable::~RecordTable() = default;
+
+void RecordTable::Add(const MemberDecl& member) {
+  Layout& t = *layout_;
+  std::string key(member.key);
+  std::string folded = FoldKey(key);
+  std::string quoted = QuoteJson(key, true);
+  std::string plain = QuoteJson(key, false);
+  t.members.push_back({std::move(key), std::move(folded), std::move(quoted), std::move(plain),
+                       member.written, member.offset, member.codec, member.extension,
+                       member.codec == &kScalars[kText],
+                       member.codec >= &kScalars[kBool] && member.codec <= &kScalars[kNanoseconds]});
+  t.index.Add(t.members.back().key, t.members.back().folded);
+}
+
+std::size_t RecordTable::size() const { return layout_->members.size(); }
+
+RecordTable::MemberView RecordTable::member(std::size_t i) const {
+  const Slot& m = layout_->members[i];
+  return {m.key, m.written, m.offset, m.extension};
+}
+
+void RecordTable::WriteRecord(JsonWriter& out, const void* record, const void* replaced,
+                              void (*write_replaced)(void*, JsonWriter&), void* context) const {
+  out.BeginObject();
+  const bool escape_html = out.style().escape_html;
+  for (const Slot& m : layout_->members) {
+    const char* at = static_cast<const char*>(record) + m.offset;
+    if (m.written == Written::kWhenSet && m.codec->functions->is_empty(*m.codec, at)) continue;
+    out.QuotedKey(escape_html ? m.quoted : m.quoted_plain);
+    if (replaced != nullptr && at == replaced) {
+      write_replaced(context, out);
+      continue;
+    }
+    Write(*m.codec, out, at);
+  }
+  out.EndObject();
+}
+
+namespace {
+
+enum class Mode { kRead, kReplace, kCheck };
+
+// Whether member `i` is stored, by the bits of a selection (null: all are).
+inline bool Stored(const std::uint64_t* kept, std::size_t i) {
+  return kept == nullptr || ((kept[i / 64] >> (i % 64)) & 1) != 0;
+}
+
+// Reads the object at `in` into `record`, key by key in input order. kReplace: so that it ends
+// as reading into a copy of `baseline` would (each member given is read over as if it were the
+// baseline's, every member not given is set to the baseline's). kCheck: every member is read by
+// its rules, and stored nowhere (`record` is null). A member given twice (by one key or by keys
+// that differ in case) makes the walk ask for a careful pass (Decoder::SawRepeat).
+template <Mode kMode>
+void Walk(const RecordTable& table, JsonReader& in, char* record, const char* baseline,
+          Decoder& d) {
+  if (!in.BeginObject()) return;
+  const RecordTable::Layout& t = table.layout();
+  const std::size_t n = t.members.size();
+  const std::uint64_t* kept = kMode == Mode::kCheck ? nullptr : d.KeptOf(table);
+  if (kMode != Mode::kReplace && n > kTracked) d.SawRepeat();
+  std::uint64_t filled = 0;
+  std::uint64_t stored = 0;
+  std::size_t hint = 0;
+  std::string_view key;
+  const auto text_begin = reinterpret_cast<std::uintptr_t>(in.text().data());
+  const std::uintptr_t text_end = text_begin + in.text().size();
+  d.Enter(table.name(), {});
+  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+    // Replies keep the declared order, leaving out some members: the member after the previous
+    // one comes first, then those after it.
+    std::size_t i = hint;
+    const auto at = reinterpret_cast<std::uintptr_t>(key.data());
+    if (at >= text_begin && at + 16 <= text_end) {
+      if (t.index.unique()) {
+        while (i < n && !t.index.IsInText(i, key)) ++i;
+      } else if (i < n && !t.index.IsInText(i, key)) {
+        i = n;
+      }
+    } else if (t.index.unique()) {
+      while (i < n && !t.index.Is(i, key)) ++i;
+    } else if (i < n && !t.index.Is(i, key)) {
+      i = n;
+    }
+    if (i == n) i = t.index.Find(key, hint);
+    if (i == KeyIndex::kNone) {
+      in.Skip();
+      continue;
+    }
+    const bool store = kMode != Mode::kCheck && Stored(kept, i);
+    if (i < kTracked) {
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      if (filled & bit) d.SawRepeat();
+      filled |= bit;
+      if (store) stored |= bit;
+    }
+    hint = i + 1;
+    const Slot& m = t.members[i];
+    if (m.text && in.Peek() == JsonToken::kString) {
+      // A text given as a text, straight into the member (where the walk is matters only to a
+      // member that fails, and a text read fails only on syntax).
+      if (store) {
+        in.ReadString(*reinterpret_cast<std::string*>(record + m.offset));
+      } else {
+        in.Skip();
+      }
+      continue;
+    }
+    d.MoveToMember(m.key);
+    if (!store) {
+      Check(*m.codec, in, d);
+      continue;
+    }
+    d.OfferListHint(&t.hints[i]);
+    if constexpr (kMode == Mode::kReplace) {
+      if (m.trivial) {
+        std::memcpy(record + m.offset, baseline + m.offset, m.codec->size);
+        Read(*m.codec, in, record + m.offset, d);
+      } else {
+        ReplaceInto(*m.codec, in, record + m.offset, baseline + m.offset, d);
+      }
+    } else {
+      Read(*m.codec, in, record + m.offset, d);
+    }
+    d.OfferListHint(nullptr);
+  }
+  d.Leave();
+  if constexpr (kMode == Mode::kReplace) {
+    // The members not given, or not stored, are as in the baseline.
+    const std::uint64_t all =
+        n == kTracked ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    for (std::uint64_t rest = all & ~stored; rest != 0; rest &= rest - 1) {
+      const Slot& m = t.members[static_cast<std::size_t>(std::countr_zero(rest))];
+      m.codec->assign(record + m.offset, baseline + m.offset);
+    }
+  }
+}
+
+// The careful pass: each object is looked over first and, of a key given twice, only the later
+// one is read, at the later one's place. A null `record`: checked only.
+void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decoder& d) {
+  if (!in.BeginObject()) return;
+  const RecordTable::Layout& t = table.layout();
+  const std::uint64_t* kept = d.KeptOf(table);
+  std::vector<std::string> keys;
+  std::vector<std::size_t> filled;
+  std::vector<JsonReader::Mark> values;
+  std::string_view key;
+  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+    const std::size_t i = t.index.Find(key, 0);
+    if (i != KeyIndex::kNone) {
+      keys.emplace_back(key);
+      filled.push_back(i);
+      values.push_back(in.Here());
+    }
+    if (!in.Skip()) return;
+  }
+  if (in.failed()) return;
+  const JsonReader::Mark end = in.Here();
+  const std::vector<bool> replaced = Replaced(keys);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (replaced[k]) continue;
+    in.Seek(values[k]);
+    const Slot& m = t.members[filled[k]];
+    d.Enter(table.name(), m.key);
+    if (record != nullptr && Stored(kept, filled[k])) {
+      Read(*m.codec, in, record + m.offset, d);
+    } else {
+      Check(*m.codec, in, d);
+    }
+    d.Leave();
+  }
+  in.Seek(end);
+}
+
+// A null `record`: checked only.
+void ReadRecordObject(const RecordTable& table, JsonReader& in, void* record, Decoder& d) {
+  if (d.careful()) return ReadCarefully(table, in, static_cast<char*>(record), d);
+  if (record == nullptr) return Walk<Mode::kCheck>(table, in, nullptr, nullptr, d);
+  Walk<Mode::kRead>(table, in, static_cast<char*>(record), nullptr, d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+// One list being read in pieces.
+struct ListReading {
+  const JsonReader* in;  // standing at the list's first item
+  const Decoder* d;
+  char* items;  // of the list's length
+  std::size_t stride;
+  const Codec* item;
+  const void* fresh;  // replacing: what each item is read as if it started from
+};
+
+// Reads one piece of the list: its reader must end where the next piece begins.
+template <bool kReplace>
+bool ReadPiece(void* context, const ListPiece& piece, bool& repeated) {
+  const ListReading& list = *static_cast<const ListReading*>(context);
+  JsonReader r = list.in->Fork(piece.start);
+  Decoder pd = list.d->Piece();
+  for (std::size_t j = piece.first; j < piece.first + piece.count; ++j) {
+    if (j > piece.first && !r.NextItem(false)) return false;
+    char* at = list.items + j * list.stride;
+    if constexpr (kReplace) {
+      ReplaceInto(*list.item, r, at, list.fresh, pd);
+    } else {
+      Read(*list.item, r, at, pd);
+    }
+  }
+  r.SkipBlanks();
+  repeated = pd.saw_repeat();
+  return !r.failed() && pd.error().ok() && r.offset() == piece.end;
+}
+
+// Reads the items of the list at `in` (its bracket consumed) in pieces at once, each piece by a
+// reader and a walk of its own, straight into the items' places. True when every piece was read
+// without a failure of any kind, `in` then standing after the list; false when the list is to be
+// read in one go (a list too short to share out, anything unusual, or a failure in any piece:
+// reading the whole list again from its start then gives the values and the first failure
+// exactly as reading it in one go does), `items` then empty and `in` where it was.
+// `fresh` (replacing reads): the items already there are read into, as if they started from
+// `fresh`; else `items` comes empty.
+bool ReadItemsInPieces(JsonReader& in, const Codec& list, void* items, Decoder& d,
+                       const void* fresh) {
+  const Storage& s = *list.storage;
+  ListPieces split;
+  if (!SplitList(in.text(), in.offset(), split)) return false;
+  s.resize(items, split.items);
+  ListReading reading{&in, &d, static_cast<char*>(s.data(items)), list.item->size, list.item,
+                      fresh};
+  bool repeated = false;
+  if (!ReadPieces(split, fresh != nullptr ? &ReadPiece<true> : &ReadPiece<false>, &reading,
+                  repeated)) {
+    s.resize(items, 0);
+    return false;
+  }
+  if (repeated) d.SawRepeat();
+  in.Seek({split.close, in.Here().depth});
+  in.NextItem(false);  // the closing bracket
+  return true;
+}
+
+// Reads the list at `in` (a bracket stands there) into the std::vector at `items`. A list read as
+// a record's member makes room at once for about as many items as that member's list held last
+// time (a reply's records tend to be alike, page after page). A long list is read in pieces at
+// once (ReadItemsInPieces), with the same outcome.
+//
+// `replace`: the items already there are read into, as if each started fresh, further items are
+// added and those left over dropped; the room is kept. A list of booleans starts afresh.
+void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool replace) {
+  const Storage& s = *list.storage;
+  const Codec& item = *list.item;
+  const bool bits = s.data == nullptr;
+  if (bits) replace = false;
+  std::atomic<std::size_t>* hint = d.TakeListHint();
+  if (!replace) s.resize(items, 0);
+  if (!in.BeginArray()) return s.resize(items, 0);
+  const std::size_t expected = hint != nullptr ? hint->load(std::memory_order_relaxed) : 0;
+  if (expected != 0 && s.capacity(items) < expected) s.reserve(items, expected);
+  const bool read = !bits && !d.in_piece() && MayReadInPieces(in.text().size() - in.offset()) &&
+                    ReadItemsInPieces(in, list, items, d, replace ? item.fresh() : nullptr);
+  if (!read) {
+    const std::size_t had = s.size(items);
+    const void* fresh = replace ? item.fresh() : nullptr;
+    const bool texts = &item == &kScalars[kText];
+    char* data = bits ? nullptr : static_cast<char*>(s.data(items));
+    std::size_t n = 0;
+    d.EnterItem(0);
+    for (bool more = in.NextItem(true); more; more = in.NextItem(false), ++n) {
+      d.MoveToItem(n);
+      if (bits) {
+        bool bit = false;
+        Read(item, in, &bit, d);
+        s.push_bit(items, bit);
+        continue;
+      }
+      if (n >= had) {
+        s.resize(items, n + 1);
+        data = static_cast<char*>(s.data(items));
+      }
+      char* at = data + n * item.size;
+      if (texts && in.Peek() == JsonToken::kString) {
+        // A text given as a text, read over the one there or into a new one alike.
+        in.ReadString(*reinterpret_cast<std::string*>(at));
+      } else if (n < had) {
+        ReplaceInto(item, in, at, fresh, d);
+      } else {
+        Read(item, in, at, d);
+      }
+    }
+    d.Leave();
+    if (replace) s.resize(items, n);
+  }
+  const std::size_t n = s.size(items);
+  if (hint != nullptr) {
+    // A longer list raises the guess at once; shorter ones lower it by halves. The guess is only
+    // written when it changes: the pieces of a long list read their items' lists at once, and a
+    // guess that stays (lists alike) then costs no thread the others' writes.
+    const std::size_t guess = n >= expected ? n : n + (expected - n) / 2;
+    if (guess != expected) hint->store(guess, std::memory_order_relaxed);
+  }
+  // No more room left over than growing one item at a time would leave.
+  if (replace) return;
+  const std::size_t capacity = s.capacity(items);
+  if (capacity > 2 * n && (capacity - n) * item.size > 256) s.shrink(items);
+}
+
+// A list's items, long lists in pieces at once (base/json_writer.h).
+struct Positions {
+  std::size_t count;
+  std::size_t size() const { return count; }
+  std::size_t operator[](std::size_t i) const { return i; }
+};
+void WriteItemsOf(JsonWriter& out, const Codec& list, const void* items) {
+  const Storage& s = *list.storage;
+  const Codec& item = *list.item;
+  const Positions positions{s.size(items)};
+  if (s.data == nullptr) {
+    return WriteListItems(out, positions,
+                          [&](JsonWriter& w, std::size_t i) { w.Bool(s.bit(items, i)); });
+  }
+  const char* data = static_cast<const char*>(s.data(const_cast<void*>(items)));
+  WriteListItems(out, positions, [&](JsonWriter& w, std::size_t i) {
+    item.functions->write(item, w, data + i * item.size);
+  });
+}
+
+// List<T> (never set: null) and std::vector<T> (null reads as empty).
+const void* ItemsOf(const Codec& c, const void* value) {
+  return c.storage->contents != nullptr ? c.storage->contents(value) : value;
+}
+void* MutableItemsOf(const Codec& c, void* value) {
+  return c.storage->make_present != nullptr ? c.storage->make_present(value) : value;
+}
+void WriteList(const Codec& c, JsonWriter& out, const void* value) {
+  if (c.storage->present != nullptr && !c.storage->present(value)) {
+    out.Null();
+    return;
+  }
+  out.BeginArray();
+  WriteItemsOf(out, c, ItemsOf(c, value));
+  out.EndArray();
+}
+KindName ListKind(const Codec& c) {
+  std::string items = KindOf(*c.item).many;
+  return {"a list of " + items, "lists of " + items};
+}
+void ReadList(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kArray, d, null)) {
+    if (null) MakeFresh(c, value);
+    return;
+  }
+  ReadItems(c, in, MutableItemsOf(c, value), Decoder::Of(d), false);
+}
+void ReplaceList(const Codec& c, JsonReader& in, void* value, const void* baseline,
+                 JsonDecoder& d) {
+  if (in.Peek() != JsonToken::kArray) {
+    c.assign(value, baseline);
+    return ReadList(c, in, value, d);
+  }
+  ReadItems(c, in, MutableItemsOf(c, value), Decoder::Of(d), true);
+}
+bool ListIsEmpty(const Codec& c, const void* value) {
+  return c.storage->size(ItemsOf(c, value)) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Maps
+
+// An object's entries, into the std::map at `entries` (null: checked only). Into an empty map,
+// and unless the walk is careful, they are read in one go: a key given twice makes the walk start
+// again carefully (Decoder::SawRepeat). Else the object is looked over first: of a key given
+// twice only the later one is read.
+void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
+  const Storage& s = *map.storage;
+  const Codec& item = *map.item;
+  if (!in.BeginObject()) return;
+  std::string_view key;
+  bool added = false;
+  const std::string* stored = nullptr;
+  // Reads (or checks) the value of `key`: as into a fresh value, in place of any value it had.
+  const auto read = [&](std::string_view entry_key) {
+    void* value = nullptr;
+    if (entries != nullptr) {
+      value = s.entry(entries, entry_key, added, stored);
+      if (!added) item.assign(value, item.fresh());
+    }
+    return value;
+  };
+  if (!d.careful() && (entries == nullptr || s.size(entries) == 0)) {
+    std::unordered_set<std::string> seen;  // checking: the keys, for the path and repeats
+    for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+      void* value = read(key);
+      if (value == nullptr) {
+        auto [at, first] = seen.emplace(key);
+        added = first;
+        stored = &*at;
+      }
+      if (!added) d.SawRepeat();
+      d.EnterEntry(*stored);
+      value != nullptr ? Read(item, in, value, d) : Check(item, in, d);
+      d.Leave();
+    }
+    return;
+  }
+  std::vector<std::string> keys;
+  std::vector<JsonReader::Mark> values;
+  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+    keys.emplace_back(key);
+    values.push_back(in.Here());
+    if (!in.Skip()) return;
+  }
+  if (in.failed()) return;
+  const JsonReader::Mark end = in.Here();
+  const std::vector<bool> replaced = Replaced(keys);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (replaced[i]) continue;
+    in.Seek(values[i]);
+    void* value = read(keys[i]);
+    d.EnterEntry(keys[i]);
+    value != nullptr ? Read(item, in, value, d) : Check(item, in, d);
+    d.Leave();
+  }
+  in.Seek(end);
+}
+
+// StringMap<T> (never set: null) and std::map<std::string, T> (null reads as empty).
+void WriteMap(const Codec& c, JsonWriter& out, const void* value) {
+  if (c.storage->present != nullptr && !c.storage->present(value)) {
+    out.Null();
+    return;
+  }
+  out.BeginObject();
+  struct Context {
+    JsonWriter* out;
+    const Codec* item;
+  } context{&out, c.item};
+  c.storage->each(ItemsOf(c, value), &context,
+                  [](void* p, const std::string& key, const void* item) {
+                    const Context& ctx = *static_cast<const Context*>(p);
+                    ctx.out->Key(key);
+                    Write(*ctx.item, *ctx.out, item);
+                  });
+  out.EndObject();
+}
+KindName MapKind(const Codec& c) {
+  std::string values = KindOf(*c.item).many;
+  return {"an object of " + values, "objects of " + values};
+}
+void ReadMap(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) {
+    if (null) MakeFresh(c, value);
+    return;
+  }
+  ReadEntries(c, in, MutableItemsOf(c, value), Decoder::Of(d));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Optional values: null makes them absent; a present value is read into.
+
+void WriteOptional(const Codec& c, JsonWriter& out, const void* value) {
+  if (!c.storage->present(value)) {
+    out.Null();
+    return;
+  }
+  Write(*c.item, out, c.storage->contents(value));
+}
+void ReadOptional(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
   JsonToken token = in.Peek();
+  if (token == JsonToken::kError) return;
   if (token == JsonToken::kNull) {
     in.ReadNull();
-    value.value = Time::Unix(0).Local();
+    return MakeFresh(c, value);
+  }
+  Read(*c.item, in, c.storage->make_present(value), d);
+}
+// A present value is read into; one that null or a failure leaves, or one not there yet, starts
+// from `baseline`.
+void ReplaceOptional(const Codec& c, JsonReader& in, void* value, const void* baseline,
+                     JsonDecoder& d) {
+  const JsonToken token = in.Peek();
+  if (token == JsonToken::kNull || token == JsonToken::kError || !c.storage->present(value)) {
+    c.assign(value, baseline);
+    return ReadOptional(c, in, value, d);
+  }
+  ReplaceInto(*c.item, in, c.storage->make_present(value),
+              c.storage->present(baseline) ? c.storage->contents(baseline) : c.item->fresh(), d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nested records: null leaves them as they are.
+
+void WriteNested(const Codec& c, JsonWriter& out, const void* value) {
+  c.storage->record().WriteRecord(out, value, nullptr, nullptr, nullptr);
+}
+KindName NestedKind(const Codec& c) {
+  const std::string& name = c.storage->record().name();
+  bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string::npos;
+  return {std::string(vowel ? "an " : "a ") + name + " record", name + " records"};
+}
+void ReadNested(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) return;
+  ReadRecordObject(c.storage->record(), in, value, Decoder::Of(d));
+}
+// The careful pass and records of more than 64 members start from a copy of `baseline`.
+void ReplaceNested(const Codec& c, JsonReader& in, void* value, const void* baseline,
+                   JsonDecoder& d) {
+  const RecordTable& table = c.storage->record();
+  Decoder& walk = Decoder::Of(d);
+  if (in.Peek() != JsonToken::kObject || walk.careful() || table.size() > kTracked) {
+    c.assign(value, baseline);
+    return ReadNested(c, in, value, d);
+  }
+  Walk<Mode::kReplace>(table, in, static_cast<char*>(value), static_cast<const char*>(baseline),
+                      walk);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading without storing (the members a selection drops): the same rules, steps and failures
+// as reading.
+
+void CheckOptional(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  const JsonToken token = in.Peek();
+  if (token == JsonToken::kError) return;
+  if (token == JsonToken::kNull) {
+    in.ReadNull();
     return;
   }
-  std::int64_t seconds = 0;
-  if (!detail::ReadSigned(in, token, std::numeric_limits<std::int64_t>::min(),
-                          std::numeric_limits<std::int64_t>::max(), seconds, Kind().one, d)) {
+  Check(*c.item, in, d);
+}
+
+void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kArray, d, null)) return;
+  Decoder& walk = Decoder::Of(d);
+  walk.TakeListHint();
+  if (!in.BeginArray()) return;
+  std::size_t n = 0;
+  walk.EnterItem(0);
+  for (bool more = in.NextItem(true); more; more = in.NextItem(false), ++n) {
+    walk.MoveToItem(n);
+    Check(*c.item, in, d);
+  }
+  walk.Leave();
+}
+
+void CheckMap(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) return;
+  ReadEntries(c, in, nullptr, Decoder::Of(d));
+}
+
+void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kObject, d, null)) return;
+  ReadRecordObject(c.storage->record(), in, nullptr, Decoder::Of(d));
+}
+
+bool NeverEmpty(const Codec&, const void*) { return false; }
+bool OptionalIsEmpty(const Codec& c, const void* value) { return !c.storage->present(value); }
+bool MapIsEmpty(const Codec& c, const void* value) {
+  return c.storage->size(ItemsOf(c, value)) == 0;
+}
+KindName ItemKind(const Codec& c) { return KindOf(*c.item); }
+
+}  // namespace
+
+const CodecFunctions kOptionalFunctions = {&WriteOptional,   &ReadOptional, &ReplaceOptional,
+                                           &OptionalIsEmpty, &ItemKind,     &CheckOptional};
+const CodecFunctions kListFunctions = {&WriteList,   &ReadList, &ReplaceList,
+                                       &ListIsEmpty, &ListKind, &CheckList};
+const CodecFunctions kMapFunctions = {&WriteMap, &ReadMap,  nullptr,
+                                      &MapIsEmpty, &MapKind, &CheckMap};
+const CodecFunctions kRecordFunctions = {&WriteNested, &ReadNested, &ReplaceNested,
+                                         &NeverEmpty,  &NestedKind, &CheckNested};
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+void WriteValue(JsonWriter& out, const void* value, const Codec& codec) {
+  Write(codec, out, value);
+}
+
+void WriteItems(JsonWriter& out, const void* items, const Codec& vector) {
+  WriteItemsOf(out, vector, items);
+}
+
+void WriteListAhead(JsonWriter& out, const void* list, const Codec& codec, JsonWriter&& ahead) {
+  if (!codec.storage->present(list)) {
+    out.Null();
     return;
   }
-  value.value = Time::Unix(seconds).Local();
+  out.BeginArray();
+  WriteItemsOf(out, codec, codec.storage->contents(list));
+  out.Join(std::move(ahead));
+  out.EndArray();
+}
+
+Result<std::string> Encode(const void* value, const Codec& codec, const JsonStyle& style) {
+  JsonWriter out(style);
+  Write(codec, out, value);
+  if (!out.ok()) return Result<std::string>(out.error());
+  return Result<std::string>(out.Take());
+}
+
+// Reads the first value of `text` (with `whole`, the only one) into `value`, straight from the
+// tokens, first into a copy of it. Text that is not JSON changes nothing and gives the syntax
+// error.
+Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top,
+             bool whole, const JsonSelection& keep) {
+  for (bool careful : {false, true}) {
+    void* read = top.copy(value);
+    JsonReader in(text);
+    Decoder d(careful, keep.empty() ? nullptr : &keep);
+    in.SkipBlanks();
+    Read(codec, in, read, d);
+    if (!in.Finish(whole)) {
+      top.drop(read);
+      return in.error();
+    }
+    if (!careful && d.saw_repeat()) {
+      top.drop(read);
+      continue;
+    }
+    top.adopt(value, read);
+    return d.error();
+  }
+  return {};
+}
+
+// Decode into a value read over in place (DecodeJsonReplacing).
+Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole,
+                      const JsonSelection& keep) {
+  const JsonSelection* kept = keep.empty() ? nullptr : &keep;
+  const void* fresh = codec.fresh();
+  {
+    JsonReader in(text);
+    Decoder d(false, kept);
+    in.SkipBlanks();
+    ReplaceInto(codec, in, value, fresh, d);
+    if (!in.Finish(whole)) {
+      codec.assign(value, fresh);
+      return in.error();
+    }
+    if (!d.saw_repeat()) return d.error();
+  }
+  // Keys given twice: the careful pass, from a fresh value.
+  codec.assign(value, fresh);
+  JsonReader in(text);
+  Decoder d(true, kept);
+  in.SkipBlanks();
+  Read(codec, in, value, d);
+  if (!in.Finish(whole)) {
+    codec.assign(value, fresh);
+    return in.error();
+  }
+  return d.error();
+}
+
+}  // namespace detail
+
+void JsonSelection::Add(const detail::RecordTable& table,
+                        const std::vector<std::ptrdiff_t>& offsets) {
+  const std::size_t n = table.size();
+  Kept* kept = nullptr;
+  for (Kept& k : kept_) {
+    if (k.table == &table) kept = &k;
+  }
+  if (kept == nullptr) kept = &kept_.emplace_back(Kept{&table, std::vector<std::uint64_t>((n + 63) / 64)});
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::ptrdiff_t offset : offsets) {
+      if (table.member(i).offset == offset) kept->bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+  }
 }
 
 }  // namespace base

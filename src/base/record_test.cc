@@ -614,6 +614,39 @@ class ReplacingReads : public UtcZone {
     return {Sample{}, full, more};
   }
 
+  // An input for each reading rule, and each kind of failure.
+  static std::vector<std::string> ReadingRules() {
+    std::vector<std::string> inputs = {
+        kFullSample,
+        R"({"name":null,"count":null,"frozen":null,"created_at":null,"repo":null,)"
+        R"("description":null,"tags":null,"any":null,"mirror":null,"history":null,"state":null})",
+        R"({"NAME":"upper","Created_At":"2021-01-01T00:00:00Z","REPO":{"URL":"u"},"unknown":1})",
+        R"({"name":"first","count":1,"name":"second","NAME":"third"})",
+        R"({"name":5,"name":"x"})",
+        R"({"repo":{"url":"a","branch":"b"},"repo":{"url":"c"}})",
+        R"({"counts":{"a":"bad","a":1}})",
+        R"({"history":[{"url":1,"url":"ok"}],"Name":"folded","name":"exact"})",
+        R"({"score":"x","count":"y","score":"z"})",
+        R"({"name":5,"count":7,"tags":"x","repo":{"url":true,"branch":"b"},"score":1.5})",
+        R"({"history":[{"branch":"x"}],"mirror":{"branch":"y"},"repo":{},"tags":["t"]})",
+        R"({"history":[],"tags":[],"plain":[],"labels":{},"counts":{},"override":null})",
+        R"({"name":"after",)",
+        R"({"name":"a"} x)",
+        R"({"history":[{"url":"a"},{"url":"b"})",
+        R"({"note":"\u00e9\"x","labels":{"a\u0062":1,"ab":"y"},"repo":{"url":"\u0041"}})",
+        R"({"any":[1,{"k":"\u12G"}],"name":"n"})",
+        "{}",
+        "null",
+        "[]",
+        "5",
+        R"("x")",
+        "",
+    };
+    for (const auto& c : kWrongKinds) inputs.push_back(c.input);
+    for (const auto& c : kIntegerFaults) inputs.push_back(c.input);
+    return inputs;
+  }
+
   static std::vector<Preset> Presets() {
     Preset other;
     other.Name = "other";
@@ -640,33 +673,7 @@ class ReplacingReads : public UtcZone {
 };
 
 TEST_F(ReplacingReads, EveryReadingRuleEndsAsAFreshValue) {
-  std::vector<std::string> inputs = {
-      kFullSample,
-      R"({"name":null,"count":null,"frozen":null,"created_at":null,"repo":null,)"
-      R"("description":null,"tags":null,"any":null,"mirror":null,"history":null,"state":null})",
-      R"({"NAME":"upper","Created_At":"2021-01-01T00:00:00Z","REPO":{"URL":"u"},"unknown":1})",
-      R"({"name":"first","count":1,"name":"second","NAME":"third"})",
-      R"({"name":5,"name":"x"})",
-      R"({"repo":{"url":"a","branch":"b"},"repo":{"url":"c"}})",
-      R"({"counts":{"a":"bad","a":1}})",
-      R"({"history":[{"url":1,"url":"ok"}],"Name":"folded","name":"exact"})",
-      R"({"score":"x","count":"y","score":"z"})",
-      R"({"name":5,"count":7,"tags":"x","repo":{"url":true,"branch":"b"},"score":1.5})",
-      R"({"history":[{"branch":"x"}],"mirror":{"branch":"y"},"repo":{},"tags":["t"]})",
-      R"({"history":[],"tags":[],"plain":[],"labels":{},"counts":{},"override":null})",
-      R"({"name":"after",)",
-      R"({"name":"a"} x)",
-      R"({"history":[{"url":"a"},{"url":"b"})",
-      "{}",
-      "null",
-      "[]",
-      "5",
-      R"("x")",
-      "",
-  };
-  for (const auto& c : kWrongKinds) inputs.push_back(c.input);
-  for (const auto& c : kIntegerFaults) inputs.push_back(c.input);
-  for (const std::string& input : inputs) {
+  for (const std::string& input : ReadingRules()) {
     ExpectAsFresh<Sample>(input, Samples());
     ExpectAsFresh<std::vector<Sample>>("[" + input + "]", {{}, Samples()});
     ExpectAsFresh<std::vector<Sample>>("[" + input + "," + kFullSample + "]",
@@ -674,6 +681,63 @@ TEST_F(ReplacingReads, EveryReadingRuleEndsAsAFreshValue) {
     ExpectAsFresh<PresetPage>(R"({"samples":[)" + input + "]}",
                               {PresetPage{}, PresetPage{1, {}, Samples()}});
   }
+}
+
+// What the selection of ASelectionReadsOnlyWhatItKeeps keeps of samples, written out.
+std::string KeptOf(const Sample& s) {
+  std::string text = s.Name + "|" + std::to_string(s.Count) + "|" + s.Repository.URL + "|" +
+                     (s.History.is_set() ? "set" : "unset");
+  for (const Repo& r : s.History) text += "|" + r.URL;
+  return text;
+}
+std::string KeptOf(const std::vector<Sample>& samples) {
+  std::string text;
+  for (const Sample& s : samples) text += "[" + KeptOf(s) + "]";
+  return text;
+}
+
+// Reading with a selection: every reading rule fails alike, in a long list read in pieces too;
+// the members kept end as reading everything leaves them; those dropped are left as they were
+// (DecodeJson) or end as in a fresh value (DecodeJsonReplacing).
+TEST_F(ReplacingReads, ASelectionReadsOnlyWhatItKeeps) {
+  const JsonSelection keep =
+      Keep<Sample>({&Sample::Name, &Sample::Count, &Sample::Repository, &Sample::History})
+          .Keep<Repo>({&Repo::URL});
+  const Sample before = Samples()[2];
+  for (const std::size_t width : {1, 2}) {
+    SetParallelWidthForTest(width);
+    detail::SetListPiecesFromForTest(width == 1 ? 0 : 1);
+    for (const std::string& input : ReadingRules()) {
+      Sample all;
+      const std::string error = DecodeJson(input, all).Message();
+      Sample some;
+      EXPECT_EQ(DecodeJson(input, some, keep).Message(), error) << input;
+      EXPECT_EQ(KeptOf(some), KeptOf(all)) << input;
+      EXPECT_EQ(some.Repository.Branch, "") << input;
+      some = before;
+      Sample first;
+      EXPECT_EQ(DecodeFirstJson(input + " x", some, keep).Message(),
+                DecodeFirstJson(input + " x", first).Message())
+          << input;
+      EXPECT_EQ(some.Note, before.Note) << input;
+      EXPECT_TRUE(some.Tags == before.Tags && some.Labels == before.Labels) << input;
+      some = before;
+      EXPECT_EQ(DecodeJsonReplacing(input, some, keep).Message(), error) << input;
+      EXPECT_EQ(KeptOf(some), KeptOf(all)) << input;
+      EXPECT_TRUE(some.Note.empty() && !some.Tags.is_set() && !some.Mirror) << input;
+
+      const std::string list = "[" + input + "," + kFullSample + "," + input + "]";
+      std::vector<Sample> every, kept;
+      const std::string list_error = DecodeJson(list, every).Message();
+      EXPECT_EQ(DecodeJson(list, kept, keep).Message(), list_error) << list;
+      EXPECT_EQ(KeptOf(kept), KeptOf(every)) << list;
+      kept.assign(5, before);
+      EXPECT_EQ(DecodeJsonReplacing(list, kept, keep).Message(), list_error) << list;
+      EXPECT_EQ(KeptOf(kept), KeptOf(every)) << list;
+    }
+  }
+  detail::SetListPiecesFromForTest(0);
+  SetParallelWidthForTest(0);
 }
 
 TEST_F(ReplacingReads, MembersWithValuesOfTheirOwnEndAsDeclared) {

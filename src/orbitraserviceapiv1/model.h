@@ -84,14 +84,6 @@ concept TypedModel = base::DescribedRecord<M>;
 template <TypedModel M>
 const core::Model<M>& ModelOf();
 
-// A member of a model: the record facility's member, which also decodes from raw properties.
-template <class R>
-class ModelMemberBase : public base::MemberBase<R> {
- public:
-  using base::MemberBase<R>::MemberBase;
-  virtual base::Error Unmarshal(const core::RawMap& properties, R& record) const = 0;
-};
-
 namespace detail {
 
 template <class T>
@@ -130,40 +122,43 @@ base::Error UnmarshalMember(const core::RawMap& properties, const std::string& k
   }
 }
 
-template <class R, class T>
-class ModelMember final : public ModelMemberBase<R> {
- public:
-  ModelMember(std::string key, base::Written written, T R::*member)
-      : ModelMemberBase<R>(std::move(key), written, member) {}
-  base::Error Unmarshal(const core::RawMap& properties, R& record) const override {
-    return UnmarshalMember(properties, this->key(), *static_cast<T*>(this->At(record)));
-  }
+// What a model member's declaration carries: how the member is read from the raw properties.
+struct MemberDecoding {
+  base::Error (*unmarshal)(const core::RawMap& properties, const std::string& key, void* member);
 };
+template <class T>
+inline constexpr MemberDecoding kMemberDecoding = {
+    [](const core::RawMap& properties, const std::string& key, void* member) {
+      return UnmarshalMember(properties, key, *static_cast<T*>(member));
+    }};
 
 }  // namespace detail
 
 // A model member left out of JSON when unset (and, for lists, when empty).
 template <class R, class T>
-base::Member<R> Field(std::string key, T R::*member) {
-  return base::Member<R>(std::make_shared<const detail::ModelMember<R, T>>(
-      std::move(key), base::Written::kWhenSet, member));
+base::Member<R> Field(std::string_view key, T R::*member) {
+  return base::WhenSet(key, member).With(&detail::kMemberDecoding<T>);
 }
 
 // A model member always written, as null when unset.
 template <class R, class T>
-base::Member<R> AlwaysField(std::string key, T R::*member) {
-  return base::Member<R>(std::make_shared<const detail::ModelMember<R, T>>(
-      std::move(key), base::Written::kAlways, member));
+base::Member<R> AlwaysField(std::string_view key, T R::*member) {
+  return base::Always(key, member).With(&detail::kMemberDecoding<T>);
 }
 
 // The one model decoder: a new model, each member in declaration order, then the destination.
 template <TypedModel M>
 base::Error UnmarshalModelOf(const core::RawMap& properties, std::optional<M>& destination) {
   M model;
-  for (const auto& member : M::Describe().members()) {
-    const auto* decodable = dynamic_cast<const ModelMemberBase<M>*>(&*member);
-    if (decodable == nullptr) continue;  // a member the typed client does not decode
-    if (base::Error e = decodable->Unmarshal(properties, model)) return e;
+  const base::Record<M>& record = M::Describe();
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const auto member = record.member(i);
+    const auto* decoding = static_cast<const detail::MemberDecoding*>(member.extension);
+    if (decoding == nullptr) continue;  // a member the typed client does not decode
+    if (base::Error e = decoding->unmarshal(properties, member.key,
+                                            reinterpret_cast<char*>(&model) + member.offset)) {
+      return e;
+    }
   }
   destination = std::move(model);
   return {};

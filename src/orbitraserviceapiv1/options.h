@@ -87,11 +87,11 @@ std::string PlainText(const std::shared_ptr<M>&) {
 
 template <class T>
 void WriteJson(base::JsonWriter& out, const std::optional<T>& value) {
-  base::JsonCodec<T>::Write(out, *value);
+  base::WriteJsonValue(out, *value);
 }
 template <class M>
 void WriteJson(base::JsonWriter& out, const std::shared_ptr<M>& value) {
-  base::JsonCodec<M>::Write(out, *value);
+  base::WriteJsonValue(out, *value);
 }
 inline void WriteJson(base::JsonWriter&, const Stream&) {}  // a stream is a form part
 
