@@ -40,6 +40,9 @@ struct PageRead {
   // value is left empty. What it held is replaced as a fresh page would replace it, and the room
   // it holds may serve the new page. On a failure it holds nothing meaningful.
   WorkspaceResponseList* into = nullptr;
+  // With `into`: only the members this names are stored in it (a table that prints a few of
+  // them); every other member is still read by its rules. Null: the whole page.
+  const base::JsonSelection* keep = nullptr;
   // Work for the calling thread while it waits for the reply, once the request is out; done at
   // most once. The caller does it when the read did not (base/waiting_work.h).
   std::function<void()> while_waiting;

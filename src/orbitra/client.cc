@@ -169,7 +169,7 @@ base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int
   if (!region.empty()) r.Query("region", region);
   if (read.into != nullptr) {
     return {WorkspaceResponseList(),
-            Send(r, rest::Destination::Replacing(read.into), read.while_waiting)};
+            Send(r, rest::Destination::Replacing(read.into, read.keep), read.while_waiting)};
   }
   return SendFor<WorkspaceResponseList>(r, read.while_waiting);
 }

@@ -40,6 +40,25 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 
 int64_t NotNegative(int64_t value) { return value < 0 ? 0 : value; }
 
+// What the table keeps of a page: its head, and of each workspace the members its row prints
+// (AddWorkspaceListRow) and the id checked for repeats. The rest of a workspace, most of its
+// bytes, is read by the same rules but not stored.
+const base::JsonSelection& TableMembers() {
+  using orbitra::WorkspaceResponse;
+  using orbitra::WorkspaceStatusResponse;
+  static const base::JsonSelection& kept =
+      *new base::JsonSelection(base::JsonSelection()
+                                   .Keep<Listing>({&Listing::Offset, &Listing::Limit,
+                                                   &Listing::Count, &Listing::Resources})
+                                   .Keep<WorkspaceResponse>(
+                                       {&WorkspaceResponse::ID, &WorkspaceResponse::Name,
+                                        &WorkspaceResponse::Description,
+                                        &WorkspaceResponse::Status,
+                                        &WorkspaceResponse::WorkspaceStatus})
+                                   .Keep<WorkspaceStatusResponse>({&WorkspaceStatusResponse::Frozen}));
+  return kept;
+}
+
 }  // namespace
 
 // Destroying the two pages' 400 records would cost more than the rest of the command after the
@@ -76,6 +95,7 @@ base::Error WorkspacePageStream::Read(orbitra::API& api, int64_t offset,
     Listing& page = pages[turn];
     orbitra::PageRead read;
     read.into = &page;
+    if (table) read.keep = &TableMembers();
     if (rows_work) read.while_waiting = [work = &*rows_work] { work->Do(); };
     const base::Error err =
         api.ListAllWorkspaces(kMaxWorkspacePage, position, region, read).error();

@@ -159,15 +159,17 @@ class Destination {
   }
   // The same for a value that a reply was read into before (a page of a listing, page after
   // page): it ends as a fresh value (T{}) given to Into would, and keeps its room where it can
-  // (base::DecodeFirstJsonReplacing).
+  // (base::DecodeFirstJsonReplacing). With `keep`, only the members it names are stored; the
+  // others are still read by their rules (base::JsonSelection). `keep` outlives the exchange.
   template <base::JsonEncodable T>
-  static Destination Replacing(T* value) {
+  static Destination Replacing(T* value, const base::JsonSelection* keep = nullptr) {
     Destination d;
-    d.read_ = [value](std::string_view body, bool null) -> base::Error {
+    d.read_ = [value, keep](std::string_view body, bool null) -> base::Error {
       if (null) {
         *value = T{};
         return {};
       }
+      if (keep != nullptr) return base::DecodeFirstJsonReplacing(body, *value, *keep);
       return base::DecodeFirstJsonReplacing(body, *value);
     };
     return d;
