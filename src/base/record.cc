@@ -92,11 +92,13 @@ class Decoder final : public JsonDecoder {
     std::string_view key;
     std::size_t index;  // a list item's position, or kMember / kEntry
   };
-  void Push(const Step& step) {
-    if (depth_ == path_.size()) Grow();
+  // Every record and list read pushes a step: inlined, with the rare growth kept out of line
+  // (else the growth's spills of callee-saved registers are paid on every push).
+  [[gnu::always_inline]] void Push(const Step& step) {
+    if (depth_ == path_.size()) [[unlikely]] Grow();
     path_[depth_++] = step;
   }
-  void Grow() { path_.resize(path_.size() < 16 ? 16 : path_.size() * 2); }
+  [[gnu::noinline]] void Grow() { path_.resize(path_.size() < 16 ? 16 : path_.size() * 2); }
   std::vector<Step> path_;  // the first depth_ steps are where the walk is
   std::size_t depth_ = 0;
   std::atomic<std::size_t>* list_hint_ = nullptr;
