@@ -92,11 +92,13 @@ class Decoder final : public JsonDecoder {
     std::string_view key;
     std::size_t index;  // a list item's position, or kMember / kEntry
   };
-  void Push(const Step& step) {
-    if (depth_ == path_.size()) Grow();
+  // Every record and list read pushes a step: inlined, with the rare growth kept out of line
+  // (else the growth's spills of callee-saved registers are paid on every push).
+  [[gnu::always_inline]] void Push(const Step& step) {
+    if (depth_ == path_.size()) [[unlikely]] Grow();
     path_[depth_++] = step;
   }
-  void Grow() { path_.resize(path_.size() < 16 ? 16 : path_.size() * 2); }
+  [[gnu::noinline]] void Grow() { path_.resize(path_.size() < 16 ? 16 : path_.size() * 2); }
   std::vector<Step> path_;  // the first depth_ steps are where the walk is
   std::size_t depth_ = 0;
   std::atomic<std::size_t>* list_hint_ = nullptr;
@@ -860,6 +862,9 @@ struct Slot {
   const void* extension;
   bool text;     // a std::string or a text type
   bool trivial;  // a boolean, number or duration: set to the baseline by copying its bytes
+  std::size_t scalar;          // the built-in kind (kScalars), else kScalarKinds
+  const RecordTable* nested;   // a nested record's table, looked up once
+  bool list;                   // a List<T> or std::vector<T>
 };
 }  // namespace
 
@@ -878,6 +883,18 @@ RecordTable::RecordTable(std::string name, std::size_t members)
 
 RecordTable::~RecordTable() = default;
 
+namespace {
+std::size_t ScalarOf(const Codec& c) {
+  return &c >= kScalars && &c < kScalars + kScalarKinds ? static_cast<std::size_t>(&c - kScalars)
+                                                        : kScalarKinds;
+}
+// A member holds its nested record by value, so the records a declaration reaches this way never
+// lead back to it: their tables can be built while this one is.
+const RecordTable* NestedTable(const Codec& c) {
+  return c.functions == &kRecordFunctions ? &c.storage->record() : nullptr;
+}
+}  // namespace
+
 void RecordTable::Add(const MemberDecl& member) {
   Layout& t = *layout_;
   std::string key(member.key);
@@ -887,7 +904,9 @@ void RecordTable::Add(const MemberDecl& member) {
   t.members.push_back({std::move(key), std::move(folded), std::move(quoted), std::move(plain),
                        member.written, member.offset, member.codec, member.extension,
                        member.codec == &kScalars[kText],
-                       member.codec >= &kScalars[kBool] && member.codec <= &kScalars[kNanoseconds]});
+                       member.codec >= &kScalars[kBool] && member.codec <= &kScalars[kNanoseconds],
+                       ScalarOf(*member.codec), NestedTable(*member.codec),
+                       member.codec->functions == &kListFunctions});
   t.index.Add(t.members.back().key, t.members.back().folded);
 }
 
@@ -918,6 +937,62 @@ void RecordTable::WriteRecord(JsonWriter& out, const void* record, const void* r
 namespace {
 
 enum class Mode { kRead, kReplace, kCheck };
+
+void ReadList(const Codec& c, JsonReader& in, void* value, JsonDecoder& d);
+void ReplaceList(const Codec& c, JsonReader& in, void* value, const void* baseline,
+                 JsonDecoder& d);
+void ReadRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
+                Decoder& d);
+void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
+                   const void* baseline, Decoder& d);
+
+// The built-in kinds most members hold, read by the walk itself rather than through their
+// kind's table (one indirect call less per member, and the reading inlined). False: not one
+// of them.
+[[gnu::always_inline]] inline bool ReadBuiltIn(std::size_t scalar, JsonReader& in, char* at,
+                                               JsonDecoder& d) {
+  switch (scalar) {
+    case kBool:
+      BoolKind::Read(in, *reinterpret_cast<bool*>(at), d);
+      return true;
+    case kInt32:
+      IntegerKind<std::int32_t>::Read(in, *reinterpret_cast<std::int32_t*>(at), d);
+      return true;
+    case kInt64:
+      IntegerKind<std::int64_t>::Read(in, *reinterpret_cast<std::int64_t*>(at), d);
+      return true;
+    case kTime:
+      TimeKind::Read(in, *reinterpret_cast<Time*>(at), d);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Reads member `m` of a record: lists and nested records straight to their walk, built-in
+// kinds inlined, any other kind through its table.
+[[gnu::always_inline]] inline void ReadMember(const Slot& m, JsonReader& in, char* at,
+                                              Decoder& d) {
+  if (m.nested != nullptr) return ReadRecord(*m.nested, *m.codec, in, at, d);
+  if (m.list) return ReadList(*m.codec, in, at, d);
+  if (!ReadBuiltIn(m.scalar, in, at, d)) Read(*m.codec, in, at, d);
+}
+// The same, read over so that it ends as reading into a copy of `baseline` would.
+[[gnu::always_inline]] inline void ReplaceMember(const Slot& m, JsonReader& in, char* at,
+                                                 const char* baseline, Decoder& d) {
+  if (m.trivial) {
+    std::memcpy(at, baseline, m.codec->size);
+    if (!ReadBuiltIn(m.scalar, in, at, d)) Read(*m.codec, in, at, d);
+    return;
+  }
+  if (m.scalar == kTime) {
+    return TimeKind::Replace(in, *reinterpret_cast<Time*>(at),
+                             *reinterpret_cast<const Time*>(baseline), d);
+  }
+  if (m.nested != nullptr) return ReplaceRecord(*m.nested, *m.codec, in, at, baseline, d);
+  if (m.list) return ReplaceList(*m.codec, in, at, baseline, d);
+  ReplaceInto(*m.codec, in, at, baseline, d);
+}
 
 // Whether member `i` is stored, by the bits of a selection (null: all are).
 inline bool Stored(const std::uint64_t* kept, std::size_t i) {
@@ -991,14 +1066,9 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
     }
     d.OfferListHint(&t.hints[i]);
     if constexpr (kMode == Mode::kReplace) {
-      if (m.trivial) {
-        std::memcpy(record + m.offset, baseline + m.offset, m.codec->size);
-        Read(*m.codec, in, record + m.offset, d);
-      } else {
-        ReplaceInto(*m.codec, in, record + m.offset, baseline + m.offset, d);
-      }
+      ReplaceMember(m, in, record + m.offset, baseline + m.offset, d);
     } else {
-      Read(*m.codec, in, record + m.offset, d);
+      ReadMember(m, in, record + m.offset, d);
     }
     d.OfferListHint(nullptr);
   }
@@ -1139,9 +1209,13 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
   const bool read = !bits && !d.in_piece() && MayReadInPieces(in.text().size() - in.offset()) &&
                     ReadItemsInPieces(in, list, items, d, replace ? item.fresh() : nullptr);
   if (!read) {
+    // Items [had, size) are fresh ones made ahead, filling the room reserved, so that the list
+    // storage is called once per growth rather than once per item.
     const std::size_t had = s.size(items);
+    std::size_t size = had;
     const void* fresh = replace ? item.fresh() : nullptr;
     const bool texts = &item == &kScalars[kText];
+    const RecordTable* records = NestedTable(item);
     char* data = bits ? nullptr : static_cast<char*>(s.data(items));
     std::size_t n = 0;
     d.EnterItem(0);
@@ -1153,14 +1227,18 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
         s.push_bit(items, bit);
         continue;
       }
-      if (n >= had) {
-        s.resize(items, n + 1);
+      if (n >= size) {
+        size = std::max(n + 1, s.capacity(items));
+        s.resize(items, size);
         data = static_cast<char*>(s.data(items));
       }
       char* at = data + n * item.size;
       if (texts && in.Peek() == JsonToken::kString) {
         // A text given as a text, read over the one there or into a new one alike.
         in.ReadString(*reinterpret_cast<std::string*>(at));
+      } else if (records != nullptr) {
+        n < had ? ReplaceRecord(*records, item, in, at, fresh, d)
+                : ReadRecord(*records, item, in, at, d);
       } else if (n < had) {
         ReplaceInto(item, in, at, fresh, d);
       } else {
@@ -1168,7 +1246,7 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
       }
     }
     d.Leave();
-    if (replace) s.resize(items, n);
+    if (!bits && size != n) s.resize(items, n);
   }
   const std::size_t n = s.size(items);
   if (hint != nullptr) {
@@ -1379,22 +1457,29 @@ KindName NestedKind(const Codec& c) {
   bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string::npos;
   return {std::string(vowel ? "an " : "a ") + name + " record", name + " records"};
 }
-void ReadNested(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
+// A record of `table` (its kind `c`).
+void ReadRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
+                Decoder& d) {
   bool null = false;
   if (!Opens(c, in, JsonToken::kObject, d, null)) return;
-  ReadRecordObject(c.storage->record(), in, value, Decoder::Of(d));
+  ReadRecordObject(table, in, value, d);
 }
 // The careful pass and records of more than 64 members start from a copy of `baseline`.
-void ReplaceNested(const Codec& c, JsonReader& in, void* value, const void* baseline,
-                   JsonDecoder& d) {
-  const RecordTable& table = c.storage->record();
-  Decoder& walk = Decoder::Of(d);
-  if (in.Peek() != JsonToken::kObject || walk.careful() || table.size() > kTracked) {
+void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
+                   const void* baseline, Decoder& d) {
+  if (in.Peek() != JsonToken::kObject || d.careful() || table.size() > kTracked) {
     c.assign(value, baseline);
-    return ReadNested(c, in, value, d);
+    return ReadRecord(table, c, in, value, d);
   }
   Walk<Mode::kReplace>(table, in, static_cast<char*>(value), static_cast<const char*>(baseline),
-                      walk);
+                      d);
+}
+void ReadNested(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
+  ReadRecord(c.storage->record(), c, in, value, Decoder::Of(d));
+}
+void ReplaceNested(const Codec& c, JsonReader& in, void* value, const void* baseline,
+                   JsonDecoder& d) {
+  ReplaceRecord(c.storage->record(), c, in, value, baseline, Decoder::Of(d));
 }
 
 // ---------------------------------------------------------------------------------------------
