@@ -107,8 +107,8 @@ struct JsonStyle {
 // - doubles in the shortest form that reads back to the same value, plain for 1e-6 <= |x| <
 //   1e21 and for 0 (1e20 is 100000000000000000000), exponent form otherwise (1e+21, 1e-07);
 //   32-bit floats the same way from their shortest 32-bit digits (0.1f is 0.1); NaN and the
-//   infinities cannot be written: the writer records the error "json: unsupported value: NaN"
-//   and writes null in its place;
+//   infinities cannot be written: the writer records the error "cannot write NaN as JSON"
+//   ("+Inf", "-Inf" for the infinities) and writes null in its place;
 // - indented: every member and element on its own line, ": " after a key, an empty object or
 //   list as {} or [], no line feed after the last bracket.
 //

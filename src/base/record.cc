@@ -22,6 +22,7 @@
 #include "base/format.h"
 #include "base/json_writer.h"
 #include "base/list_pieces.h"
+#include "base/text.h"
 #include "base/utf8.h"
 
 namespace base {
@@ -199,7 +200,7 @@ std::string FoldKey(std::string_view key) {
   while (i < key.size()) {
     unsigned char c = static_cast<unsigned char>(key[i]);
     if (c < 0x80) {
-      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c);
+      out += AsciiLower(key[i]);
       ++i;
       continue;
     }
@@ -256,9 +257,7 @@ bool FoldsTo(std::string_view key, std::string_view folded) {
   if (!ascii) return FoldKey(key) == folded;
   if (key.size() != folded.size()) return false;
   for (std::size_t i = 0; i < key.size(); ++i) {
-    char c = key[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    if (c != folded[i]) return false;
+    if (AsciiLower(key[i]) != folded[i]) return false;
   }
   return true;
 }

@@ -618,8 +618,8 @@ class ReplacingReads : public UtcZone {
   static std::vector<std::string> ReadingRules() {
     std::vector<std::string> inputs = {
         kFullSample,
-        R"({"name":null,"count":null,"frozen":null,"created_at":null,"repo":null,)"
-        R"("description":null,"tags":null,"any":null,"mirror":null,"history":null,"state":null})",
+        (R"({"name":null,"count":null,"frozen":null,"created_at":null,"repo":null,)"
+         R"("description":null,"tags":null,"any":null,"mirror":null,"history":null,"state":null})"),
         R"({"NAME":"upper","Created_At":"2021-01-01T00:00:00Z","REPO":{"URL":"u"},"unknown":1})",
         R"({"name":"first","count":1,"name":"second","NAME":"third"})",
         R"({"name":5,"name":"x"})",
@@ -745,9 +745,9 @@ TEST_F(ReplacingReads, MembersWithValuesOfTheirOwnEndAsDeclared) {
       "{}",
       R"({"name":"n","mirror":{"url":"u"},"repo":{"url":"r"}})",
       R"({"backup":{"branch":"b"},"mirror":{}})",
-      R"({"name":null,"count":null,"score":null,"on":null,"note":null,"mirror":null,"backup":null,)"
-      R"("tags":null,"plain":null,"repo":null,"history":null,"grid":null,"labels":null,)"
-      R"("any":null,"created_at":null,"state":null})",
+      (R"({"name":null,"count":null,"score":null,"on":null,"note":null,"mirror":null,"backup":null,)"
+       R"("tags":null,"plain":null,"repo":null,"history":null,"grid":null,"labels":null,)"
+       R"("any":null,"created_at":null,"state":null})"),
       R"({"history":[{"url":"a"},{"branch":"b"}],"grid":[[1,2],[],[3]],"tags":["a","b"]})",
       R"({"history":[],"grid":[[1]],"plain":["only"],"any":{"a":[1]}})",
       R"({"labels":{"a":"1"},"state":"s","created_at":"2021-03-04T05:06:07Z"})",

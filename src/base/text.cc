@@ -16,13 +16,15 @@ std::string AsciiUpper(std::string_view text) {
   return out;
 }
 
-std::string CleanPath(std::string_view path) {
+std::string CleanPath(std::string_view path) { return CleanPath(path, "/", '/'); }
+
+std::string CleanPath(std::string_view path, std::string_view separators, char separator) {
   if (path.empty()) return ".";
-  const bool rooted = path.front() == '/';
+  const bool rooted = separators.find(path.front()) != std::string_view::npos;
   std::vector<std::string_view> kept;
   std::size_t pos = 0;
   while (pos <= path.size()) {
-    std::size_t end = path.find('/', pos);
+    std::size_t end = path.find_first_of(separators, pos);
     if (end == std::string_view::npos) end = path.size();
     const std::string_view element = path.substr(pos, end - pos);
     pos = end + 1;
@@ -37,9 +39,9 @@ std::string CleanPath(std::string_view path) {
     }
     kept.push_back(element);
   }
-  std::string out = rooted ? "/" : "";
+  std::string out = rooted ? std::string(1, separator) : std::string();
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out += '/';
+    if (i > 0) out += separator;
     out += kept[i];
   }
   return out.empty() ? "." : out;

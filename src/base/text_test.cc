@@ -20,5 +20,15 @@ TEST(CleanPath, CollapsesDotsAndSeparators) {
   for (const auto& [in, out] : cases) EXPECT_EQ(CleanPath(in), out) << in;
 }
 
+TEST(CleanPath, SplitsAtEverySeparatorGivenAndJoinsWithTheOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "."},
+      {"a\\b/c", "a\\b\\c"},
+      {"/x\\..\\..\\y", "\\y"},
+      {"a/..\\..", ".."},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(CleanPath(in, "\\/", '\\'), out) << in;
+}
+
 }  // namespace
 }  // namespace base

@@ -84,6 +84,8 @@ TEST(OrbitraFilePathJoin, JoinsWithBackslashesAndStaysInsideTheBase) {
        "",
        "Path = \"i18n\\\\locales\\\\a\", should be relative to \"i18n/locales\""},
       {".", {"a"}, "", "Path = \"a\", should be relative to \".\""},
+      {"C:", {}, "C:", ""},
+      {"C:", {"..", "a"}, "C:\\a", ""},
   };
   for (const Case& c : cases) {
     base::Result<std::string> joined = OrbitraFilePathJoin(c.base, c.elements);

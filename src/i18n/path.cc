@@ -1,14 +1,13 @@
 #include "i18n/path.h"
 
 #include "base/format.h"
+#include "base/text.h"
 
 namespace i18n {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Cleaning in the Windows form: a drive prefix ("C:") is kept as it is; the rest is cleaned
-// element by element.
+// Cleaning in the Windows form ("\" and "/" both separators): a drive prefix ("C:") is kept as it
+// is and the rest is cleaned element by element; a drive with nothing after it stays "C:".
 std::string CleanWindowsPath(std::string_view path) {
   std::string volume;
   if (path.size() >= 2 && path[1] == ':' &&
@@ -16,33 +15,9 @@ std::string CleanWindowsPath(std::string_view path) {
     volume = std::string(path.substr(0, 2));
     path.remove_prefix(2);
   }
-  const bool rooted = !path.empty() && IsSeparator(path.front());
-  std::vector<std::string_view> kept;
-  size_t pos = 0;
-  while (pos <= path.size()) {
-    size_t end = pos;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    std::string_view element = path.substr(pos, end - pos);
-    pos = end + 1;
-    if (element.empty() || element == ".") continue;
-    if (element == "..") {
-      if (!kept.empty() && kept.back() != "..") {
-        kept.pop_back();
-      } else if (!rooted) {
-        kept.push_back(element);
-      }
-      continue;
-    }
-    kept.push_back(element);
-  }
-  std::string out = volume;
-  if (rooted) out += '\\';
-  for (size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out += '\\';
-    out += kept[i];
-  }
-  if (out.empty()) out = ".";
-  return out;
+  std::string rest = base::CleanPath(path, "\\/", '\\');
+  if (!volume.empty() && rest == ".") return volume;
+  return volume + rest;
 }
 
 }  // namespace

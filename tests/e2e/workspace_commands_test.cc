@@ -31,26 +31,11 @@ const char kWorkspace[] =
     R"({"id":"ws-1","name":"alpha","description":"first workspace","status":"ACTIVE",)"
     R"("workspace_status":{"frozen":false}})";
 
-struct CommandPath {
-  const char* name;
-  std::vector<std::string> args;
-  std::string method;  // the one scripted route; empty for none
-  std::string path;
-  Reply reply;
-  std::optional<std::string> input;
-  std::string out;
-  std::string err;
-  int exit_code;
-  std::vector<std::string> wire;
-};
-
 TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
-  const std::vector<CommandPath> paths = {
+  const std::vector<CommandRow> rows = {
       {"get",
        {"workspace", "get", "--id", "ws-1"},
-       "GET",
-       "/v1/workspaces/ws-1",
-       JsonReply(200, kWorkspace),
+       {{"GET", "/v1/workspaces/ws-1", JsonReply(200, kWorkspace)}},
        {},
        "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription     first "
        "workspace   \nFrozen          false   \nID              ws-1   \nName            alpha   "
@@ -60,9 +45,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces/ws-1"}},
       {"get through the alias, any other output format warns and prints the table",
        {"ws", "get", "--id", "ws-1", "--output", "JSON"},
-       "GET",
-       "/v1/workspaces/ws-1",
-       JsonReply(200, kWorkspace),
+       {{"GET", "/v1/workspaces/ws-1", JsonReply(200, kWorkspace)}},
        {},
        "Could not read the response. Please verify that your requested format is correct. If the "
        "problem persists, contact Torvane Cloud support\n                   \nCreation Time   Mon "
@@ -74,9 +57,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces/ws-1"}},
       {"get as JSON",
        {"workspace", "get", "--id", "ws-1", "--json", "--output", "yaml"},
-       "GET",
-       "/v1/workspaces/ws-1",
-       JsonReply(200, kWorkspace),
+       {{"GET", "/v1/workspaces/ws-1", JsonReply(200, kWorkspace)}},
        {},
        "{\n  \"id\": \"ws-1\",\n  \"name\": \"alpha\",\n  \"description\": \"first workspace\",\n  "
        "\"resource_group\": \"\",\n  \"tags\": null,\n  \"created_at\": "
@@ -91,9 +72,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces/ws-1"}},
       {"get fails",
        {"workspace", "get", "--id", "ws-9"},
-       "GET",
-       "/v1/workspaces/ws-9",
-       JsonReply(404, R"({"error":"no such workspace"})"),
+       {{"GET", "/v1/workspaces/ws-9", JsonReply(404, R"({"error":"no such workspace"})")}},
        {},
        "",
        "FAILED\nCould not get the workspace information. Please verify that your request is "
@@ -103,8 +82,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces/ws-9"}},
       {"get without its id",
        {"workspace", "get"},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of get>",
@@ -113,10 +90,9 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"list of one page with the next-page hint",
        {"workspace", "list", "--limit", "1", "--offset", "-5"},
-       "GET",
-       "/v1/workspaces",
-       JsonReply(200, std::string(R"({"offset":0,"limit":1,"count":3,"workspaces":[)") +
-                          kWorkspace + "]}"),
+       {{"GET", "/v1/workspaces",
+         JsonReply(200, std::string(R"({"offset":0,"limit":1,"count":3,"workspaces":[)") +
+                            kWorkspace + "]}")}},
        {},
        "Name    ID     Description       Status   Frozen   \nalpha   ws-1   first workspace   "
        "ACTIVE   False   \n        \nOK\nListing [1-1] of [3] (to view next: --offset=1)\n",
@@ -125,8 +101,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces?limit=1"}},
       {"list of nothing asks for nothing",
        {"workspace", "list", "--limit", "0", "--output", "json"},
-       "",
-       "",
        {},
        {},
        "{\n  \"offset\": 0,\n  \"limit\": 0,\n  \"count\": 0,\n  \"workspaces\": null\n}\n",
@@ -135,8 +109,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"list above the page maximum",
        {"workspace", "list", "--limit", "201"},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of list>",
@@ -145,9 +117,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"list fails",
        {"workspace", "list", "--limit", "5", "--region", "eu-de"},
-       "GET",
-       "/v1/workspaces",
-       JsonReply(500, R"({"error":"down"})"),
+       {{"GET", "/v1/workspaces", JsonReply(500, R"({"error":"down"})")}},
        {},
        "",
        "FAILED\nCould not get the list of workspaces. Please verify that your request is correct. "
@@ -156,9 +126,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces?limit=5&region=eu-de"}},
       {"forced delete",
        {"workspace", "delete", "--id", "ws-1", "--force"},
-       "DELETE",
-       "/v1/workspaces/ws-1",
-       JsonReply(200, "{}"),
+       {{"DELETE", "/v1/workspaces/ws-1", JsonReply(200, "{}")}},
        {},
        "Successfully deleted the workspace.\nOK\n",
        "",
@@ -166,9 +134,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"DELETE /v1/workspaces/ws-1"}},
       {"delete confirmed",
        {"workspace", "delete", "--id", "ws-1"},
-       "DELETE",
-       "/v1/workspaces/ws-1",
-       JsonReply(200, "{}"),
+       {{"DELETE", "/v1/workspaces/ws-1", JsonReply(200, "{}")}},
        "yes\n",
        "Do you really want to delete the workspace ws-1? [y/N]> yes\nSuccessfully deleted the "
        "workspace.\nOK\n",
@@ -177,8 +143,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"DELETE /v1/workspaces/ws-1"}},
       {"delete declined",
        {"workspace", "delete", "--id", "ws-1"},
-       "",
-       "",
        {},
        "n\n",
        "Do you really want to delete the workspace ws-1? [y/N]> n\nABORT\n",
@@ -187,8 +151,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"delete with an empty answer",
        {"workspace", "delete", "--id", "ws-1"},
-       "",
-       "",
        {},
        "\n",
        "Do you really want to delete the workspace ws-1? [y/N]> \nABORT\n",
@@ -197,9 +159,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"delete fails",
        {"workspace", "delete", "--id", "ws-1", "-f"},
-       "DELETE",
-       "/v1/workspaces/ws-1",
-       JsonReply(409, R"({"error":"locked"})"),
+       {{"DELETE", "/v1/workspaces/ws-1", JsonReply(409, R"({"error":"locked"})")}},
        {},
        "",
        "FAILED\nCould not delete the workspace. Please verify that your request is correct. If the "
@@ -209,11 +169,10 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"DELETE /v1/workspaces/ws-1"}},
       {"activities",
        {"workspace", "action", "--id", "ws-1"},
-       "GET",
-       "/v1/workspaces/ws-1/actions",
-       JsonReply(200, R"({"workspace_name":"alpha","workspace_id":"ws-1","actions":[)"
-                      R"({"action_id":"a-1","name":"PLAN","status":"COMPLETED",)"
-                      R"("performed_by":"user@example.test"}]})"),
+       {{"GET", "/v1/workspaces/ws-1/actions",
+         JsonReply(200, R"({"workspace_name":"alpha","workspace_id":"ws-1","actions":[)"
+                        R"({"action_id":"a-1","name":"PLAN","status":"COMPLETED",)"
+                        R"("performed_by":"user@example.test"}]})")}},
        {},
        "Action ID   Name   Status      Performed By        Performed At   \na-1         PLAN   "
        "COMPLETED   user@example.test   0001-01-01 00:00:00 +0000 UTC   \n            \nOK\n",
@@ -222,11 +181,10 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces/ws-1/actions"}},
       {"one activity",
        {"workspace", "action", "--id", "ws-1", "--act-id", "a-1"},
-       "GET",
-       "/v1/workspaces/ws-1/actions/a-1",
-       JsonReply(200, R"({"action_id":"a-1","name":"PLAN","status":"COMPLETED",)"
-                      R"("message":["done","well"],"templates":[{"template_id":"t-1",)"
-                      R"("template_type":"terraform_v0.12","status":"COMPLETED"}]})"),
+       {{"GET", "/v1/workspaces/ws-1/actions/a-1",
+         JsonReply(200, R"({"action_id":"a-1","name":"PLAN","status":"COMPLETED",)"
+                        R"("message":["done","well"],"templates":[{"template_id":"t-1",)"
+                        R"("template_type":"terraform_v0.12","status":"COMPLETED"}]})")}},
        {},
        "                    \nAction ID        a-1   \nName             PLAN   \nStatus           "
        "COMPLETED   \nStatus Message   done well   \nPerformed By        \nPerformed At     "
@@ -239,9 +197,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces/ws-1/actions/a-1"}},
       {"activities fail with the workspace message",
        {"workspace", "action", "--id", "ws-1", "-a", ""},
-       "GET",
-       "/v1/workspaces/ws-1/actions/",
-       JsonReply(404, R"({"error":"none"})"),
+       {{"GET", "/v1/workspaces/ws-1/actions/", JsonReply(404, R"({"error":"none"})")}},
        {},
        "",
        "FAILED\nCould not get the workspace information. Please verify that your request is "
@@ -250,8 +206,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {"GET /v1/workspaces/ws-1/actions/"}},
       {"activities without the workspace id",
        {"workspace", "action", "--act-id", "a-1"},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of action>",
@@ -260,8 +214,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"update without its file",
        {"workspace", "update", "--id", "ws-1"},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of update>",
@@ -270,8 +222,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"upload without its file",
        {"workspace", "upload", "--id", "ws-1", "--template", "t-1"},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of upload>",
@@ -281,9 +231,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
       {"taint with options",
        {"workspace", "taint", "--id", " ws-1 ", "--address", " arvex_instance.web ", "--options",
         "-allow-missing  -lock=false"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -294,9 +242,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "lock=false,arvex_instance.web\",\"command_name\":\"taint\"}]}"}},
       {"untaint",
        {"workspace", "untaint", "--id", "ws-1", "--address", "r.a", "--options", " \t"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -307,9 +253,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "name\":\"untaint\"}]}"}},
       {"state show",
        {"workspace", "state", "show", "--id", "ws-1", "--address", "r.a"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -320,9 +264,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "show\",\"command_params\":\"r.a\",\"command_name\":\"state show\"}]}"}},
       {"state rm",
        {"workspace", "state", "rm", "--id", "ws-1", "--address", "r.a", "-o", "-x"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -333,9 +275,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "rm\",\"command_params\":\"-x,r.a\",\"command_name\":\"state rm\"}]}"}},
       {"state mv keeps the blanks of the source",
        {"workspace", "state", "mv", "--id", "ws-1", "--source", " r.a ", "--destination", " r.b "},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -346,9 +286,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         ",r.b\",\"command_name\":\"state mv\"}]}"}},
       {"state list with a blank option list",
        {"workspace", "state", "list", "--id", "ws-1", "--options", " ", "--address", "r.a"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -359,9 +297,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "list\",\"command_params\":\"r.a\",\"command_name\":\"state list\"}]}"}},
       {"state list with the id alone",
        {"workspace", "state", "list", "--id", "ws-1"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -372,9 +308,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "list\"}]}"}},
       {"output with a blank option list and an empty name",
        {"workspace", "output", "--id", "ws-1", "--options", " ", "--name", ""},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -384,9 +318,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "operation\",\"commands\":[{\"command\":\"output\",\"command_name\":\"output\"}]}"}},
       {"output with a name",
        {"workspace", "output", "--id", "ws-1", "--options", "-json", "--name", "ip"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -398,9 +330,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
       {"import",
        {"workspace", "import", "--id", "ws-1", "--address", "r.a", "--resourceID", "i-1",
         "--options", "-lock=false"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(202, R"({"activityid":"act-7"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(202, R"({"activityid":"act-7"})")}},
        {},
        "Job request submitted and here is the activity ID. Please check activity logs\n            "
        "     \nActivity ID   act-7   \n                 \nOK\n",
@@ -411,9 +341,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "1\",\"command_name\":\"import\"}]}"}},
       {"pass-through fails",
        {"workspace", "taint", "--id", "ws-1", "--address", "r.a"},
-       "PUT",
-       "/v1/workspaces/ws-1/commands",
-       JsonReply(500, R"({"error":"busy"})"),
+       {{"PUT", "/v1/workspaces/ws-1/commands", JsonReply(500, R"({"error":"busy"})")}},
        {},
        "",
        "FAILED\nFailed executing the action.\n\nerror:\tbusy\n\n",
@@ -423,8 +351,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
         "name\":\"taint\"}]}"}},
       {"taint without its address",
        {"workspace", "taint", "--id", "ws-1"},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of taint>",
@@ -433,8 +359,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"a blank workspace id",
        {"workspace", "taint", "--id", "  ", "--address", "r.a"},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of taint>",
@@ -443,8 +367,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"an empty option list",
        {"workspace", "taint", "--id", "ws-1", "--address", "r.a", "--options", ""},
-       "",
-       "",
        {},
        {},
        kIncorrectUsage + "<help of taint>",
@@ -453,8 +375,6 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {}},
       {"no JSON option on the pass-through",
        {"workspace", "taint", "--id", "ws-1", "--address", "r.a", "--json"},
-       "",
-       "",
        {},
        {},
        "Incorrect usage. Check the command syntax and retry your request.\nNAME:\n   voreradadozo "
@@ -478,16 +398,7 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        0,
        {}},
   };
-  for (const CommandPath& path : paths) {
-    SCOPED_TRACE(path.name);
-    service_.ClearRequests();
-    if (!path.method.empty()) service_.Route(path.method, path.path, path.reply);
-    const RunResult r = Run(path.args, path.input);
-    ExpectOutput(r.out, path.out);
-    EXPECT_EQ(r.err, path.err);
-    EXPECT_EQ(r.exit_code, path.exit_code);
-    EXPECT_EQ(Wire(), path.wire);
-  }
+  RunRows(rows);
 }
 
 // A service holding `total` workspaces ws-0, ws-1, ... that answers pages of at most the asked

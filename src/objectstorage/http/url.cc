@@ -2,6 +2,7 @@
 
 #include "base/encoding.h"
 #include "base/format.h"
+#include "base/text.h"
 #include "objectstorage/http/errors.h"
 
 namespace objectstorage::http {
@@ -225,10 +226,7 @@ arvexerr::Err Parse(std::string_view raw, Url& url) {
     }
     if (c == ':') {
       if (i == 0) return Fail("missing protocol scheme");
-      url.Scheme = std::string(raw.substr(0, i));
-      for (char& s : url.Scheme) {
-        if (s >= 'A' && s <= 'Z') s = static_cast<char>(s - 'A' + 'a');
-      }
+      url.Scheme = base::AsciiLower(raw.substr(0, i));
       rest = raw.substr(i + 1);
     }
     break;

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/format.h"
+#include "base/text.h"
 #include "objectstorage/arvex/types.h"
 
 namespace objectstorage::request {
@@ -21,14 +22,6 @@ bool ValidMethod(std::string_view method) {
   return true;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::string portOnly(std::string_view host) {
   size_t colon = host.find(':');
   if (colon == std::string_view::npos) return "";
@@ -40,7 +33,7 @@ std::string portOnly(std::string_view host) {
 
 bool isDefaultPort(std::string_view scheme, std::string_view port) {
   if (port.empty()) return true;
-  std::string lower = Lower(scheme);
+  std::string lower = base::AsciiLower(scheme);
   return (lower == "http" && port == "80") || (lower == "https" && port == "443");
 }
 
