@@ -25,16 +25,16 @@ constexpr size_t kMostKeys = 8;
 
 void CheckResolved(const endpoints::EndpointResult& result, const endpoints::partition& p,
                    bool disable_ssl) {
-  if (result.err) {
-    fuzz::Check(!result.err->Error().empty(), "an endpoint that does not resolve is told why");
-    fuzz::Check(result.endpoint == endpoints::ResolvedEndpoint{},
+  if (!result.ok()) {
+    fuzz::Check(!result.error()->Error().empty(), "an endpoint that does not resolve is told why");
+    fuzz::Check(*result == endpoints::ResolvedEndpoint{},
                 "an endpoint that does not resolve is empty");
     return;
   }
-  fuzz::Check(result.endpoint.PartitionID == p.ID, "an endpoint resolves in its partition");
-  fuzz::Check(result.endpoint.URL.find("://") != std::string::npos,
+  fuzz::Check(result->PartitionID == p.ID, "an endpoint resolves in its partition");
+  fuzz::Check(result->URL.find("://") != std::string::npos,
               "a resolved endpoint is a scheme and a host");
-  fuzz::Check(!disable_ssl || result.endpoint.URL.rfind("http://", 0) == 0,
+  fuzz::Check(!disable_ssl || result->URL.rfind("http://", 0) == 0,
               "an endpoint without SSL is plain HTTP");
 }
 
@@ -52,9 +52,8 @@ void Resolve(const endpoints::partition& p, const std::string& service, const st
     endpoints::EndpointResult first = p.EndpointFor(service, region, option_sets[i]);
     CheckResolved(first, p, i == 1);
     endpoints::EndpointResult again = p.EndpointFor(service, region, option_sets[i]);
-    fuzz::Check(
-        again.endpoint == first.endpoint && (again.err == nullptr) == (first.err == nullptr),
-        "resolving again gives the same endpoint");
+    fuzz::Check(*again == *first && (again.error() == nullptr) == (first.error() == nullptr),
+                "resolving again gives the same endpoint");
   }
 }
 
@@ -83,11 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string unknown = "not-a-listed-service";
   if (!p->Services.count(unknown)) {
     endpoints::EndpointResult refused = p->EndpointFor(unknown, "r-1", {});
-    fuzz::Check(refused.err != nullptr, "a service the partition does not list is refused");
+    fuzz::Check(refused.error() != nullptr, "a service the partition does not list is refused");
     endpoints::EndpointResult asked = p->EndpointFor(
         unknown, "r-1", {[](endpoints::Options& o) { o.ResolveUnknownService = true; }});
     CheckResolved(asked, *p, false);
-    fuzz::Check(asked.err == nullptr, "a service not listed resolves from the defaults when asked");
+    fuzz::Check(asked.error() == nullptr,
+                "a service not listed resolves from the defaults when asked");
   }
 
   // The read-only views of the same record.

@@ -153,15 +153,15 @@ void CheckQuery(const std::string& expression) {
   auto output = NewOutput();
   const std::string before = arvexutil::Prettify(*output);
   arvexutil::ValuesResult first = arvexutil::ValuesAtPath(*output, expression);
-  if (first.err) {
-    fuzz::Check(first.values.empty(), "a syntax error selects nothing");
-    fuzz::Check(first.err->Error().rfind("syntax error at offset ", 0) == 0,
+  if (!first.ok()) {
+    fuzz::Check(first->empty(), "a syntax error selects nothing");
+    fuzz::Check(first.error()->Error().rfind("syntax error at offset ", 0) == 0,
                 "a query that does not parse is a syntax error");
   }
   fuzz::Check(arvexutil::Prettify(*output) == before, "a query does not change the output");
   arvexutil::ValuesResult again = arvexutil::ValuesAtPath(*output, expression);
-  fuzz::Check((again.err == nullptr) == (first.err == nullptr) &&
-                  Formatted(again.values) == Formatted(first.values),
+  fuzz::Check((again.error() == nullptr) == (first.error() == nullptr) &&
+                  Formatted(*again) == Formatted(*first),
               "a query selects the same values again");
 }
 
@@ -209,8 +209,8 @@ void CheckSet(const std::string& path) {
   // path reaches neither of).
   if (places.size() != 1 || TextAt(places[0]) == nullptr || !ExactFieldNames(path)) return;
   arvexutil::ValuesResult read = arvexutil::ValuesAtPath(*input, path);
-  fuzz::Check(!read.err && read.values.size() == 1 && TextAt(read.values[0].place()) != nullptr &&
-                  *TextAt(read.values[0].place()) == "tok",
+  fuzz::Check(read.ok() && read->size() == 1 && TextAt((*read)[0].place()) != nullptr &&
+                  *TextAt((*read)[0].place()) == "tok",
               "a text stored at field names is read back at them");
 }
 

@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto kept = sdkio::As<sdkio::Reader>(copy->HTTPResponse->Body);
   fuzz::Check(kept != nullptr, "a copy reply keeps a body");
   sdkio::ReadAllResult again = sdkio::ReadAll(*kept);
-  fuzz::Check(!again.err && again.data == body, "a copy reply's body is kept whole, at its start");
+  fuzz::Check(again.ok() && *again == body, "a copy reply's body is kept whole, at its start");
   // A document of the code "SerializationError" reads as no error document.
   const bool error_document = !body.empty() && !doc.err && doc.code != "SerializationError";
   fuzz::Check((copy->Error != nullptr) == error_document,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "base/result.h"
 
 namespace base {
@@ -27,6 +30,24 @@ TEST(Result, CarriesValueOrErrorAndRecoversTheErrorKind) {
   EXPECT_EQ(bad.error().As<CodedError>()->code(), 3);
   EXPECT_EQ(bad.error().As<MessageError>(), nullptr);
   EXPECT_EQ(*bad, 0);
+}
+
+// A library's own error model: a shared pointer that is empty when all is well.
+struct LibraryError {
+  std::string text;
+};
+using LibraryErr = std::shared_ptr<const LibraryError>;
+
+TEST(Result, AsksAnErrorTypeOfItsOwnWhetherItHoldsAnError) {
+  Result<std::string, LibraryErr> good("body");
+  EXPECT_TRUE(good.ok());
+  EXPECT_EQ(good->size(), 4u);
+
+  Result<std::string, LibraryErr> both("partial",
+                                       std::make_shared<const LibraryError>(LibraryError{"cut"}));
+  EXPECT_FALSE(both.ok());
+  EXPECT_EQ(*both, "partial");
+  EXPECT_EQ(both.error()->text, "cut");
 }
 
 }  // namespace

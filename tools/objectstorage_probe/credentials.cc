@@ -65,8 +65,8 @@ int RunCredentials(const Args& args) {
   if (canceller.joinable()) canceller.join();
   // A fetch still running goes on in the background; leaving now neither waits for it nor
   // disturbs it.
-  if (got.err) return Fail(got.err->Error());
-  return Print("access_key_id=" + got.value.AccessKeyID + " provider=" + got.value.ProviderName);
+  if (!got.ok()) return Fail(got.error()->Error());
+  return Print("access_key_id=" + got->AccessKeyID + " provider=" + got->ProviderName);
 }
 
 }  // namespace probe

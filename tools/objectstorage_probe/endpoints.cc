@@ -31,8 +31,8 @@ int RunResolve(const Args& args) {
   }
   endpoints::EndpointResult r = resolver->EndpointFor(
       args.positional[0], args.positional[1], {[wanted](endpoints::Options& o) { o = wanted; }});
-  if (r.err) return Fail(r.err->Error());
-  const endpoints::ResolvedEndpoint& e = r.endpoint;
+  if (!r.ok()) return Fail(r.error()->Error());
+  const endpoints::ResolvedEndpoint& e = *r;
   return Print(base::Sprintf(
       "url=%s\npartition=%s\nsigning_region=%s\nsigning_"
       "name=%s\nsigning_name_derived=%t\n"

@@ -73,7 +73,7 @@ int RunSign(const Args& args) {
     os::v4::SignResult result =
         expiry.count() > 0 ? signer.Presign(*http_request, body, service, region, expiry, when)
                            : signer.Sign(*http_request, body, service, region, when);
-    err = result.err;
+    err = result.error();
   }
 
   for (const std::string& entry : logger->Texts()) Print(entry);

@@ -52,12 +52,12 @@ Dump DumpRequestOut(HttpRequest& request, bool body) {
       return dump;
     }
     sdkio::ReadAllResult all = sdkio::ReadAll(*reader);
-    if (all.err) {
-      dump.err = all.err;
+    if (!all.ok()) {
+      dump.err = all.error();
       return dump;
     }
-    out += all.data;
-    request.Body = std::make_shared<sdkio::BytesReader>(std::move(all.data));
+    out += *all;
+    request.Body = std::make_shared<sdkio::BytesReader>(std::move(all).value());
   }
   return dump;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/http/context.h"
 #include "objectstorage/http/header.h"
@@ -16,10 +17,7 @@ namespace objectstorage::http {
 // The body of a request without body: yields nothing, closes without effect. One shared value.
 const sdkio::StreamPtr& NoBody();
 
-struct BodyResult {
-  sdkio::StreamPtr body;
-  arvexerr::Err err;
-};
+using BodyResult = base::Result<sdkio::StreamPtr, arvexerr::Err>;
 
 struct HttpRequest {
   std::string Method;

@@ -48,7 +48,7 @@ TEST(DumpTest, RequestAndResponseInWireForm) {
   // The body read for the dump is there again.
   auto reader = sdkio::As<sdkio::Reader>(r.Body);
   ASSERT_NE(reader, nullptr);
-  EXPECT_EQ(sdkio::ReadAll(*reader).data, "body");
+  EXPECT_EQ(sdkio::ReadAll(*reader).value(), "body");
 
   HttpResponse resp;
   resp.StatusCode = 404;

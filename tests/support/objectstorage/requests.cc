@@ -90,7 +90,7 @@ std::vector<SentRequest> ScriptedExchange::Sent() const {
 void ScriptedExchange::Exchange(request::Request& r) {
   const http::HttpRequest& req = *r.HTTPRequest;
   SentRequest sent{req.Method, req.URL ? req.URL->String() : "", req.Host, req.Header, ""};
-  if (auto reader = sdkio::As<sdkio::Reader>(req.Body)) sent.body = sdkio::ReadAll(*reader).data;
+  if (auto reader = sdkio::As<sdkio::Reader>(req.Body)) sent.body = sdkio::ReadAll(*reader).value();
   ScriptedResponse response;
   {
     std::lock_guard<std::mutex> guard(mutex_);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/arvexutil/type.h"
 
@@ -38,10 +39,7 @@ inline void SetValueAtPath(Described& record, std::string_view path, const Value
   SetValueAtPath(PlaceOf(record), path, v);
 }
 
-struct ValuesResult {
-  std::vector<Value> values;
-  arvexerr::Err err;
-};
+using ValuesResult = base::Result<std::vector<Value>, arvexerr::Err>;
 
 // The values that a query expression selects in `v`. The expression language is the part of the
 // query language that paging uses: member names (matched to fields after upper-casing their first

@@ -55,8 +55,8 @@ class Parser {
 
  private:
   void SkipBlanks() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' ||
-                                  text_[at_] == '\r')) {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
       ++at_;
     }
   }
@@ -152,11 +152,15 @@ bool IsFalse(Place v) {
   Place r = Resolve(v);
   if (!r || r.type->IsNull(r.ptr)) return true;
   switch (r.type->kind()) {
-    case Kind::kText: return r.type->Text(r.ptr)->empty();
-    case Kind::kBool: return !*r.type->Bool(r.ptr);
+    case Kind::kText:
+      return r.type->Text(r.ptr)->empty();
+    case Kind::kBool:
+      return !*r.type->Bool(r.ptr);
     case Kind::kList:
-    case Kind::kMap: return r.type->Len(r.ptr) == 0;
-    default: return false;
+    case Kind::kMap:
+      return r.type->Len(r.ptr) == 0;
+    default:
+      return false;
   }
 }
 
@@ -165,9 +169,7 @@ struct Node {
   Place one;
   std::optional<std::vector<Place>> projection;
 
-  bool IsFalse() const {
-    return projection ? projection->empty() : arvexutil::IsFalse(one);
-  }
+  bool IsFalse() const { return projection ? projection->empty() : arvexutil::IsFalse(one); }
 };
 
 Place FieldOf(Place v, const std::string& member) {
@@ -203,9 +205,12 @@ std::optional<std::vector<Place>> Elements(Place v) {
 
 Node Apply(const Step& step, Place v) {
   switch (step.kind) {
-    case Step::kField: return Node{FieldOf(v, step.name), std::nullopt};
-    case Step::kIndex: return Node{ElementOf(v, step.index), std::nullopt};
-    case Step::kFlatten: break;
+    case Step::kField:
+      return Node{FieldOf(v, step.name), std::nullopt};
+    case Step::kIndex:
+      return Node{ElementOf(v, step.index), std::nullopt};
+    case Step::kFlatten:
+      break;
   }
   return {};
 }
@@ -259,19 +264,19 @@ ValuesResult ValuesAtPath(Place v, std::string_view path) {
 
   ValuesResult out;
   if (result.projection) {
-    for (Place item : *result.projection) out.values.push_back(Value::Of(item));
+    for (Place item : *result.projection) out->push_back(Value::Of(item));
     return out;
   }
   Place one = result.one;
   if (!one || (one.type->kind() == Kind::kReference && one.type->IsNull(one.ptr))) return out;
   if (one.type->kind() == Kind::kList) {
     for (std::size_t i = 0; i < one.type->Len(one.ptr); ++i) {
-      out.values.push_back(Value::Of(Place{one.type->Elem(), one.type->Index(one.ptr, i)}));
+      out->push_back(Value::Of(Place{one.type->Elem(), one.type->Index(one.ptr, i)}));
     }
     return out;
   }
   if (one.type->kind() == Kind::kMap && one.type->Len(one.ptr) == 0) return out;
-  out.values.push_back(Value::Of(one));
+  out->push_back(Value::Of(one));
   return out;
 }
 

@@ -39,8 +39,8 @@ singleflight::DoResult Credentials::singleRetrieve() {
   std::shared_ptr<const Value> current = creds.load();
   if (!isExpired(current)) return {*current, nullptr};
   ValueResult fetched = provider->Retrieve();
-  if (!fetched.err) creds.store(std::make_shared<const Value>(fetched.value));
-  return {std::move(fetched.value), std::move(fetched.err)};
+  if (fetched.ok()) creds.store(std::make_shared<const Value>(*fetched));
+  return {std::move(fetched).value(), fetched.error()};
 }
 
 void Credentials::Expire() { creds.store(std::make_shared<const Value>()); }

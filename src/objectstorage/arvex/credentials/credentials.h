@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/result.h"
 #include "base/times.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/credentials/forward.h"
@@ -38,10 +39,7 @@ struct Value {
   bool IsEmpty() const { return *this == Value{}; }
 };
 
-struct ValueResult {
-  credentials::Value value;
-  arvexerr::Err err;
-};
+using ValueResult = base::Result<credentials::Value, arvexerr::Err>;
 
 class Provider {
  public:
@@ -59,10 +57,8 @@ class Expirer {
   virtual base::Time ExpiresAt() = 0;
 };
 
-struct ExpiresAtResult {
-  base::Time time;  // the zero time when there is none
-  arvexerr::Err err;
-};
+// The zero time when there is none.
+using ExpiresAtResult = base::Result<base::Time, arvexerr::Err>;
 
 class Credentials : public std::enable_shared_from_this<Credentials> {
  public:

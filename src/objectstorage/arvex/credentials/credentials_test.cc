@@ -97,14 +97,14 @@ TEST(TokenTest, JsonKeys) {
 TEST(StaticCredentialsTest, GetReturnsTheKeysNamedAndCachesThem) {
   std::shared_ptr<Credentials> creds = NewStaticCredentials("AKID", "SECRET", "");
   ValueResult got = creds->Get();
-  ASSERT_EQ(got.err, nullptr);
-  EXPECT_EQ(got.value.AccessKeyID, "AKID");
-  EXPECT_EQ(got.value.SecretAccessKey, "SECRET");
-  EXPECT_EQ(got.value.SessionToken, "");
-  EXPECT_EQ(got.value.ProviderName, "StaticProvider");
-  EXPECT_EQ(got.value.ProviderType, "");
+  ASSERT_EQ(got.error(), nullptr);
+  EXPECT_EQ(got->AccessKeyID, "AKID");
+  EXPECT_EQ(got->SecretAccessKey, "SECRET");
+  EXPECT_EQ(got->SessionToken, "");
+  EXPECT_EQ(got->ProviderName, "StaticProvider");
+  EXPECT_EQ(got->ProviderType, "");
   EXPECT_FALSE(creds->IsExpired());
-  EXPECT_EQ(creds->Get().value, got.value);
+  EXPECT_EQ(creds->Get().value(), *got);
 }
 
 TEST(StaticCredentialsTest, AMissingKeyFailsEveryTimeWithOnlyTheName) {
@@ -118,9 +118,9 @@ TEST(StaticCredentialsTest, AMissingKeyFailsEveryTimeWithOnlyTheName) {
   for (const auto& creds : cases) {
     for (int i = 0; i < 2; ++i) {
       ValueResult got = creds->Get();
-      EXPECT_EQ(Text(got.err), "EmptyStaticCreds: static credentials are empty");
-      EXPECT_EQ(got.err, ErrStaticCredentialsEmpty());
-      EXPECT_EQ(got.value, named);
+      EXPECT_EQ(Text(got.error()), "EmptyStaticCreds: static credentials are empty");
+      EXPECT_EQ(got.error(), ErrStaticCredentialsEmpty());
+      EXPECT_EQ(*got, named);
       EXPECT_TRUE(creds->IsExpired());
     }
   }
@@ -131,7 +131,7 @@ TEST(StaticCredentialsTest, ANameSetByTheMakerStays) {
   Value v = Keys("AKID", "SECRET");
   v.ProviderName = "Mine";
   auto creds = Credentials::NewCredentials(std::make_shared<StaticProvider>(v));
-  EXPECT_EQ(creds->Get().value.ProviderName, "Mine");
+  EXPECT_EQ(creds->Get()->ProviderName, "Mine");
 }
 
 TEST(CredentialsTest, FetchesOnlyWhenEmptyExpiredOrExpiredByHand) {
@@ -156,8 +156,8 @@ TEST(CredentialsTest, AFailedFetchIsPassedOnAndNothingCached) {
   auto provider = std::make_shared<CountingProvider>(partial, arvexerr::New("Boom", "no", nullptr));
   auto creds = Credentials::NewCredentials(provider);
   ValueResult got = creds->Get();
-  EXPECT_EQ(Text(got.err), "Boom: no");
-  EXPECT_EQ(got.value, partial);
+  EXPECT_EQ(Text(got.error()), "Boom: no");
+  EXPECT_EQ(*got, partial);
   creds->Get();
   EXPECT_EQ(provider->retrieves, 2);
   EXPECT_TRUE(creds->IsExpired());
@@ -176,8 +176,8 @@ TEST(CredentialsTest, ManyThreadsAtOnceShareOneFetch) {
   provider->Release();
   for (auto& g : gets) {
     ValueResult got = g.get();
-    EXPECT_EQ(got.err, nullptr);
-    EXPECT_EQ(got.value.AccessKeyID, "AKID");
+    EXPECT_EQ(got.error(), nullptr);
+    EXPECT_EQ(got->AccessKeyID, "AKID");
   }
   EXPECT_EQ(provider->retrieves, 1);
 }
@@ -190,13 +190,14 @@ TEST(CredentialsTest, ACancelledWaitGivesUpAndTheFetchStillStoresItsValue) {
   auto waiting = std::async(std::launch::async, [&] { return creds->GetWithContext(ctx); });
   ctx.Cancel(arvexerr::NewPlain("caller gave up"));
   ValueResult got = waiting.get();
-  EXPECT_EQ(Text(got.err), "RequestCanceled: request context canceled\ncaused by: caller gave up");
-  EXPECT_EQ(got.value, Value{});
+  EXPECT_EQ(Text(got.error()),
+            "RequestCanceled: request context canceled\ncaused by: caller gave up");
+  EXPECT_EQ(*got, Value{});
 
   provider->Release();
   ValueResult later = creds->Get();
-  EXPECT_EQ(later.err, nullptr);
-  EXPECT_EQ(later.value.AccessKeyID, "AKID");
+  EXPECT_EQ(later.error(), nullptr);
+  EXPECT_EQ(later->AccessKeyID, "AKID");
   EXPECT_EQ(provider->retrieves, 1);
 }
 
@@ -206,28 +207,28 @@ TEST(CredentialsTest, AContextCancelledBeforeTheCallFailsWithoutWaiting) {
   auto creds = Credentials::NewCredentials(provider);
   http::Context ctx = http::Context::WithCancel();
   ctx.Cancel(nullptr);
-  EXPECT_EQ(Text(creds->GetWithContext(ctx).err),
+  EXPECT_EQ(Text(creds->GetWithContext(ctx).error()),
             "RequestCanceled: request context canceled\ncaused by: context canceled");
   provider->Release();
 }
 
 TEST(CredentialsTest, ExpiresAt) {
   std::shared_ptr<Credentials> fixed = NewStaticCredentials("AKID", "SECRET", "");
-  EXPECT_EQ(Text(fixed->ExpiresAt().err),
+  EXPECT_EQ(Text(fixed->ExpiresAt().error()),
             "ProviderNotExpirer: provider  does not support ExpiresAt()");
   fixed->Get();
   ExpiresAtResult after = fixed->ExpiresAt();
-  EXPECT_EQ(Text(after.err),
+  EXPECT_EQ(Text(after.error()),
             "ProviderNotExpirer: provider StaticProvider does not support ExpiresAt()");
-  EXPECT_TRUE(after.time.IsZero());
+  EXPECT_TRUE(after->IsZero());
 
   auto expiring =
       Credentials::NewCredentials(std::make_shared<ExpiringProvider>(Keys("AKID", "SECRET")));
   ExpiresAtResult before = expiring->ExpiresAt();
-  EXPECT_EQ(before.err, nullptr);
-  EXPECT_TRUE(before.time.IsZero());
+  EXPECT_EQ(before.error(), nullptr);
+  EXPECT_TRUE(before->IsZero());
   expiring->Get();
-  EXPECT_EQ(expiring->ExpiresAt().time, base::Time::Unix(1700000000));
+  EXPECT_EQ(expiring->ExpiresAt().value(), base::Time::Unix(1700000000));
 }
 
 TEST(CredentialsTest, TheProviderErrorsReadAsNamed) {

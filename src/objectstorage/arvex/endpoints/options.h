@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/endpoints/forward.h"
 
@@ -51,10 +52,7 @@ struct ResolvedEndpoint {
 };
 
 // A resolved endpoint, or an empty one and the error.
-struct EndpointResult {
-  ResolvedEndpoint endpoint;
-  arvexerr::Err err;
-};
+using EndpointResult = base::Result<ResolvedEndpoint, arvexerr::Err>;
 
 class Resolver {
  public:

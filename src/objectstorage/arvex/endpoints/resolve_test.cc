@@ -259,14 +259,14 @@ TEST(EndpointForTest, BuiltinTableCases) {
                                                     o = options;
                                                   }});
     if (!c.error.empty()) {
-      ASSERT_NE(r.err, nullptr) << c.name;
-      EXPECT_EQ(r.err->Error().substr(0, c.error.size()), c.error) << c.name;
-      EXPECT_EQ(r.endpoint, ResolvedEndpoint{}) << c.name;
+      ASSERT_NE(r.error(), nullptr) << c.name;
+      EXPECT_EQ(r.error()->Error().substr(0, c.error.size()), c.error) << c.name;
+      EXPECT_EQ(*r, ResolvedEndpoint{}) << c.name;
       continue;
     }
-    ASSERT_EQ(r.err, nullptr) << c.name << ": " << r.err->Error();
-    EXPECT_EQ(r.endpoint, (ResolvedEndpoint{c.want.url, c.partition, c.want.signing_region,
-                                            c.want.signing_name, c.want.derived, c.want.method}))
+    ASSERT_EQ(r.error(), nullptr) << c.name << ": " << r.error()->Error();
+    EXPECT_EQ(*r, (ResolvedEndpoint{c.want.url, c.partition, c.want.signing_region,
+                                    c.want.signing_name, c.want.derived, c.want.method}))
         << c.name;
   }
 }
@@ -275,14 +275,14 @@ TEST(EndpointForTest, BuiltinTableCases) {
 TEST(EndpointForTest, ErrorsCarryTheKnownLists) {
   const Partition& arvex = BuiltinPartition("arvex");
   auto service_error =
-      arvexerr::As<UnknownServiceError>(arvex.EndpointFor("foo", "us-east-1", {}).err);
+      arvexerr::As<UnknownServiceError>(arvex.EndpointFor("foo", "us-east-1", {}).error());
   ASSERT_NE(service_error, nullptr);
   EXPECT_EQ(service_error->Known.size(), 169u);
   EXPECT_TRUE(std::is_sorted(service_error->Known.begin(), service_error->Known.end()));
   EXPECT_EQ(service_error->Code(), "UnknownServiceError");
   EXPECT_EQ(service_error->OrigErr(), nullptr);
 
-  auto endpoint_error = arvexerr::As<UnknownEndpointError>(arvex.EndpointFor("s3", "", {}).err);
+  auto endpoint_error = arvexerr::As<UnknownEndpointError>(arvex.EndpointFor("s3", "", {}).error());
   ASSERT_NE(endpoint_error, nullptr);
   EXPECT_EQ(
       endpoint_error->Known,
@@ -322,9 +322,9 @@ TEST(EndpointForTest, TemplatesAndMerging) {
                                *p)
                   .ok());
   EndpointResult r = PartitionOf(p).EndpointFor("svc", "r-1", {});
-  ASSERT_EQ(r.err, nullptr);
-  EXPECT_EQ(r.endpoint, (ResolvedEndpoint{"https://r-1.svc.{region}.p.example", "p", "r-0",
-                                          "signer", false, "s3"}));
+  ASSERT_EQ(r.error(), nullptr);
+  EXPECT_EQ(*r, (ResolvedEndpoint{"https://r-1.svc.{region}.p.example", "p", "r-0", "signer", false,
+                                  "s3"}));
 }
 
 TEST(GetByPriorityTest, ThePriorityOrderDecides) {

@@ -345,9 +345,9 @@ TEST(DefaultResolverTest, PicksThePartitionByRegion) {
   };
   for (const Case& c : cases) {
     EndpointResult r = DefaultResolver()->EndpointFor("s3", c.region, {});
-    ASSERT_EQ(r.err, nullptr) << c.region;
-    EXPECT_EQ(r.endpoint.PartitionID, c.partition) << c.region;
-    EXPECT_EQ(r.endpoint.URL, c.url) << c.region;
+    ASSERT_EQ(r.error(), nullptr) << c.region;
+    EXPECT_EQ(r->PartitionID, c.partition) << c.region;
+    EXPECT_EQ(r->URL, c.url) << c.region;
   }
   // The same records every time, from any view.
   EXPECT_EQ(&DefaultPartitions(), &DefaultPartitions());
@@ -364,7 +364,7 @@ TEST(TableTest, FirstUseFromManyThreads) {
       for (std::size_t i = builtinPartitionCount(); i-- > 0;) {
         records.push_back(builtinPartition(i).get());
       }
-      EXPECT_EQ(DefaultResolver()->EndpointFor("s3", "us-isob-east-1", {}).endpoint.PartitionID,
+      EXPECT_EQ(DefaultResolver()->EndpointFor("s3", "us-isob-east-1", {}).value().PartitionID,
                 "arvex-iso-b");
     });
   }

@@ -60,8 +60,8 @@ TEST(ViewsTest, UnlistedServiceHasNoRegionsOrEndpoints) {
   EXPECT_TRUE(missing.Regions().empty());
   EXPECT_TRUE(missing.Endpoints().empty());
   EndpointResult r = missing.ResolveEndpoint("r-1", {});
-  ASSERT_NE(r.err, nullptr);
-  EXPECT_EQ(r.err->Error(),
+  ASSERT_NE(r.error(), nullptr);
+  EXPECT_EQ(r.error()->Error(),
             "UnknownServiceError: could not resolve endpoint for unknown "
             "service\n\tpartition: "
             "\"p\", service: \"missing\", known: [global regional]");
@@ -71,15 +71,15 @@ TEST(ViewsTest, UnlistedServiceHasNoRegionsOrEndpoints) {
 TEST(ViewsTest, EntryPointsResolveLikeThePartition) {
   Partition p = OwnPartition();
   const std::string want = "https://regional.r-1.p.example";
-  EXPECT_EQ(p.EndpointFor("regional", "r-1", {}).endpoint.URL, want);
-  EXPECT_EQ(p.Regions().at("r-1").ResolveEndpoint("regional", {}).endpoint.URL, want);
-  EXPECT_EQ(p.Services().at("regional").ResolveEndpoint("r-1", {}).endpoint.URL, want);
-  EXPECT_EQ(p.Services().at("regional").Endpoints().at("r-1").ResolveEndpoint({}).endpoint.URL,
+  EXPECT_EQ(p.EndpointFor("regional", "r-1", {}).value().URL, want);
+  EXPECT_EQ(p.Regions().at("r-1").ResolveEndpoint("regional", {}).value().URL, want);
+  EXPECT_EQ(p.Services().at("regional").ResolveEndpoint("r-1", {}).value().URL, want);
+  EXPECT_EQ(p.Services().at("regional").Endpoints().at("r-1").ResolveEndpoint({}).value().URL,
             want);
-  EXPECT_EQ(p.Services().at("regional").Endpoints().at("fips-r-1").ResolveEndpoint({}).endpoint.URL,
+  EXPECT_EQ(p.Services().at("regional").Endpoints().at("fips-r-1").ResolveEndpoint({}).value().URL,
             "https://regional.fips-r-1.p.example");
   const Resolver& resolver = p;
-  EXPECT_EQ(resolver.EndpointFor("regional", "r-1", {}).endpoint.URL, want);
+  EXPECT_EQ(resolver.EndpointFor("regional", "r-1", {}).value().URL, want);
 }
 
 TEST(ViewsTest, BuiltinTableEnumerations) {
@@ -100,9 +100,10 @@ TEST(ViewsTest, BuiltinTableEnumerations) {
   EXPECT_EQ(arvex.Regions().at("ap-east-1").Services().count("appmesh"), 0u);
   EXPECT_EQ(arvex.Regions().at("eu-west-1").Services().count("appmesh"), 1u);
   Service appmesh = services.at("appmesh");
-  EXPECT_NE(appmesh.ResolveEndpoint("ap-east-1", {[](Options& o) { o.StrictMatching = true; }}).err,
-            nullptr);
-  EXPECT_EQ(appmesh.ResolveEndpoint("ap-east-1", {}).endpoint.URL,
+  EXPECT_NE(
+      appmesh.ResolveEndpoint("ap-east-1", {[](Options& o) { o.StrictMatching = true; }}).error(),
+      nullptr);
+  EXPECT_EQ(appmesh.ResolveEndpoint("ap-east-1", {}).value().URL,
             "https://appmesh.ap-east-1.arvex.example");
 }
 

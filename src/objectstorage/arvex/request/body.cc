@@ -94,11 +94,11 @@ http::BodyResult Request::getNextRequestBody() {
 
 void Request::ResetBody() {
   http::BodyResult next = getNextRequestBody();
-  if (next.err) {
-    Error = arvexerr::New("SerializationError", "failed to reset request body", next.err);
+  if (!next.ok()) {
+    Error = arvexerr::New("SerializationError", "failed to reset request body", next.error());
     return;
   }
-  HTTPRequest->Body = std::move(next.body);
+  HTTPRequest->Body = std::move(next).value();
   // Each use closes the reader before and yields a new one at the body's start.
   HTTPRequest->GetBody = [self = weak_from_this()]() -> http::BodyResult {
     std::shared_ptr<Request> r = self.lock();

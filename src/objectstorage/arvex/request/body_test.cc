@@ -19,7 +19,7 @@ std::shared_ptr<Request> NewRequest(std::string method = "PUT") {
 
 std::string ReadAll(const sdkio::StreamPtr& s) {
   auto reader = sdkio::As<sdkio::Reader>(s);
-  return reader ? sdkio::ReadAll(*reader).data : "<not a reader>";
+  return reader ? sdkio::ReadAll(*reader).value() : "<not a reader>";
 }
 
 TEST(BodyTest, AResetYieldsTheBodyAgainAndEndsTheOldReader) {
@@ -36,9 +36,9 @@ TEST(BodyTest, AResetYieldsTheBodyAgainAndEndsTheOldReader) {
   EXPECT_EQ(old.err, sdkio::EndOfStream());
   // The body factory does the same.
   http::BodyResult again = r->HTTPRequest->GetBody();
-  ASSERT_EQ(again.err, nullptr);
-  EXPECT_EQ(ReadAll(again.body), "abc");
-  EXPECT_EQ(r->GetBody(), again.body);
+  ASSERT_EQ(again.error(), nullptr);
+  EXPECT_EQ(ReadAll(*again), "abc");
+  EXPECT_EQ(r->GetBody(), *again);
 }
 
 TEST(BodyTest, AStartInsideTheStreamIsKept) {

@@ -21,8 +21,8 @@ namespace {
 // The first value at the path, or nothing; a path that fails to read gives nothing.
 arvexutil::Value First(arvexutil::Described& data, const std::string& path) {
   arvexutil::ValuesResult r = arvexutil::ValuesAtPath(data, path);
-  if (r.err || r.values.empty()) return {};
-  return r.values.front();
+  if (!r.ok() || r->empty()) return {};
+  return r->front();
 }
 
 bool IsFalseFlag(const arvexutil::Value& v) {

@@ -37,11 +37,11 @@ void requestSignerRouter::delegateRequestToSigner(request::Request& r) const {
   if (!r.Config.Credentials) return Fail(r, credentials::ErrMissingCredentials());
 
   credentials::ValueResult creds = r.Config.Credentials->Get();
-  if (creds.err) {
-    log({"<DEBUG>", "SignerRouter", "CREDENTIAL GET ERROR", creds.err});
-    return Fail(r, creds.err);
+  if (!creds.ok()) {
+    log({"<DEBUG>", "SignerRouter", "CREDENTIAL GET ERROR", creds.error()});
+    return Fail(r, creds.error());
   }
-  const std::string& type = creds.value.ProviderType;
+  const std::string& type = creds->ProviderType;
   log({"<DEBUG>", "SignerRouter", "Provider Type", type});
   auto it = signers.find(type);
   if (it == signers.end()) {

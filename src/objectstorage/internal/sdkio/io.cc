@@ -12,14 +12,14 @@ const arvexerr::Err& EndOfStream() {
 }
 
 ReadAllResult ReadAll(Reader& reader) {
-  ReadAllResult result;
+  std::string data;
   char buffer[4096];
   while (true) {
     ReadResult r = reader.Read(buffer);
-    result.data.append(buffer, r.n);
+    data.append(buffer, r.n);
     if (r.err) {
-      if (r.err != EndOfStream()) result.err = r.err;
-      return result;
+      if (r.err == EndOfStream()) return data;
+      return {std::move(data), r.err};
     }
   }
 }

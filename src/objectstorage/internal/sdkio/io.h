@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 
 namespace objectstorage::sdkio {
@@ -65,10 +66,8 @@ class Lenner : public virtual Stream {
 // The end of a stream: one shared value, compared by identity.
 const arvexerr::Err& EndOfStream();
 
-struct ReadAllResult {
-  std::string data;
-  arvexerr::Err err;  // empty at the end of the stream
-};
+// The error is empty at the end of the stream.
+using ReadAllResult = base::Result<std::string, arvexerr::Err>;
 // Reads the stream to its end.
 ReadAllResult ReadAll(Reader& reader);
 

@@ -23,22 +23,18 @@ CopyResult copySeekableBody(const Writer& destination, const sdkio::StreamPtr& b
   if (!seeker || !reader) return {0, arvexerr::NewPlain("the body cannot be read and rewound")};
   sdkio::SeekResult start = seeker->Seek(0, sdkio::SeekCurrent);
   if (start.err) return {0, start.err};
-  CopyResult copied;
+  std::int64_t copied = 0;
   std::array<char, 32 * 1024> buffer;
   while (true) {
     sdkio::ReadResult read = reader->Read(buffer);
     if (read.n > 0) {
       destination(std::string_view(buffer.data(), read.n));
-      copied.n += static_cast<std::int64_t>(read.n);
+      copied += static_cast<std::int64_t>(read.n);
     }
     if (read.err == sdkio::EndOfStream()) break;
-    if (read.err) {
-      copied.err = read.err;
-      return copied;
-    }
+    if (read.err) return {copied, read.err};
   }
-  if (arvexerr::Err err = seeker->Seek(start.position, sdkio::SeekStart).err) copied.err = err;
-  return copied;
+  return {copied, seeker->Seek(start.position, sdkio::SeekStart).err};
 }
 
 void contentMD5(request::Request& r) {
@@ -52,8 +48,8 @@ void contentMD5(request::Request& r) {
   }
   crypto::Hash md5(crypto::Algorithm::kMD5);
   CopyResult copied = copySeekableBody([&md5](std::string_view data) { md5.Write(data); }, r.Body);
-  crypto::Digest sum = copied.err ? crypto::Digest{} : md5.Sum();
-  if (arvexerr::Err err = copied.err ? copied.err : sum.err) {
+  crypto::Digest sum = copied.ok() ? md5.Sum() : crypto::Digest{};
+  if (arvexerr::Err err = copied.ok() ? sum.err : copied.error()) {
     r.Error = arvexerr::New("ContentMD5", "failed to compute body MD5", err);
     return;
   }
@@ -78,7 +74,7 @@ void computeBodyHashes(request::Request& r) {
       },
       r.Body);
   crypto::Digest md5Sum, sha256Sum;
-  arvexerr::Err err = copied.err;
+  arvexerr::Err err = copied.error();
   if (!err && md5) err = (md5Sum = md5->Sum()).err;
   if (!err && sha256) err = (sha256Sum = sha256->Sum()).err;
   if (err) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/request/request.h"
 #include "objectstorage/internal/sdkio/io.h"
@@ -18,10 +19,8 @@ inline constexpr int sha256HexEncLen = 64;
 // Receives the bytes copied.
 using Writer = std::function<void(std::string_view)>;
 
-struct CopyResult {
-  std::int64_t n = 0;
-  arvexerr::Err err;
-};
+// The number of bytes copied.
+using CopyResult = base::Result<std::int64_t, arvexerr::Err>;
 
 // Copies the body from its position to its end into the destination and seeks back to that
 // position. The body must read and seek.

@@ -79,12 +79,12 @@ void buildGetBucketLocation(request::Request& r) {
   auto& out = *std::static_pointer_cast<GetBucketLocationOutput>(r.Data);
   auto body = sdkio::As<sdkio::Reader>(r.HTTPResponse->Body);
   sdkio::ReadAllResult read = body ? sdkio::ReadAll(*body) : sdkio::ReadAllResult{"", nullptr};
-  if (read.err) {
-    r.Error = arvexerr::New("SerializationError", "failed reading response body", read.err);
+  if (!read.ok()) {
+    r.Error = arvexerr::New("SerializationError", "failed reading response body", read.error());
     return;
   }
   std::string location;
-  if (RE2::PartialMatch(read.data, reBucketLocation(), &location)) {
+  if (RE2::PartialMatch(*read, reBucketLocation(), &location)) {
     out.SetLocationConstraint(location);
   }
 }

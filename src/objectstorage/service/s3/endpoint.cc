@@ -220,11 +220,11 @@ arvexerr::Err accessPointEndpointBuilder::Build(request::Request& r) const {
     return newInvalidARNError(accessPoint, err);
   }
   endpoints::EndpointResult resolved = resolveRegionalEndpoint(r, resolveRegion);
-  if (resolved.err) {
+  if (!resolved.ok()) {
     return newFailedToResolveEndpointError(accessPoint, r.ClientInfo.PartitionID, region,
-                                           resolved.err);
+                                           resolved.error());
   }
-  if (arvexerr::Err err = updateRequestEndpoint(r, resolved.endpoint.URL)) return err;
+  if (arvexerr::Err err = updateRequestEndpoint(r, resolved->URL)) return err;
 
   http::Url& url = *r.HTTPRequest->URL;
   if (url.Host.rfind("s3", 0) == 0) url.Host = "s3-accesspoint" + url.Host.substr(2);
@@ -232,8 +232,8 @@ arvexerr::Err accessPointEndpointBuilder::Build(request::Request& r) const {
                               [this] { return hostPrefixLabelValues(); }}
       .Build(r);
 
-  r.ClientInfo.SigningName = resolved.endpoint.SigningName;
-  r.ClientInfo.SigningRegion = resolved.endpoint.SigningRegion;
+  r.ClientInfo.SigningName = resolved->SigningName;
+  r.ClientInfo.SigningRegion = resolved->SigningRegion;
 
   if (arvexerr::Err err =
           protocol::ValidateEndpointHost(operationName(r), r.HTTPRequest->URL->Host)) {

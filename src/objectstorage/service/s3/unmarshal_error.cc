@@ -81,11 +81,11 @@ void copyMultipartStatusOKUnmarhsalError(request::Request& r) {
   std::string bytes;
   if (auto body = sdkio::As<sdkio::Reader>(r.HTTPResponse->Body)) {
     sdkio::ReadAllResult read = sdkio::ReadAll(*body);
-    if (read.err) {
-      r.Error = Failure(r, "SerializationError", "unable to read response body", read.err);
+    if (!read.ok()) {
+      r.Error = Failure(r, "SerializationError", "unable to read response body", read.error());
       return;
     }
-    bytes = std::move(read.data);
+    bytes = std::move(read).value();
   }
   auto buffered = std::make_shared<bufferedBody>(bytes);
   r.HTTPResponse->Body = buffered;

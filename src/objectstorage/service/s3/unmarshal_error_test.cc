@@ -65,7 +65,8 @@ TEST(S3UnmarshalErrorTest, ErrorRepliesBecomeRequestFailures) {
        {.status = 500, .body = "<html"},
        "SerializationError: failed to unmarshal error message",
        "UnmarshalError: failed to unmarshal error message\n\t00000000  3c 68 74 6d 6c"
-       "                                    |<html|\n\ncaused by: XML syntax error at byte 4: Error "
+       "                                    |<html|\n\ncaused by: XML syntax error at byte 4: "
+       "Error "
        "parsing start element tag"},
       {"another root",
        {.status = 400, .body = "<Oops/>"},
@@ -126,7 +127,7 @@ TEST(S3UnmarshalErrorTest, ErrorsInsideSuccessfulCopyReplies) {
     }
     auto body = sdkio::As<sdkio::Reader>(r->HTTPResponse->Body);
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(sdkio::ReadAll(*body).data, c.body) << c.name;
+    EXPECT_EQ(sdkio::ReadAll(*body).value(), c.body) << c.name;
   }
 }
 
@@ -198,7 +199,7 @@ TEST(S3UnmarshalErrorTest, RepliesThroughTheClient) {
       EXPECT_EQ(arvexerr::As<arvexerr::RequestFailure>(r->Error)->StatusCode(), 200);
       auto body = sdkio::As<sdkio::Reader>(r->HTTPResponse->Body);
       ASSERT_NE(body, nullptr);
-      EXPECT_EQ(sdkio::ReadAll(*body).data, doc);
+      EXPECT_EQ(sdkio::ReadAll(*body).value(), doc);
     }
   }
 }

@@ -23,11 +23,11 @@ void Sign(request::Request& r) {
   if (!r.Config.Credentials) return Fail(r, credentials::ErrMissingCredentials());
 
   credentials::ValueResult creds = r.Config.Credentials->Get();
-  if (creds.err) {
-    log({"<DEBUG>", std::string(kHandlerName), "CREDENTIAL GET ERROR", creds.err});
-    return Fail(r, creds.err);
+  if (!creds.ok()) {
+    log({"<DEBUG>", std::string(kHandlerName), "CREDENTIAL GET ERROR", creds.error()});
+    return Fail(r, creds.error());
   }
-  const token::Token& token = creds.value.Token;
+  const token::Token& token = creds->Token;
   if (token.TokenType.empty()) {
     log({"<DEBUG>", errTokenTypeNotSet()});
     return Fail(r, errTokenTypeNotSet());
@@ -37,9 +37,9 @@ void Sign(request::Request& r) {
     return Fail(r, errAccessTokenNotSet());
   }
   http::Header& header = r.HTTPRequest->Header;
-  if (header.Get(kServiceInstanceHeader).empty() && !creds.value.ServiceInstanceID.empty()) {
+  if (header.Get(kServiceInstanceHeader).empty() && !creds->ServiceInstanceID.empty()) {
     log({"<DEBUG>", "Setting the 'torvane-service-instance-id' from the Credentials"});
-    header.Set(kServiceInstanceHeader, creds.value.ServiceInstanceID);
+    header.Set(kServiceInstanceHeader, creds->ServiceInstanceID);
   }
   header.Set("Authorization", token.TokenType + " " + token.AccessToken);
   log({"<DEBUG>", std::string(kHandlerName), "Set Header Authorization", token.TokenType});

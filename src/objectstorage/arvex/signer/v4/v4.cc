@@ -540,8 +540,8 @@ SignResult Signer::signWithBody(http::HttpRequest& r, const sdkio::StreamPtr& bo
   if (!Credentials) return failed(credentials::ErrMissingCredentials());
   credentials::ValueResult creds =
       Credentials->GetWithContext(r.ctx ? r.ctx : http::Context::Background());
-  if (creds.err) return failed(creds.err);
-  ctx.credValues = std::move(creds.value);
+  if (!creds.ok()) return failed(creds.error());
+  ctx.credValues = std::move(creds).value();
 
   ctx.sanitizeHostForHeader();
   ctx.assignAmzQueryValues();
@@ -616,12 +616,12 @@ void SignSDKRequestWithCurrentTime(request::Request& req, const Clock& curTimeFn
   TimePoint now = curTimeFn();
   SignResult signed_request = v4.signWithBody(*req.HTTPRequest, req.GetBody(), name, region,
                                               req.ExpireTime, req.ExpireTime.count() > 0, now);
-  if (signed_request.err) {
-    req.Error = signed_request.err;
+  if (!signed_request.ok()) {
+    req.Error = signed_request.error();
     req.SignedHeaderVals.clear();
     return;
   }
-  req.SignedHeaderVals = std::move(signed_request.signed_headers);
+  req.SignedHeaderVals = std::move(signed_request).value();
   req.LastSignedAt = now;
 }
 

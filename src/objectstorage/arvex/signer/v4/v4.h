@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 #include "objectstorage/arvex/logger.h"
@@ -33,11 +34,8 @@ inline constexpr char unsignedPayloadDigest[] = "UNSIGNED-PAYLOAD";
 using TimePoint = std::chrono::system_clock::time_point;
 using Clock = std::function<TimePoint()>;
 
-struct SignResult {
-  // The values of every signed header but the host, by lower-case name; empty when none.
-  http::Header signed_headers;
-  arvexerr::Err err;
-};
+// The values of every signed header but the host, by lower-case name; empty when none.
+using SignResult = base::Result<http::Header, arvexerr::Err>;
 
 struct signingCtx;
 

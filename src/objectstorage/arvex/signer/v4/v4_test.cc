@@ -61,7 +61,7 @@ TEST(SignerTest, SignsInTheHeader) {
                       {{"Content-Type", "text/plain"}, {"X-Amz-Meta-Note", "  a   b  "}});
   Signer signer = NewSigner(credentials::NewStaticCredentials("AKID", "SECRET", ""));
   SignResult result = signer.Sign(*r, nullptr, "svc", "us-east-1", kSignTime);
-  ASSERT_EQ(result.err, nullptr);
+  ASSERT_EQ(result.error(), nullptr);
   EXPECT_EQ(r->Header.Get("X-Amz-Date"), "20200102T030405Z");
   EXPECT_EQ(r->URL->RawQuery, "b=1&b=2&q=a%20b");
   EXPECT_FALSE(r->Header.contains("X-Amz-Content-Sha256"));
@@ -70,9 +70,9 @@ TEST(SignerTest, SignsInTheHeader) {
             "SignedHeaders=content-type;host;x-amz-date;x-amz-meta-note, "
             "Signature=c6e102265e7497d116852ae102bac100befe2108cb248126f12a39ee7ed517d8");
   // Every signed header but the host, by lower-case name.
-  EXPECT_EQ(result.signed_headers, (http::Header{{"content-type", {"text/plain"}},
-                                                 {"x-amz-date", {"20200102T030405Z"}},
-                                                 {"x-amz-meta-note", {"  a   b  "}}}));
+  EXPECT_EQ(*result, (http::Header{{"content-type", {"text/plain"}},
+                                   {"x-amz-date", {"20200102T030405Z"}},
+                                   {"x-amz-meta-note", {"  a   b  "}}}));
 }
 
 TEST(SignerTest, PresignsInTheQueryAndHoistsUnpinnedHeaders) {
@@ -81,7 +81,7 @@ TEST(SignerTest, PresignsInTheQueryAndHoistsUnpinnedHeaders) {
   Signer signer = NewSigner(credentials::NewStaticCredentials("AKID", "SECRET", "TOKEN"));
   SignResult result =
       signer.Presign(*r, nullptr, "s3", "us-east-1", std::chrono::seconds(86400), kSignTime);
-  ASSERT_EQ(result.err, nullptr);
+  ASSERT_EQ(result.error(), nullptr);
   EXPECT_EQ(r->URL->RawQuery,
             "X-Amz-Algorithm=ARVEX4-HMAC-SHA256"
             "&X-Amz-Credential=AKID%2F20200102%2Fus-east-1%2Fs3%2Farvex4_request"
@@ -198,7 +198,7 @@ TEST(SignerTest, CanonicalRequests) {
     sdkio::StreamPtr body;
     if (!c.body.empty()) body = std::make_shared<sdkio::BytesReader>(c.body);
     SignResult result = logged.signer.Sign(*r, body, c.service, "us-east-1", kSignTime);
-    ASSERT_EQ(result.err, nullptr) << c.name;
+    ASSERT_EQ(result.error(), nullptr) << c.name;
     EXPECT_EQ(logged.Canonical(), c.canonical) << c.name;
     EXPECT_EQ(r->Header.Get("X-Amz-Content-Sha256"), c.content_sha256) << c.name;
     if (body) {
@@ -258,7 +258,7 @@ TEST(SignerTest, PresigningDigestsExpiryAndHoisting) {
     auto r = NewRequest("GET", "https://h.example/k", c.headers);
     SignResult result =
         logged.signer.Presign(*r, nullptr, c.service, "us-east-1", c.expiry, kSignTime);
-    ASSERT_EQ(result.err, nullptr) << c.name;
+    ASSERT_EQ(result.error(), nullptr) << c.name;
     std::string query = r->URL->RawQuery;
     size_t signature = query.find("&X-Amz-Signature=");
     ASSERT_NE(signature, std::string::npos) << c.name;
@@ -306,9 +306,9 @@ TEST(SignerTest, SigningAgainUsesTheCurrentTimeAndReplacesTheOldSignature) {
   Logged logged;
   logged.signer.currentTimeFn = [] { return kLaterTime; };
   auto r = NewRequest("GET", "https://h.example/");
-  ASSERT_EQ(logged.signer.Sign(*r, nullptr, "s3", "us-east-1", kSignTime).err, nullptr);
+  ASSERT_EQ(logged.signer.Sign(*r, nullptr, "s3", "us-east-1", kSignTime).error(), nullptr);
   std::string first = r->Header.Get("Authorization");
-  ASSERT_EQ(logged.signer.Sign(*r, nullptr, "s3", "us-east-1", kSignTime).err, nullptr);
+  ASSERT_EQ(logged.signer.Sign(*r, nullptr, "s3", "us-east-1", kSignTime).error(), nullptr);
   EXPECT_EQ(r->Header.Get("X-Amz-Date"), "20200102T040405Z");
   EXPECT_NE(r->Header.Get("Authorization"), first);
   EXPECT_EQ(r->Header.Values("Authorization").size(), 1u);
@@ -316,14 +316,15 @@ TEST(SignerTest, SigningAgainUsesTheCurrentTimeAndReplacesTheOldSignature) {
   // Presigned again with credentials that lost their token: the old presign values go.
   auto p = NewRequest("GET", "https://h.example/k?keep=1");
   Logged with_token("TOKEN");
-  ASSERT_EQ(
-      with_token.signer.Presign(*p, nullptr, "s3", "r", std::chrono::seconds(60), kSignTime).err,
-      nullptr);
+  ASSERT_EQ(with_token.signer.Presign(*p, nullptr, "s3", "r", std::chrono::seconds(60), kSignTime)
+                .error(),
+            nullptr);
   EXPECT_NE(p->URL->RawQuery.find("X-Amz-Security-Token=TOKEN"), std::string::npos);
   Logged without_token;
   without_token.signer.currentTimeFn = [] { return kLaterTime; };
   ASSERT_EQ(
-      without_token.signer.Presign(*p, nullptr, "s3", "r", std::chrono::seconds(60), kSignTime).err,
+      without_token.signer.Presign(*p, nullptr, "s3", "r", std::chrono::seconds(60), kSignTime)
+          .error(),
       nullptr);
   EXPECT_EQ(p->URL->RawQuery.find("X-Amz-Security-Token"), std::string::npos);
   EXPECT_EQ(p->URL->RawQuery.find("X-Amz-Signature="), p->URL->RawQuery.rfind("X-Amz-Signature="));
@@ -336,7 +337,7 @@ TEST(SignerTest, TheLogMasksSecrets) {
   auto r = NewRequest("GET", "https://h.example/",
                       {{"X-Amz-Server-Side-Encryption-Customer-Key", "KEY"},
                        {"X-Amz-Copy-Source-Server-Side-Encryption-Customer-Key", "KEY2"}});
-  ASSERT_EQ(header.signer.Sign(*r, nullptr, "svc", "r", kSignTime).err, nullptr);
+  ASSERT_EQ(header.signer.Sign(*r, nullptr, "svc", "r", kSignTime).error(), nullptr);
   std::string text = header.logger->Texts().at(0);
   EXPECT_EQ(text.find("TOKEN"), std::string::npos) << text;
   EXPECT_EQ(text.find("KEY"), std::string::npos) << text;
@@ -350,8 +351,9 @@ TEST(SignerTest, TheLogMasksSecrets) {
 
   Logged query("TOKEN");
   auto p = NewRequest("GET", "https://h.example/k");
-  ASSERT_EQ(query.signer.Presign(*p, nullptr, "svc", "r", std::chrono::seconds(1), kSignTime).err,
-            nullptr);
+  ASSERT_EQ(
+      query.signer.Presign(*p, nullptr, "svc", "r", std::chrono::seconds(1), kSignTime).error(),
+      nullptr);
   std::string presigned = query.logger->Texts().at(0);
   EXPECT_EQ(presigned.find("TOKEN"), std::string::npos) << presigned;
   EXPECT_NE(presigned.find("\n---[ SIGNED URL ]------------------------------------\n"
@@ -377,7 +379,7 @@ TEST(SignerTest, LogsOnlyWithTheSigningLevelAndALogger) {
     logged.signer.Debug = c.level;
     if (!c.logger) logged.signer.Logger = nullptr;
     auto r = NewRequest("GET", "https://h.example/");
-    EXPECT_EQ(logged.signer.Sign(*r, nullptr, "svc", "r", kSignTime).err, nullptr);
+    EXPECT_EQ(logged.signer.Sign(*r, nullptr, "svc", "r", kSignTime).error(), nullptr);
     EXPECT_EQ(logged.logger->Texts().size(), c.entries) << c.level;
   }
 }
@@ -441,8 +443,8 @@ TEST(SignerTest, FailuresLeaveTheRequestUnsigned) {
     r->URL->Opaque = c.opaque;
     const std::string raw_query = r->URL->RawQuery;
     SignResult result = signer.Sign(*r, c.body, "svc", "r", kSignTime);
-    ASSERT_NE(result.err, nullptr) << c.name;
-    EXPECT_EQ(result.err->Error(), c.error) << c.name;
+    ASSERT_NE(result.error(), nullptr) << c.name;
+    EXPECT_EQ(result.error()->Error(), c.error) << c.name;
     EXPECT_TRUE(r->Header.empty()) << c.name;
     EXPECT_EQ(r->URL->RawQuery, raw_query) << c.name;
   }
@@ -506,8 +508,8 @@ TEST(SignerTest, AFailedSigningLeavesTheRequestAsItWas) {
     SignResult result =
         c.presign ? signer.Presign(*r, c.body, "svc", "r", std::chrono::seconds(60), kSignTime)
                   : signer.Sign(*r, c.body, "svc", "r", kSignTime);
-    EXPECT_NE(result.err, nullptr) << c.name;
-    EXPECT_TRUE(result.signed_headers.empty()) << c.name;
+    EXPECT_NE(result.error(), nullptr) << c.name;
+    EXPECT_TRUE(result->empty()) << c.name;
     EXPECT_EQ(Described(*r), before) << c.name;
     EXPECT_EQ(r->Body, body_before) << c.name;
   }
@@ -517,7 +519,7 @@ TEST(SignerTest, AnOpaquePathSignsWhatFollowsTheHost) {
   Logged logged;
   auto r = NewRequest("GET", "https://h.example/");
   r->URL->Opaque = "//h.example/a b/c";
-  ASSERT_EQ(logged.signer.Sign(*r, nullptr, "svc", "r", kSignTime).err, nullptr);
+  ASSERT_EQ(logged.signer.Sign(*r, nullptr, "svc", "r", kSignTime).error(), nullptr);
   EXPECT_EQ(logged.Canonical().substr(0, 15), "GET\n/a%20b/c\n\nh");
 }
 
@@ -585,15 +587,15 @@ TEST(SignerTest, HeaderSigningHandsTheBodyToTheRequestUnlessTold) {
   auto body = std::make_shared<sdkio::BytesReader>("hello");
   auto r = NewRequest("PUT", "https://h.example/");
   Signer signer = NewSigner(credentials::NewStaticCredentials("AKID", "SECRET", ""));
-  ASSERT_EQ(signer.Sign(*r, body, "svc", "r", kSignTime).err, nullptr);
+  ASSERT_EQ(signer.Sign(*r, body, "svc", "r", kSignTime).error(), nullptr);
   ASSERT_NE(r->Body, nullptr);
   EXPECT_NE(sdkio::As<sdkio::Closer>(r->Body), nullptr);
-  EXPECT_EQ(sdkio::ReadAll(*sdkio::As<sdkio::Reader>(r->Body)).data, "hello");
+  EXPECT_EQ(sdkio::ReadAll(*sdkio::As<sdkio::Reader>(r->Body)).value(), "hello");
 
   auto kept = NewRequest("PUT", "https://h.example/");
   kept->Body = http::NoBody();
   signer.DisableRequestBodyOverwrite = true;
-  ASSERT_EQ(signer.Sign(*kept, body, "svc", "r", kSignTime).err, nullptr);
+  ASSERT_EQ(signer.Sign(*kept, body, "svc", "r", kSignTime).error(), nullptr);
   EXPECT_EQ(kept->Body, http::NoBody());
 }
 

@@ -57,12 +57,12 @@ arvexerr::Err UnmarshalXMLError(const XMLRecord& v, sdkio::Reader& stream) {
   sdkio::ReadAllResult read = sdkio::ReadAll(stream);
   auto fail = [&](arvexerr::Err cause) -> arvexerr::Err {
     return arvexerr::NewUnmarshalError(std::move(cause), "failed to unmarshal error message",
-                                       read.data);
+                                       *read);
   };
-  if (read.err) return fail(read.err);
+  if (!read.ok()) return fail(read.error());
 
   pugi::xml_document doc;
-  Parsed parsed = Parse(doc, read.data);
+  Parsed parsed = Parse(doc, *read);
   if (parsed.status == pugi::status_no_document_element) return nullptr;
   if (parsed.status != pugi::status_ok) return fail(arvexerr::NewPlain(parsed.failure));
 
