@@ -95,25 +95,39 @@ template <bool html = false>
 
 // The reader's quick look for the end of a plain run: the stop byte (kPlainStops) at or after
 // `p`, found in whole blocks of sixteen bytes; null when fewer than sixteen bytes remain before one
-// is found, and the caller then reads the text the careful way.
+// is found, and the caller then reads the text the careful way. `checking`: for a reader that only
+// checks a text (JsonReader::SkipString), bytes from 0x80 up stop nothing, as no byte sequence in
+// a text is a syntax error.
+template <bool checking = false>
 [[gnu::always_inline]] inline const char* QuickRunEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i control = _mm_set1_epi8(checking ? 0x1f : 0x20);
   while (end - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Checking: v <= 0x1f as unsigned bytes (the smaller of v and 0x1f is v itself); else v below
+    // 0x20 as signed bytes, which takes the bytes from 0x80 up too.
+    const __m128i controls =
+        checking ? _mm_cmpeq_epi8(_mm_min_epu8(v, control), v) : _mm_cmplt_epi8(v, control);
     const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-        _mm_cmplt_epi8(v, space));
+        _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), controls);
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
     if (mask != 0) return p + std::countr_zero(mask);
     p += 16;
   }
   return nullptr;
 #else
-  const std::size_t run = PlainRunEnd(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
-  return p + run < end ? p + run : nullptr;
+  if constexpr (checking) {
+    for (; p < end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '"' || c == '\\' || c < 0x20) return p;
+    }
+    return nullptr;
+  } else {
+    const std::size_t run = PlainRunEnd(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
+    return p + run < end ? p + run : nullptr;
+  }
 #endif
 }
 

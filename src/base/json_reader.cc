@@ -1,8 +1,8 @@
 #include "base/json_reader.h"
 
 #include <charconv>
-#include <string>
 #include <iterator>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -106,11 +106,12 @@ Json MakeObject(std::vector<std::pair<std::string, Json>>& entries, std::vector<
   Json out = Json::object();
   // ordered_map is a vector of pairs; appending directly skips its linear key search, which is
   // safe because the keys are unique by now.
-  auto& storage = static_cast<std::vector<std::pair<const std::string, Json>>&>(
-      out.get_ref<Json::object_t&>());
+  auto& storage =
+      static_cast<std::vector<std::pair<const std::string, Json>>&>(out.get_ref<Json::object_t&>());
   storage.reserve(kept);
   for (std::size_t i = 0; i < n; ++i) {
-    if (!dropped[i]) storage.emplace_back(std::move(entries[i].first), std::move(entries[i].second));
+    if (!dropped[i])
+      storage.emplace_back(std::move(entries[i].first), std::move(entries[i].second));
   }
   entries.clear();
   return out;
@@ -118,7 +119,8 @@ Json MakeObject(std::vector<std::pair<std::string, Json>>& entries, std::vector<
 
 // The items of an array as read, moved into a free JSON array of just their size.
 Json MakeArray(std::vector<Json>& items) {
-  Json out(Json::array_t(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+  Json out(
+      Json::array_t(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
   items.clear();
   return out;
 }
@@ -445,6 +447,49 @@ bool JsonReader::ReadStringSlowly(std::string_view& out, std::string& scratch, s
   return true;
 }
 
+// The checks CopyString makes, in the same order, without the copy: a byte from 0x80 up is never
+// an error (invalid UTF-8 is replaced, not refused), and each escape is checked on its own (the
+// second half of a surrogate pair is the escape CopyString reads next in any case).
+bool JsonReader::SkipStringSlowly(std::size_t run) {
+  pos_ = run;
+  while (true) {
+    while (pos_ < text_.size()) {
+      const unsigned char c = Byte();
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      ++pos_;
+    }
+    if (AtEnd()) return FailEnd();
+    const unsigned char c = Byte();
+    if (c == '"') {
+      ++pos_;
+      return true;
+    }
+    if (c < 0x20) return FailHere(Syntax::kInString);
+    ++pos_;  // past the backslash
+    if (AtEnd()) return FailEnd();
+    switch (text_[pos_]) {
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
+        ++pos_;
+        break;
+      case 'u': {
+        ++pos_;
+        std::uint32_t cp = 0;
+        if (!ReadHex4(cp)) return false;
+        break;
+      }
+      default:
+        return FailHere(Syntax::kEscape);
+    }
+  }
+}
+
 bool JsonReader::ReadStringSlowly(std::string& out, std::size_t run) {
   const std::size_t start = pos_ + 1;
   std::string_view view;
@@ -535,7 +580,7 @@ bool JsonReader::Skip() {
         if (NextItem(true)) continue;
         break;
       case JsonToken::kString:
-        if (!ReadString(key, scratch_)) return false;
+        if (!SkipString()) return false;
         break;
       case JsonToken::kNumber:
         if (!ReadNumber(number)) return false;

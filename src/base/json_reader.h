@@ -119,6 +119,18 @@ class JsonReader {
     }
     return ReadStringSlowly(out, RunSoFar(begin, stop));
   }
+  // Passes over the string at the position with the checks ReadString makes (the same syntax
+  // errors at the same offsets), copying nothing and decoding no character.
+  [[gnu::always_inline]] bool SkipString() {
+    if (failed_) return false;
+    const char* begin = text_.data() + pos_ + 1;
+    const char* stop = detail::QuickRunEnd<true>(begin, text_.data() + text_.size());
+    if (stop != nullptr && *stop == '"') {
+      pos_ = static_cast<std::size_t>(stop + 1 - text_.data());
+      return true;
+    }
+    return SkipStringSlowly(RunSoFar(begin, stop));
+  }
   // The text as a view into the input when it holds no escape and no invalid UTF-8, else into
   // `scratch`.
   bool ReadString(std::string_view& out, std::string& scratch) {
@@ -145,7 +157,7 @@ class JsonReader {
   // the next member's value (`key` valid until the next call) or item and returns true, or
   // consumes the closing bracket and returns false. A failure returns false too (see failed()).
   bool BeginObject() { return Open('{'); }
-  bool NextMember(std::string_view& key, bool first) {
+  [[gnu::always_inline]] bool NextMember(std::string_view& key, bool first) {
     // The compact form `,"key":` (or `"key":` first) with a key of plain ASCII is read at once.
     if (!failed_) {
       const char* p = text_.data() + pos_;
@@ -167,7 +179,7 @@ class JsonReader {
     return NextMemberSlowly(key, first);
   }
   bool BeginArray() { return Open('['); }
-  bool NextItem(bool first) {
+  [[gnu::always_inline]] bool NextItem(bool first) {
     if (!failed_ && pos_ < text_.size()) {
       if (first) {
         if (text_[pos_] != ']') return true;
@@ -222,12 +234,14 @@ class JsonReader {
   // The string at pos_, whose plain run has been found to reach `run`.
   bool ReadStringSlowly(std::string& out, std::size_t run);
   bool ReadStringSlowly(std::string_view& out, std::string& scratch, std::size_t run);
+  bool SkipStringSlowly(std::size_t run);
   bool NextMemberSlowly(std::string_view& key, bool first);
   bool NextItemSlowly(bool first);
   bool Fail(std::string message);
   bool FailEnd();
   bool FailHere(Syntax fault, std::string_view detail = {});
-  static constexpr std::size_t kMaxDepth = 10000;  // the system's reader stops at this nesting depth
+  static constexpr std::size_t kMaxDepth =
+      10000;  // the system's reader stops at this nesting depth
   [[gnu::always_inline]] bool Open(char bracket) {
     if (failed_ || open_.size() >= kMaxDepth) return OpenSlowly();
     open_.push_back(bracket);

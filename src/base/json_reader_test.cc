@@ -139,6 +139,18 @@ TEST(JsonReader, SkipFindsTheErrorsOfTheParser) {
       "[\"\\u12g4\"]",
       "{\"k\":\x01}",
       std::string(10001, '[') + std::string(10001, ']'),
+      // Texts, checked sixteen bytes at a time and byte by byte near the end.
+      "[\"" + std::string(40, 'a') + "\x1f" + std::string(40, 'b') + "\"]",
+      "[\"" + std::string(20, 'a') + "\xc3\xa9\xff\xfe" + std::string(20, 'b') + "\"]",
+      "[\"" + std::string(20, 'a') + "\xe2\x82\n" + std::string(20, 'b') + "\"]",
+      "[\"" + std::string(20, 'a') + "\\q" + std::string(20, 'b') + "\"]",
+      "[\"" + std::string(20, 'a') + "\\/\\b\\f\\n\\r\\t\\\"\\\\" + std::string(20, 'b') + "\"]",
+      "[\"\\ud83d\\ude00\\ud83d\\u12x4" + std::string(20, 'b') + "\"]",
+      "[\"\\ud83d\\u0041\\udc00" + std::string(20, 'b') + "\"]",
+      "[\"" + std::string(30, 'a') + "\\u12",
+      "[\"" + std::string(30, 'a') + "\\",
+      "[\"" + std::string(30, 'a'),
+      "[\"" + std::string(30, 'a') + "\x7f\x80\"]",
   };
   for (const std::string& text : cases) {
     JsonReader in(text);

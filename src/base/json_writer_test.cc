@@ -206,8 +206,13 @@ Document MakeDocument(int n) {
 TEST(JsonWriter, QuotedKeysWriteWhatKeysWrite) {
   const std::vector<JsonStyle> styles = {JsonStyle::Compact(), JsonStyle::Pretty(),
                                          JsonStyle{"> ", "\t", true, true}};
-  const std::vector<std::string> keys = {"", "a", "<&>", "created_at", std::string(31, 'k'),
-                                         std::string(33, 'k'), std::string(70, 'k')};
+  const std::vector<std::string> keys = {"",
+                                         "a",
+                                         "<&>",
+                                         "created_at",
+                                         std::string(31, 'k'),
+                                         std::string(33, 'k'),
+                                         std::string(70, 'k')};
   for (const JsonStyle& style : styles) {
     for (int depth : {0, 1, 3, 15, 16, 17, 40}) {
       JsonWriter plain(style);
@@ -228,12 +233,11 @@ TEST(JsonWriter, QuotedKeysWriteWhatKeysWrite) {
         }
         for (int level = 0; level < depth; ++level) w->EndArray().EndObject();
       }
-      EXPECT_EQ(quoted.text(), plain.text()) << "depth " << depth << ", indent '" << style.indent
-                                             << "'";
+      EXPECT_EQ(quoted.text(), plain.text())
+          << "depth " << depth << ", indent '" << style.indent << "'";
     }
   }
 }
-
 
 // Sets the sizes of pieces and the pool's width for one test, and puts them back after it.
 class ListPieces : public ::testing::Test {

@@ -234,8 +234,7 @@ bool ScanPlain(std::string_view text, std::size_t pos, std::size_t max_item,
 
 #if defined(ORBITRA_WIDE_QUICK_LOOK)
 [[gnu::target("avx2,pclmul")]] bool ScanWide(std::string_view text, std::size_t pos,
-                                             std::size_t max_item,
-                                             std::vector<std::size_t>& commas,
+                                             std::size_t max_item, std::vector<std::size_t>& commas,
                                              std::size_t& close) {
   return ScanItemCommas<WideLook>(text, pos, max_item, commas, close);
 }

@@ -96,7 +96,8 @@ class Decoder final : public JsonDecoder {
   // Every record and list read pushes a step: inlined, with the rare growth kept out of line
   // (else the growth's spills of callee-saved registers are paid on every push).
   [[gnu::always_inline]] void Push(const Step& step) {
-    if (depth_ == path_.size()) [[unlikely]] Grow();
+    if (depth_ == path_.size()) [[unlikely]]
+      Grow();
     path_[depth_++] = step;
   }
   [[gnu::noinline]] void Grow() { path_.resize(path_.size() < 16 ? 16 : path_.size() * 2); }
@@ -394,6 +395,32 @@ std::vector<bool> Replaced(const std::vector<std::string>& keys) {
   return replaced;
 }
 
+// The careful look over an object (its bracket consumed) that records and maps are read by when
+// a key may be given twice: the keys that `take` accepts, where each one's value starts, and which
+// of them a later occurrence of the same key replaces; the reader then stands after the object.
+struct ObjectOutline {
+  std::vector<std::string> keys;
+  std::vector<JsonReader::Mark> values;
+  std::vector<bool> replaced;
+  JsonReader::Mark end{};
+};
+// False on a syntax error.
+template <class Take>
+bool Outline(JsonReader& in, ObjectOutline& out, Take&& take) {
+  std::string_view key;
+  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+    if (take(key)) {
+      out.keys.emplace_back(key);
+      out.values.push_back(in.Here());
+    }
+    if (!in.Skip()) return false;
+  }
+  if (in.failed()) return false;
+  out.end = in.Here();
+  out.replaced = Replaced(out.keys);
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading helpers shared by the kinds
 
@@ -512,7 +539,7 @@ struct TextKind {
   static void Check(JsonReader& in, JsonDecoder& d) {
     const JsonToken token = in.Peek();
     if (token == JsonToken::kString) {
-      in.Skip();  // the text found and checked, not copied
+      in.SkipString();  // the text checked, not copied
     } else {
       ReadOther(in, token, d);
     }
@@ -749,14 +776,18 @@ struct TimeKind {
     Read(in, value, d);
   }
   static bool IsEmpty(const Time&) { return false; }
+  // Read into one time kept for checking: a fresh time for each would cost the making and the
+  // destroying of its zone's text.
+  static void Check(JsonReader& in, JsonDecoder& d) {
+    thread_local Time scratch;
+    Read(in, scratch, d);
+  }
 };
 
 // Whole seconds since the epoch; null and 0 read as the epoch in the local zone.
 struct UnixTimeKind {
   static KindName Kind() { return {"a time in seconds since 1970", "times in seconds since 1970"}; }
-  static void Write(JsonWriter& out, const UnixTime& value) {
-    out.Int(value.value.UnixSeconds());
-  }
+  static void Write(JsonWriter& out, const UnixTime& value) { out.Int(value.value.UnixSeconds()); }
   static void Read(JsonReader& in, UnixTime& value, JsonDecoder& d) {
     JsonToken token = in.Peek();
     if (token == JsonToken::kNull) {
@@ -798,9 +829,7 @@ inline void ReplaceInto(const Codec& c, JsonReader& in, void* value, const void*
   c.assign(value, baseline);
   c.functions->read(c, in, value, d);
 }
-inline void Check(const Codec& c, JsonReader& in, JsonDecoder& d) {
-  c.functions->check(c, in, d);
-}
+inline void Check(const Codec& c, JsonReader& in, JsonDecoder& d) { c.functions->check(c, in, d); }
 inline KindName KindOf(const Codec& c) { return c.functions->kind(c); }
 // A value set as a fresh one: an optional absent, a List or StringMap never set, a std::vector or
 // std::map emptied.
@@ -859,11 +888,11 @@ struct Slot {
   std::ptrdiff_t offset;
   const Codec* codec;
   const void* extension;
-  bool text;     // a std::string or a text type
-  bool trivial;  // a boolean, number or duration: set to the baseline by copying its bytes
-  std::size_t scalar;          // the built-in kind (kScalars), else kScalarKinds
-  const RecordTable* nested;   // a nested record's table, looked up once
-  bool list;                   // a List<T> or std::vector<T>
+  bool text;           // a std::string or a text type
+  bool trivial;        // a boolean, number or duration: set to the baseline by copying its bytes
+  std::size_t scalar;  // the built-in kind (kScalars), else kScalarKinds
+  const RecordTable* nested;  // a nested record's table, looked up once
+  bool list;                  // a List<T> or std::vector<T>
 };
 }  // namespace
 
@@ -938,12 +967,12 @@ namespace {
 enum class Mode { kRead, kReplace, kCheck };
 
 void ReadList(const Codec& c, JsonReader& in, void* value, JsonDecoder& d);
-void ReplaceList(const Codec& c, JsonReader& in, void* value, const void* baseline,
-                 JsonDecoder& d);
-void ReadRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
-                Decoder& d);
+void ReplaceList(const Codec& c, JsonReader& in, void* value, const void* baseline, JsonDecoder& d);
+void ReadRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value, Decoder& d);
 void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
                    const void* baseline, Decoder& d);
+void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d);
+void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d);
 
 // The built-in kinds most members hold, read by the walk itself rather than through their
 // kind's table (one indirect call less per member, and the reading inlined). False: not one
@@ -970,8 +999,7 @@ void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, voi
 
 // Reads member `m` of a record: lists and nested records straight to their walk, built-in
 // kinds inlined, any other kind through its table.
-[[gnu::always_inline]] inline void ReadMember(const Slot& m, JsonReader& in, char* at,
-                                              Decoder& d) {
+[[gnu::always_inline]] inline void ReadMember(const Slot& m, JsonReader& in, char* at, Decoder& d) {
   if (m.nested != nullptr) return ReadRecord(*m.nested, *m.codec, in, at, d);
   if (m.list) return ReadList(*m.codec, in, at, d);
   if (!ReadBuiltIn(m.scalar, in, at, d)) Read(*m.codec, in, at, d);
@@ -991,6 +1019,14 @@ void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, voi
   if (m.nested != nullptr) return ReplaceRecord(*m.nested, *m.codec, in, at, baseline, d);
   if (m.list) return ReplaceList(*m.codec, in, at, baseline, d);
   ReplaceInto(*m.codec, in, at, baseline, d);
+}
+
+// Checks member `m` without storing it, lists and nested records straight by their walk.
+[[gnu::always_inline]] inline void CheckMember(const Slot& m, JsonReader& in, Decoder& d) {
+  if (m.nested != nullptr) return CheckNested(*m.codec, in, d);
+  if (m.list) return CheckList(*m.codec, in, d);
+  if (m.scalar == kTime) return TimeKind::Check(in, d);
+  Check(*m.codec, in, d);
 }
 
 // Whether member `i` is stored, by the bits of a selection (null: all are).
@@ -1054,13 +1090,13 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
       if (store) {
         in.ReadString(*reinterpret_cast<std::string*>(record + m.offset));
       } else {
-        in.Skip();
+        in.SkipString();
       }
       continue;
     }
     d.MoveToMember(m.key);
     if (!store) {
-      Check(*m.codec, in, d);
+      CheckMember(m, in, d);
       continue;
     }
     d.OfferListHint(&t.hints[i]);
@@ -1074,11 +1110,17 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
   d.Leave();
   if constexpr (kMode == Mode::kReplace) {
     // The members not given, or not stored, are as in the baseline.
-    const std::uint64_t all =
-        n == kTracked ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    const std::uint64_t all = n == kTracked ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     for (std::uint64_t rest = all & ~stored; rest != 0; rest &= rest - 1) {
       const Slot& m = t.members[static_cast<std::size_t>(std::countr_zero(rest))];
-      m.codec->assign(record + m.offset, baseline + m.offset);
+      // Texts and plain scalars are set inline, other kinds by their table.
+      if (m.text) {
+        ResetText(record + m.offset, baseline + m.offset);
+      } else if (m.trivial) {
+        std::memcpy(record + m.offset, baseline + m.offset, m.codec->size);
+      } else {
+        m.codec->assign(record + m.offset, baseline + m.offset);
+      }
     }
   }
 }
@@ -1089,25 +1131,18 @@ void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decod
   if (!in.BeginObject()) return;
   const RecordTable::Layout& t = table.layout();
   const std::uint64_t* kept = d.KeptOf(table);
-  std::vector<std::string> keys;
-  std::vector<std::size_t> filled;
-  std::vector<JsonReader::Mark> values;
-  std::string_view key;
-  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
+  std::vector<std::size_t> filled;  // the member of each key taken
+  ObjectOutline outline;
+  const bool read = Outline(in, outline, [&](std::string_view key) {
     const std::size_t i = t.index.Find(key, 0);
-    if (i != KeyIndex::kNone) {
-      keys.emplace_back(key);
-      filled.push_back(i);
-      values.push_back(in.Here());
-    }
-    if (!in.Skip()) return;
-  }
-  if (in.failed()) return;
-  const JsonReader::Mark end = in.Here();
-  const std::vector<bool> replaced = Replaced(keys);
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (replaced[k]) continue;
-    in.Seek(values[k]);
+    if (i == KeyIndex::kNone) return false;
+    filled.push_back(i);
+    return true;
+  });
+  if (!read) return;
+  for (std::size_t k = 0; k < outline.keys.size(); ++k) {
+    if (outline.replaced[k]) continue;
+    in.Seek(outline.values[k]);
     const Slot& m = t.members[filled[k]];
     d.Enter(table.name(), m.key);
     if (record != nullptr && Stored(kept, filled[k])) {
@@ -1117,7 +1152,7 @@ void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decod
     }
     d.Leave();
   }
-  in.Seek(end);
+  in.Seek(outline.end);
 }
 
 // A null `record`: checked only.
@@ -1174,8 +1209,8 @@ bool ReadItemsInPieces(JsonReader& in, const Codec& list, void* items, Decoder& 
   ListPieces split;
   if (!SplitList(in.text(), in.offset(), split)) return false;
   s.resize(items, split.items);
-  ListReading reading{&in, &d, static_cast<char*>(s.data(items)), list.item->size, list.item,
-                      fresh};
+  ListReading reading{&in,       &d,   static_cast<char*>(s.data(items)), list.item->size,
+                      list.item, fresh};
   bool repeated = false;
   if (!ReadPieces(split, fresh != nullptr ? &ReadPiece<true> : &ReadPiece<false>, &reading,
                   repeated)) {
@@ -1207,7 +1242,10 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
   if (expected != 0 && s.capacity(items) < expected) s.reserve(items, expected);
   const bool read = !bits && !d.in_piece() && MayReadInPieces(in.text().size() - in.offset()) &&
                     ReadItemsInPieces(in, list, items, d, replace ? item.fresh() : nullptr);
-  if (!read) {
+  std::size_t n = 0;  // the items read
+  if (read) {
+    n = s.size(items);
+  } else {
     // Items [had, size) are fresh ones made ahead, filling the room reserved, so that the list
     // storage is called once per growth rather than once per item.
     const std::size_t had = s.size(items);
@@ -1216,7 +1254,6 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
     const bool texts = &item == &kScalars[kText];
     const RecordTable* records = NestedTable(item);
     char* data = bits ? nullptr : static_cast<char*>(s.data(items));
-    std::size_t n = 0;
     d.EnterItem(0);
     for (bool more = in.NextItem(true); more; more = in.NextItem(false), ++n) {
       d.MoveToItem(n);
@@ -1247,7 +1284,6 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
     d.Leave();
     if (!bits && size != n) s.resize(items, n);
   }
-  const std::size_t n = s.size(items);
   if (hint != nullptr) {
     // A longer list raises the guess at once; shorter ones lower it by halves. The guess is only
     // written when it changes: the pieces of a long list read their items' lists at once, and a
@@ -1360,25 +1396,17 @@ void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
     }
     return;
   }
-  std::vector<std::string> keys;
-  std::vector<JsonReader::Mark> values;
-  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
-    keys.emplace_back(key);
-    values.push_back(in.Here());
-    if (!in.Skip()) return;
-  }
-  if (in.failed()) return;
-  const JsonReader::Mark end = in.Here();
-  const std::vector<bool> replaced = Replaced(keys);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (replaced[i]) continue;
-    in.Seek(values[i]);
-    void* value = read(keys[i]);
-    d.EnterEntry(keys[i]);
+  ObjectOutline outline;
+  if (!Outline(in, outline, [](std::string_view) { return true; })) return;
+  for (std::size_t i = 0; i < outline.keys.size(); ++i) {
+    if (outline.replaced[i]) continue;
+    in.Seek(outline.values[i]);
+    void* value = read(outline.keys[i]);
+    d.EnterEntry(outline.keys[i]);
     value != nullptr ? Read(item, in, value, d) : Check(item, in, d);
     d.Leave();
   }
-  in.Seek(end);
+  in.Seek(outline.end);
 }
 
 // StringMap<T> (never set: null) and std::map<std::string, T> (null reads as empty).
@@ -1457,8 +1485,7 @@ KindName NestedKind(const Codec& c) {
   return {std::string(vowel ? "an " : "a ") + name + " record", name + " records"};
 }
 // A record of `table` (its kind `c`).
-void ReadRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
-                Decoder& d) {
+void ReadRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value, Decoder& d) {
   bool null = false;
   if (!Opens(c, in, JsonToken::kObject, d, null)) return;
   ReadRecordObject(table, in, value, d);
@@ -1470,8 +1497,7 @@ void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, voi
     c.assign(value, baseline);
     return ReadRecord(table, c, in, value, d);
   }
-  Walk<Mode::kReplace>(table, in, static_cast<char*>(value), static_cast<const char*>(baseline),
-                      d);
+  Walk<Mode::kReplace>(table, in, static_cast<char*>(value), static_cast<const char*>(baseline), d);
 }
 void ReadNested(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
   ReadRecord(c.storage->record(), c, in, value, Decoder::Of(d));
@@ -1501,11 +1527,17 @@ void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d) {
   Decoder& walk = Decoder::Of(d);
   walk.TakeListHint();
   if (!in.BeginArray()) return;
+  const Codec& item = *c.item;
+  const bool texts = &item == &kScalars[kText];
   std::size_t n = 0;
   walk.EnterItem(0);
   for (bool more = in.NextItem(true); more; more = in.NextItem(false), ++n) {
     walk.MoveToItem(n);
-    Check(*c.item, in, d);
+    if (texts && in.Peek() == JsonToken::kString) {
+      in.SkipString();
+    } else {
+      Check(item, in, d);
+    }
   }
   walk.Leave();
 }
@@ -1535,7 +1567,7 @@ const CodecFunctions kOptionalFunctions = {&WriteOptional,   &ReadOptional, &Rep
                                            &OptionalIsEmpty, &ItemKind,     &CheckOptional};
 const CodecFunctions kListFunctions = {&WriteList,   &ReadList, &ReplaceList,
                                        &ListIsEmpty, &ListKind, &CheckList};
-const CodecFunctions kMapFunctions = {&WriteMap, &ReadMap,  nullptr,
+const CodecFunctions kMapFunctions = {&WriteMap,   &ReadMap, nullptr,
                                       &MapIsEmpty, &MapKind, &CheckMap};
 const CodecFunctions kRecordFunctions = {&WriteNested, &ReadNested, &ReplaceNested,
                                          &NeverEmpty,  &NestedKind, &CheckNested};
@@ -1572,8 +1604,8 @@ Result<std::string> Encode(const void* value, const Codec& codec, const JsonStyl
 // Reads the first value of `text` (with `whole`, the only one) into `value`, straight from the
 // tokens, first into a copy of it. Text that is not JSON changes nothing and gives the syntax
 // error.
-Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top,
-             bool whole, const JsonSelection& keep) {
+Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top, bool whole,
+             const JsonSelection& keep) {
   for (bool careful : {false, true}) {
     void* read = top.copy(value);
     JsonReader in(text);
@@ -1632,7 +1664,8 @@ void JsonSelection::Add(const detail::RecordTable& table,
   for (Kept& k : kept_) {
     if (k.table == &table) kept = &k;
   }
-  if (kept == nullptr) kept = &kept_.emplace_back(Kept{&table, std::vector<std::uint64_t>((n + 63) / 64)});
+  if (kept == nullptr)
+    kept = &kept_.emplace_back(Kept{&table, std::vector<std::uint64_t>((n + 63) / 64)});
   for (std::size_t i = 0; i < n; ++i) {
     for (std::ptrdiff_t offset : offsets) {
       if (table.member(i).offset == offset) kept->bits[i / 64] |= std::uint64_t{1} << (i % 64);

@@ -215,7 +215,6 @@ struct TextType : TextTypeTag {
 
 enum class Written { kAlways, kWhenSet };
 
-
 // ---------------------------------------------------------------------------------------------
 // Decoding errors
 
@@ -311,7 +310,8 @@ struct MemberDecl {
 }  // namespace detail
 
 template <class T>
-concept JsonEncodable = detail::CodecOf<T>() != nullptr;
+concept JsonEncodable = detail::CodecOf<T>()
+!= nullptr;
 
 // One declared member of R: made by Always(), WhenSet() or Declare().
 template <class R>
@@ -328,8 +328,8 @@ struct Member {
 template <class R, class T, class C>
 Member<R> Declare(std::string_view key, T C::*member, Written written) {
   static_assert(JsonEncodable<T>, "no JsonCodec for this member type");
-  return {{key, written, detail::OffsetOf<R, T>(static_cast<T R::*>(member)),
-           detail::CodecOf<T>(), nullptr}};
+  return {{key, written, detail::OffsetOf<R, T>(static_cast<T R::*>(member)), detail::CodecOf<T>(),
+           nullptr}};
 }
 
 // A member written even when empty. The record type is deduced from the member pointer; give it
@@ -399,8 +399,7 @@ class Record : public detail::RecordTable {
   void WriteWith(JsonWriter& out, const R& record, T R::*member, WriteMember&& write_member) const {
     using F = std::remove_reference_t<WriteMember>;
     WriteRecord(
-        out, &record, &(record.*member),
-        [](void* f, JsonWriter& at) { (*static_cast<F*>(f))(at); },
+        out, &record, &(record.*member), [](void* f, JsonWriter& at) { (*static_cast<F*>(f))(at); },
         const_cast<void*>(static_cast<const void*>(std::addressof(write_member))));
   }
 };
@@ -479,8 +478,8 @@ void WriteValue(JsonWriter& out, const void* value, const Codec& codec);
 void WriteItems(JsonWriter& out, const void* items, const Codec& vector);
 void WriteListAhead(JsonWriter& out, const void* list, const Codec& codec, JsonWriter&& ahead);
 Result<std::string> Encode(const void* value, const Codec& codec, const JsonStyle& style);
-Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top,
-             bool whole, const JsonSelection& keep);
+Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top, bool whole,
+             const JsonSelection& keep);
 Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole,
                       const JsonSelection& keep);
 // A free JSON value as text in input order, for reading it again.

@@ -63,15 +63,49 @@ struct Codec {
 
 // The built-in kinds, compiled in record.cc.
 enum ScalarKind : std::size_t {
-  kText, kBool, kInt8, kInt16, kInt32, kInt64, kUint8, kUint16, kUint32, kUint64,
-  kFloat, kDouble, kNanoseconds, kFreeJson, kNlohmannJson, kTime, kUnixTime, kScalarKinds,
+  kText,
+  kBool,
+  kInt8,
+  kInt16,
+  kInt32,
+  kInt64,
+  kUint8,
+  kUint16,
+  kUint32,
+  kUint64,
+  kFloat,
+  kDouble,
+  kNanoseconds,
+  kFreeJson,
+  kNlohmannJson,
+  kTime,
+  kUnixTime,
+  kScalarKinds,
 };
 extern const Codec kScalars[kScalarKinds];
 extern const CodecFunctions kOptionalFunctions, kListFunctions, kMapFunctions, kRecordFunctions;
 
+// Copy assignment. Mostly an empty container is copied over one that is empty too (a member a
+// reply left out, set to the fresh value's): emptying the target is then all there is to do.
+template <class T>
+void AssignValue(T& to, const T& from) {
+  to = from;
+}
+template <class T>
+void AssignValue(std::vector<T>& to, const std::vector<T>& from) {
+  from.empty() ? to.clear() : void(to = from);
+}
+template <class T>
+void AssignValue(List<T>& to, const List<T>& from) {
+  !from.is_set() ? to.reset() : void(to = from);  // a List never set holds no item
+}
+template <class T>
+void AssignValue(std::optional<T>& to, const std::optional<T>& from) {
+  !from.has_value() ? to.reset() : void(to = from);
+}
 template <class T>
 void Assign(void* value, const void* from) {
-  *static_cast<T*>(value) = *static_cast<const T*>(from);
+  AssignValue(*static_cast<T*>(value), *static_cast<const T*>(from));
 }
 // Threads reading pieces of a list may still look at it while the program ends.
 template <class T>
@@ -89,7 +123,7 @@ void ReadTree(JsonReader& in, void* value, JsonDecoder& d,
 template <class K, class T>
 constexpr auto ReplaceOf() {
   using Replace = decltype(CodecFunctions::replace);
-  if constexpr (requires(JsonReader& in, T& v, JsonDecoder& d) { K::Replace(in, v, v, d); }) {
+  if constexpr (requires(JsonReader & in, T & v, JsonDecoder & d) { K::Replace(in, v, v, d); }) {
     return Replace{[](const Codec&, JsonReader& in, void* v, const void* from, JsonDecoder& d) {
       K::Replace(in, *static_cast<T*>(v), *static_cast<const T*>(from), d);
     }};
@@ -101,7 +135,9 @@ template <class K, class T>
 inline constexpr CodecFunctions kFunctionsOf = {
     [](const Codec&, JsonWriter& out, const void* v) { K::Write(out, *static_cast<const T*>(v)); },
     [](const Codec&, JsonReader& in, void* v, JsonDecoder& d) {
-      if constexpr (requires(JsonReader& r, T& value, JsonDecoder& dd) { K::Read(r, value, dd); }) {
+      if constexpr (requires(JsonReader & r, T & value, JsonDecoder & dd) {
+                      K::Read(r, value, dd);
+                    }) {
         K::Read(in, *static_cast<T*>(v), d);
       } else {
         ReadTree(in, v, d, [](const Json& tree, void* value, JsonDecoder& dd) {
@@ -113,7 +149,7 @@ inline constexpr CodecFunctions kFunctionsOf = {
     [](const Codec&, const void* v) { return K::IsEmpty(*static_cast<const T*>(v)); },
     [](const Codec&) { return K::Kind(); },
     [](const Codec& c, JsonReader& in, JsonDecoder& d) {
-      if constexpr (requires(JsonReader& r, JsonDecoder& dd) { K::Check(r, dd); }) {
+      if constexpr (requires(JsonReader & r, JsonDecoder & dd) { K::Check(r, dd); }) {
         K::Check(in, d);
       } else {
         T scratch{};
@@ -157,7 +193,9 @@ constexpr Storage Entries(Storage s) {
 template <class V, auto kContents, auto kMutableContents>
 constexpr Storage Settable(Storage s) {
   s.present = [](const void* v) { return static_cast<const V*>(v)->is_set(); };
-  s.contents = [](const void* v) -> const void* { return &(static_cast<const V*>(v)->*kContents)(); };
+  s.contents = [](const void* v) -> const void* {
+    return &(static_cast<const V*>(v)->*kContents)();
+  };
   s.make_present = [](void* v) -> void* { return &(static_cast<V*>(v)->*kMutableContents)(); };
   return s;
 }
@@ -205,7 +243,8 @@ constexpr Codec Composite(const CodecFunctions& functions) {
   }
 }
 template <class T>
-inline constexpr Codec kCodec<std::optional<T>> = Composite<std::optional<T>, T>(kOptionalFunctions);
+inline constexpr Codec kCodec<std::optional<T>> =
+    Composite<std::optional<T>, T>(kOptionalFunctions);
 template <class T>
 inline constexpr Codec kCodec<List<T>> = Composite<List<T>, T>(kListFunctions);
 template <class T>
@@ -218,11 +257,11 @@ inline constexpr Codec kCodec<std::map<std::string, T>> =
 template <class T>
 inline constexpr Storage kNested = Nested<T>();
 template <class T>
-inline constexpr Codec kRecordCodec = {&kRecordFunctions, nullptr, &kNested<T>, sizeof(T),
-                                       &Assign<T>, &Fresh<T>};
+inline constexpr Codec kRecordCodec = {&kRecordFunctions, nullptr,    &kNested<T>,
+                                       sizeof(T),         &Assign<T>, &Fresh<T>};
 template <class T>
-inline constexpr Codec kCustomCodec = {&kFunctionsOf<JsonCodec<T>, T>, nullptr, nullptr,
-                                       sizeof(T), &Assign<T>, &Fresh<T>};
+inline constexpr Codec kCustomCodec = {
+    &kFunctionsOf<JsonCodec<T>, T>, nullptr, nullptr, sizeof(T), &Assign<T>, &Fresh<T>};
 
 template <class T>
 constexpr const Codec* CodecOf() {
@@ -252,7 +291,7 @@ constexpr const Codec* CodecOf() {
     return &kCodec<T>;
   } else if constexpr (DescribedRecord<T>) {
     return &kRecordCodec<T>;
-  } else if constexpr (requires(JsonWriter& out, const T& v) { JsonCodec<T>::Write(out, v); }) {
+  } else if constexpr (requires(JsonWriter & out, const T& v) { JsonCodec<T>::Write(out, v); }) {
     return &kCustomCodec<T>;
   } else {
     return nullptr;
