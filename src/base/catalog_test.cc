@@ -4,6 +4,7 @@
 
 #include "assets/BaseTestCatalogues.h"
 #include "base/asset.h"
+#include "base/no_destructor.h"
 
 namespace base {
 namespace {
@@ -12,17 +13,20 @@ using Map = TemplateData::Map;
 
 // A store filled from the embedded test catalogues' tables, as the runtime and the plug-in fill
 // theirs.
-TranslationStore& FixtureStore() {
-  static TranslationStore* store = [] {
-    auto* s = new TranslationStore;
+struct FilledStore {
+  FilledStore() {
     for (const auto& name : AssetNames(assets::BaseTestCatalogues())) {
       auto messages = AssetMessages(assets::BaseTestCatalogues(), name);
       EXPECT_TRUE(messages.ok()) << messages.error().Message();
-      s->Add(name, *messages);
+      store.Add(name, *messages);
     }
-    return s;
-  }();
-  return *store;
+  }
+  TranslationStore store;
+};
+
+TranslationStore& FixtureStore() {
+  static NoDestructor<FilledStore> filled;
+  return filled->store;
 }
 
 // The tables the build made are the files read at run time: the same messages in force, sorted.

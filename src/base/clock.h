@@ -1,5 +1,6 @@
 // Where code reads the current time. Code that must be testable at a given moment (token expiry,
-// retries, signing, caches) takes a clock; tests pass a FixedClock.
+// retries, signing, caches) takes a clock; tests pass a FixedClock. The system clock is the only
+// code that reads the wall clock.
 #pragma once
 
 #include <utility>
@@ -10,11 +11,18 @@ namespace base {
 
 class Clock {
  public:
-  virtual ~Clock() = default;
   virtual Time Now() const = 0;
 
-  // The system's wall clock, in UTC.
+  // The system's wall clock, in UTC: a constant object, so asking for it costs no start-up work.
   static const Clock& System();
+
+ protected:
+  constexpr Clock() = default;
+  // Not virtual: clocks are never destroyed through this interface, and a trivial destructor
+  // keeps the system clock free of an exit-time registration.
+  ~Clock() = default;
+  Clock(const Clock&) = default;
+  Clock& operator=(const Clock&) = default;
 };
 
 // A clock that tells the moment it was given until it is told another.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/no_destructor.h"
 #include "base/process_tuning.h"
 
 namespace base {
@@ -45,7 +46,7 @@ class Pool {
  public:
   static Pool& Get() {
     // Never destroyed: its threads wait for work until the process ends.
-    static Pool* pool = new Pool();
+    static NoDestructor<Pool> pool;
     return *pool;
   }
 
@@ -98,6 +99,7 @@ class Pool {
   }
 
  private:
+  friend class NoDestructor<Pool>;
   Pool() {
     const unsigned cores = std::thread::hardware_concurrency();
     hardware_width_ = std::clamp<size_t>(cores, 1, kMaxParallelWidth);

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 namespace base {
@@ -22,8 +21,8 @@ int ExitStatus(long long code) {
 
 void Exit(long long code) {
   const int status = ExitStatus(code);
-  std::cout.flush();
-  std::cerr.flush();
+  // The plug-in's standard streams write through C stdio (base/standard_streams.h): flushing C
+  // stdio flushes them.
   std::fflush(nullptr);
   if (ExitHandler replaced = handler.load()) replaced(status);
   std::_Exit(status);
@@ -32,7 +31,6 @@ void Exit(long long code) {
 void Stop(std::string_view text) {
   std::string line(text);
   line += '\n';
-  std::cout.flush();
   std::fflush(stdout);
   size_t done = 0;
   while (done < line.size()) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/no_destructor.h"
 #include "base/process.h"
 
 #if !defined(ORBITRA_TUNING)
@@ -52,7 +53,7 @@ void KeepOrDestroy(void* record, void (*destroy)(void*)) {
     return;
   }
   // Reachable to the end, so the leak checker does not count the records.
-  static auto* const kept = new std::vector<void*>();
+  static NoDestructor<std::vector<void*>> kept;
   kept->push_back(record);
 }
 

@@ -219,12 +219,6 @@ Time Time::Date(std::int64_t year, int month, int day, int hour, int minute, int
   return t;
 }
 
-Time Time::Now() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-  return Unix(0, ns);
-}
-
 Time Time::In(int offset_seconds, std::string zone) const {
   Time t = *this;
   t.offset_ = offset_seconds;
@@ -245,6 +239,12 @@ Time Time::Local() const {
 }
 
 std::int64_t Time::UnixSeconds() const { return seconds_ - kUnixToInternal; }
+
+std::chrono::system_clock::time_point Time::ToTimePoint() const {
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(UnixSeconds()) + std::chrono::nanoseconds(nanos_)));
+}
 
 bool Time::Before(const Time& other) const {
   return seconds_ < other.seconds_ || (seconds_ == other.seconds_ && nanos_ < other.nanos_);

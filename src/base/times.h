@@ -38,8 +38,6 @@ class Time {
   // UTC, empty with another offset a zone without a name.
   static Time Date(std::int64_t year, int month, int day, int hour, int minute, int second,
                    int nanosecond = 0, int offset_seconds = 0, std::string zone = "");
-  // The current time in UTC. Code that must be testable takes a clock instead.
-  static Time Now();
 
   // The same instant in another offset / in UTC / in the process's local time zone.
   Time In(int offset_seconds, std::string zone = "") const;
@@ -48,6 +46,8 @@ class Time {
 
   bool IsZero() const { return seconds_ == 0 && nanos_ == 0; }
   std::int64_t UnixSeconds() const;  // whole seconds since 1970, fraction dropped
+  // The same instant as the standard library's wall-clock time point.
+  std::chrono::system_clock::time_point ToTimePoint() const;
   int Nanosecond() const { return nanos_; }
   int OffsetSeconds() const { return offset_; }
   // "UTC" for UTC, the local zone's abbreviation for local times, empty for a zone without a
@@ -70,9 +70,9 @@ class Time {
  private:
   friend Result<Time> ParseRFC3339(std::string_view text);
 
-// The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds, read
-// into `time` as ParseRFC3339 reads it; false, `time` untouched, for any other text.
-bool ParseServiceTime(std::string_view text, Time& time);
+  // The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds, read
+  // into `time` as ParseRFC3339 reads it; false, `time` untouched, for any other text.
+  bool ParseServiceTime(std::string_view text, Time& time);
   friend bool ParseServiceTime(std::string_view text, Time& time);
 
   std::int64_t seconds_ = 0;  // seconds since 0001-01-01T00:00:00Z

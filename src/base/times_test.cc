@@ -220,6 +220,21 @@ TEST(Time, CalendarFieldsAndArithmetic) {
   EXPECT_EQ(FormatRFC3339(Time::Unix(-1, 500000000)), "1969-12-31T23:59:59.5Z");
 }
 
+TEST(Time, ToTimePointIsTheSameInstantWhateverTheOffset) {
+  using std::chrono::nanoseconds;
+  const struct {
+    Time time;
+    nanoseconds since_epoch;
+  } cases[] = {
+      {Time::Unix(0), nanoseconds(0)},
+      {Time::Unix(-1, 500000000), nanoseconds(-500000000)},
+      {Time::Date(2021, 3, 4, 5, 6, 7, 250000000, 3600), nanoseconds(1614830767250000000)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.time.ToTimePoint().time_since_epoch(), c.since_epoch) << FormatRFC3339(c.time);
+  }
+}
+
 // The texts of a time built field by field from its calendar fields, to hold the writers to.
 std::string Padded(std::int64_t value, int width) {
   std::string digits = std::to_string(value < 0 ? -value : value);
