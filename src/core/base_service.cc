@@ -10,12 +10,13 @@
 
 #include "base/build_info.h"
 #include "base/format.h"
+#include "base/no_destructor.h"
 #include "base/status_text.h"
 #include "core/log.h"
 #include "core/unmarshal_v2.h"
 #include "core/utils.h"
-#include "runtime/common/rest/rest.h"
 #include "runtime/common/rest/transport.h"
+#include "runtime/common/rest/wire.h"
 
 namespace core {
 namespace {
@@ -223,7 +224,7 @@ base::Result<std::shared_ptr<BaseService>> BaseService::New(
   auto service = std::make_shared<BaseService>();
   service->Options = std::move(options);
   service->DefaultHeaders = std::make_shared<core::Header>();
-  service->Client = NewStandardClient();
+  service->Client = NewStandardClient(service->Options->Transport);
   service->UserAgent = BuildUserAgent();
   return service;
 }
@@ -244,7 +245,7 @@ void BaseService::SetDefaultHeaders(core::Header headers) {
   DefaultHeaders = std::make_shared<core::Header>(std::move(headers));
 }
 
-void BaseService::DisableSSLVerification() { Client = NewStandardClient(true); }
+void BaseService::DisableSSLVerification() { Client = NewStandardClient(Options->Transport, true); }
 
 bool BaseService::IsSSLDisabled() const {
   const auto* standard = dynamic_cast<const StandardClient*>(Client.get());
@@ -256,13 +257,13 @@ void BaseService::SetUserAgent(std::string user_agent) {
 }
 
 void BaseService::EnableRetries(int max_retries, std::chrono::nanoseconds max_wait) {
-  auto retrying = NewRetryableHTTPClient();
+  auto retrying = NewRetryableHTTPClient(Options->Transport);
   if (max_retries > 0) retrying->RetryMax = max_retries;
   if (max_wait.count() > 0) retrying->RetryWaitMax = max_wait;
   Client = std::make_shared<RetryingClient>(std::move(retrying));
 }
 
-void BaseService::DisableRetries() { Client = NewStandardClient(); }
+void BaseService::DisableRetries() { Client = NewStandardClient(Options->Transport); }
 
 base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
     HTTPRequest request, const Destination& result) const {
@@ -422,11 +423,11 @@ Sleeper RealSleeper() {
   };
 }
 
-std::shared_ptr<RetryableClient> NewRetryableHTTPClient() {
+std::shared_ptr<RetryableClient> NewRetryableHTTPClient(
+    const runtime::common::rest::TransportSettings& transport) {
   auto client = std::make_shared<RetryableClient>();
-  client->HTTP = NewStandardClient();
+  client->HTTP = NewStandardClient(transport);
   client->Sleep = RealSleeper();
-  client->Now = base::Time::Now;
   return client;
 }
 
@@ -437,8 +438,8 @@ std::pair<bool, base::Error> VoreradAdozoSDKRetryPolicy(const std::stop_token& c
   if (failure) {
     if (const auto* transport = failure.As<rest::TransportError>()) {
       // The patterns are compiled on first use.
-      static const RE2* const redirects = new RE2(R"(stopped after \d+ redirects\z)");
-      static const RE2* const scheme = new RE2(R"(unsupported protocol scheme)");
+      static const base::NoDestructor<RE2> redirects(R"(stopped after \d+ redirects\z)");
+      static const base::NoDestructor<RE2> scheme(R"(unsupported protocol scheme)");
       const std::string text = failure.Message();
       if (RE2::PartialMatch(text, *redirects) || RE2::PartialMatch(text, *scheme) ||
           transport->kind() == rest::FailureKind::kCertificate) {
@@ -505,7 +506,7 @@ base::Result<std::optional<HTTPResponse>> RetryableClient::Do(const HTTPRequest&
     const int remaining = RetryMax - attempt;
     if (remaining <= 0) return {std::move(response), failure};
     const auto wait = VoreradAdozoSDKBackoffPolicy(RetryWaitMin, RetryWaitMax, attempt,
-                                                   response ? &*response : nullptr, Now());
+                                                   response ? &*response : nullptr, Clock->Now());
     const std::string what = response ? "status: " + response->Status : failure.Message();
     const base::FormatArg values[] = {request.Method, request.URL, what,
                                       std::chrono::duration<double>(wait).count(), remaining};

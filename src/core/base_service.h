@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
 #include "base/error.h"
 #include "base/json.h"
 #include "base/result.h"
@@ -28,6 +29,8 @@ struct ServiceOptions {
   std::string URL;
   std::shared_ptr<core::Authenticator> Authenticator;  // required
   bool EnableGzipCompression = false;                  // stored only
+  // The run's proxies and the limits on a peer, for every client the service makes.
+  runtime::common::rest::TransportSettings Transport;
 };
 
 // Where `Request` puts a successful reply's body.
@@ -61,8 +64,6 @@ class Destination {
 // Waits the given time unless the context is stopped first; false when it was stopped.
 using Sleeper = std::function<bool(std::chrono::nanoseconds, std::stop_token)>;
 Sleeper RealSleeper();
-// The time now.
-using Clock = std::function<base::Time()>;
 
 // The retrying client of EnableRetries.
 struct RetryableClient {
@@ -71,7 +72,8 @@ struct RetryableClient {
   std::chrono::nanoseconds RetryWaitMax = std::chrono::seconds(30);
   std::shared_ptr<HTTPClient> HTTP;
   Sleeper Sleep;
-  core::Clock Now;
+  // What an HTTP date in Retry-After is measured against.
+  const base::Clock* Clock = &base::Clock::System();
 
   // Sends with the retry policy and backoff; when the retries are used up, the last response and
   // transport failure as they are.
@@ -80,7 +82,8 @@ struct RetryableClient {
 };
 
 // At most 4 retries, waits from 1 s to 30 s, its own client over a pooled transport.
-std::shared_ptr<RetryableClient> NewRetryableHTTPClient();
+std::shared_ptr<RetryableClient> NewRetryableHTTPClient(
+    const runtime::common::rest::TransportSettings& transport = {});
 
 // The HTTP client whose transport is a retrying client.
 class RetryingClient final : public HTTPClient {

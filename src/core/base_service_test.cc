@@ -309,6 +309,7 @@ TEST(BaseService, OptionsAreCheckedAndShared) {
 // Retries with a sleeper that only records.
 struct Retrying {
   std::vector<std::chrono::nanoseconds> waits;
+  base::FixedClock clock{base::Time::Date(2021, 3, 4, 5, 6, 7)};
   void Install(BaseService& service) {
     auto* retrying = dynamic_cast<RetryingClient*>(service.Client.get());
     ASSERT_NE(retrying, nullptr);
@@ -316,7 +317,7 @@ struct Retrying {
       waits.push_back(wait);
       return true;
     };
-    retrying->Client->Now = [] { return base::Time::Date(2021, 3, 4, 5, 6, 7); };
+    retrying->Client->Clock = &clock;
   }
 };
 

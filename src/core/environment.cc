@@ -5,8 +5,6 @@
 
 #include <climits>
 
-#include "runtime/configuration/config_helpers/config_helpers.h"
-
 namespace core {
 namespace {
 
@@ -17,15 +15,15 @@ bool PathExists(const std::string& path) {
 
 class ProcessEnv final : public Environment {
  public:
-  std::string Get(const runtime::Env& setting) const override { return setting.Get(); }
-  std::vector<std::string> Entries() const override { return runtime::EnvironmentEntries(); }
+  std::string Get(const runtime::Env& setting) const override {
+    return runtime::ProcessEnv().Get(setting);
+  }
+  std::vector<std::string> Entries() const override { return runtime::ProcessEnv().Entries(); }
   std::string WorkingDirectory() const override {
     char buffer[PATH_MAX];
     return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
   }
-  std::string HomeDirectory() const override {
-    return runtime::configuration::config_helpers::UserHomeDir();
-  }
+  std::string HomeDirectory() const override { return runtime::UserHomeDir(runtime::ProcessEnv()); }
   bool Exists(const std::string& path) const override { return PathExists(path); }
 };
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "base/status_text.h"
-#include "runtime/common/rest/rest.h"
+#include "runtime/common/rest/wire.h"
 
 namespace core {
 namespace {
@@ -66,7 +66,8 @@ class ResponseBody final : public std::istream, public ReadFailure {
 
 }  // namespace
 
-StandardClient::StandardClient(bool skip_verification) {
+StandardClient::StandardClient(const rest::TransportSettings& transport, bool skip_verification) {
+  settings_.Transport = transport;
   settings_.SkipVerification = skip_verification;
   settings_.Connections = std::make_shared<rest::ConnectionCache>();
 }
@@ -103,8 +104,9 @@ base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const 
   return response;
 }
 
-std::shared_ptr<HTTPClient> NewStandardClient(bool skip_verification) {
-  return std::make_shared<StandardClient>(skip_verification);
+std::shared_ptr<HTTPClient> NewStandardClient(const rest::TransportSettings& transport,
+                                              bool skip_verification) {
+  return std::make_shared<StandardClient>(transport, skip_verification);
 }
 
 }  // namespace core

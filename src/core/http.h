@@ -58,11 +58,13 @@ class HTTPClient {
 };
 
 // The client over the pooled transport: connect limit 30 s, keep-alive 30 s, idle connections
-// closed after 90 s, 100-continue wait 1 s, HTTP/2 over TLS, the proxy from the environment, no
-// overall time limit. Its connections are shared by every holder of the client.
+// closed after 90 s, 100-continue wait 1 s, HTTP/2 over TLS, the proxies that `transport` names
+// (from the run's environment), no overall time limit. Its connections are shared by every holder
+// of the client.
 class StandardClient final : public HTTPClient {
  public:
-  explicit StandardClient(bool skip_verification = false);
+  explicit StandardClient(const runtime::common::rest::TransportSettings& transport = {},
+                          bool skip_verification = false);
   base::Result<HTTPResponse> Do(const HTTPRequest& request) const override;
   bool SkipsVerification() const { return settings_.SkipVerification; }
 
@@ -70,6 +72,7 @@ class StandardClient final : public HTTPClient {
   runtime::common::rest::ExchangeSettings settings_;
 };
 
-std::shared_ptr<HTTPClient> NewStandardClient(bool skip_verification = false);
+std::shared_ptr<HTTPClient> NewStandardClient(
+    const runtime::common::rest::TransportSettings& transport = {}, bool skip_verification = false);
 
 }  // namespace core

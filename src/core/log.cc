@@ -1,6 +1,7 @@
 #include "core/log.h"
 
 #include <cstdio>
+#include <functional>
 #include <ostream>
 
 namespace core {
@@ -10,11 +11,11 @@ using LineWriter = std::function<void(const std::string&)>;
 
 class DatedOutput final : public OutputLogger {
  public:
-  DatedOutput(LineWriter write, std::function<base::Time()> now)
-      : write_(std::move(write)), now_(std::move(now)) {}
+  DatedOutput(LineWriter write, const base::Clock& clock)
+      : write_(std::move(write)), clock_(&clock) {}
 
   void Println(std::string_view message) override {
-    const base::CivilTime t = now_().Local().Civil();
+    const base::CivilTime t = clock_->Now().Local().Civil();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04lld/%02d/%02d %02d:%02d:%02d ",
                   static_cast<long long>(t.year), t.month, t.day, t.hour, t.minute, t.second);
@@ -27,7 +28,7 @@ class DatedOutput final : public OutputLogger {
 
  private:
   LineWriter write_;
-  std::function<base::Time()> now_;
+  const base::Clock* clock_;
   std::mutex mutex_;
 };
 
@@ -36,22 +37,22 @@ constinit Logger* sdkLogger = &defaultLogger;
 
 }  // namespace
 
-std::unique_ptr<OutputLogger> NewDatedOutput(std::ostream& out, std::function<base::Time()> now) {
+std::unique_ptr<OutputLogger> NewDatedOutput(std::ostream& out, const base::Clock& clock) {
   return std::make_unique<DatedOutput>(
       [&out](const std::string& line) {
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
         out.flush();
       },
-      std::move(now));
+      clock);
 }
 
-std::unique_ptr<OutputLogger> NewDatedOutput(std::FILE* out, std::function<base::Time()> now) {
+std::unique_ptr<OutputLogger> NewDatedOutput(std::FILE* out, const base::Clock& clock) {
   return std::make_unique<DatedOutput>(
       [out](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), out);
         std::fflush(out);
       },
-      std::move(now));
+      clock);
 }
 
 void SDKLoggerImpl::Log(LogLevel level, std::string_view format,
@@ -61,7 +62,7 @@ void SDKLoggerImpl::Log(LogLevel level, std::string_view format,
     if (goLogger_ == nullptr) {
       // Made once, on the first print, and kept for the life of the process.
       // Standard output through stdio, so that this file needs no stream objects at start-up.
-      static OutputLogger* const standard = NewDatedOutput(stdout, base::Time::Now).release();
+      static OutputLogger* const standard = NewDatedOutput(stdout, base::Clock::System()).release();
       goLogger_ = standard;
     }
   });

@@ -2,7 +2,6 @@
 // The request core's one diagnostic channel: a levelled logger whose output is made on its first
 // print. The package logger starts at level 1 (errors only) without any work at start-up.
 #include <cstdio>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -10,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
 #include "base/format.h"
-#include "base/times.h"
 
 namespace core {
 
@@ -31,10 +30,10 @@ class OutputLogger {
 };
 
 // Lines on `out` with the local date and time in front ("2021/03/04 05:06:07 "), the time taken
-// from `now`.
-std::unique_ptr<OutputLogger> NewDatedOutput(std::ostream& out, std::function<base::Time()> now);
+// from `clock`, which must outlive the output.
+std::unique_ptr<OutputLogger> NewDatedOutput(std::ostream& out, const base::Clock& clock);
 // The same over a stdio stream (standard output or standard error), flushed after every line.
-std::unique_ptr<OutputLogger> NewDatedOutput(std::FILE* out, std::function<base::Time()> now);
+std::unique_ptr<OutputLogger> NewDatedOutput(std::FILE* out, const base::Clock& clock);
 
 class Logger {
  public:

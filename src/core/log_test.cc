@@ -13,7 +13,8 @@ TEST(Logger, PrintsLinesAtOrBelowItsLevelWithTheDateAndTime) {
   setenv("TZ", "UTC", 1);
   tzset();
   std::ostringstream out;
-  auto output = NewDatedOutput(out, [] { return base::Time::Date(2021, 3, 4, 5, 6, 7); });
+  const base::FixedClock clock(base::Time::Date(2021, 3, 4, 5, 6, 7));
+  auto output = NewDatedOutput(out, clock);
   auto logger = NewLogger(LevelError, output.get());
   logger->Error("x");
   logger->Debug("hidden %d", 1);

@@ -5,8 +5,8 @@
 #include "base/encoding.h"
 #include "base/random.h"
 #include "core/gzip.h"
-#include "runtime/common/rest/rest.h"
 #include "runtime/common/rest/url.h"
+#include "runtime/common/rest/wire.h"
 
 namespace core {
 namespace {

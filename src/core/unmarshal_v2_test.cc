@@ -110,9 +110,9 @@ TEST(UnmarshalPrimitive, ANumberWithAFractionOrExponentIsNoIntegerAtAnyDepth) {
     bool integer;
   };
   const Case cases[] = {
-      {R"({"count":2})", true},       {R"({"count":-0})", true},
-      {R"({"count":2.0})", false},    {R"({"count":2e0})", false},
-      {R"({"count":1E2})", false},    {R"({"count":100000000000000000000.0})", false},
+      {R"({"count":2})", true},    {R"({"count":-0})", true},
+      {R"({"count":2.0})", false}, {R"({"count":2e0})", false},
+      {R"({"count":1E2})", false}, {R"({"count":100000000000000000000.0})", false},
   };
   for (const Case& c : cases) {
     std::optional<std::int64_t> count;

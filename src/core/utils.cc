@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/json.h"
-#include "runtime/configuration/config_helpers/config_helpers.h"
+#include "base/no_destructor.h"
 
 namespace core {
 namespace {
@@ -29,7 +29,7 @@ bool IsJSONPatchMimeType(std::string_view mime_type) {
   return IsMediaType(mime_type, "application/json-patch+json");
 }
 
-std::string UserHomeDir() { return runtime::configuration::config_helpers::UserHomeDir(); }
+std::string UserHomeDir(const runtime::EnvSnapshot& env) { return runtime::UserHomeDir(env); }
 
 bool SliceContains(const std::vector<std::string>& list, std::string_view text) {
   for (const std::string& item : list) {
@@ -52,7 +52,7 @@ base::Error ValidationFailure(std::string_view name, const std::vector<std::stri
 
 base::Result<std::vector<std::string>> ConvertJsonList(const std::string& json) {
   // The pattern is compiled on first use.
-  static const RE2* const list = new RE2(R"(\[(\S*)\])");
+  static const base::NoDestructor<RE2> list(R"(\[(\S*)\])");
   std::string inner;
   std::vector<std::string> pieces;
   auto split = [&pieces](std::string_view text) {

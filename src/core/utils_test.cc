@@ -86,13 +86,7 @@ TEST(ConvertSlice, ListsBecomeTexts) {
             "The 'slice' parameter cannot be nil");
 }
 
-// The home directory comes from the process environment: each case sets the four variables and
-// puts them back afterwards.
 TEST(UserHomeDir, FallsBackInOrder) {
-  const runtime::Env* settings[] = {&runtime::EnvHomeDrive, &runtime::EnvHomePath,
-                                    &runtime::EnvUserProfile, &runtime::EnvHome};
-  std::vector<std::string> saved;
-  for (const runtime::Env* setting : settings) saved.push_back(setting->Get());
   const passwd* entry = ::getpwuid(::getuid());
   const std::string passwd_home = entry != nullptr ? entry->pw_dir : "";
   struct Case {
@@ -106,10 +100,12 @@ TEST(UserHomeDir, FallsBackInOrder) {
       {{"", "", "", ""}, passwd_home},
   };
   for (const Case& c : cases) {
-    for (size_t i = 0; i < 4; ++i) ASSERT_FALSE(settings[i]->Set(c.values[i]));
-    EXPECT_EQ(UserHomeDir(), c.home);
+    const runtime::EnvSnapshot env({{"HOMEDRIVE", c.values[0]},
+                                    {"HOMEPATH", c.values[1]},
+                                    {"USERPROFILE", c.values[2]},
+                                    {"HOME", c.values[3]}});
+    EXPECT_EQ(core::UserHomeDir(env), c.home);
   }
-  for (size_t i = 0; i < 4; ++i) ASSERT_FALSE(settings[i]->Set(saved[i]));
 }
 
 }  // namespace

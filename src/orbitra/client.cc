@@ -87,14 +87,20 @@ std::string PathSegment(const std::string& id) {
   });
 }
 
+ClientSettings ClientSettingsOf(const runtime::EnvSnapshot& env) {
+  return ClientSettings{env.Get(runtime::EnvUploadTarFeature), rest::TransportSettingsOf(env)};
+}
+
 std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
-                               const std::string& iamRefreshToken) {
-  return std::make_shared<Client>(url, token, iamRefreshToken);
+                               const std::string& iamRefreshToken, ClientSettings settings) {
+  return std::make_shared<Client>(url, token, iamRefreshToken, kRequestTimeLimit,
+                                  std::move(settings));
 }
 
 Client::Client(std::string url, std::string token, std::string refreshToken,
-               std::chrono::milliseconds timeLimit)
-    : token_(std::move(token)),
+               std::chrono::milliseconds timeLimit, ClientSettings settings)
+    : settings_(std::move(settings)),
+      token_(std::move(token)),
       refreshToken_(std::move(refreshToken)),
       serverURL_(std::move(url)),
       reqID_(NewRequestID()),
@@ -102,13 +108,14 @@ Client::Client(std::string url, std::string token, std::string refreshToken,
   client_.HTTP = std::make_shared<rest::HTTPClient>();
   client_.HTTP->Connections = std::make_shared<rest::ConnectionCache>();
   client_.HTTP->Timeout = timeLimit;
+  client_.HTTP->Transport = settings_.Transport;
 }
 
 rest::Request Client::NewRequest(const std::string& method, const std::string& path,
                                  bool authorized) const {
   rest::Request r(serverURL_ + path);
   r.Method(method);
-  r.Set("Accept-Language", i18n::LangHeader);
+  r.Set("Accept-Language", i18n::LangHeader());
   r.Set(config::RequestOriginHeader, origin_);
   r.Set(config::RequestIDHeader, reqID_);
   if (authorized) r.Set("Authorization", token_);
@@ -134,6 +141,8 @@ base::Error Client::SendDelete(const std::string& path) const {
 }
 
 template <class T>
+// `while_waiting` is moved on into Send, which keeps it; in this template the check does not see
+// the move through the dependent call. NOLINTNEXTLINE(performance-unnecessary-value-param)
 base::Result<T> Client::SendFor(const rest::Request& r, std::function<void()> while_waiting) const {
   T out{};
   base::Error err = Send(r, rest::Destination::Into(&out), std::move(while_waiting));
@@ -295,11 +304,12 @@ base::Result<payloads::TemplateRepoTarUploadResponse> Client::UploadTarToWorkspa
   auto file = OpenUploadFile(uploadfilepath);
   if (!file.ok()) return file.error();
   auto r = NewRequest("PUT", path);
-  r.Set("X-feature-upload-tar-workspace", runtime::EnvUploadTarFeature.Get());
+  r.Set("X-feature-upload-tar-workspace", settings_.UploadTarFeature);
   r.File("file", rest::File{file->name, file->content, ""});
   // Its own client without a time limit, so a large archive on a slow line is not cut off; and
   // sent as built: this request carries no Accept.
   rest::HTTPClient unlimited;
+  unlimited.Transport = settings_.Transport;
   auto sent = rest::SendAsBuilt(r, &unlimited);
   if (!sent.ok()) return sent.error();
   payloads::TemplateRepoTarUploadResponse out;
@@ -541,16 +551,17 @@ std::shared_ptr<typed::ReplaceKmsSettingsOptions> ReplaceOptionsOf(const KMSSett
   return options;
 }
 
-// One typed call on a service object made for it over `url` and the bare access token. Its
-// error is passed on unchanged; the detailed response is dropped. A 2xx reply that gives no
-// model (a body that is not JSON, or null) is the empty-body failure, so a caller never meets
-// absent settings.
+// One typed call on a service object made for it over `url`, the bare access token and the run's
+// transport settings. Its error is passed on unchanged; the detailed response is dropped. A 2xx
+// reply that gives no model (a body that is not JSON, or null) is the empty-body failure, so a
+// caller never meets absent settings.
 template <class T, class Call>
 base::Result<std::shared_ptr<T>> CallTyped(const std::string& url, const std::string& token,
-                                           Call&& call) {
+                                           const rest::TransportSettings& transport, Call&& call) {
   typed::OrbitraServiceApiV1Options options;
   options.URL = url;
   options.Authenticator = core::NewBearerTokenAuthenticator(token);
+  options.Transport = transport;
   auto service = typed::NewOrbitraServiceApiV1(&options);
   if (!service.ok()) return service.error();
   typed::Outcome<T> outcome = call(**service);
@@ -563,7 +574,7 @@ base::Result<std::shared_ptr<T>> CallTyped(const std::string& url, const std::st
 
 base::Result<std::shared_ptr<typed::KMSSettings>> Client::GetKMSInfo(const std::string& location) {
   return CallTyped<typed::KMSSettings>(
-      serverURL_, token_, [&](const typed::OrbitraServiceApiV1& service) {
+      serverURL_, token_, settings_.Transport, [&](const typed::OrbitraServiceApiV1& service) {
         return service.GetKmsSettings(service.NewGetKmsSettingsOptions(location).get());
       });
 }
@@ -571,7 +582,7 @@ base::Result<std::shared_ptr<typed::KMSSettings>> Client::GetKMSInfo(const std::
 base::Result<std::shared_ptr<typed::KMSSettings>> Client::EnableKMS(
     const KMSSettingsMap& settings) {
   return CallTyped<typed::KMSSettings>(
-      serverURL_, token_, [&](const typed::OrbitraServiceApiV1& service) {
+      serverURL_, token_, settings_.Transport, [&](const typed::OrbitraServiceApiV1& service) {
         return service.ReplaceKmsSettings(ReplaceOptionsOf(settings).get());
       });
 }
@@ -579,7 +590,7 @@ base::Result<std::shared_ptr<typed::KMSSettings>> Client::EnableKMS(
 base::Result<std::shared_ptr<typed::KMSDiscovery>> Client::ListInstances(
     const std::string& location, const std::string& encryptionScheme) {
   return CallTyped<typed::KMSDiscovery>(
-      serverURL_, token_, [&](const typed::OrbitraServiceApiV1& service) {
+      serverURL_, token_, settings_.Transport, [&](const typed::OrbitraServiceApiV1& service) {
         return service.GetDiscoveredKmsInstances(
             service.NewGetDiscoveredKmsInstancesOptions(encryptionScheme, location).get());
       });

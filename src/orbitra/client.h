@@ -18,7 +18,7 @@ class Client final : public API {
  public:
   // `timeLimit` is the REST client's limit for one exchange; tests shorten it.
   Client(std::string url, std::string token, std::string refreshToken,
-         std::chrono::milliseconds timeLimit = kRequestTimeLimit);
+         std::chrono::milliseconds timeLimit = kRequestTimeLimit, ClientSettings settings = {});
 
   const std::string& ServerURL() const { return serverURL_; }
   const std::string& ReqID() const { return reqID_; }
@@ -129,6 +129,7 @@ class Client final : public API {
   base::Result<std::string> LogsOf(const std::string& workspaceID, const std::string& suffix);
 
   runtime::common::rest::Client client_;
+  ClientSettings settings_;
   std::string token_;
   std::string refreshToken_;
   std::string serverURL_;

@@ -16,6 +16,8 @@
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/fault_server.h"
+#include "tests/support/host_config.h"
 
 namespace orbitra {
 namespace {
@@ -50,7 +52,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    i18n::LangHeader = "en-US";
+    i18n::LangHeader() = "en-US";
     // Lists answer with an empty list, the logs' workspace with two templates, the rest with {}.
     service_.RoutePrefix("*", "/", [](const RecordedRequest& r) {
       if (r.path.ends_with("/resources") || r.path.ends_with("/output_values")) {
@@ -63,8 +65,10 @@ class ClientTest : public ::testing::Test {
     });
   }
 
-  std::unique_ptr<Client> NewTestClient(std::chrono::milliseconds limit = kRequestTimeLimit) {
-    return std::make_unique<Client>(service_.BaseUrl(), "TOKEN", "REFRESH", limit);
+  std::unique_ptr<Client> NewTestClient(std::chrono::milliseconds limit = kRequestTimeLimit,
+                                        ClientSettings settings = {}) {
+    return std::make_unique<Client>(service_.BaseUrl(), "TOKEN", "REFRESH", limit,
+                                    std::move(settings));
   }
 
   FakeService service_;
@@ -718,6 +722,72 @@ TEST_F(ClientTest, KeyManagementFailuresAreTheRequestCoresPlainErrors) {
 
 // ---- template uploads ----
 
+// A peer beyond the transport's limits ends the call with the limit's text after one request, the
+// service URL shown without its user information. The upload has no overall time limit: its
+// silent target fails once the stall limit has passed since the last byte moved, well before
+// twice the limit.
+TEST(ClientLimits, APeerBeyondTheLimitsEndsTheCallWithAClearError) {
+  support::TempDir files;
+  support::WriteFile(files.Join("a.tar"), "tar bytes");
+  using Call = std::function<base::Error(Client&)>;
+  const Call list = [](Client& c) { return c.ListAllWorkspaces(200, -1, "").error(); };
+  const Call upload = [&files](Client& c) {
+    return c.UploadTarToWorkspace("ws-1", "t-1", files.Join("a.tar")).error();
+  };
+  const std::string list_target = "GET /v1/workspaces?limit=200";
+  const std::string upload_target =
+      "PUT /v1/workspaces/ws-1/template_data/t-1/template_repo_upload";
+  struct Row {
+    const char* name;
+    support::FaultServer::Fault fault;
+    std::string user_info;  // put into the service URL after "http://"
+    runtime::common::rest::TransportLimits limits;
+    Call call;
+    std::string method_and_target;
+    std::string shown_user_info;
+    std::string reason;
+  };
+  runtime::common::rest::TransportLimits stall, long_stall, body;
+  stall.Stall = std::chrono::milliseconds(500);
+  long_stall.Stall = std::chrono::milliseconds(1500);
+  body.ReplyBody = size_t{1} << 20;
+  const std::string stalled = "stalled: less than 1 byte a second for ";
+  const Row rows[] = {
+      {"a silent service", support::FaultServer::Fault::kSilence, "", stall, list, list_target, "",
+       stalled + "500 ms"},
+      {"a silent upload target", support::FaultServer::Fault::kSilence, "", long_stall, upload,
+       upload_target, "", stalled + "1500 ms"},
+      {"an endless body", support::FaultServer::Fault::kEndlessBody, "", body, list, list_target,
+       "", "reply body larger than 1 MiB"},
+      {"a user name and password in the service URL", support::FaultServer::Fault::kSilence,
+       "alice:s3cret@", stall, list, list_target, "***:***@", stalled + "500 ms"},
+      {"a user name alone", support::FaultServer::Fault::kEndlessBody, "alice@", body, list,
+       list_target, "***@", "reply body larger than 1 MiB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    support::FaultServer server(row.fault);
+    const std::string url = server.BaseUrl();
+    ClientSettings settings;
+    settings.Transport.Limits = row.limits;
+    Client client(url.substr(0, 7) + row.user_info + url.substr(7), "TOKEN", "REFRESH",
+                  kRequestTimeLimit, settings);
+    const auto start = std::chrono::steady_clock::now();
+    const base::Error error = row.call(client);
+    const auto took = std::chrono::steady_clock::now() - start;
+    const size_t blank = row.method_and_target.find(' ');
+    EXPECT_EQ(error.Message(), "cannot reach " + url.substr(0, 7) + row.shown_user_info +
+                                   url.substr(7) + row.method_and_target.substr(blank + 1) + ": " +
+                                   row.reason);
+    // Twice the limit is where a count from the start of the upload would fire; the margin below
+    // it is for a busy machine.
+    EXPECT_LT(took, 2 * row.limits.Stall - std::chrono::milliseconds(200));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].rfind(row.method_and_target + " HTTP/1.1\r\n", 0), 0u)
+        << server.Requests()[0];
+  }
+}
+
 class UploadTest : public ClientTest {
  protected:
   void SetUp() override {
@@ -729,12 +799,15 @@ class UploadTest : public ClientTest {
     { std::ofstream empty(dir_ / "templates" / "empty.tar", std::ios::binary); }
     cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    unsetenv("X_FEATURE_UPLOAD_TAR");
   }
   void TearDown() override {
     std::filesystem::current_path(cwd_);
     std::filesystem::remove_all(dir_);
-    unsetenv("X_FEATURE_UPLOAD_TAR");
+  }
+  // A client of a run whose environment sets X_FEATURE_UPLOAD_TAR to "on".
+  std::unique_ptr<Client> NewFeatureClient() {
+    return NewTestClient(kRequestTimeLimit,
+                         ClientSettingsOf(runtime::EnvSnapshot({{"X_FEATURE_UPLOAD_TAR", "on"}})));
   }
 
   // The body of a one-file multipart upload with the boundary taken from the content type.
@@ -764,8 +837,7 @@ TEST_F(UploadTest, WorkspaceUploadSendsTheCleanedFileWithTheFeatureHeaderAndNoAc
   EXPECT_FALSE(r.HasHeader("Accept"));
   EXPECT_EQ(r.Header("X-Feature-Upload-Tar-Workspace"), "");
 
-  setenv("X_FEATURE_UPLOAD_TAR", "on", 1);
-  ASSERT_TRUE(client->UploadTarToWorkspace("ws1", "t1", "templates/empty.tar").ok());
+  ASSERT_TRUE(NewFeatureClient()->UploadTarToWorkspace("ws1", "t1", "templates/empty.tar").ok());
   r = service_.Requests().back();
   EXPECT_EQ(NamesWithout(r, {"Host", "Content-Length"}),
             Sorted({"Accept-Language", "Authorization", "Content-Type", "Torvane-Orbitra-Requestid",
@@ -775,9 +847,7 @@ TEST_F(UploadTest, WorkspaceUploadSendsTheCleanedFileWithTheFeatureHeaderAndNoAc
 }
 
 TEST_F(UploadTest, ActionUploadGoesThroughTheRestClientWithoutTheFeatureHeader) {
-  setenv("X_FEATURE_UPLOAD_TAR", "on", 1);
-  auto client = NewTestClient();
-  ASSERT_TRUE(client->UploadTarToAction("a1", "templates/a.tar").ok());
+  ASSERT_TRUE(NewFeatureClient()->UploadTarToAction("a1", "templates/a.tar").ok());
   auto r = service_.Requests().back();
   EXPECT_EQ(r.method, "PUT");
   EXPECT_EQ(r.target, "/v2/actions/a1/template_repo_upload");

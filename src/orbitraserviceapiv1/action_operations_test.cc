@@ -40,8 +40,7 @@ TEST(ActionOperations, SendTheirFieldsAndReadTheirResults) {
 
   const Row rows[] = {
       {.name = "CreateAction with nothing set",
-       .call =
-           [](const auto& c) { return Take(c.CreateAction(c.NewCreateActionOptions().get())); },
+       .call = [](const auto& c) { return Take(c.CreateAction(c.NewCreateActionOptions().get())); },
        .reply = support::Answer(200, R"({"id":"a","source":{"source_type":"git"}})"),
        .method = "POST",
        .target = "/v2/actions",

@@ -216,9 +216,8 @@ const core::Rules<JobData>& JobData::ValidationRules() {
 }
 
 const core::Rules<JobList>& JobList::ValidationRules() {
-  static const core::Rules<JobList> rules(
-      "JobList",
-      {core::Required("Limit", &JobList::Limit), core::Required("Offset", &JobList::Offset)});
+  static const core::Rules<JobList> rules("JobList", {core::Required("Limit", &JobList::Limit),
+                                                      core::Required("Offset", &JobList::Offset)});
   return rules;
 }
 

@@ -223,8 +223,7 @@ inline constexpr auto& UnmarshalJob = UnmarshalModelOf<Job>;
 inline constexpr auto& UnmarshalJobLite = UnmarshalModelOf<JobLite>;
 inline constexpr auto& UnmarshalJobList = UnmarshalModelOf<JobList>;
 inline constexpr auto& UnmarshalJobLog = UnmarshalModelOf<JobLog>;
-inline constexpr auto& UnmarshalJobStateDataSummaryItem =
-    UnmarshalModelOf<JobStateDataSummaryItem>;
+inline constexpr auto& UnmarshalJobStateDataSummaryItem = UnmarshalModelOf<JobStateDataSummaryItem>;
 inline constexpr auto& UnmarshalJobStateData = UnmarshalModelOf<JobStateData>;
 
 }  // namespace orbitraserviceapiv1

@@ -14,7 +14,8 @@ TEST(JobModels, ReadAndWriteBack) {
       {Decoded<Job>("{}"), "{}"},
       {Decoded<Job>(R"({"data":null,"command_options":[],"duration":"5s"})"),
        R"({"duration":"5s"})"},
-      {Decoded<Job>(R"({"log_summary":{"repo_download_job":{"inputs_count":"3"},"log_errors":[]}})"),
+      {Decoded<Job>(
+           R"({"log_summary":{"repo_download_job":{"inputs_count":"3"},"log_errors":[]}})"),
        R"({"log_summary":{"repo_download_job":{"inputs_count":"3"}}})"},
       {Decoded<Job>(R"({"log_summary":{"log_errors":[{"error_count":2}],"elapsed_time":1.25}})"),
        R"({"log_summary":{"elapsed_time":1.25,"log_errors":[{"error_count":2}]}})"},

@@ -68,7 +68,8 @@ TEST(JobOperations, SendTheirFieldsAndReadTheirResults) {
        .reply = support::Answer(200, R"({"jobs":[{"id":"j","duration":"1m"}],"total_count":1})"),
        .method = "GET",
        .target = "/v2/jobs?action_id=a&limit=1&offset=2&profile=p&resource=&sort=s",
-       .result = R"({"total_count":1,"limit":null,"offset":null,"jobs":[{"id":"j","duration":"1m"}]})"},
+       .result =
+           R"({"total_count":1,"limit":null,"offset":null,"jobs":[{"id":"j","duration":"1m"}]})"},
       {.name = "ListJobs with nothing set",
        .call = [](const auto& c) { return Take(c.ListJobs(c.NewListJobsOptions().get())); },
        .reply = support::Answer(200, R"({"jobs":[]})"),
@@ -85,9 +86,7 @@ TEST(JobOperations, SendTheirFieldsAndReadTheirResults) {
        .result = "{}"},
       {.name = "ReplaceJob with only its identifier and token",
        .call =
-           [](const auto& c) {
-             return Take(c.ReplaceJob(c.NewReplaceJobOptions("j", "r").get()));
-           },
+           [](const auto& c) { return Take(c.ReplaceJob(c.NewReplaceJobOptions("j", "r").get())); },
        .method = "PUT",
        .target = "/v2/jobs/j",
        .body = "{}\n",
@@ -101,7 +100,8 @@ TEST(JobOperations, SendTheirFieldsAndReadTheirResults) {
        .headers = {{"force", "true"}, {"refresh_token", "r"}, {"Accept", "text/plain"}},
        .absent = {"propagate", "Content-Type"}},
       {.name = "DeleteJob with an empty identifier",
-       .call = [](const auto& c) { return Take(c.DeleteJob(c.NewDeleteJobOptions("", "r").get())); },
+       .call =
+           [](const auto& c) { return Take(c.DeleteJob(c.NewDeleteJobOptions("", "r").get())); },
        .error = "path parameter '[0]' is empty"},
       {.name = "GetJob",
        .call = [&](const auto& c) { return Take(c.GetJob(&get)); },
@@ -125,7 +125,9 @@ TEST(JobOperations, SendTheirFieldsAndReadTheirResults) {
                 "'details': "},
       {.name = "ListJobStates",
        .call =
-           [](const auto& c) { return Take(c.ListJobStates(c.NewListJobStatesOptions("j").get())); },
+           [](const auto& c) {
+             return Take(c.ListJobStates(c.NewListJobStatesOptions("j").get()));
+           },
        .reply = support::Answer(200, R"({"summary":[{"name":"n","value":"v"}],"details":"AP8="})"),
        .method = "GET",
        .target = "/v2/jobs/j/states",

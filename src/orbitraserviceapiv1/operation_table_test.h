@@ -99,13 +99,22 @@ inline std::function<void(const support::RecordedRequest&)> OneFormPart(const st
   };
 }
 
-inline std::shared_ptr<OrbitraServiceApiV1> TableClient(const std::string& url) {
+inline std::shared_ptr<OrbitraServiceApiV1> TableClient(
+    const std::string& url, runtime::common::rest::TransportSettings transport = {}) {
   OrbitraServiceApiV1Options options;
   options.URL = url;
   options.Authenticator = core::NewBearerTokenAuthenticator("tok");
+  options.Transport = std::move(transport);
   auto client = NewOrbitraServiceApiV1(&options);
   EXPECT_TRUE(client.ok()) << client.error().Message();
   return *client;
+}
+
+// The transport's settings with a stall limit of 300 ms, for a peer that never answers.
+inline runtime::common::rest::TransportSettings StallingSoon() {
+  runtime::common::rest::TransportSettings transport;
+  transport.Limits.Stall = std::chrono::milliseconds(300);
+  return transport;
 }
 
 // The request head as it went on the wire, each line ending in CR LF, read by a peer that never
@@ -113,10 +122,8 @@ inline std::shared_ptr<OrbitraServiceApiV1> TableClient(const std::string& url) 
 // a header without a value.
 inline std::string SentHead(const std::function<void(const OrbitraServiceApiV1&)>& call) {
   support::FaultServer silent(support::FaultServer::Fault::kSilence);
-  ::setenv("ORBITRA_TRANSPORT_TEST_LIMITS", "stall_ms=300", 1);
-  auto client = TableClient(silent.BaseUrl());
+  auto client = TableClient(silent.BaseUrl(), StallingSoon());
   call(*client);
-  ::unsetenv("ORBITRA_TRANSPORT_TEST_LIMITS");
   const auto requests = silent.Requests();
   EXPECT_EQ(requests.size(), 1u);
   return requests.empty() ? "" : requests.front() + "\r\n";

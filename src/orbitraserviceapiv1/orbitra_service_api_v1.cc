@@ -25,6 +25,7 @@ base::Result<std::shared_ptr<OrbitraServiceApiV1>> NewOrbitraServiceApiV1(
   auto service_options = std::make_shared<core::ServiceOptions>();
   service_options->URL = kDefaultServiceURL;
   service_options->Authenticator = options->Authenticator;
+  service_options->Transport = options->Transport;
   auto base_service = core::NewBaseService(service_options);
   if (!base_service.ok()) return base_service.error();
   if (!options->URL.empty()) {

@@ -33,6 +33,8 @@ struct OrbitraServiceApiV1Options {
   std::string ServiceName;  // never read
   std::string URL;          // "" keeps the default service URL
   std::shared_ptr<core::Authenticator> Authenticator;
+  // The run's proxies and the limits on a peer.
+  runtime::common::rest::TransportSettings Transport;
 };
 
 // clang-format off

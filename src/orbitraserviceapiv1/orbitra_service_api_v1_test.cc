@@ -38,12 +38,12 @@ TEST(NewOrbitraServiceApiV1, RefusesBadOptionsAndSendsNothing) {
       {fake.BaseUrl(), nullptr, "Authentication information was not properly configured."},
   };
   for (const Case& c : cases) {
-    OrbitraServiceApiV1Options options{"", c.url, c.authenticator};
+    OrbitraServiceApiV1Options options{"", c.url, c.authenticator, {}};
     auto client = NewOrbitraServiceApiV1(&options);
     EXPECT_EQ(client.error().Message(), c.error) << c.url;
     EXPECT_FALSE(*client);
   }
-  OrbitraServiceApiV1Options defaults{"", "", core::NewBearerTokenAuthenticator("t")};
+  OrbitraServiceApiV1Options defaults{"", "", core::NewBearerTokenAuthenticator("t"), {}};
   EXPECT_EQ((*NewOrbitraServiceApiV1(&defaults))->Service->GetServiceURL(), kDefaultServiceURL);
   EXPECT_TRUE(fake.Requests().empty());
 }

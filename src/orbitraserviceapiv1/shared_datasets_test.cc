@@ -51,9 +51,8 @@ TEST(SharedDatasets, SendTheirFieldsAndReadTheirResults) {
        .error = "listSharedDatasetsOptions cannot be nil"},
       {.name = "CreateSharedDataset",
        .call = [&](const auto& c) { return Take(c.CreateSharedDataset(&create)); },
-       .reply = support::Answer(
-           200, R"({"shared_dataset_id":"s","shared_dataset_source_name":"x",)"
-                R"("auto_propagate_change":true,"shared_dataset_type":[]})"),
+       .reply = support::Answer(200, R"({"shared_dataset_id":"s","shared_dataset_source_name":"x",)"
+                                     R"("auto_propagate_change":true,"shared_dataset_type":[]})"),
        .method = "POST",
        .target = "/v2/shared_datasets",
        .body = "{\"auto_propagate_change\":false,\"shared_dataset_data\":[{\"hidden\":false,"
@@ -74,9 +73,9 @@ TEST(SharedDatasets, SendTheirFieldsAndReadTheirResults) {
            [](const auto& c) {
              return Take(c.GetSharedDataset(c.NewGetSharedDatasetOptions("s").get()));
            },
-       .reply = support::Answer(
-           200, R"({"shared_dataset_data":[{"max_value":"9","options":["a"]}],)"
-                R"("created_at":"2021-03-04T05:06:07Z"})"),
+       .reply =
+           support::Answer(200, R"({"shared_dataset_data":[{"max_value":"9","options":["a"]}],)"
+                                R"("created_at":"2021-03-04T05:06:07Z"})"),
        .method = "GET",
        .target = "/v2/shared_datasets/s",
        .result = R"({"created_at":"2021-03-04T05:06:07.000Z",)"

@@ -23,8 +23,8 @@ TEST(WorkspaceLogs, SendTheirFieldsAndReadTheirResults) {
       .SetLogTfAnsible(true);
   auto activity_log = [](const std::string& activity) {
     return [activity](const OrbitraServiceApiV1& c) {
-      return Take(c.GetTemplateActivityLog(
-          c.NewGetTemplateActivityLogOptions("w", "t", activity).get()));
+      return Take(
+          c.GetTemplateActivityLog(c.NewGetTemplateActivityLogOptions("w", "t", activity).get()));
     };
   };
   auto template_logs = [](const std::string& tid) {
@@ -39,8 +39,8 @@ TEST(WorkspaceLogs, SendTheirFieldsAndReadTheirResults) {
       {.name = "GetWorkspaceActivityLogs",
        .call =
            [](const auto& c) {
-             return Take(c.GetWorkspaceActivityLogs(
-                 c.NewGetWorkspaceActivityLogsOptions("w", "a").get()));
+             return Take(
+                 c.GetWorkspaceActivityLogs(c.NewGetWorkspaceActivityLogsOptions("w", "a").get()));
            },
        .reply = support::Answer(200, R"({"name":"Plan","templates":[{"template_id":"t"},null]})"),
        .method = "GET",
@@ -49,8 +49,8 @@ TEST(WorkspaceLogs, SendTheirFieldsAndReadTheirResults) {
       {.name = "GetWorkspaceActivityLogs with an empty activity",
        .call =
            [](const auto& c) {
-             return Take(c.GetWorkspaceActivityLogs(
-                 c.NewGetWorkspaceActivityLogsOptions("w", "").get()));
+             return Take(
+                 c.GetWorkspaceActivityLogs(c.NewGetWorkspaceActivityLogsOptions("w", "").get()));
            },
        .error = "path parameter '[1]' is empty"},
       {.name = "GetWorkspaceLogUrls",
@@ -64,8 +64,9 @@ TEST(WorkspaceLogs, SendTheirFieldsAndReadTheirResults) {
        .reply = support::Answer(200, R"({"runtime_data":["u"]})"),
        .method = "GET",
        .target = "/v1/workspaces/w/log_stores",
-       .error = "error unmarshalling orbitraserviceapiv1.LogStoreResponseList: error "
-                "unmarshalling property 'runtime_data' as []orbitraserviceapiv1.LogStoreResponse: "},
+       .error =
+           "error unmarshalling orbitraserviceapiv1.LogStoreResponseList: error "
+           "unmarshalling property 'runtime_data' as []orbitraserviceapiv1.LogStoreResponse: "},
       {.name = "GetTemplateLogs without switches, as plain text",
        .call = template_logs("t"),
        .reply = support::Answer(200, "line 1\nline 2\n", "text/plain"),

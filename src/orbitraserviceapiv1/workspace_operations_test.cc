@@ -163,10 +163,8 @@ TEST(WorkspaceOperations, SendTheirFieldsAndReadTheirResults) {
 // came, from a peer that never answers (the stall limit of the test ends the exchange).
 TEST(WorkspaceOperations, AnEmptyRefreshTokenIsSentAsAHeaderWithoutValue) {
   support::FaultServer silent(support::FaultServer::Fault::kSilence);
-  ::setenv("ORBITRA_TRANSPORT_TEST_LIMITS", "stall_ms=300", 1);
-  auto client = testing::TableClient(silent.BaseUrl());
+  auto client = testing::TableClient(silent.BaseUrl(), testing::StallingSoon());
   auto outcome = client->DeleteWorkspace(client->NewDeleteWorkspaceOptions("w", "").get());
-  ::unsetenv("ORBITRA_TRANSPORT_TEST_LIMITS");
   EXPECT_TRUE(outcome.Err);
   ASSERT_EQ(silent.Requests().size(), 1u);
   const std::string head = silent.Requests().front() + "\r\n";  // each line ends in CR LF

@@ -10,7 +10,6 @@
 #include "commands/app.h"
 #include "config/constants.h"
 #include "config/endpoint.h"
-#include "config/help_templates.h"
 #include "i18n/i18n.h"
 #include "i18n/startup.h"
 #include "objectstorage/startup.h"
@@ -21,7 +20,6 @@
 #include "runtime/terminal/ui.h"
 #include "runtime/trace/trace.h"
 #include "serverlibs/startup.h"
-#include "utils/flags.h"
 #include "utils/token.h"
 
 namespace plugin {
@@ -35,10 +33,9 @@ void CloseTraceLogger() {
 }  // namespace
 
 void StartUp() {
+  runtime::terminal::StartUp();
   serverlibs::StartUpSharedLibrary();
   i18n::StartUp();
-  config::InitHelpTemplates();
-  utils::InitFlags();
   // After the request core's start-up (its layouts and normalisation are constant data) and
   // before the typed client's (its User-Agent is too).
   serverlibs::StartUp();
@@ -82,13 +79,14 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
   // Everything below is covered by the last-resort handler; the trace logger is closed only on a
   // normal return.
   try {
-    std::string trace = runtime::EnvTrace.Get();
+    const runtime::EnvSnapshot& env = context.Environment();
+    std::string trace = env.Get(runtime::EnvTrace);
     if (trace.empty()) trace = context.Trace();
     runtime::trace::SetLogger(runtime::trace::NewLogger(trace));
 
     std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewStdUI();
 
-    runtime::terminal::UserAskedForColors = context.ColorEnabled();
+    runtime::terminal::SetUserAskedForColors(context.ColorEnabled());
     runtime::terminal::InitColorSupport();
 
     const std::string login = runtime::terminal::CommandColor("voreradadozo login");
@@ -108,14 +106,15 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
       }
     }
 
-    std::string server_url = runtime::EnvServerURL.Get();
+    std::string server_url = env.Get(runtime::EnvServerURL);
     if (server_url.empty()) {
       server_url = config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
     }
 
     // The token is read again, so that a refreshed one is the one used.
-    std::shared_ptr<orbitra::API> client = orbitra::NewClient(
-        server_url, utils::TrimBearer(context.IAMToken()), context.IAMRefreshToken());
+    std::shared_ptr<orbitra::API> client =
+        orbitra::NewClient(server_url, utils::TrimBearer(context.IAMToken()),
+                           context.IAMRefreshToken(), orbitra::ClientSettingsOf(env));
 
     cli::App app = commands::GetApp(ui.get(), &context, client.get());
 

@@ -1,5 +1,8 @@
 #include "runtime/env.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,14 +19,6 @@ std::vector<std::string> Env::names() const {
   return result;
 }
 
-std::string Env::Get() const {
-  for (const auto& name : names()) {
-    const char* value = std::getenv(name.c_str());
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "";
-}
-
 base::Error Env::Set(const std::string& value) const {
   for (const auto& name : names()) {
     if (::setenv(name.c_str(), value.c_str(), 1) != 0) {
@@ -31,6 +26,48 @@ base::Error Env::Set(const std::string& value) const {
     }
   }
   return {};
+}
+
+EnvSnapshot::EnvSnapshot(const std::vector<std::pair<std::string, std::string>>& variables) {
+  auto owned = std::make_shared<std::vector<std::string>>();
+  owned->reserve(variables.size());
+  for (const auto& [name, value] : variables) owned->push_back(name + "=" + value);
+  entries_.assign(owned->begin(), owned->end());
+  owned_ = std::move(owned);
+}
+
+EnvSnapshot EnvSnapshot::OfProcess() {
+  EnvSnapshot snapshot;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    snapshot.entries_.emplace_back(*entry);
+  }
+  return snapshot;
+}
+
+std::string_view EnvSnapshot::Value(std::string_view name) const {
+  // The first entry of the name, as getenv finds it.
+  for (std::string_view entry : entries_) {
+    if (entry.size() > name.size() && entry[name.size()] == '=' && entry.starts_with(name)) {
+      return entry.substr(name.size() + 1);
+    }
+  }
+  return {};
+}
+
+std::string EnvSnapshot::Get(const Env& setting) const {
+  for (const auto& name : setting.names()) {
+    if (std::string_view value = Value(name); !value.empty()) return std::string(value);
+  }
+  return "";
+}
+
+std::vector<std::string> EnvSnapshot::Entries() const {
+  return std::vector<std::string>(entries_.begin(), entries_.end());
+}
+
+const EnvSnapshot& ProcessEnv() {
+  static const EnvSnapshot snapshot = EnvSnapshot::OfProcess();
+  return snapshot;
 }
 
 constinit const Env EnvTrace{"VORERADADOZO_TRACE", "SKELMAR_TRACE"};
@@ -54,28 +91,35 @@ constinit const Env EnvUserProfile{"USERPROFILE"};
 constinit const Env EnvIAMEndpoint{"IAM_ENDPOINT"};
 constinit const Env EnvServerURL{"ORBITRA_SERVER_URL"};
 constinit const Env EnvUploadTarFeature{"X_FEATURE_UPLOAD_TAR"};
-constinit const Env EnvTransportTestLimits{"ORBITRA_TRANSPORT_TEST_LIMITS"};
 constinit const Env EnvCredentialsFile{"TORVANE_CREDENTIALS_FILE"};
 constinit const Env EnvServiceBindings{"VCAP_SERVICES"};
 constinit const Env EnvHTTPProxy{"http_proxy"};
 constinit const Env EnvHTTPProxyUpperCase{"HTTP_PROXY"};
 constinit const Env EnvCGIRequestMethod{"REQUEST_METHOD"};
+constinit const Env EnvHTTPSProxy{"https_proxy", "HTTPS_PROXY"};
+constinit const Env EnvAllProxy{"all_proxy", "ALL_PROXY"};
+constinit const Env EnvNoProxy{"no_proxy", "NO_PROXY"};
 
-std::vector<std::string> EnvironmentEntries() {
-  std::vector<std::string> entries;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    entries.emplace_back(*entry);
-  }
-  return entries;
-}
-
-std::string SystemLocale() {
+std::string SystemLocale(const EnvSnapshot& env) {
   for (const Env* setting : {&EnvLocaleAll, &EnvLocaleMessages, &EnvLang}) {
-    std::string locale = setting->Get();
+    std::string locale = env.Get(*setting);
     if (locale.empty()) continue;
     locale = locale.substr(0, locale.find_first_of(".@"));
     if (locale == "C" || locale == "POSIX") return "";
     return locale;
+  }
+  return "";
+}
+
+std::string UserHomeDir(const EnvSnapshot& env) {
+  std::string home = env.Get(EnvHomeDrive) + env.Get(EnvHomePath);
+  if (!home.empty()) return home;
+  home = env.Get(EnvUserProfile);
+  if (!home.empty()) return home;
+  home = env.Get(EnvHome);
+  if (!home.empty()) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
   }
   return "";
 }

@@ -2,8 +2,15 @@
 // Settings that the host passes through environment variables. Most have a current name with the
 // VORERADADOZO_ prefix and an older SKELMAR_ one that is still honoured; the first name whose
 // variable holds a non-empty value wins.
+//
+// The environment is read once, at start, into an `EnvSnapshot`, which is passed down to what
+// reads a setting (the plug-in context, the clients' options); nothing reads the process
+// environment later. Tests build a snapshot of their own from name/value pairs.
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -16,10 +23,9 @@ class Env {
  public:
   constexpr Env(const char* first, const char* second = nullptr) : names_{first, second} {}
 
-  // The value of the first name that is set non-empty; empty when there is none. Reads the
-  // environment on every call.
-  std::string Get() const;
-  // Sets every name to `value`, stopping at the first that cannot be set.
+  // Sets every name to `value` in the process environment (where a child process or the host
+  // would see it), stopping at the first that cannot be set. A snapshot already taken does not
+  // change. Nothing in the plug-in calls it.
   base::Error Set(const std::string& value) const;
 
   std::vector<std::string> names() const;
@@ -27,6 +33,35 @@ class Env {
  private:
   const char* names_[2];
 };
+
+// The environment at one moment: every entry NAME=value in the environment's order.
+class EnvSnapshot {
+ public:
+  // An empty environment.
+  EnvSnapshot() = default;
+  // Exactly these variables, in this order.
+  explicit EnvSnapshot(const std::vector<std::pair<std::string, std::string>>& variables);
+
+  // The process environment as it is now. Its texts are not copied: the entries of the process
+  // environment are never freed, not even when a variable is set again.
+  static EnvSnapshot OfProcess();
+
+  // The value of the first of the setting's names that is set non-empty; "" when there is none.
+  std::string Get(const Env& setting) const;
+  // Every entry as NAME=value, in the environment's order: the request core reads a service's
+  // settings from the whole environment by their prefix.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string_view Value(std::string_view name) const;
+
+  std::shared_ptr<const std::vector<std::string>> owned_;  // a given snapshot's texts
+  std::vector<std::string_view> entries_;                  // NAME=value
+};
+
+// The process's snapshot, taken the first time it is asked for: by the first start-up step that
+// reads a setting, before the plug-in's own code runs.
+const EnvSnapshot& ProcessEnv();
 
 extern constinit const Env EnvTrace;
 extern constinit const Env EnvColor;
@@ -50,24 +85,25 @@ extern constinit const Env EnvUserProfile;       // USERPROFILE
 extern constinit const Env EnvIAMEndpoint;       // IAM_ENDPOINT
 extern constinit const Env EnvServerURL;         // ORBITRA_SERVER_URL
 extern constinit const Env EnvUploadTarFeature;  // X_FEATURE_UPLOAD_TAR
-// Lowers the HTTP transport's limits for tests (runtime/common/rest/transport.h).
-extern constinit const Env EnvTransportTestLimits;  // ORBITRA_TRANSPORT_TEST_LIMITS
-extern constinit const Env EnvCredentialsFile;      // TORVANE_CREDENTIALS_FILE (request core)
-extern constinit const Env EnvServiceBindings;      // VCAP_SERVICES (request core)
-// The plain-HTTP proxy that the HTTP transport adds to libcurl's own reading of the proxy
-// variables (runtime/common/rest/transport.h).
+extern constinit const Env EnvCredentialsFile;   // TORVANE_CREDENTIALS_FILE (request core)
+extern constinit const Env EnvServiceBindings;   // VCAP_SERVICES (request core)
+// The proxies of the HTTP transport (runtime/common/rest/transport.h), by libcurl's rule for its
+// variables, and the upper-case plain-HTTP name that the transport adds outside CGI.
 extern constinit const Env EnvHTTPProxy;           // http_proxy
 extern constinit const Env EnvHTTPProxyUpperCase;  // HTTP_PROXY
 extern constinit const Env EnvCGIRequestMethod;    // REQUEST_METHOD
-
-// Every entry of the process environment as NAME=value, in the environment's order: the request
-// core reads a service's settings from the whole environment by their prefix.
-std::vector<std::string> EnvironmentEntries();
+extern constinit const Env EnvHTTPSProxy;          // https_proxy, HTTPS_PROXY
+extern constinit const Env EnvAllProxy;            // all_proxy, ALL_PROXY
+extern constinit const Env EnvNoProxy;             // no_proxy, NO_PROXY
 
 // The operating system's locale, one rule for texts and cell widths alike: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set non-empty decides, read without its ".codeset" and
 // "@modifier"; "C" and "POSIX" name no locale and give "". So `LC_ALL=C LANG=ja_JP.UTF-8` is the
 // C locale.
-std::string SystemLocale();
+std::string SystemLocale(const EnvSnapshot& env);
+
+// The user's home directory as the environment gives it: HOMEDRIVE followed by HOMEPATH, else
+// USERPROFILE, else HOME, else the passwd entry of the user.
+std::string UserHomeDir(const EnvSnapshot& env);
 
 }  // namespace runtime

@@ -3,62 +3,83 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/version.h"
 
 namespace runtime {
 namespace {
 
-struct EnvCase {
-  const char* current;  // nullptr: unset
-  const char* older;
+using Variables = std::vector<std::pair<std::string, std::string>>;
+
+// An environment and what a rule reads from it.
+struct Case {
+  Variables variables;
   const char* expected;
 };
 
-class EnvTraceGet : public ::testing::TestWithParam<EnvCase> {};
-
-void SetOrUnset(const char* name, const char* value) {
-  if (value == nullptr) {
-    ::unsetenv(name);
-  } else {
-    ::setenv(name, value, 1);
+TEST(EnvSnapshot, TheFirstNameSetNonEmptyWins) {
+  const Case cases[] = {
+      {{}, ""},
+      {{{"VORERADADOZO_TRACE", ""}, {"SKELMAR_TRACE", "true"}}, "true"},
+      {{{"SKELMAR_TRACE", "true"}}, "true"},
+      {{{"SKELMAR_TRACE", "b"}, {"VORERADADOZO_TRACE", "a"}}, "a"},
+      {{{"VORERADADOZO_TRACE", ""}, {"SKELMAR_TRACE", ""}}, ""},
+      // A name that only begins another one is not that one.
+      {{{"VORERADADOZO_TRACEX", "x"}, {"VORERADADOZO_TRAC", "y"}}, ""},
+      // Of two entries of one name the first counts, as getenv finds it.
+      {{{"VORERADADOZO_TRACE", "first"}, {"VORERADADOZO_TRACE", "second"}}, "first"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EnvSnapshot(c.variables).Get(EnvTrace), c.expected)
+        << testing::PrintToString(c.variables);
   }
 }
 
-TEST_P(EnvTraceGet, FirstNonEmptyNameWins) {
-  SetOrUnset("VORERADADOZO_TRACE", GetParam().current);
-  SetOrUnset("SKELMAR_TRACE", GetParam().older);
-  EXPECT_EQ(EnvTrace.Get(), GetParam().expected);
-  ::unsetenv("VORERADADOZO_TRACE");
-  ::unsetenv("SKELMAR_TRACE");
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, EnvTraceGet,
-                         ::testing::Values(EnvCase{nullptr, nullptr, ""},
-                                           EnvCase{"", "true", "true"},
-                                           EnvCase{nullptr, "true", "true"}, EnvCase{"a", "b", "a"},
-                                           EnvCase{"", "", ""}));
-
-TEST(Env, ConfigDirHasNoOlderName) {
-  // The run's own configuration directory, if it has one, is put back afterwards.
-  const char* own = std::getenv("VORERADADOZO_CONFIG_HOME");
-  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
-  ::unsetenv("VORERADADOZO_CONFIG_HOME");
-  ::setenv("SKELMAR_CONFIG_HOME", "/old", 1);
-  EXPECT_EQ(EnvConfigDir.Get(), "");
+TEST(EnvSnapshot, ConfigDirHasNoOlderName) {
+  const EnvSnapshot env({{"SKELMAR_CONFIG_HOME", "/old"}});
+  EXPECT_EQ(env.Get(EnvConfigDir), "");
   EXPECT_EQ(EnvConfigDir.names(), std::vector<std::string>{"VORERADADOZO_CONFIG_HOME"});
-  ::unsetenv("SKELMAR_CONFIG_HOME");
-  if (saved) ::setenv("VORERADADOZO_CONFIG_HOME", saved->c_str(), 1);
 }
 
-TEST(Env, SetSetsEveryName) {
-  ASSERT_TRUE(EnvCLIName.Set("sk").ok());
-  EXPECT_STREQ(std::getenv("VORERADADOZO_CLI"), "sk");
-  EXPECT_STREQ(std::getenv("SKELMAR_CLI"), "sk");
+TEST(EnvSnapshot, EntriesKeepTheirOrderAndCopiesShareThem) {
+  EnvSnapshot copy;
+  {
+    const EnvSnapshot env({{"B", "2"}, {"A", "1=1"}, {"E", ""}});
+    copy = env;
+  }
+  EXPECT_EQ(copy.Entries(), (std::vector<std::string>{"B=2", "A=1=1", "E="}));
+  EXPECT_EQ(copy.Get(Env("A")), "1=1");
+}
+
+// The process's snapshot is taken once: what is set afterwards reaches the environment (for a
+// child process) and not the snapshot.
+TEST(EnvSnapshot, TheProcessSnapshotIsTakenOnceAndSetWritesEveryName) {
+  const EnvSnapshot& before = ProcessEnv();
+  ASSERT_TRUE(EnvCLIName.Set("set-after-the-snapshot").ok());
+  EXPECT_STREQ(std::getenv("VORERADADOZO_CLI"), "set-after-the-snapshot");
+  EXPECT_STREQ(std::getenv("SKELMAR_CLI"), "set-after-the-snapshot");
+  EXPECT_EQ(&ProcessEnv(), &before);
+  EXPECT_NE(before.Get(EnvCLIName), "set-after-the-snapshot");
+  EXPECT_EQ(EnvSnapshot::OfProcess().Get(EnvCLIName), "set-after-the-snapshot");
   ::unsetenv("VORERADADOZO_CLI");
   ::unsetenv("SKELMAR_CLI");
+}
+
+TEST(SystemLocale, TheFirstLocaleVariableDecidesWithoutCodesetOrModifier) {
+  const Case cases[] = {
+      {{}, ""},
+      {{{"LANG", "ja_JP.UTF-8"}}, "ja_JP"},
+      {{{"LC_ALL", "C"}, {"LANG", "ja_JP.UTF-8"}}, ""},
+      {{{"LC_MESSAGES", "de_DE@euro"}, {"LANG", "fr_FR"}}, "de_DE"},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", "POSIX"}, {"LANG", "fr_FR"}}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SystemLocale(EnvSnapshot(c.variables)), c.expected)
+        << testing::PrintToString(c.variables);
+  }
 }
 
 TEST(Version, TextFormIsEmptyOnlyForZero) {

@@ -1,12 +1,12 @@
-// What a peer may send the plug-in, and what the plug-in shows of a URL: a silent service, an
-// endless body, a huge header block, a body cut short, an oversized identity reply and a redirect
-// that would carry the refresh token elsewhere, each against the real binary, with the
-// transport's time and size limits lowered by its test setting.
+// What a peer may send the plug-in, and what the plug-in shows of a URL: a huge header block, a
+// body cut short, an oversized identity reply and a redirect that would carry the refresh token
+// elsewhere, each against the real binary. The faults that need the transport's time and size
+// limits lowered (a silent peer, an endless body) are shown by the client tests, which set the
+// limits (src/orbitra/client_test.cc, src/runtime/authentication/refresh_test.cc).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 
 #include "tests/support/fake_service.h"
 #include "tests/support/fault_server.h"
@@ -22,9 +22,6 @@ const char kListTarget[] = "/v1/workspaces?limit=200";
 const char kListFailed[] =
     "Could not get the list of workspaces. Please verify that your request is correct. If the "
     "problem persists, contact Torvane Cloud support.";
-const char kUploadFailed[] =
-    "Could not upload the tar file to the workspace. Please verify that your request is correct. "
-    "If the problem persists, contact Torvane Cloud support.";
 
 int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -41,92 +38,8 @@ class TransportLimitsTest : public ::testing::Test {
   RunResult Run(const std::vector<std::string>& args) { return RunOrbitra(args, env_); }
 
   TempDir home_;
-  TempDir files_;
   std::map<std::string, std::string> env_;
 };
-
-TEST_F(TransportLimitsTest, AServicePeerBeyondTheLimitsEndsTheCommandWithAClearError) {
-  WriteFile(files_.Join("a.tar"), "tar bytes");
-  struct Row {
-    const char* name;
-    FaultServer::Fault fault;
-    std::string user_info;  // put into the service URL after "http://"
-    std::string limits;     // the transport's test setting
-    std::vector<std::string> args;
-    std::string method_and_path;
-    std::string shown_user_info;
-    std::string failure;  // the command's failure line
-    std::string reason;   // the transport's
-  };
-  const Row rows[] = {
-      {"a silent service",
-       FaultServer::Fault::kSilence,
-       "",
-       "stall_ms=500",
-       {"workspace", "list"},
-       std::string("GET ") + kListTarget,
-       "",
-       kListFailed,
-       "stalled: less than 1 byte a second for 500 ms"},
-      {"a silent upload target, which has no overall time limit",
-       FaultServer::Fault::kSilence,
-       "",
-       "stall_ms=500",
-       {"workspace", "upload", "--id", "ws-1", "--template", "t-1", "--file", files_.Join("a.tar")},
-       "PUT /v1/workspaces/ws-1/template_data/t-1/template_repo_upload",
-       "",
-       kUploadFailed,
-       "stalled: less than 1 byte a second for 500 ms"},
-      {"an endless body",
-       FaultServer::Fault::kEndlessBody,
-       "",
-       "body_mib=1",
-       {"workspace", "list"},
-       std::string("GET ") + kListTarget,
-       "",
-       kListFailed,
-       "reply body larger than 1 MiB"},
-      {"a user name and password in the service URL",
-       FaultServer::Fault::kSilence,
-       "alice:s3cret@",
-       "stall_ms=500",
-       {"workspace", "list"},
-       std::string("GET ") + kListTarget,
-       "***:***@",
-       kListFailed,
-       "stalled: less than 1 byte a second for 500 ms"},
-      {"a user name alone",
-       FaultServer::Fault::kEndlessBody,
-       "alice@",
-       "body_mib=1",
-       {"workspace", "list"},
-       std::string("GET ") + kListTarget,
-       "***@",
-       kListFailed,
-       "reply body larger than 1 MiB"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    FaultServer server(row.fault);
-    WriteHostConfig(home_.path(), SignedIn());
-    const std::string url = server.BaseUrl();
-    env_["ORBITRA_SERVER_URL"] = url.substr(0, 7) + row.user_info + url.substr(7);
-    env_["ORBITRA_TRANSPORT_TEST_LIMITS"] = row.limits;
-    const RunResult r = Run(row.args);
-    // "GET /path" is shown as "cannot reach <url>/path".
-    const size_t blank = row.method_and_path.find(' ');
-    const std::string shown_url = url.substr(0, 7) + row.shown_user_info + url.substr(7);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "FAILED\n" + row.failure + "\n\ncannot reach " + shown_url +
-                         row.method_and_path.substr(blank + 1) + ": " + row.reason + "\n");
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_FALSE(r.timed_out);
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0].rfind(row.method_and_path + " HTTP/1.1\r\n", 0), 0u)
-        << server.Requests()[0];
-    EXPECT_EQ(r.err.find("s3cret"), std::string::npos);
-  }
-}
 
 // The key-management commands read their reply body after its head, so a body cut short is named
 // as such, after the command's own failure line.
@@ -223,24 +136,22 @@ TEST_F(TransportLimitsTest, AnIdentityPeerBeyondTheLimitsFailsTheRefresh) {
   struct Row {
     const char* name;
     std::function<std::string(FakeService&)> script;  // the identity endpoint to use
-    std::string limits;
     int exit_code;
   };
-  std::unique_ptr<FaultServer> silent;
   const Row rows[] = {
       {"a token reply that fits",
        [&](FakeService& identity) {
          identity.Route("POST", "/identity/token", JsonReply(200, token));
          return identity.BaseUrl();
        },
-       "", 0},
+       0},
       {"a token reply above 1 MiB",
        [&](FakeService& identity) {
          identity.Route("POST", "/identity/token",
                         JsonReply(200, token + std::string(size_t{1} << 20, ' ')));
          return identity.BaseUrl();
        },
-       "", 1},
+       1},
       {"a redirect of the token request to another port",
        [&](FakeService& identity) {
          identity.Route("POST", "/identity/token",
@@ -248,13 +159,7 @@ TEST_F(TransportLimitsTest, AnIdentityPeerBeyondTheLimitsFailsTheRefresh) {
                                {{"Location", elsewhere.BaseUrl() + "/identity/token"}}));
          return identity.BaseUrl();
        },
-       "", 1},
-      {"a silent identity service",
-       [&](FakeService&) {
-         silent = std::make_unique<FaultServer>(FaultServer::Fault::kSilence);
-         return silent->BaseUrl();
-       },
-       "stall_ms=500", 1},
+       1},
   };
   env_["ORBITRA_SERVER_URL"] = "http://127.0.0.1:9";  // never reached: `-v` sends nothing
   for (const Row& row : rows) {
@@ -264,7 +169,6 @@ TEST_F(TransportLimitsTest, AnIdentityPeerBeyondTheLimitsFailsTheRefresh) {
     config.iam_endpoint = row.script(identity);
     config.iam_refresh_token = "old-refresh";
     WriteHostConfig(home_.path(), config);
-    env_["ORBITRA_TRANSPORT_TEST_LIMITS"] = row.limits;
     const std::string before = ReadFile(home_.Join("config.json"));
     const RunResult r = Run({"-v"});
     EXPECT_EQ(r.exit_code, row.exit_code);

@@ -2,13 +2,12 @@
 // real host files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "runtime/authentication/token_request.h"
 #include "runtime/configuration/core_config/repository.h"
 #include "runtime/configuration/persistor.h"
 #include "runtime/plugin/plugin_context.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/host_config.h"
 
 namespace runtime::authentication {
@@ -20,20 +19,20 @@ using support::Reply;
 
 class Refresh : public ::testing::Test {
  protected:
-  void TearDown() override { unsetenv("IAM_ENDPOINT"); }
   plugin::PluginContext& Ctx() {
     if (!context_) {
       auto repo = configuration::core_config::NewCoreConfigFromPersistor(
           std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),
           std::make_shared<configuration::DiskPersistor>(dir_.Join("config.json")),
           [](const base::Error& e) { ADD_FAILURE() << e.Message(); });
-      context_ = plugin::CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo));
+      context_ = plugin::CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), env_);
     }
     return *context_;
   }
   std::string Core() const { return support::ReadFile(dir_.Join("config.json")); }
 
   support::TempDir dir_;
+  EnvSnapshot env_;  // the run's environment, given when the context is built
   std::unique_ptr<plugin::PluginContext> context_;
 };
 
@@ -109,10 +108,34 @@ TEST_F(Refresh, IAMEndpointFromTheEnvironmentWins) {
   from_env.Route("POST", "/identity/token", Answer(200, kReply));
   support::WriteFile(dir_.Join("config.json"),
                      R"({"IAMEndpoint":")" + stored.BaseUrl() + R"(","IAMRefreshToken":"r"})");
-  setenv("IAM_ENDPOINT", from_env.BaseUrl().c_str(), 1);
+  env_ = EnvSnapshot({{"IAM_ENDPOINT", from_env.BaseUrl()}});
   ASSERT_TRUE(Ctx().RefreshIAMToken().ok());
   EXPECT_TRUE(stored.Requests().empty());
   EXPECT_EQ(from_env.Requests().size(), 1u);
+}
+
+// A silent identity service fails the refresh once the stall limit has passed, and the host file
+// stays as it was.
+TEST_F(Refresh, ASilentIdentityServiceFailsTheRefreshAtTheStallLimit) {
+  support::FaultServer silent(support::FaultServer::Fault::kSilence);
+  const std::string core =
+      R"({"IAMEndpoint":")" + silent.BaseUrl() + R"(","IAMRefreshToken":"old-refresh"})";
+  support::WriteFile(dir_.Join("config.json"), core);
+  common::rest::TransportSettings transport;
+  transport.Limits.Stall = std::chrono::milliseconds(500);
+  auto repo = configuration::core_config::NewCoreConfigFromPersistor(
+      std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),
+      std::make_shared<configuration::DiskPersistor>(dir_.Join("config.json")),
+      [](const base::Error& e) { ADD_FAILURE() << e.Message(); });
+  auto context = plugin::CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), env_,
+                                             plugin::DefaultTokenRefreshers(transport));
+  auto token = context->RefreshIAMToken();
+  ASSERT_FALSE(token.ok());
+  EXPECT_NE(token.error().Message().find("stalled: less than 1 byte a second for 500 ms"),
+            std::string::npos)
+      << token.error().Message();
+  EXPECT_EQ(silent.Requests().size(), 1u);
+  EXPECT_EQ(Core(), core);
 }
 
 TEST_F(Refresh, UAARefreshPostsToTheAuthorisationEndpointAndStoresTheTokens) {

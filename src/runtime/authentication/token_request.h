@@ -37,8 +37,7 @@ using TokenOption = std::function<void(TokenRequest&)>;
 
 class TokenRequest {
  public:
-  explicit TokenRequest(authentication::GrantType grant_type)
-      : grant_type_(grant_type) {}
+  explicit TokenRequest(authentication::GrantType grant_type) : grant_type_(grant_type) {}
 
   const authentication::GrantType& GrantType() const { return grant_type_; }
   const std::vector<authentication::ResponseType>& ResponseTypes() const { return response_types_; }

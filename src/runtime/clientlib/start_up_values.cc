@@ -39,12 +39,9 @@ constexpr RegionEndpoint kRegionToEndpoint[] = {
 };
 
 constexpr PrivateRegion kPrivateRegions[] = {
-    {"service-a.example", "us-south"},
-    {"service-a.example", "us-east"},
-    {"service-a.example", "eu-de"},
-    {"service-a.example", "eu-gb"},
-    {"service-a.example", "jp-tok"},
-    {"service-b.example", "us-south"},
+    {"service-a.example", "us-south"}, {"service-a.example", "us-east"},
+    {"service-a.example", "eu-de"},    {"service-a.example", "eu-gb"},
+    {"service-a.example", "jp-tok"},   {"service-b.example", "us-south"},
     {"service-b.example", "us-east"},
 };
 

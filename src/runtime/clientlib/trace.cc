@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
+#include "base/standard_streams.h"
 #include "base/text.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 
@@ -15,7 +15,7 @@ std::shared_ptr<trace::PrinterCloser> NewFileLogger(const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) return std::make_shared<trace::LoggerImpl>(fd);
   const std::string reason = common::file_helpers::CannotWrite(path, std::strerror(errno));
-  auto logger = std::make_shared<trace::LoggerImpl>(std::cerr);
+  auto logger = std::make_shared<trace::LoggerImpl>(base::StandardError());
   logger->Printf("An error occurred when creating log file '%s':\n%v\n\n", {path, reason});
   return logger;
 }
@@ -23,7 +23,7 @@ std::shared_ptr<trace::PrinterCloser> NewFileLogger(const std::string& path) {
 std::shared_ptr<trace::Printer> NewLogger(const std::string& setting) {
   const std::string lower = base::AsciiLower(setting);
   if (lower.empty() || lower == "false") return std::make_shared<trace::NullLogger>();
-  if (lower == "true") return std::make_shared<trace::LoggerImpl>(std::cerr);
+  if (lower == "true") return std::make_shared<trace::LoggerImpl>(base::StandardError());
   return NewFileLogger(setting);
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "runtime/configuration/config_helpers/config_helpers.h"
-#include "runtime/env.h"
 
 namespace runtime::plugin {
 namespace {
@@ -27,8 +26,8 @@ std::vector<int64_t> VersionParts(const std::string& text) {
   return parts;
 }
 
-std::string EnvOrConfig(const Env& entry, const std::string& stored) {
-  std::string value = entry.Get();
+std::string EnvOrConfig(const EnvSnapshot& env, const Env& entry, const std::string& stored) {
+  std::string value = env.Get(entry);
   return value.empty() ? stored : value;
 }
 
@@ -87,8 +86,9 @@ class CFView : public CFContext {
 class Context : public PluginContext {
  public:
   Context(std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-          TokenRefreshers refreshers)
-      : rw_(std::move(repository)),
+          const EnvSnapshot& env, TokenRefreshers refreshers)
+      : env_(env),
+        rw_(std::move(repository)),
         cf_(rw_->CFConfig(), std::move(refreshers.uaa)),
         plugin_config_(LoadPluginConfigFromPath(
             configuration::config_helpers::JoinPath({plugin_path, "config.json"}))),
@@ -101,12 +101,12 @@ class Context : public PluginContext {
   }
   CFContext& CF() override { return cf_; }
   std::string ZenvoEnvID() override { return rw_->ZenvoEnvID(); }
-  std::string CLIName() override { return EnvCLIName.Get(); }
+  std::string CLIName() override { return env_.Get(EnvCLIName); }
   std::string CloudName() override { return rw_->CloudName(); }
   std::string CloudType() override { return rw_->CloudType(); }
   // The stored value is read first, so the core file is loaded even when the environment decides.
-  std::string ColorEnabled() override { return EnvOrConfig(EnvColor, rw_->ColorEnabled()); }
-  std::string CommandNamespace() override { return EnvPluginNamespace.Get(); }
+  std::string ColorEnabled() override { return EnvOrConfig(env_, EnvColor, rw_->ColorEnabled()); }
+  std::string CommandNamespace() override { return env_.Get(EnvPluginNamespace); }
   std::string ConsoleEndpoint() override { return rw_->ConsoleEndpoint(); }
   models::Account CurrentAccount() override { return rw_->CurrentAccount(); }
   models::Region CurrentRegion() override { return rw_->CurrentRegion(); }
@@ -129,12 +129,13 @@ class Context : public PluginContext {
   std::string Locale() override { return rw_->Locale(); }
   plugin::PluginConfig& PluginConfig() override { return *plugin_config_; }
   std::string PluginDirectory() override { return plugin_path_; }
-  std::string Trace() override { return EnvOrConfig(EnvTrace, rw_->Trace()); }
+  std::string Trace() override { return EnvOrConfig(env_, EnvTrace, rw_->Trace()); }
   std::string UserEmail() override { return rw_->UserEmail(); }
   bool VersionCheckEnabled() override { return !rw_->CheckCLIVersionDisabled(); }
+  const EnvSnapshot& Environment() override { return env_; }
 
   base::Result<std::string> RefreshIAMToken() override {
-    std::string endpoint = EnvIAMEndpoint.Get();
+    std::string endpoint = env_.Get(EnvIAMEndpoint);
     if (endpoint.empty()) endpoint = rw_->IAMEndpoint();
     if (endpoint.empty()) return base::Error::New("IAM endpoint is not set");
     auto token = WithAccessToken(refresh_iam_(endpoint, rw_->IAMRefreshToken()));
@@ -145,6 +146,7 @@ class Context : public PluginContext {
   }
 
  private:
+  EnvSnapshot env_;
   std::shared_ptr<core_config::ReadWriter> rw_;
   CFView cf_;
   std::unique_ptr<PluginConfigStore> plugin_config_;
@@ -167,9 +169,16 @@ int CompareVersion(const std::string& a, const std::string& b) {
 
 std::unique_ptr<PluginContext> CreatePluginContext(
     std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-    TokenRefreshers refreshers) {
-  return std::make_unique<Context>(std::move(plugin_path), std::move(repository),
+    const EnvSnapshot& env, TokenRefreshers refreshers) {
+  return std::make_unique<Context>(std::move(plugin_path), std::move(repository), env,
                                    std::move(refreshers));
+}
+
+std::unique_ptr<PluginContext> CreatePluginContext(
+    std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
+    const EnvSnapshot& env) {
+  return CreatePluginContext(std::move(plugin_path), std::move(repository), env,
+                             DefaultTokenRefreshers(common::rest::TransportSettingsOf(env)));
 }
 
 }  // namespace runtime::plugin

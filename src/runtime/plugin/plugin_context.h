@@ -10,7 +10,9 @@
 #include <string>
 
 #include "base/result.h"
+#include "runtime/common/rest/transport.h"
 #include "runtime/configuration/core_config/repository.h"
+#include "runtime/env.h"
 #include "runtime/models/models.h"
 #include "runtime/plugin/plugin_config.h"
 
@@ -86,6 +88,10 @@ class PluginContext {
   virtual std::string Trace() = 0;
   virtual std::string UserEmail() = 0;
   virtual bool VersionCheckEnabled() = 0;
+
+  // Not one of the host's operations: the environment of the run, read once at its start, for
+  // what the plug-in reads of it.
+  virtual const EnvSnapshot& Environment() = 0;
 };
 
 // What a token refresh brings back.
@@ -104,13 +110,17 @@ struct TokenRefreshers {
   Refresh uaa;
 };
 
-// The refreshers over the runtime's identity and UAA clients.
-TokenRefreshers DefaultTokenRefreshers();
+// The refreshers over the runtime's identity and UAA clients, whose exchanges take `transport`.
+TokenRefreshers DefaultTokenRefreshers(const common::rest::TransportSettings& transport);
 
-// Builds the context over a repository for the plug-in directory `plugin_path`; no file is read.
+// Builds the context over a repository for the plug-in directory `plugin_path` in the run's
+// environment `env`; no file is read. Without refreshers, the default ones in that environment.
 std::unique_ptr<PluginContext> CreatePluginContext(
     std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-    TokenRefreshers refreshers = DefaultTokenRefreshers());
+    const EnvSnapshot& env, TokenRefreshers refreshers);
+std::unique_ptr<PluginContext> CreatePluginContext(
+    std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
+    const EnvSnapshot& env);
 
 // -1, 0 or 1 as version text a is older than, equal to or newer than b; a missing or non-numeric
 // part counts as 0.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "tests/support/host_config.h"
 
 namespace runtime::plugin {
@@ -31,12 +29,6 @@ class RecordingPersistor : public configuration::DiskPersistor {
 
 class Context : public ::testing::Test {
  protected:
-  void TearDown() override {
-    for (const char* name :
-         {"IAM_ENDPOINT", "VORERADADOZO_TRACE", "SKELMAR_TRACE", "VORERADADOZO_COLOR"}) {
-      ::unsetenv(name);
-    }
-  }
   PluginContext& Ctx() {
     if (!context_) {
       TokenRefreshers refreshers;
@@ -51,13 +43,15 @@ class Context : public ::testing::Test {
           std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),
           std::make_shared<RecordingPersistor>(dir_.Join("config.json"), &saved_),
           [](const base::Error&) {});
-      context_ = CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), refreshers);
+      context_ =
+          CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), env_, refreshers);
     }
     return *context_;
   }
   void Core(const std::string& json) { support::WriteFile(dir_.Join("config.json"), json); }
 
   support::TempDir dir_;
+  EnvSnapshot env_;  // the run's environment, given when the context is built
   std::unique_ptr<PluginContext> context_;
   std::vector<Call> calls_;
   std::vector<std::string> saved_;
@@ -91,10 +85,11 @@ TEST_F(Context, APIEndpointComesFromTheCloudFoundryFileForOldRuntimes) {
 TEST_F(Context, TraceAndColourPreferTheEnvironment) {
   Core(R"({"Trace":"stored","ColorEnabled":"false"})");
   EXPECT_EQ(Ctx().Trace(), "stored");
-  ::setenv("VORERADADOZO_TRACE", "", 1);
-  ::setenv("SKELMAR_TRACE", "/tmp/log", 1);
+  EXPECT_EQ(Ctx().ColorEnabled(), "false");
+  env_ = EnvSnapshot(
+      {{"VORERADADOZO_TRACE", ""}, {"SKELMAR_TRACE", "/tmp/log"}, {"VORERADADOZO_COLOR", "true"}});
+  context_.reset();
   EXPECT_EQ(Ctx().Trace(), "/tmp/log");
-  ::setenv("VORERADADOZO_COLOR", "true", 1);
   EXPECT_EQ(Ctx().ColorEnabled(), "true");
   EXPECT_EQ(Ctx().PluginDirectory(), dir_.Join("plugins/orbitra"));
   EXPECT_TRUE(Ctx().VersionCheckEnabled());
@@ -103,7 +98,7 @@ TEST_F(Context, TraceAndColourPreferTheEnvironment) {
 TEST_F(Context, RefreshStoresTheNewTokensAndKeepsTheRestOfTheFile) {
   Core(
       R"({"IAMEndpoint":"https://iam.stored","IAMRefreshToken":"old-refresh","IAMToken":"Bearer old","Other":{"b":2,"a":1}})");
-  ::setenv("IAM_ENDPOINT", "https://iam.env", 1);
+  env_ = EnvSnapshot({{"IAM_ENDPOINT", "https://iam.env"}});
   auto token = Ctx().RefreshIAMToken();
   ASSERT_TRUE(token.ok());
   EXPECT_EQ(*token, "Bearer new-access");

@@ -39,16 +39,17 @@ void ConfigurationFailure(const base::Error& error) {
   throw base::Raised("configuration error: " + error.Message());
 }
 
-std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name) {
+std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
+                                                 const EnvSnapshot& env) {
   std::shared_ptr<core_config::ReadWriter> repository =
-      core_config::NewCoreConfig(ConfigurationFailure);
-  return CreatePluginContext(configuration::config_helpers::PluginDir(plugin_name),
-                             std::move(repository));
+      core_config::NewCoreConfig(env, ConfigurationFailure);
+  return CreatePluginContext(configuration::config_helpers::PluginDir(env, plugin_name),
+                             std::move(repository), env);
 }
 
 void StopOutOfMemory() { base::Stop("out of memory"); }
 
-void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
+void StartWithArgs(Plugin& plugin, const EnvSnapshot& env, const std::vector<std::string>& args) {
   std::unique_ptr<PluginContext> context;
   try {
     if (IsMetadataRequest(args)) {
@@ -57,7 +58,7 @@ void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
       WriteOut(*encoded);
       return;
     }
-    context = InitPluginContext(plugin.GetMetadata().Name);
+    context = InitPluginContext(plugin.GetMetadata().Name, env);
     i18n::SetT(i18n::Tfunc({context->Locale()}));
   } catch (const base::Raised& failure) {
     // Before `Run`, a configuration failure ends the process here.
@@ -71,7 +72,7 @@ void StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
 void Start(Plugin& plugin, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  StartWithArgs(plugin, args);
+  StartWithArgs(plugin, ProcessEnv(), args);
 }
 
 }  // namespace runtime::plugin

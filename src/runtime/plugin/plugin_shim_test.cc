@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
 #include "runtime/i18n/i18n.h"
@@ -32,19 +31,16 @@ class RecordingPlugin : public Plugin {
 
 class StartWithArgsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("VORERADADOZO_CONFIG_HOME", dir_.path().c_str(), 1); }
-  void TearDown() override {
-    ::unsetenv("VORERADADOZO_CONFIG_HOME");
-    i18n::SetT(i18n::Tfunc({"en_US"}));
-  }
+  void TearDown() override { i18n::SetT(i18n::Tfunc({"en_US"})); }
 
   support::TempDir dir_;
+  const EnvSnapshot env_{{{"VORERADADOZO_CONFIG_HOME", dir_.path()}}};
   RecordingPlugin plugin_;
 };
 
 TEST_F(StartWithArgsTest, HandshakeReadsNoConfigurationAndDoesNotRun) {
   ::testing::internal::CaptureStdout();
-  StartWithArgs(plugin_, {"SendMetadata"});
+  StartWithArgs(plugin_, env_, {"SendMetadata"});
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.rfind(R"({"Name":"recorder",)", 0), 0u);
   EXPECT_NE(out.find(R"("SDKVersion":{"Major":0,"Minor":3,"Build":0})"), std::string::npos);
@@ -54,7 +50,7 @@ TEST_F(StartWithArgsTest, HandshakeReadsNoConfigurationAndDoesNotRun) {
 
 TEST_F(StartWithArgsTest, ANormalRunSpeaksTheHostLocale) {
   support::WriteFile(dir_.Join("config.json"), R"({"Locale":"de-DE"})");
-  StartWithArgs(plugin_, {"SendMetadata", "extra"});
+  StartWithArgs(plugin_, env_, {"SendMetadata", "extra"});
   ASSERT_EQ(plugin_.runs.size(), 1u);
   EXPECT_EQ(plugin_.runs[0], (std::vector<std::string>{"SendMetadata", "extra"}));
   EXPECT_EQ(plugin_.failed_text, "FEHLGESCHLAGEN");
@@ -72,7 +68,8 @@ TEST_F(StartWithArgsTest, RunningOutOfMemoryBeforeRunStopsWithExitCode2) {
   StarvedPlugin starved;
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"SendMetadata"}, {"workspace", "list"}}) {
-    EXPECT_EXIT(StartWithArgs(starved, args), ::testing::ExitedWithCode(2), "^out of memory\n$")
+    EXPECT_EXIT(StartWithArgs(starved, env_, args), ::testing::ExitedWithCode(2),
+                "^out of memory\n$")
         << args[0];
   }
 }

@@ -3,8 +3,7 @@
 #include <re2/re2.h>
 #include <unistd.h>
 
-#include <iostream>
-
+#include "base/standard_streams.h"
 #include "runtime/env.h"
 
 namespace runtime::terminal {
@@ -22,34 +21,37 @@ const RE2& DecolorizerRegex() {
   return re;
 }
 
-// Start-up of the component: the terminal test, then the first colour decision, which only
-// the environment and the terminal can decide since the host's preference is not known yet.
-struct StartUp {
-  StartUp() {
-    TerminalSupportsColors = IsTerminal();
-    InitColorSupport();
-  }
-};
+enum class Preference { kNone, kOn, kOff };
+
+constinit Preference user_preference = Preference::kNone;
 
 }  // namespace
 
-bool TerminalSupportsColors = false;
-std::string UserAskedForColors;
+constinit bool TerminalSupportsColors = false;
 
-namespace {
-const StartUp start_up;
-}  // namespace
+void StartUp() {
+  TerminalSupportsColors = IsTerminal();
+  InitColorSupport();
+}
 
-std::ostream& Output() { return std::cout; }
-std::ostream& ErrOutput() { return std::cerr; }
+void SetUserAskedForColors(std::string_view preference) {
+  user_preference = preference == "true"    ? Preference::kOn
+                    : preference == "false" ? Preference::kOff
+                                            : Preference::kNone;
+}
+
+std::ostream& Output() { return base::StandardOutput(); }
+std::ostream& ErrOutput() { return base::StandardError(); }
 
 bool IsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool ColorsEnabled() {
-  const std::string env = EnvColor.Get();
+bool ColorsEnabled() { return ColorsEnabled(ProcessEnv()); }
+
+bool ColorsEnabled(const EnvSnapshot& snapshot) {
+  const std::string env = snapshot.Get(EnvColor);
   const bool user_did_not_disable_color =
-      env != "false" && (UserAskedForColors != "false" || env == "true");
-  const bool user_enabled_colors = UserAskedForColors == "true" || env == "true";
+      env != "false" && (user_preference != Preference::kOff || env == "true");
+  const bool user_enabled_colors = user_preference == Preference::kOn || env == "true";
   return user_did_not_disable_color && (user_enabled_colors || TerminalSupportsColors);
 }
 

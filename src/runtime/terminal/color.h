@@ -8,20 +8,28 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/env.h"
+
 namespace runtime::terminal {
 
 // The writers over standard output and standard error that the UI and the trace logger use.
 std::ostream& Output();
 std::ostream& ErrOutput();
 
-// Whether standard output was a terminal when the process started.
+// The component's start-up, first thing in the plug-in: the terminal test, then the first colour
+// decision, which only the environment and the terminal can decide since the host's preference is
+// not known yet.
+void StartUp();
+
+// Whether standard output was a terminal when the process started (`StartUp`); false before.
 extern bool TerminalSupportsColors;
-// The host's colour preference ("true", "false", anything else for none); set once by the
-// plug-in's run from the context's colour setting.
-extern std::string UserAskedForColors;
+// The host's colour preference: "true", "false", anything else for none (the preference until it
+// is set). Set once by the plug-in's run from the context's colour setting.
+void SetUserAskedForColors(std::string_view preference);
 
 // The colour decision: the environment's "false"/"true" first, then the host's preference, then
-// the terminal test.
+// the terminal test. Without `env`, the process's environment snapshot.
+bool ColorsEnabled(const EnvSnapshot& env);
 bool ColorsEnabled();
 // Sets the colour switch to `ColorsEnabled()`.
 void InitColorSupport();

@@ -2,46 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace runtime::terminal {
 namespace {
 
-// Saves and restores the process-wide colour state and the two colour variables.
+// Saves and restores the process-wide colour state; the host's preference goes back to none.
 class ColorState : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_terminal_ = TerminalSupportsColors;
-    saved_user_ = UserAskedForColors;
     saved_switch_ = ColorSwitch();
-    for (const char* name : {"VORERADADOZO_COLOR", "SKELMAR_COLOR"}) {
-      const char* v = std::getenv(name);
-      saved_env_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
   }
   void TearDown() override {
     TerminalSupportsColors = saved_terminal_;
-    UserAskedForColors = saved_user_;
+    SetUserAskedForColors("");
     SetColorSwitch(saved_switch_);
-    for (const auto& [name, value] : saved_env_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-  static void SetEnv(const char* name, const char* value) {
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
   }
 
  private:
   bool saved_terminal_ = false;
-  std::string saved_user_;
   bool saved_switch_ = false;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
 TEST_F(ColorState, EnvironmentThenHostPreferenceThenTerminalDecide) {
@@ -65,11 +48,12 @@ TEST_F(ColorState, EnvironmentThenHostPreferenceThenTerminalDecide) {
       {nullptr, nullptr, "yes", true, true},
   };
   for (const Case& c : cases) {
-    SetEnv("VORERADADOZO_COLOR", c.current);
-    SetEnv("SKELMAR_COLOR", c.older);
-    UserAskedForColors = c.user;
+    std::vector<std::pair<std::string, std::string>> variables;
+    if (c.current != nullptr) variables.emplace_back("VORERADADOZO_COLOR", c.current);
+    if (c.older != nullptr) variables.emplace_back("SKELMAR_COLOR", c.older);
+    SetUserAskedForColors(c.user);
     TerminalSupportsColors = c.terminal;
-    EXPECT_EQ(ColorsEnabled(), c.colors)
+    EXPECT_EQ(ColorsEnabled(EnvSnapshot(variables)), c.colors)
         << (c.current ? c.current : "-") << " " << (c.older ? c.older : "-") << " " << c.user << " "
         << c.terminal;
   }

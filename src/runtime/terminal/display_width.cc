@@ -119,7 +119,7 @@ bool PrintableAsciiByte(char ch) {
 
 // The language of the system locale ("ja" for "ja_JP").
 std::string LanguageOfLocale() {
-  const std::string locale = SystemLocale();
+  const std::string locale = SystemLocale(ProcessEnv());
   return locale.substr(0, locale.find_first_of("_-"));
 }
 

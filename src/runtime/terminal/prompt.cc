@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "base/format.h"
+#include "base/standard_streams.h"
 #include "base/text.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"
@@ -91,6 +91,8 @@ struct termios g_saved_mode;
 
 extern "C" void RestoreTerminalAndExit(int) {
   tcsetattr(g_password_fd, TCSANOW, &g_saved_mode);
+  // Only async-signal-safe calls may run in a signal handler: _exit, not base::Exit, which
+  // flushes the standard streams.
   _exit(2);
 }
 
@@ -231,9 +233,9 @@ Prompt::Prompt(std::string message, std::vector<std::string> choices, PromptOpti
     : message_(std::move(message)),
       choices_(std::move(choices)),
       options_(std::move(options)),
-      reader_(&std::cin),
+      reader_(&base::StandardInput()),
       reader_fd_(STDIN_FILENO),
-      writer_(&std::cout) {}
+      writer_(&Output()) {}
 
 Prompt NewPrompt(std::string message, PromptOptions options) {
   return Prompt(std::move(message), {}, std::move(options));

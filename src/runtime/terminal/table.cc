@@ -236,10 +236,12 @@ void PrintableTable::Add(const std::vector<std::string>& cells) { lines_.Add(cel
 
 void PrintableTable::AddLines(TableLines lines) { lines_.Append(std::move(lines)); }
 
-inline void PrintableTable::WriteCell(Output& out, size_t col, std::string_view value, int width) const {
+inline void PrintableTable::WriteCell(Output& out, size_t col, std::string_view value,
+                                      int width) const {
   out.Put(value);
   std::size_t blanks = 3;
-  if (col + 1 < headers_.size()) blanks += static_cast<size_t>(std::max(0, max_sizes_[col] - width));
+  if (col + 1 < headers_.size())
+    blanks += static_cast<size_t>(std::max(0, max_sizes_[col] - width));
   out.Blanks(blanks);
 }
 

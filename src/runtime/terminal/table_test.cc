@@ -190,8 +190,8 @@ TEST_F(TableTest, CellsOfEveryLengthAreMeasuredAsTheDisplayRulesSay) {
         table->Add({cell, "y"});
         table->Print();
         const size_t width = static_cast<size_t>(StringWidth(shown));
-        EXPECT_EQ(out.str(), std::string(width + 3, ' ') + "x   \n" + shown +
-                                 std::string(3, ' ') + "y   \n")
+        EXPECT_EQ(out.str(),
+                  std::string(width + 3, ' ') + "x   \n" + shown + std::string(3, ' ') + "y   \n")
             << "length " << length << " at " << at << " " << shown;
       }
     }
@@ -202,10 +202,7 @@ TEST_F(TableTest, CellsOfEveryLengthAreMeasuredAsTheDisplayRulesSay) {
 // count for the whole table, however many blocks their texts fill.
 TEST_F(TableTest, LinesAddedAtOnceLineUpWithRowsAddedOneByOne) {
   const std::vector<std::vector<std::string>> rows = {
-      {"a", "one"},
-      {"b\nc", "two"},
-      {"", ""},
-      {"\xE6\x97\xA5\xE6\x9C\xAC", "\x1B[31mred"},
+      {"a", "one"},         {"b\nc", "two"}, {"", ""}, {"\xE6\x97\xA5\xE6\x9C\xAC", "\x1B[31mred"},
       {"d", "e", "beyond"},
   };
   // A text longer than any block, in the middle of the second part.
@@ -264,9 +261,15 @@ TEST(StringWidth, RunsOfAsciiAroundOtherCharacters) {
     int width;
   };
   const Case cases[] = {
-      {"abcdefghij\xE6\x97\xA5\xE6\x9C\xAC" "klmnopqrstu", 10 + 4 + 11},
-      {"12345678\x07" "12345678", 16},
-      {"1234567\x7F" "12345678\x1B", 15},
+      {"abcdefghij\xE6\x97\xA5\xE6\x9C\xAC"
+       "klmnopqrstu",
+       10 + 4 + 11},
+      {"12345678\x07"
+       "12345678",
+       16},
+      {"1234567\x7F"
+       "12345678\x1B",
+       15},
       {"\xCC\x81" + std::string(17, 'a'), 17},
       {std::string(16, 'a') + "\xC3\xB1" + std::string(7, 'b') + "\xFF", 16 + 1 + 7 + 1},
       {std::string(8, ' ') + "\t", 8},
@@ -281,8 +284,7 @@ TEST(StringWidth, RunsOfAsciiAroundOtherCharacters) {
 // the width the character tables give it, in every locale.
 TEST(StringWidth, AsciiTakesTheWidthOfTheCharacterTables) {
   for (int c = 0; c < 0x80; ++c) {
-    const int want =
-        utf8proc_category(c) == UTF8PROC_CATEGORY_CC ? 0 : utf8proc_charwidth(c);
+    const int want = utf8proc_category(c) == UTF8PROC_CATEGORY_CC ? 0 : utf8proc_charwidth(c);
     const std::string text(1, static_cast<char>(c));
     EXPECT_EQ(StringWidth(text, false), want) << "character " << c;
     EXPECT_EQ(StringWidth(text, true), want) << "character " << c;

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <iostream>
 #include <span>
 
+#include "base/standard_streams.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"
 
@@ -39,7 +39,7 @@ std::unique_ptr<UI> NewUI(std::istream& in, std::ostream& out, std::ostream& err
 }
 
 std::unique_ptr<UI> NewStdUI() {
-  return std::make_unique<TerminalUI>(std::cin, STDIN_FILENO, Output(), ErrOutput());
+  return std::make_unique<TerminalUI>(base::StandardInput(), STDIN_FILENO, Output(), ErrOutput());
 }
 
 void TerminalUI::Say(std::string_view format, const FormatArgs& args) {

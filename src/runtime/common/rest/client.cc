@@ -18,6 +18,7 @@ ExchangeSettings SettingsOf(const HTTPClient* http) {
     settings.CACertificatePEM = http->CACertificatePEM;
     settings.MaxReplyBody = http->MaxReplyBody;
     settings.Connections = http->Connections;
+    settings.Transport = http->Transport;
   }
   return settings;
 }

@@ -1,5 +1,3 @@
-#include <array>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -12,21 +10,6 @@
 
 namespace runtime::common::rest {
 namespace {
-
-// Letters, digits and "!#$%&'*+-.^_`|~".
-constexpr std::array<bool, 256> kTokenBytes = [] {
-  std::array<bool, 256> table{};
-  for (int c = '0'; c <= '9'; ++c) table[c] = true;
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
-  for (unsigned char c : std::string_view("!#$%&'*+-.^_`|~")) table[c] = true;
-  return table;
-}();
-
-bool IsTokenByte(unsigned char c) { return kTokenBytes[c]; }
-
-std::string FormEscape(std::string_view text) {
-  return base::PercentEncode(text, base::IsURLUnreserved, /*space_as_plus=*/true);
-}
 
 // Form decoding of one query component; false when a percent escape is malformed.
 bool FormUnescape(std::string_view text, std::string& out) {
@@ -63,36 +46,6 @@ base::Result<std::string> ReadAll(std::istream& in) {
 
 }  // namespace
 
-bool HasLineBreakOrNul(std::string_view text) {
-  // One scan per byte sought: a token of a thousand bytes is looked over in a few dozen steps.
-  const char* data = text.data();
-  const size_t size = text.size();
-  return size != 0 && (std::memchr(data, '\n', size) != nullptr ||
-                       std::memchr(data, '\r', size) != nullptr ||
-                       std::memchr(data, '\0', size) != nullptr);
-}
-
-bool IsHTTPToken(std::string_view text) {
-  if (text.empty()) return false;
-  for (unsigned char c : text) {
-    if (!IsTokenByte(c)) return false;
-  }
-  return true;
-}
-
-std::string CanonicalHeaderKey(std::string_view name) {
-  std::string out(name);
-  for (unsigned char c : out) {
-    if (!IsTokenByte(c)) return out;
-  }
-  bool upper = true;
-  for (char& c : out) {
-    c = upper ? base::AsciiUpper(c) : base::AsciiLower(c);
-    upper = c == '-';
-  }
-  return out;
-}
-
 void Header::Add(std::string_view name, std::string value) {
   entries_[CanonicalHeaderKey(name)].push_back(std::move(value));
 }
@@ -111,19 +64,6 @@ const std::vector<std::string>* Header::Values(std::string_view name) const {
 std::string Header::Get(std::string_view name) const {
   const auto* values = Values(name);
   return values == nullptr || values->empty() ? std::string() : values->front();
-}
-
-std::string EncodeValues(const Values& values) {
-  std::string out;
-  for (const auto& [name, list] : values) {  // std::map: ascending byte order
-    for (const std::string& value : list) {
-      if (!out.empty()) out += '&';
-      out += FormEscape(name);
-      out += '=';
-      out += FormEscape(value);
-    }
-  }
-  return out;
 }
 
 std::string EscapeQuotes(std::string_view text) {

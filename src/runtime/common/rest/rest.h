@@ -30,6 +30,8 @@
 #include "base/json.h"
 #include "base/record.h"
 #include "base/result.h"
+#include "runtime/common/rest/transport.h"
+#include "runtime/common/rest/wire.h"
 
 namespace runtime::common::rest {
 
@@ -51,20 +53,6 @@ class Header {
  private:
   Map entries_;
 };
-
-// The first letter and every letter after a hyphen in upper case, all others lower; a name that
-// holds a byte not allowed in header names is returned unchanged.
-std::string CanonicalHeaderKey(std::string_view name);
-
-// Whether a header or part name or value holds CR, LF or NUL, which are never sent.
-bool HasLineBreakOrNul(std::string_view text);
-
-// Names to lists of values, as queries and forms carry them.
-using Values = std::map<std::string, std::vector<std::string>>;
-
-// The form encoding of queries and form bodies: names in ascending byte order, "name=value"
-// pairs joined by "&", a blank as "+", every byte outside letters, digits and "-_.~" as "%XX".
-std::string EncodeValues(const Values& values);
 
 // One file part of a multipart body.
 struct File {
@@ -214,8 +202,6 @@ struct Response {
   rest::Header Header;
 };
 
-class ConnectionCache;  // rest/transport.h
-
 // The platform HTTP client: where the REST client sends (through rest/transport.h). It follows up
 // to ten redirects, never from https to http, and drops credentials (Authorization,
 // Refresh_token, X-Github-Token, cookies) on a redirect to another origin.
@@ -230,6 +216,8 @@ struct HTTPClient {
   // Connections kept open between the exchanges of this client (the pages of a listing go over
   // one); none kept when absent.
   std::shared_ptr<ConnectionCache> Connections;
+  // The run's proxies and the limits on a peer (rest/transport.h).
+  TransportSettings Transport;
 };
 
 class Client {

@@ -4,17 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "runtime/common/rest/curl_library.h"
-#include "runtime/env.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -65,43 +62,17 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// The limits of one exchange: the defaults, the caller's lower body limit, and whatever the test
-// setting lowers further.
+// The limits of one exchange: the transport's, and the caller's lower body limit.
 struct Limits {
-  std::chrono::milliseconds connect = kConnectLimit;
-  std::chrono::milliseconds stall = kStallLimit;
-  size_t body = kMaxReplyBody;
+  std::chrono::milliseconds connect;
+  std::chrono::milliseconds stall;
+  size_t body;
 };
 
-// The test setting's value for `key` ("key=N" in a list joined by ","), or none.
-std::optional<long long> TestLimit(std::string_view setting, std::string_view key) {
-  while (!setting.empty()) {
-    const size_t comma = setting.find(',');
-    std::string_view item = TrimBlanks(setting.substr(0, comma));
-    setting = comma == std::string_view::npos ? std::string_view() : setting.substr(comma + 1);
-    if (!item.starts_with(key) || item.substr(key.size(), 1) != "=") continue;
-    item.remove_prefix(key.size() + 1);
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-    if (ec == std::errc() && end == item.data() + item.size() && value > 0) return value;
-  }
-  return std::nullopt;
-}
-
 Limits LimitsOf(const ExchangeSettings& settings) {
-  Limits limits;
+  const TransportLimits& given = settings.Transport.Limits;
+  Limits limits{given.Connect, given.Stall, given.ReplyBody};
   if (settings.MaxReplyBody > 0) limits.body = std::min(limits.body, settings.MaxReplyBody);
-  const std::string setting = runtime::EnvTransportTestLimits.Get();
-  if (setting.empty()) return limits;
-  if (auto ms = TestLimit(setting, "connect_ms")) {
-    limits.connect = std::min(limits.connect, std::chrono::milliseconds(*ms));
-  }
-  if (auto ms = TestLimit(setting, "stall_ms")) {
-    limits.stall = std::min(limits.stall, std::chrono::milliseconds(*ms));
-  }
-  if (auto mib = TestLimit(setting, "body_mib"); mib && *mib < (1 << 20)) {
-    limits.body = std::min(limits.body, static_cast<size_t>(*mib) << 20);
-  }
   return limits;
 }
 
@@ -234,17 +205,19 @@ std::string SchemeOf(std::string_view url) {
   return std::string(colon == std::string_view::npos ? "" : url.substr(0, colon));
 }
 
-// The proxy of a plain-HTTP URL, or "". libcurl reads the proxy variables itself, but of the
-// plain-HTTP ones only the lower-case http_proxy; the upper-case HTTP_PROXY is taken here, except
-// when REQUEST_METHOD is set: in a CGI environment that name comes from a request's "Proxy"
-// header. no_proxy and NO_PROXY still apply to the proxy set here.
-std::string PlainHTTPProxy(std::string_view url) {
-  if (!SameName(SchemeOf(url), "http")) return "";
-  std::string proxy = runtime::EnvHTTPProxy.Get();
-  if (proxy.empty() && runtime::EnvCGIRequestMethod.Get().empty()) {
-    proxy = runtime::EnvHTTPProxyUpperCase.Get();
+// The proxy of a URL, or "" for none (TransportSettingsOf): its scheme's, else the one for any.
+// libcurl reads only the lower-case http_proxy; the upper-case name is taken for a URL that names
+// the http scheme.
+const std::string& ProxyOf(std::string_view url, const TransportSettings& settings) {
+  const std::string scheme = SchemeOf(url);
+  const std::string* own = &settings.AnyProxy;
+  if (SameName(scheme, "https")) {
+    own = &settings.HTTPSProxy;
+  } else if (scheme.empty() || SameName(scheme, "http")) {
+    own = &settings.HTTPProxy;
+    if (own->empty() && !scheme.empty()) own = &settings.HTTPProxyUpperCase;
   }
-  return proxy;
+  return own->empty() ? settings.AnyProxy : *own;
 }
 
 // An easy handle and the multi handle that drives its exchanges, which keeps the connections
@@ -429,8 +402,9 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
   curl.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.body));
   curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
   // The pooled settings: connect within 30 s, TCP keep-alive every 30 s, idle connections closed
-  // after 90 s, a 100-continue answer awaited 1 s, HTTP/2 over TLS; the proxy comes from the
-  // environment (PlainHTTPProxy). The stall check is CheckProgress.
+  // after 90 s, a 100-continue answer awaited 1 s, HTTP/2 over TLS; the proxy and its exceptions
+  // come from the run's environment (ProxyOf), and both are always set: an empty one keeps
+  // libcurl from reading the process environment. The stall check is CheckProgress.
   curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
   curl.easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
   curl.easy_setopt(c, CURLOPT_TCP_KEEPIDLE, 30L);
@@ -438,9 +412,8 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
   curl.easy_setopt(c, CURLOPT_MAXAGE_CONN, 90L);
   curl.easy_setopt(c, CURLOPT_EXPECT_100_TIMEOUT_MS, 1000L);
   curl.easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  if (const std::string proxy = PlainHTTPProxy(hop.url); !proxy.empty()) {
-    curl.easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
-  }
+  curl.easy_setopt(c, CURLOPT_PROXY, ProxyOf(hop.url, settings.Transport).c_str());
+  curl.easy_setopt(c, CURLOPT_NOPROXY, settings.Transport.NoProxy.c_str());
   if (timeout_ms > 0) curl.easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout_ms);
   curl_blob ca{};
   if (!settings.CACertificatePEM.empty()) {
@@ -612,6 +585,19 @@ Origin OriginOf(CURLU* u) {
 }
 
 }  // namespace
+
+TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env) {
+  TransportSettings settings;
+  settings.HTTPProxy = env.Get(runtime::EnvHTTPProxy);
+  // In a CGI environment a request's "Proxy" header reaches the program as HTTP_PROXY.
+  if (env.Get(runtime::EnvCGIRequestMethod).empty()) {
+    settings.HTTPProxyUpperCase = env.Get(runtime::EnvHTTPProxyUpperCase);
+  }
+  settings.HTTPSProxy = env.Get(runtime::EnvHTTPSProxy);
+  settings.AnyProxy = env.Get(runtime::EnvAllProxy);
+  settings.NoProxy = env.Get(runtime::EnvNoProxy);
+  return settings;
+}
 
 base::Error TransportFailure(FailureKind kind, std::string_view url, std::string_view reason) {
   std::string text = "cannot reach " + RedactedURL(url);

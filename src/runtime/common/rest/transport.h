@@ -13,12 +13,12 @@
 // What a peer may send is bounded: a connection within 30 s, never 120 s without a byte in the
 // direction being waited on (the request body while it is sent, the reply after that), a header
 // block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own lower limit).
-// The test setting ORBITRA_TRANSPORT_TEST_LIMITS ("connect_ms=N,stall_ms=N,body_mib=N", any of
-// the three) lowers these for tests; it never raises them.
+// These are the settings' limits (TransportLimits), which tests lower.
 //
-// Proxies come from the environment as libcurl reads them (https_proxy, HTTPS_PROXY, no_proxy,
-// NO_PROXY, ...), and for plain HTTP also from HTTP_PROXY, unless REQUEST_METHOD is set: in a
-// CGI environment a request's "Proxy" header reaches the program as HTTP_PROXY.
+// Proxies come from the run's environment snapshot (TransportSettingsOf), by libcurl's own rule
+// for its variables, and for plain HTTP also from HTTP_PROXY, unless REQUEST_METHOD is set: in a
+// CGI environment a request's "Proxy" header reaches the program as HTTP_PROXY. libcurl is given
+// the proxy and the exceptions of every exchange, so it never reads the process environment.
 //
 // Every failure reads "cannot reach <url>: <reason>". Errors show a URL with its user name and
 // password as "***".
@@ -36,6 +36,8 @@
 
 #include "base/error.h"
 #include "base/result.h"
+#include "runtime/common/rest/wire.h"
+#include "runtime/env.h"
 
 namespace runtime::common::rest {
 
@@ -66,6 +68,32 @@ class ConnectionCache {
   std::vector<void*> idle_;
 };
 
+// The limits an exchange holds a peer to: the constants above, which tests lower to see a limit
+// fire within a test's time.
+struct TransportLimits {
+  std::chrono::milliseconds Connect = kConnectLimit;
+  std::chrono::milliseconds Stall = kStallLimit;
+  std::size_t ReplyBody = kMaxReplyBody;  // a whole number of MiB
+};
+
+// What every exchange of a run takes from its start: the proxies that the environment names, and
+// the limits. An empty proxy is none.
+struct TransportSettings {
+  // For http URLs and URLs without a scheme, which libcurl takes for http.
+  std::string HTTPProxy;
+  // For http URLs without an HTTPProxy: "" in a CGI environment.
+  std::string HTTPProxyUpperCase;
+  std::string HTTPSProxy;  // for https URLs
+  std::string AnyProxy;    // for a URL without a proxy of its scheme
+  std::string NoProxy;     // the hosts reached without a proxy, as libcurl reads the list
+  TransportLimits Limits;
+};
+
+// The settings of a run in `env`: the real limits, and the proxies as libcurl reads its variables
+// (http_proxy; the first set non-empty of https_proxy and HTTPS_PROXY, of all_proxy and ALL_PROXY,
+// of no_proxy and NO_PROXY), and HTTP_PROXY unless REQUEST_METHOD is set.
+TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env);
+
 struct ExchangeSettings {
   // The limit of one whole exchange, redirects and the reply body included; zero is none.
   std::chrono::milliseconds Timeout{0};
@@ -75,8 +103,9 @@ struct ExchangeSettings {
   bool SkipVerification = false;
   // Where connections are kept between exchanges; none: each exchange opens its own.
   std::shared_ptr<ConnectionCache> Connections;
-  // The largest reply body taken, a whole number of MiB; zero: kMaxReplyBody.
+  // The largest reply body taken, a whole number of MiB; zero: the transport's limit.
   std::size_t MaxReplyBody = 0;
+  TransportSettings Transport;
 };
 
 struct ExchangeRequest {
@@ -150,13 +179,6 @@ base::Error TransportFailure(FailureKind kind, std::string_view url, std::string
 // When an "@" comes after the authority (a password holding "/", "?" or "#" ends the authority
 // early), everything between "//" and the last "@" is shown as "***".
 std::string RedactedURL(std::string_view url);
-
-// Whether a header or part name or value holds CR, LF or NUL, which are never sent.
-bool HasLineBreakOrNul(std::string_view text);
-
-// Whether the text is an HTTP token (a header name, a method): one or more letters, digits and
-// "!#$%&'*+-.^_`|~".
-bool IsHTTPToken(std::string_view text);
 
 // A clear error when a header name is not an HTTP token or a value holds CR, LF or NUL.
 base::Error CheckHeaderLines(const HeaderLines& header);

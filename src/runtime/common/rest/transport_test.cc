@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <future>
 #include <istream>
@@ -30,38 +29,27 @@ using support::Answer;
 using support::FakeService;
 using support::FaultServer;
 
-// Sets the transport's test limits for one test.
-class TestLimits {
- public:
-  explicit TestLimits(const std::string& value) { (void)EnvTransportTestLimits.Set(value); }
-  ~TestLimits() {
-    for (const std::string& name : EnvTransportTestLimits.names()) ::unsetenv(name.c_str());
-  }
-};
-
-// Sets the proxy variables (and REQUEST_METHOD) for one test; the others of them are unset. All
-// are put back as they were afterwards.
-class ProxyEnvironment {
- public:
-  explicit ProxyEnvironment(const std::vector<std::pair<std::string, std::string>>& set) {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      if (value != nullptr) saved_.emplace_back(name, value);
-      ::unsetenv(name);
-    }
-    for (const auto& [name, value] : set) ::setenv(name.c_str(), value.c_str(), 1);
-  }
-  ~ProxyEnvironment() {
-    for (const char* name : kNames) ::unsetenv(name);
-    for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
-  }
-
- private:
-  static constexpr const char* kNames[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
-                                           "HTTPS_PROXY", "all_proxy",  "ALL_PROXY",
-                                           "no_proxy",    "NO_PROXY",   "REQUEST_METHOD"};
-  std::vector<std::pair<std::string, std::string>> saved_;
-};
+// Limits lowered for a test, so that one fires within its time.
+TransportLimits Stall(int ms) {
+  TransportLimits limits;
+  limits.Stall = std::chrono::milliseconds(ms);
+  return limits;
+}
+TransportLimits Connect(int ms) {
+  TransportLimits limits;
+  limits.Connect = std::chrono::milliseconds(ms);
+  return limits;
+}
+TransportLimits Body(int mib) {
+  TransportLimits limits;
+  limits.ReplyBody = static_cast<size_t>(mib) << 20;
+  return limits;
+}
+ExchangeSettings Limited(const TransportLimits& limits) {
+  ExchangeSettings settings;
+  settings.Transport.Limits = limits;
+  return settings;
+}
 
 base::Result<ExchangeReply> Send(const std::string& method, const std::string& url,
                                  const std::string* body = nullptr,
@@ -97,9 +85,9 @@ TEST(RedactedURL, ShowsNeitherUserNorPassword) {
 
 TEST(Exchange, ErrorsShowTheURLWithoutItsUserAndPassword) {
   FaultServer silent(FaultServer::Fault::kSilence);
-  TestLimits limits("stall_ms=300");
   const std::string url = silent.BaseUrl();
-  auto reply = Send("GET", url.substr(0, 7) + "alice:s3cret@" + url.substr(7) + "/v1/x");
+  auto reply = Send("GET", url.substr(0, 7) + "alice:s3cret@" + url.substr(7) + "/v1/x", nullptr,
+                    Limited(Stall(300)));
   ASSERT_FALSE(reply.ok());
   EXPECT_EQ(reply.error().Message(), "cannot reach http://***:***@" + url.substr(7) +
                                          "/v1/x: stalled: less than 1 byte a second for 300 ms");
@@ -164,9 +152,10 @@ TEST(Exchange, HeaderNamesThatAreNoHTTPTokensAndValuesWithLineBreaksAreRefusedBe
   }
 }
 
-// The proxy variables, each with a stand-in proxy that records the request lines it receives:
-// libcurl's own reading of them, and the upper-case HTTP_PROXY for plain HTTP, which a CGI
-// environment (REQUEST_METHOD set) may have taken from a request's "Proxy" header.
+// The proxy variables of the run's environment, each with a stand-in proxy that records the
+// request lines it receives: libcurl's rule for them, and the upper-case HTTP_PROXY for plain HTTP,
+// which a CGI environment (REQUEST_METHOD set) may have taken from a request's "Proxy" header.
+// The process environment has no say.
 TEST(Exchange, ProxiesComeFromTheEnvironment) {
   FaultServer proxy(FaultServer::Fault::kProxy);
   FakeService plain;
@@ -197,14 +186,21 @@ TEST(Exchange, ProxiesComeFromTheEnvironment) {
       {"HTTPS_PROXY under CGI", {{"HTTPS_PROXY", p}, {"REQUEST_METHOD", "GET"}}, true, true},
       {"NO_PROXY with https", {{"HTTPS_PROXY", p}, {"NO_PROXY", "127.0.0.1"}}, true, false},
       {"https_proxy is not for http", {{"https_proxy", p}}, false, false},
+      {"all_proxy for http", {{"all_proxy", p}}, false, true},
+      {"ALL_PROXY for https", {{"ALL_PROXY", p}}, true, true},
+      {"a scheme's own proxy before all_proxy",
+       {{"all_proxy", refused}, {"HTTP_PROXY", p}},
+       false,
+       true},
+      {"an empty https_proxy falls through", {{"https_proxy", ""}, {"HTTPS_PROXY", p}}, true, true},
   };
   size_t seen = proxy.Requests().size();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProxyEnvironment environment(c.variables);
     FakeService& service = c.https ? secure : plain;
     service.ClearRequests();
     ExchangeSettings settings;
+    settings.Transport = TransportSettingsOf(EnvSnapshot(c.variables));
     settings.CACertificatePEM = secure.CertificatePem();
     const std::string url = service.BaseUrl() + "/x";
     auto reply = Send("GET", url, nullptr, settings);
@@ -296,18 +292,16 @@ TEST(Exchange, AHeaderBlockOfTwoMiBIsRefused) {
 TEST(Exchange, APeerBeyondTheLimitsEndsTheExchangeWithATextNamingTheLimit) {
   struct Case {
     FaultServer::Fault fault;
-    std::string setting;
+    TransportLimits limits;
     std::string reason;
   };
   const Case cases[] = {
-      {FaultServer::Fault::kSilence, "stall_ms=300",
-       "stalled: less than 1 byte a second for 300 ms"},
-      {FaultServer::Fault::kEndlessBody, "body_mib=1", "reply body larger than 1 MiB"},
+      {FaultServer::Fault::kSilence, Stall(300), "stalled: less than 1 byte a second for 300 ms"},
+      {FaultServer::Fault::kEndlessBody, Body(1), "reply body larger than 1 MiB"},
   };
   for (const Case& c : cases) {
     FaultServer server(c.fault);
-    TestLimits limits(c.setting);
-    auto reply = Send("GET", server.BaseUrl() + "/x");
+    auto reply = Send("GET", server.BaseUrl() + "/x", nullptr, Limited(c.limits));
     ASSERT_FALSE(reply.ok()) << c.reason;
     EXPECT_EQ(reply.error().Message(), "cannot reach " + server.BaseUrl() + "/x: " + c.reason);
   }
@@ -335,10 +329,9 @@ TEST(Exchange, ACallersLowerBodyLimitRefusesADeclaredLengthAndAnUndeclaredOne) {
 // it fires once the limit has passed since the last byte moved, well before twice the limit.
 TEST(Exchange, TheStallLimitCountsFromTheLastByteInTheDirectionWaitedOn) {
   FaultServer silent(FaultServer::Fault::kSilence);
-  TestLimits limits("stall_ms=1500");
   const std::string body(64 * 1024, 'b');
   const auto start = std::chrono::steady_clock::now();
-  auto reply = Send("POST", silent.BaseUrl() + "/x", &body);
+  auto reply = Send("POST", silent.BaseUrl() + "/x", &body, Limited(Stall(1500)));
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(reply.ok());
   EXPECT_EQ(reply.error().Message(), "cannot reach " + silent.BaseUrl() +
@@ -363,27 +356,27 @@ TEST(Exchange, AConnectionThatIsNotMadeWithinTheConnectLimitFails) {
     (void)connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     queued.push_back(fd);
   }
-  TestLimits limits("connect_ms=300");
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
-  auto reply = Send("GET", url);
+  auto reply = Send("GET", url, nullptr, Limited(Connect(300)));
   for (int fd : queued) close(fd);
   close(listener);
   ASSERT_FALSE(reply.ok());
   EXPECT_EQ(reply.error().Message(), "cannot reach " + url + ": no connection within 300 ms");
 }
 
-TEST(Exchange, TheTestSettingLowersTheLimitsButNeverRaisesThem) {
+// Of the transport's body limit and the caller's, the lower one holds.
+TEST(Exchange, TheLowerOfTheTransportsAndTheCallersBodyLimitHolds) {
   FakeService service;
   service.Route("GET", "/x", Answer(200, std::string((2 << 20) + 1, ' ')));
-  ExchangeSettings settings;
-  settings.MaxReplyBody = 2 << 20;
-  for (const char* setting : {"body_mib=4096", "body_mib=x,connect_ms=-1", "body_mib=3"}) {
-    TestLimits limits(setting);
+  const std::pair<int, const char*> cases[] = {{4096, "2 MiB"}, {3, "2 MiB"}, {1, "1 MiB"}};
+  for (const auto& [transport_mib, limit] : cases) {
+    ExchangeSettings settings = Limited(Body(transport_mib));
+    settings.MaxReplyBody = 2 << 20;
     auto reply = Send("GET", service.BaseUrl() + "/x", nullptr, settings);
-    ASSERT_FALSE(reply.ok()) << setting;
-    EXPECT_EQ(reply.error().Message(),
-              "cannot reach " + service.BaseUrl() + "/x: reply body larger than 2 MiB")
-        << setting;
+    ASSERT_FALSE(reply.ok()) << transport_mib;
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + service.BaseUrl() +
+                                           "/x: reply body larger than " + std::string(limit))
+        << transport_mib;
   }
 }
 
@@ -531,25 +524,25 @@ TEST(OpenExchange, GivesTheHeadFirstAndTheBodyAsItIsRead) {
 TEST(OpenExchange, AnOpenBodyIsHeldToTheLimitsOfAWholeOne) {
   struct Case {
     std::function<std::unique_ptr<FaultServer>()> server;
-    std::string setting;
+    TransportLimits limits;
     std::string reason;
   };
   const Case cases[] = {
-      {[] { return std::make_unique<FaultServer>(FaultServer::Fault::kEndlessBody); }, "body_mib=1",
+      {[] { return std::make_unique<FaultServer>(FaultServer::Fault::kEndlessBody); }, Body(1),
        "reply body larger than 1 MiB"},
-      {[] { return std::make_unique<FaultServer>(kHead, "{}"); }, "stall_ms=300",
+      {[] { return std::make_unique<FaultServer>(kHead, "{}"); }, Stall(300),
        "stalled: less than 1 byte a second for 300 ms"},
       {[] {
          return std::make_unique<FaultServer>(
              "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"");
        },
-       "", "transfer closed with 96 bytes remaining to read"},
+       {},
+       "transfer closed with 96 bytes remaining to read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     auto server = c.server();
-    TestLimits limits(c.setting);
-    auto reply = Open(server->BaseUrl() + "/x");
+    auto reply = Open(server->BaseUrl() + "/x", Limited(c.limits));
     ASSERT_TRUE(reply.ok()) << reply.error().Message();
     EXPECT_EQ(reply->status, 200);
     const auto [body, error] = ReadToEnd(*reply->body);
@@ -560,8 +553,7 @@ TEST(OpenExchange, AnOpenBodyIsHeldToTheLimitsOfAWholeOne) {
 // The time the reader spends away from the body is not the peer's silence.
 TEST(OpenExchange, TheStallLimitRunsOnlyWhileTheBodyIsWaitedOn) {
   FaultServer server(kHead, "{}");
-  TestLimits limits("stall_ms=500");
-  auto reply = Open(server.BaseUrl() + "/x");
+  auto reply = Open(server.BaseUrl() + "/x", Limited(Stall(500)));
   ASSERT_TRUE(reply.ok()) << reply.error().Message();
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   server.Release();

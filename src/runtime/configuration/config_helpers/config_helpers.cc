@@ -1,9 +1,5 @@
 #include "runtime/configuration/config_helpers/config_helpers.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <vector>
 
 #include "base/text.h"
@@ -13,9 +9,9 @@
 namespace runtime::configuration::config_helpers {
 namespace {
 
-std::string HomeDir() {
-  std::string home = EnvConfigHome.Get();
-  return home.empty() ? UserHomeDir() : home;
+std::string HomeDir(const EnvSnapshot& env) {
+  std::string home = env.Get(EnvConfigHome);
+  return home.empty() ? UserHomeDir(env) : home;
 }
 
 }  // namespace
@@ -30,34 +26,25 @@ std::string JoinPath(std::initializer_list<std::string_view> elements) {
   return joined.empty() ? std::string() : base::CleanPath(joined);
 }
 
-std::string UserHomeDir() {
-  std::string home = EnvHomeDrive.Get() + EnvHomePath.Get();
-  if (!home.empty()) return home;
-  home = EnvUserProfile.Get();
-  if (!home.empty()) return home;
-  home = EnvHome.Get();
-  if (!home.empty()) return home;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-    return entry->pw_dir;
-  }
-  return "";
-}
-
-std::string ConfigDir() {
-  std::string dir = EnvConfigDir.Get();
+std::string ConfigDir(const EnvSnapshot& env) {
+  std::string dir = env.Get(EnvConfigDir);
   if (!dir.empty()) return dir;
-  const std::string home = HomeDir();
+  const std::string home = HomeDir(env);
   std::string newer = JoinPath({home, ".voreradadozo"});
   if (common::file_helpers::FileExists(newer)) return newer;
   return JoinPath({home, ".skelmar"});
 }
 
-std::string ConfigFilePath() { return JoinPath({ConfigDir(), "config.json"}); }
-std::string CFConfigDir() { return JoinPath({ConfigDir(), ".cf"}); }
-std::string CFConfigFilePath() { return JoinPath({CFConfigDir(), "config.json"}); }
-std::string PluginRepoDir() { return JoinPath({ConfigDir(), "plugins"}); }
-std::string PluginDir(const std::string& plugin_name) {
-  return JoinPath({PluginRepoDir(), plugin_name});
+std::string ConfigFilePath(const EnvSnapshot& env) {
+  return JoinPath({ConfigDir(env), "config.json"});
+}
+std::string CFConfigDir(const EnvSnapshot& env) { return JoinPath({ConfigDir(env), ".cf"}); }
+std::string CFConfigFilePath(const EnvSnapshot& env) {
+  return JoinPath({CFConfigDir(env), "config.json"});
+}
+std::string PluginRepoDir(const EnvSnapshot& env) { return JoinPath({ConfigDir(env), "plugins"}); }
+std::string PluginDir(const EnvSnapshot& env, const std::string& plugin_name) {
+  return JoinPath({PluginRepoDir(env), plugin_name});
 }
 
 }  // namespace runtime::configuration::config_helpers

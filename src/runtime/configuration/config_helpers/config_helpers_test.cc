@@ -2,44 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/host_config.h"
 
 namespace runtime::configuration::config_helpers {
 namespace {
 
-const char* const kVariables[] = {"VORERADADOZO_CONFIG_HOME",
-                                  "VORERADADOZO_HOME",
-                                  "SKELMAR_HOME",
-                                  "HOMEDRIVE",
-                                  "HOMEPATH",
-                                  "USERPROFILE",
-                                  "HOME"};
+using runtime::EnvSnapshot;
 
-// Runs with exactly the given variables (paths may use "@" for the temporary directory).
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const std::map<std::string, std::string>& values, const std::string& root) {
-    for (const char* name : kVariables) {
-      if (const char* old = std::getenv(name)) saved_[name] = old;
-      ::unsetenv(name);
-    }
-    for (const auto& [name, value] : values) {
-      std::string expanded = value;
-      if (auto at = expanded.find('@'); at != std::string::npos) expanded.replace(at, 1, root);
-      ::setenv(name.c_str(), expanded.c_str(), 1);
-    }
+// Exactly the given variables, with "@" in a value standing for the temporary directory.
+EnvSnapshot Environment(const std::map<std::string, std::string>& values, const std::string& root) {
+  std::vector<std::pair<std::string, std::string>> variables;
+  for (const auto& [name, value] : values) {
+    std::string expanded = value;
+    if (auto at = expanded.find('@'); at != std::string::npos) expanded.replace(at, 1, root);
+    variables.emplace_back(name, std::move(expanded));
   }
-  ~ScopedEnvironment() {
-    for (const char* name : kVariables) ::unsetenv(name);
-    for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
-  }
-
- private:
-  std::map<std::string, std::string> saved_;
-};
+  return EnvSnapshot(variables);
+}
 
 struct DirCase {
   const char* name;
@@ -53,10 +37,10 @@ class ConfigDirRules : public ::testing::TestWithParam<DirCase> {};
 TEST_P(ConfigDirRules, PickTheDirectory) {
   support::TempDir root;
   for (const auto& dir : GetParam().existing) support::WriteFile(root.Join(dir) + "/keep", "");
-  ScopedEnvironment env(GetParam().env, root.path());
+  const EnvSnapshot env = Environment(GetParam().env, root.path());
   std::string expected = GetParam().expected;
   if (auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, root.path());
-  EXPECT_EQ(ConfigDir(), expected);
+  EXPECT_EQ(ConfigDir(env), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigPaths, FilesSitInTheConfigDirectory) {
   support::TempDir root;
-  ScopedEnvironment env({{"VORERADADOZO_CONFIG_HOME", "@/c/"}}, root.path());
-  EXPECT_EQ(ConfigFilePath(), root.path() + "/c/config.json");
-  EXPECT_EQ(CFConfigFilePath(), root.path() + "/c/.cf/config.json");
-  EXPECT_EQ(PluginDir("orbitra"), root.path() + "/c/plugins/orbitra");
+  const EnvSnapshot env = Environment({{"VORERADADOZO_CONFIG_HOME", "@/c/"}}, root.path());
+  EXPECT_EQ(ConfigFilePath(env), root.path() + "/c/config.json");
+  EXPECT_EQ(CFConfigFilePath(env), root.path() + "/c/.cf/config.json");
+  EXPECT_EQ(PluginDir(env, "orbitra"), root.path() + "/c/plugins/orbitra");
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::shared_ptr<Persistor
                                       std::move(handler));
 }
 
-std::unique_ptr<ReadWriter> NewCoreConfig(ErrorHandler handler) {
-  auto cf_path = config_helpers::CFConfigFilePath();
-  auto core_path = config_helpers::ConfigFilePath();
+std::unique_ptr<ReadWriter> NewCoreConfig(const EnvSnapshot& env, ErrorHandler handler) {
+  auto cf_path = config_helpers::CFConfigFilePath(env);
+  auto core_path = config_helpers::ConfigFilePath(env);
   return NewCoreConfigFromPersistor(std::make_shared<DiskPersistor>(cf_path),
                                     std::make_shared<DiskPersistor>(core_path), std::move(handler));
 }
