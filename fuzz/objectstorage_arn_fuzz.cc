@@ -64,8 +64,8 @@ std::shared_ptr<objectstorage::request::Request> BucketRequest(const std::string
   r->HTTPRequest = std::make_shared<objectstorage::http::HttpRequest>();
   objectstorage::http::UrlParse url =
       objectstorage::http::ParseUrl(r->ClientInfo.Endpoint + r->Operation->HTTPPath);
-  fuzz::Check(url.err == nullptr, "the client's endpoint parses");
-  r->HTTPRequest->URL = std::make_shared<objectstorage::http::Url>(url.url);
+  fuzz::Check(url.error() == nullptr, "the client's endpoint parses");
+  r->HTTPRequest->URL = std::make_shared<objectstorage::http::Url>(*url);
   auto input = std::make_shared<BucketInput>();
   input->Bucket = bucket;
   r->Params = input;
@@ -81,30 +81,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   arn::Parsed parsed = arn::Parse(text);
   const bool six_sections = std::count(text.begin(), text.end(), ':') >= 5;
-  fuzz::Check((parsed.err == nullptr) == (is_arn && six_sections),
+  fuzz::Check((parsed.error() == nullptr) == (is_arn && six_sections),
               "a text parses exactly when it begins with \"arn:\" and has six sections");
-  if (parsed.err) {
-    fuzz::Check(!parsed.err->Error().empty(), "a text that does not parse is told why");
+  if (!parsed.ok()) {
+    fuzz::Check(!parsed.error()->Error().empty(), "a text that does not parse is told why");
   } else {
-    fuzz::Check(parsed.arn.String() == text, "a parsed resource name is written back as given");
+    fuzz::Check(parsed->String() == text, "a parsed resource name is written back as given");
     for (const std::string* section :
-         {&parsed.arn.Partition, &parsed.arn.Service, &parsed.arn.Region, &parsed.arn.AccountID}) {
+         {&parsed->Partition, &parsed->Service, &parsed->Region, &parsed->AccountID}) {
       fuzz::Check(section->find(':') == std::string::npos,
                   "only the resource section holds colons");
     }
   }
 
   s3::arn::ParsedResource resource = s3::arn::ParseResource(text);
-  fuzz::Check((resource.err == nullptr) == (parsed.err == nullptr),
+  fuzz::Check((resource.error() == nullptr) == (parsed.error() == nullptr),
               "S3 reads a resource from every resource name");
   std::shared_ptr<const s3::arn::AccessPointARN> access_point;
-  if (!resource.err) {
-    fuzz::Check(resource.resource->String() == text, "an S3 resource is written back as given");
-    fuzz::Check(resource.resource->GetARN().String() == text, "an S3 resource keeps its name");
-    const std::string& r = parsed.arn.Resource;
+  if (resource.ok()) {
+    fuzz::Check((*resource)->String() == text, "an S3 resource is written back as given");
+    fuzz::Check((*resource)->GetARN().String() == text, "an S3 resource keeps its name");
+    const std::string& r = parsed->Resource;
     const bool names_access_point =
         r.size() > 12 && r.compare(0, 11, "accesspoint") == 0 && (r[11] == '/' || r[11] == ':');
-    access_point = std::dynamic_pointer_cast<const s3::arn::AccessPointARN>(resource.resource);
+    access_point = std::dynamic_pointer_cast<const s3::arn::AccessPointARN>(*resource);
     fuzz::Check((access_point != nullptr) == names_access_point,
                 "an access point is \"accesspoint/NAME\" or \"accesspoint:NAME\"");
     if (access_point) {

@@ -2,8 +2,9 @@
 // prints, per page, the callback's entry and last-page flag, then the URLs sent and every log
 // entry. With --unlogged-first the pages are walked once before by a client without logger, which
 // writes no notice and so leaves them all to the logged walk.
-#include "objectstorage/arvex/request/request.h"
 #include "tests/support/objectstorage/pages.h"
+
+#include "objectstorage/arvex/request/request.h"
 #include "tools/objectstorage_probe/subcommands.h"
 
 namespace probe {

@@ -296,15 +296,23 @@ TEST(ProbeTest, PagesAndTheirOncePerProcessNotices) {
       "operations\n";
   RunCases({
       {"three pages", {"pages", "3"}, std::nullopt, walk + notices, "", 0},
-      {"an unlogged walk first", {"pages", "3", "--unlogged-first"}, std::nullopt, walk + notices,
-       "", 0},
+      {"an unlogged walk first",
+       {"pages", "3", "--unlogged-first"},
+       std::nullopt,
+       walk + notices,
+       "",
+       0},
       {"one page",
        {"pages", "1"},
        std::nullopt,
        "page 1: key-1, last page true\nsent https://pages.example?marker=-\n" + notices,
        "",
        0},
-      {"bad count", {"pages", "0"}, std::nullopt, "", "objectstorage_probe: pages: N must be 1 to 100\n",
+      {"bad count",
+       {"pages", "0"},
+       std::nullopt,
+       "",
+       "objectstorage_probe: pages: N must be 1 to 100\n",
        2},
   });
 }

@@ -73,10 +73,10 @@ int RunSend(const Args& args) {
 
 int RunSanitizeHost(const Args& args) {
   os::http::UrlParse parsed = os::http::ParseUrl(args.positional[1]);
-  if (parsed.err) return Fail(parsed.err->Error());
+  if (!parsed.ok()) return Fail(parsed.error()->Error());
   os::http::HttpRequest request;
   request.Host = args.positional[0];
-  request.URL = std::make_shared<os::http::Url>(parsed.url);
+  request.URL = std::make_shared<os::http::Url>(*parsed);
   os::request::SanitizeHostForHeader(request);
   return Print(request.Host);
 }

@@ -5,6 +5,7 @@
 // that answers T. Prints the signing's log entry when asked (secrets masked), then every header
 // the signing set or changed as "Name: value" in name order, then "url=" and the URL.
 // escape-path PATH [--sep]: the path escaped for signing, "/" too with --sep.
+#include "base/clock.h"
 #include "base/times.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 #include "objectstorage/arvex/signer/v4/v4.h"
@@ -22,9 +23,8 @@ int RunSign(const Args& args) {
   }
   base::Result<base::Time> time = base::ParseRFC3339(*args.Flag("time"));
   if (!time.ok()) return UsageError("sign: --time: " + time.error().Message());
-  const os::v4::TimePoint when = std::chrono::system_clock::from_time_t(time->UnixSeconds()) +
-                                 std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                     std::chrono::nanoseconds(time->Nanosecond()));
+  const base::FixedClock clock(*time);
+  const os::v4::TimePoint when = time->ToTimePoint();
   std::chrono::seconds expiry{0};
   if (auto p = args.Flag("presign")) {
     auto n = ParseInteger(*p);
@@ -35,8 +35,8 @@ int RunSign(const Args& args) {
   auto http_request = std::make_shared<os::http::HttpRequest>();
   http_request->Method = args.positional[0];
   os::http::UrlParse parsed = os::http::ParseUrl(args.positional[1]);
-  if (parsed.err) return Fail(parsed.err->Error());
-  http_request->URL = std::make_shared<os::http::Url>(parsed.url);
+  if (!parsed.ok()) return Fail(parsed.error()->Error());
+  http_request->URL = std::make_shared<os::http::Url>(*parsed);
   for (const std::string& header : args.FlagValues("header")) {
     std::optional<HeaderFlag> h = SplitHeaderFlag(header);
     if (!h) return UsageError("sign: --header needs 'Name: value'");
@@ -59,11 +59,11 @@ int RunSign(const Args& args) {
     req->HTTPRequest = http_request;
     req->ExpireTime = expiry;
     req->SetStringBody(args.Flag("body").value_or(""));
-    os::v4::SignSDKRequestWithCurrentTime(*req, [when] { return when; });
+    os::v4::SignSDKRequestWithCurrentTime(*req, clock);
     err = req->Error;
   } else {
     os::v4::Signer signer = os::v4::NewSigner(creds);
-    signer.currentTimeFn = [when] { return when; };
+    signer.Clock = &clock;
     if (debug) {
       signer.Debug = os::arvex::LogDebugWithSigning;
       signer.Logger = logger;

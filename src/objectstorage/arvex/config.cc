@@ -17,6 +17,7 @@ bool IsSet(const std::function<T>& v) {
   return static_cast<bool>(v);
 }
 bool IsSet(const std::any& v) { return v.has_value(); }
+bool IsSet(const base::Clock* v) { return v != nullptr; }
 bool IsSet(endpoints::S3UsEast1RegionalEndpoint v) {
   return v != endpoints::S3UsEast1RegionalEndpoint{0};
 }
@@ -46,6 +47,7 @@ void ForEachMergedField(F&& f) {
   f(&Config::EC2MetadataDisableTimeoutOverride);
   f(&Config::UseDualStack);
   f(&Config::SleepDelay);
+  f(&Config::Clock);
   f(&Config::DisableRestProtocolURICleaning);
   f(&Config::EnableEndpointDiscovery);
   f(&Config::DisableEndpointHostPrefix);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "base/clock.h"
 #include "objectstorage/arvex/credentials/forward.h"
 #include "objectstorage/arvex/endpoints/forward.h"
 #include "objectstorage/arvex/logger.h"
@@ -52,6 +53,9 @@ struct Config {
   std::optional<bool> EC2MetadataDisableTimeoutOverride;
   std::optional<bool> UseDualStack;
   std::function<void(std::chrono::nanoseconds)> SleepDelay;
+  // Where requests and their signing read the time; unset, the system clock (ClockValue). A
+  // clock given must outlive the requests.
+  const base::Clock* Clock = nullptr;
   std::optional<bool> DisableRestProtocolURICleaning;
   std::optional<bool> EnableEndpointDiscovery;
   std::optional<bool> DisableEndpointHostPrefix;
@@ -90,5 +94,9 @@ struct Config {
 // An unset flag reads as false, an unset text as empty.
 inline bool BoolValue(const std::optional<bool>& v) { return v.value_or(false); }
 inline std::string StringValue(const std::optional<std::string>& v) { return v.value_or(""); }
+// An unset clock reads as the system clock.
+inline const base::Clock& ClockValue(const base::Clock* v) {
+  return v != nullptr ? *v : base::Clock::System();
+}
 
 }  // namespace objectstorage::arvex

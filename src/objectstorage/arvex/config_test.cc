@@ -15,6 +15,9 @@ TEST(ConfigTest, MergeInTakesExactlyWhatLaterConfigurationsSet) {
     std::function<void(const Config&)> check;
   };
   auto ssl_off = Config().WithDisableSSL(false);
+  static const base::FixedClock fixed(base::Time::Unix(1));
+  Config with_clock;
+  with_clock.Clock = &fixed;
   const Case cases[] = {
       {"set false beats true",
        Config().WithDisableSSL(true),
@@ -31,6 +34,10 @@ TEST(ConfigTest, MergeInTakesExactlyWhatLaterConfigurationsSet) {
        Config(),
        {Config().WithRegion("r1"), Config().WithRegion("r2")},
        [](const Config& c) { EXPECT_EQ(c.Region, std::optional<std::string>("r2")); }},
+      {"a clock is carried, an unset one skipped",
+       Config(),
+       {with_clock, Config()},
+       [](const Config& c) { EXPECT_EQ(c.Clock, &fixed); }},
       {"unset leaves the destination",
        Config().WithLogLevel(LogDebug),
        {Config().WithRegion("r")},

@@ -1,17 +1,19 @@
 #include "objectstorage/arvex/errors.h"
 
+#include "base/no_destructor.h"
+
 namespace objectstorage::arvex {
 
 const arvexerr::ErrorPtr& ErrMissingRegion() {
-  static const auto& err = *new arvexerr::ErrorPtr(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
       arvexerr::New("MissingRegion", "could not find region configuration", nullptr));
-  return err;
+  return *err;
 }
 
 const arvexerr::ErrorPtr& ErrMissingEndpoint() {
-  static const auto& err = *new arvexerr::ErrorPtr(arvexerr::New(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(arvexerr::New(
       "MissingEndpoint", "'Endpoint' configuration is required for this service", nullptr));
-  return err;
+  return *err;
 }
 
 }  // namespace objectstorage::arvex

@@ -48,12 +48,12 @@ sdkio::SeekResult SeekerLen(const sdkio::StreamPtr& seeker) {
 
 sdkio::SeekResult seekerLen(sdkio::Seeker& s) {
   sdkio::SeekResult current = s.Seek(0, sdkio::SeekCurrent);
-  if (current.err) return {0, current.err};
+  if (!current.ok()) return {0, current.error()};
   sdkio::SeekResult end = s.Seek(0, sdkio::SeekEnd);
-  if (end.err) return {0, end.err};
-  sdkio::SeekResult back = s.Seek(current.position, sdkio::SeekStart);
-  if (back.err) return {0, back.err};
-  return {end.position - current.position, nullptr};
+  if (!end.ok()) return {0, end.error()};
+  sdkio::SeekResult back = s.Seek(*current, sdkio::SeekStart);
+  if (!back.ok()) return {0, back.error()};
+  return {*end - *current, nullptr};
 }
 
 }  // namespace objectstorage::arvex

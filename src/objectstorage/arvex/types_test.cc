@@ -39,8 +39,8 @@ TEST(SeekerLenTest, MeasuresWhatIsLeftAndKeepsThePosition) {
     sdkio::StreamPtr stream = NewStream(c.caps, state);
     if (c.wrapped) stream = ReadSeekCloser(stream);
     sdkio::SeekResult r = SeekerLen(stream);
-    EXPECT_EQ(r.position, c.len) << c.name;
-    EXPECT_EQ(r.err, nullptr) << c.name;
+    EXPECT_EQ(*r, c.len) << c.name;
+    EXPECT_EQ(r.error(), nullptr) << c.name;
     EXPECT_EQ(state->position, 10) << c.name;
     EXPECT_EQ(state->seeks, c.seeks) << c.name;
   }
@@ -51,9 +51,9 @@ TEST(SeekerLenTest, AFailingSeekAtAnyStepGivesZeroAndItsError) {
     auto state = State("abcdef", 2);
     state->fail_seek_at = step;
     sdkio::SeekResult r = SeekerLen(NewStream("rs", state));
-    EXPECT_EQ(r.position, 0) << step;
-    ASSERT_NE(r.err, nullptr) << step;
-    EXPECT_EQ(r.err->Error(), support::objectstorage::kSeekFailure) << step;
+    EXPECT_EQ(*r, 0) << step;
+    ASSERT_NE(r.error(), nullptr) << step;
+    EXPECT_EQ(r.error()->Error(), support::objectstorage::kSeekFailure) << step;
   }
 }
 
@@ -68,8 +68,8 @@ TEST(ReaderSeekerCloserTest, AsksItsStreamForEachCapability) {
   auto wrapper = ReadSeekCloser(NewStream("rc", state));
   EXPECT_FALSE(IsReaderSeekable(wrapper));
   sdkio::SeekResult seek = wrapper->Seek(2, sdkio::SeekStart);
-  EXPECT_EQ(seek.position, 0);
-  EXPECT_EQ(seek.err, nullptr);
+  EXPECT_EQ(*seek, 0);
+  EXPECT_EQ(seek.error(), nullptr);
   EXPECT_EQ(state->position, 1);
   EXPECT_EQ(wrapper->Close(), nullptr);
   EXPECT_TRUE(state->closed);
@@ -83,8 +83,8 @@ TEST(ReaderSeekerCloserTest, AsksItsStreamForEachCapability) {
   ReaderSeekerCloser empty(nullptr);
   char buffer[4];
   sdkio::ReadResult read = empty.Read(buffer);
-  EXPECT_EQ(read.n, 0u);
-  EXPECT_EQ(read.err, nullptr);
+  EXPECT_EQ(*read, 0u);
+  EXPECT_EQ(read.error(), nullptr);
   EXPECT_EQ(empty.Close(), nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "base/no_destructor.h"
+
 namespace objectstorage::http {
 
 struct Context::State {
@@ -17,8 +19,8 @@ struct Context::State {
 };
 
 Context Context::Background() {
-  static const auto& background = *new std::shared_ptr<State>(std::make_shared<State>());
-  return Context(background);
+  static const base::NoDestructor<std::shared_ptr<State>> background(std::make_shared<State>());
+  return Context(*background);
 }
 
 Context Context::WithCancel() {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/no_destructor.h"
 #include "base/status_text.h"
 
 namespace objectstorage::http {
@@ -25,8 +26,8 @@ void WriteHeaders(const Header& header, std::string& out) {
 }  // namespace
 
 const sdkio::StreamPtr& NoBody() {
-  static const auto& body = *new sdkio::StreamPtr(std::make_shared<EmptyBody>());
-  return body;
+  static const base::NoDestructor<sdkio::StreamPtr> body(std::make_shared<EmptyBody>());
+  return *body;
 }
 
 std::shared_ptr<HttpRequest> HttpRequest::WithContext(Context context) const {
@@ -37,8 +38,7 @@ std::shared_ptr<HttpRequest> HttpRequest::WithContext(Context context) const {
 }
 
 Dump DumpRequestOut(HttpRequest& request, bool body) {
-  Dump dump;
-  std::string& out = dump.bytes;
+  std::string out;
   out.append(request.Method.empty() ? "GET" : request.Method).append(" ");
   out.append(request.URL ? request.URL->RequestURI() : "/").append(" HTTP/1.1\r\n");
   std::string host = !request.Host.empty() ? request.Host : request.URL ? request.URL->Host : "";
@@ -47,24 +47,17 @@ Dump DumpRequestOut(HttpRequest& request, bool body) {
   out.append("\r\n");
   if (body && request.Body && request.Body != NoBody()) {
     auto reader = sdkio::As<sdkio::Reader>(request.Body);
-    if (!reader) {
-      dump.err = arvexerr::NewPlain("request body cannot be read");
-      return dump;
-    }
+    if (!reader) return {std::move(out), arvexerr::NewPlain("request body cannot be read")};
     sdkio::ReadAllResult all = sdkio::ReadAll(*reader);
-    if (!all.ok()) {
-      dump.err = all.error();
-      return dump;
-    }
+    if (!all.ok()) return {std::move(out), all.error()};
     out += *all;
     request.Body = std::make_shared<sdkio::BytesReader>(std::move(all).value());
   }
-  return dump;
+  return out;
 }
 
 Dump DumpResponse(const HttpResponse& response) {
-  Dump dump;
-  std::string& out = dump.bytes;
+  std::string out;
   std::string reason(base::StatusText(response.StatusCode));
   // A status line of its own names the reason the peer gave.
   std::string prefix = std::to_string(response.StatusCode) + " ";
@@ -73,7 +66,7 @@ Dump DumpResponse(const HttpResponse& response) {
   out.append("\r\n");
   WriteHeaders(response.Header, out);
   out.append("\r\n");
-  return dump;
+  return out;
 }
 
 }  // namespace objectstorage::http

@@ -42,10 +42,7 @@ struct HttpResponse {
   sdkio::StreamPtr Body;  // readable and closable
 };
 
-struct Dump {
-  std::string bytes;
-  arvexerr::Err err;
-};
+using Dump = base::Result<std::string, arvexerr::Err>;
 
 // The request as it goes out: "METHOD request-URI HTTP/1.1", the Host line, the headers by name,
 // an empty line and, when asked, the body. A body that is read for the dump is replaced by one

@@ -33,17 +33,17 @@ TEST(HeaderTest, KeysInCanonicalForm) {
 TEST(DumpTest, RequestAndResponseInWireForm) {
   HttpRequest r;
   r.Method = "PUT";
-  r.URL = std::make_shared<Url>(ParseUrl("https://h:8443/a%20b?x=1").url);
+  r.URL = std::make_shared<Url>(ParseUrl("https://h:8443/a%20b?x=1").value());
   r.Header.Add("X-B", "2");
   r.Header.Add("X-A", "1");
   r.Header.Add("X-A", "1b");
   r.Body = std::make_shared<sdkio::BytesReader>("body");
   Dump without = DumpRequestOut(r, false);
-  EXPECT_EQ(without.bytes,
+  EXPECT_EQ(*without,
             "PUT /a%20b?x=1 HTTP/1.1\r\nHost: h:8443\r\nX-A: 1\r\nX-A: 1b\r\nX-B: 2\r\n\r\n");
   r.Host = "other";
   Dump with = DumpRequestOut(r, true);
-  EXPECT_EQ(with.bytes,
+  EXPECT_EQ(*with,
             "PUT /a%20b?x=1 HTTP/1.1\r\nHost: other\r\nX-A: 1\r\nX-A: 1b\r\nX-B: 2\r\n\r\nbody");
   // The body read for the dump is there again.
   auto reader = sdkio::As<sdkio::Reader>(r.Body);
@@ -53,10 +53,10 @@ TEST(DumpTest, RequestAndResponseInWireForm) {
   HttpResponse resp;
   resp.StatusCode = 404;
   resp.Header.Add("Content-Length", "0");
-  EXPECT_EQ(DumpResponse(resp).bytes, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(DumpResponse(resp).value(), "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
   HttpResponse throttled;
   throttled.StatusCode = 429;
-  EXPECT_EQ(DumpResponse(throttled).bytes, "HTTP/1.1 429 Too Many Requests\r\n\r\n");
+  EXPECT_EQ(DumpResponse(throttled).value(), "HTTP/1.1 429 Too Many Requests\r\n\r\n");
 }
 
 TEST(ContextTest, BackgroundNeverEndsAndACancelledOneKeepsItsReason) {

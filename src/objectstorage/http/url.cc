@@ -127,12 +127,8 @@ bool ValidOptionalPort(std::string_view port) {
 
 arvexerr::Err Fail(std::string text) { return arvexerr::NewPlain(std::move(text)); }
 
-struct HostParse {
-  std::string host;
-  arvexerr::Err err;
-};
-
-HostParse ParseHost(std::string_view host) {
+// The host unescaped.
+Unescaped ParseHost(std::string_view host) {
   if (!host.empty() && host[0] == '[') {
     size_t i = host.rfind(']');
     if (i == std::string_view::npos) return {"", Fail("missing ']' in host")};
@@ -146,8 +142,7 @@ HostParse ParseHost(std::string_view host) {
       return {"", Fail(base::Sprintf("invalid port %q after host", std::string(port)))};
     }
   }
-  Unescaped u = Unescape(host, EscapeMode::kHost);
-  return {std::move(u.text), std::move(u.err)};
+  return Unescape(host, EscapeMode::kHost);
 }
 
 bool ValidUserinfo(std::string_view s) {
@@ -183,21 +178,21 @@ bool ValidUserinfo(std::string_view s) {
 
 arvexerr::Err ParseAuthority(std::string_view authority, Url& url) {
   size_t at = authority.rfind('@');
-  HostParse host = ParseHost(at == std::string_view::npos ? authority : authority.substr(at + 1));
-  if (host.err) return host.err;
-  url.Host = std::move(host.host);
+  Unescaped host = ParseHost(at == std::string_view::npos ? authority : authority.substr(at + 1));
+  if (!host.ok()) return host.error();
+  url.Host = std::move(*host);
   if (at == std::string_view::npos) return nullptr;
   std::string_view userinfo = authority.substr(0, at);
   if (!ValidUserinfo(userinfo)) return Fail("invalid userinfo");
   auto user = std::make_shared<Userinfo>();
   size_t colon = userinfo.find(':');
   Unescaped name = Unescape(userinfo.substr(0, colon), EscapeMode::kUserPassword);
-  if (name.err) return name.err;
-  user->username = std::move(name.text);
+  if (!name.ok()) return name.error();
+  user->username = std::move(*name);
   if (colon != std::string_view::npos) {
     Unescaped password = Unescape(userinfo.substr(colon + 1), EscapeMode::kUserPassword);
-    if (password.err) return password.err;
-    user->password = std::move(password.text);
+    if (!password.ok()) return password.error();
+    user->password = std::move(*password);
   }
   url.User = std::move(user);
   return nullptr;
@@ -205,8 +200,8 @@ arvexerr::Err ParseAuthority(std::string_view authority, Url& url) {
 
 arvexerr::Err SetPath(std::string_view p, Url& url) {
   Unescaped path = Unescape(p, EscapeMode::kPath);
-  if (path.err) return path.err;
-  url.Path = std::move(path.text);
+  if (!path.ok()) return path.error();
+  url.Path = std::move(*path);
   url.RawPath = Escape(url.Path, EscapeMode::kPath) == p ? "" : std::string(p);
   return nullptr;
 }
@@ -319,7 +314,7 @@ Unescaped Unescape(std::string_view text, EscapeMode mode) {
 std::string Url::EscapedPath() const {
   if (!RawPath.empty() && ValidEncoded(RawPath, EscapeMode::kPath)) {
     Unescaped u = Unescape(RawPath, EscapeMode::kPath);
-    if (!u.err && u.text == Path) return RawPath;
+    if (u.ok() && *u == Path) return RawPath;
   }
   if (Path == "*") return "*";
   return Escape(Path, EscapeMode::kPath);
@@ -400,11 +395,11 @@ UrlParse ParseUrl(std::string_view text) {
     fragment = text.substr(hash + 1);
     has_fragment = true;
   }
-  if (arvexerr::Err err = Parse(rest, result.url)) return fail(err);
+  if (arvexerr::Err err = Parse(rest, *result)) return fail(err);
   if (has_fragment) {
     Unescaped f = Unescape(fragment, EscapeMode::kFragment);
-    if (f.err) return fail(f.err);
-    result.url.Fragment = std::move(f.text);
+    if (!f.ok()) return fail(f.error());
+    result->Fragment = std::move(*f);
   }
   return result;
 }

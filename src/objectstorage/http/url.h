@@ -47,10 +47,8 @@ struct Url {
   std::string String() const;
 };
 
-struct UrlParse {
-  Url url;
-  arvexerr::Err err;  // a `UrlError` of the operation "parse"
-};
+// The error is a `UrlError` of the operation "parse".
+using UrlParse = base::Result<Url, arvexerr::Err>;
 
 // Parses a URL; a relative reference (no scheme) is read as a path.
 UrlParse ParseUrl(std::string_view text);
@@ -58,10 +56,7 @@ UrlParse ParseUrl(std::string_view text);
 // Percent-encoding as URL paths, query components and host names need it.
 enum class EscapeMode { kPath, kPathSegment, kHost, kQueryComponent, kFragment, kUserPassword };
 std::string Escape(std::string_view text, EscapeMode mode);
-struct Unescaped {
-  std::string text;
-  arvexerr::Err err;
-};
+using Unescaped = base::Result<std::string, arvexerr::Err>;
 Unescaped Unescape(std::string_view text, EscapeMode mode);
 
 }  // namespace objectstorage::http

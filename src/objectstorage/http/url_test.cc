@@ -28,8 +28,8 @@ TEST(UrlTest, ParsesValidFormsAndWritesThemBack) {
   };
   for (const Case& c : cases) {
     UrlParse p = ParseUrl(c.text);
-    ASSERT_EQ(p.err, nullptr) << c.text << ": " << p.err->Error();
-    const Url& u = p.url;
+    ASSERT_EQ(p.error(), nullptr) << c.text << ": " << p.error()->Error();
+    const Url& u = *p;
     EXPECT_EQ(u.Scheme, c.scheme) << c.text;
     EXPECT_EQ(u.Opaque, c.opaque) << c.text;
     EXPECT_EQ(u.User ? u.User->String() : "", c.user) << c.text;
@@ -42,12 +42,12 @@ TEST(UrlTest, ParsesValidFormsAndWritesThemBack) {
 }
 
 TEST(UrlTest, PartsOfTheHostAndTheRequestLine) {
-  Url u = ParseUrl("https://[::1]:443/a%2Fb?x=1").url;
+  Url u = ParseUrl("https://[::1]:443/a%2Fb?x=1").value();
   EXPECT_EQ(u.Hostname(), "::1");
   EXPECT_EQ(u.Port(), "443");
   EXPECT_EQ(u.RequestURI(), "/a%2Fb?x=1");
-  EXPECT_EQ(ParseUrl("https://h").url.RequestURI(), "/");
-  EXPECT_EQ(ParseUrl("https://h:80").url.Hostname(), "h");
+  EXPECT_EQ(ParseUrl("https://h")->RequestURI(), "/");
+  EXPECT_EQ(ParseUrl("https://h:80")->Hostname(), "h");
 }
 
 TEST(UrlTest, RefusesControlBytesBadEscapesAndBadPorts) {
@@ -71,12 +71,12 @@ TEST(UrlTest, RefusesControlBytesBadEscapesAndBadPorts) {
   for (const Case& c : cases) {
     UrlParse p = ParseUrl(c.text);
     if (c.error.empty()) {
-      EXPECT_EQ(p.err, nullptr) << c.text;
+      EXPECT_EQ(p.error(), nullptr) << c.text;
       continue;
     }
-    ASSERT_NE(p.err, nullptr) << c.text;
-    EXPECT_EQ(p.err->Error(), c.error);
-    auto url_error = arvexerr::As<UrlError>(p.err);
+    ASSERT_NE(p.error(), nullptr) << c.text;
+    EXPECT_EQ(p.error()->Error(), c.error);
+    auto url_error = arvexerr::As<UrlError>(p.error());
     ASSERT_NE(url_error, nullptr);
     EXPECT_EQ(url_error->Op, "parse");
     EXPECT_EQ(url_error->URL, c.text);

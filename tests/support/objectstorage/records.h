@@ -45,7 +45,7 @@ struct ListInput final : ::objectstorage::request::Params {
   std::optional<std::vector<std::uint8_t>> Blob;
   ::objectstorage::sdkio::StreamPtr Body;
   std::shared_ptr<std::string> secret;  // private
-  std::shared_ptr<std::string> NAME;   // differs from Name only in case
+  std::shared_ptr<std::string> NAME;    // differs from Name only in case
 
   static std::span<const arvexutil::Field> Fields();
   const arvexutil::Type& DescribedType() const override;

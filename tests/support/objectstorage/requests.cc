@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/no_destructor.h"
 #include "base/status_text.h"
 #include "objectstorage/internal/sdkio/io.h"
 
@@ -23,21 +24,11 @@ std::vector<std::string> RecordingLogger::Texts() const {
 }
 
 const std::vector<std::string>& ListNames() {
-  static const auto& names = *new std::vector<std::string>{"Validate",
-                                                           "Build",
-                                                           "BuildStream",
-                                                           "Sign",
-                                                           "Send",
-                                                           "ValidateResponse",
-                                                           "Unmarshal",
-                                                           "UnmarshalStream",
-                                                           "UnmarshalMeta",
-                                                           "UnmarshalError",
-                                                           "Retry",
-                                                           "AfterRetry",
-                                                           "CompleteAttempt",
-                                                           "Complete"};
-  return names;
+  static const base::NoDestructor<std::vector<std::string>> names(
+      {"Validate", "Build", "BuildStream", "Sign", "Send", "ValidateResponse", "Unmarshal",
+       "UnmarshalStream", "UnmarshalMeta", "UnmarshalError", "Retry", "AfterRetry",
+       "CompleteAttempt", "Complete"});
+  return *names;
 }
 
 request::Handlers RecordingHandlers(const std::shared_ptr<std::vector<std::string>>& trail,

@@ -1,6 +1,7 @@
 #include "tests/support/objectstorage/s3_client.h"
 
 #include "base/encoding.h"
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/arn/arn.h"
 #include "objectstorage/arvex/types.h"
 #include "objectstorage/service/s3/customizations.h"
@@ -34,13 +35,13 @@ void Marshal(request::Request& r) {
 
 void BuildContentLength(request::Request& r) {
   ::objectstorage::sdkio::SeekResult length = ::objectstorage::arvex::SeekerLen(r.Body);
-  r.HTTPRequest->ContentLength = length.err ? -1 : length.position;
+  r.HTTPRequest->ContentLength = length.error() ? -1 : *length;
 }
 
 }  // namespace
 
 const std::vector<S3OperationRecord>& S3Operations() {
-  static const auto& operations = *new std::vector<S3OperationRecord>{
+  static const base::NoDestructor<std::vector<S3OperationRecord>> operations({
       {"GetObject", "GET", "/{Bucket}/obj"},
       {"PutObject", "PUT", "/{Bucket}/obj"},
       {"CopyObject", "PUT", "/{Bucket}/obj"},
@@ -55,8 +56,8 @@ const std::vector<S3OperationRecord>& S3Operations() {
       {"PutBucketCors", "PUT", "/{Bucket}"},
       {"PutBucketLifecycleConfiguration", "PUT", "/{Bucket}"},
       {"PutBucketProtectionConfiguration", "PUT", "/{Bucket}"},
-  };
-  return operations;
+  });
+  return *operations;
 }
 
 std::shared_ptr<request::Operation> S3Operation(std::string_view name) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 
 namespace objectstorage::arn {
@@ -28,10 +29,8 @@ struct ARN {
   std::string String() const;
 };
 
-struct Parsed {
-  ARN arn;
-  arvexerr::Err err;  // a plain error saying what is wrong with the text
-};
+// The error is a plain one saying what is wrong with the text.
+using Parsed = base::Result<ARN, arvexerr::Err>;
 
 // Reads the text form. A text that does not begin with "arn:" or has fewer than six sections
 // fails.

@@ -4,6 +4,7 @@
 
 #include "base/encoding.h"
 #include "base/format.h"
+#include "base/no_destructor.h"
 
 namespace objectstorage::arvexerr {
 
@@ -13,9 +14,9 @@ std::string TextOf(const Err& err) { return err ? err->Error() : "<nil>"; }
 
 const ErrorPtr& Wrapped(const ErrorPtr& err) {
   // A failure built over no error reads as an empty one rather than failing to read at all.
-  static const ErrorPtr& empty =
-      *new ErrorPtr(std::make_shared<const baseError>("", "", std::vector<Err>{}));
-  return err ? err : empty;
+  static const base::NoDestructor<ErrorPtr> empty(
+      std::make_shared<const baseError>("", "", std::vector<Err>{}));
+  return err ? err : *empty;
 }
 
 }  // namespace

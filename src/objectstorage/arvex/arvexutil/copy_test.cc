@@ -19,7 +19,8 @@ TEST(CopyOfTest, KeepsNullAndEmptyApartAndCopiesEveryForm) {
   src->Count = 3;
   src->Tags = std::vector<std::string>{};
   src->Tags->reserve(8);
-  src->Entries = std::vector<std::shared_ptr<fake::Entry>>{std::make_shared<fake::Entry>(), nullptr};
+  src->Entries =
+      std::vector<std::shared_ptr<fake::Entry>>{std::make_shared<fake::Entry>(), nullptr};
   (*src->Entries)[0]->Key = fake::Text("k");
   src->Labels = std::map<std::string, std::string>{{"a", "1"}};
   src->Named = std::map<std::string, std::shared_ptr<fake::Entry>>{{"x", nullptr}};

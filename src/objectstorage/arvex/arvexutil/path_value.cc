@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "base/no_destructor.h"
 #include "base/utf8.h"
 
 namespace objectstorage::arvexutil {
@@ -145,14 +146,17 @@ std::vector<Place> walk(Place v, std::string_view path, bool nilTerm) {
         const auto len = static_cast<std::int64_t>(list.type->Len(list.ptr));
         if (every) {
           for (std::int64_t i = 0; i < len; ++i) {
-            if (Place e = Deref(Place{elem, list.type->Index(list.ptr, static_cast<std::size_t>(i))})) next.push_back(e);
+            if (Place e =
+                    Deref(Place{elem, list.type->Index(list.ptr, static_cast<std::size_t>(i))}))
+              next.push_back(e);
           }
           continue;
         }
         std::int64_t i = index < 0 ? len + index : index;
         // Before the start (a negative index past the length) or past the end: nothing.
         if (i < 0 || i >= len) continue;
-        if (Place e = Deref(Place{elem, list.type->Index(list.ptr, static_cast<std::size_t>(i))})) next.push_back(e);
+        if (Place e = Deref(Place{elem, list.type->Index(list.ptr, static_cast<std::size_t>(i))}))
+          next.push_back(e);
       }
     }
     values = std::move(next);
@@ -165,8 +169,8 @@ bool SameType(const Type* a, const Type* b) { return a == b; }
 }  // namespace
 
 const re2::RE2& indexRe() {
-  static const auto& re = *new re2::RE2(kIndexPattern);
-  return re;
+  static const base::NoDestructor<re2::RE2> re(kIndexPattern);
+  return *re;
 }
 
 std::vector<Place> rValuesAtPath(Place v, std::string_view path, bool nilTerm) {

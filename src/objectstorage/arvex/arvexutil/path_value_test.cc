@@ -72,8 +72,7 @@ TEST(SetValueAtPathTest, Cases) {
          ASSERT_NE(in.Marker, nullptr);
          EXPECT_EQ(*in.Marker, "");
        }},
-      {"a missing record on the way is created", [](ListInput&) {}, "Start . Key",
-       std::string("k"),
+      {"a missing record on the way is created", [](ListInput&) {}, "Start . Key", std::string("k"),
        [](const ListInput& in) {
          ASSERT_NE(in.Start, nullptr);
          ASSERT_NE(in.Start->Key, nullptr);
@@ -97,29 +96,45 @@ TEST(SetValueAtPathTest, Cases) {
          ASSERT_NE(in.Token, nullptr);
          EXPECT_EQ(*in.Token, "t");
        }},
-      {"index -1 is the last element", [](ListInput& in) { in.Entries = Entries({"a", "b"}); },
+      {"index -1 is the last element",
+       [](ListInput& in) {
+         in.Entries = Entries({"a", "b"});
+       },
        "Entries[-1].Key", std::string("z"),
        [](const ListInput& in) { EXPECT_EQ(Keys(in), "a,z,"); }},
-      {"[] is every element", [](ListInput& in) { in.Entries = Entries({"a", "b"}); },
-       "Entries[].Key", std::string("z"),
-       [](const ListInput& in) { EXPECT_EQ(Keys(in), "z,z,"); }},
+      {"[] is every element",
+       [](ListInput& in) {
+         in.Entries = Entries({"a", "b"});
+       },
+       "Entries[].Key", std::string("z"), [](const ListInput& in) { EXPECT_EQ(Keys(in), "z,z,"); }},
       {"an index past the end sets nothing",
-       [](ListInput& in) { in.Entries = Entries({"a", "b"}); }, "Entries[5].Key",
-       std::string("z"), [](const ListInput& in) { EXPECT_EQ(Keys(in), "a,b,"); }},
+       [](ListInput& in) {
+         in.Entries = Entries({"a", "b"});
+       },
+       "Entries[5].Key", std::string("z"),
+       [](const ListInput& in) { EXPECT_EQ(Keys(in), "a,b,"); }},
       {"a negative index before the start sets nothing",
-       [](ListInput& in) { in.Entries = Entries({"a", "b"}); }, "Entries[-3].Key",
-       std::string("z"), [](const ListInput& in) { EXPECT_EQ(Keys(in), "a,b,"); }},
+       [](ListInput& in) {
+         in.Entries = Entries({"a", "b"});
+       },
+       "Entries[-3].Key", std::string("z"),
+       [](const ListInput& in) { EXPECT_EQ(Keys(in), "a,b,"); }},
       {"an index beyond 32 bits takes the nearest bound",
-       [](ListInput& in) { in.Entries = Entries({"a", "b"}); }, "Entries[-99999999999].Key",
-       std::string("z"), [](const ListInput& in) { EXPECT_EQ(Keys(in), "a,b,"); }},
+       [](ListInput& in) {
+         in.Entries = Entries({"a", "b"});
+       },
+       "Entries[-99999999999].Key", std::string("z"),
+       [](const ListInput& in) { EXPECT_EQ(Keys(in), "a,b,"); }},
       {"two fields differing only in case", [](ListInput&) {}, "name", std::string("n"),
        [](const ListInput& in) {
          EXPECT_EQ(in.Name, "");
          EXPECT_EQ(in.NAME, nullptr);
        }},
       {"nothing after [] clears only the first match",
-       [](ListInput& in) { in.Entries = Entries({"a", "b"}); }, "Entries[].Key", Value(),
-       [](const ListInput& in) { EXPECT_EQ(Keys(in), "-,b,"); }},
+       [](ListInput& in) {
+         in.Entries = Entries({"a", "b"});
+       },
+       "Entries[].Key", Value(), [](const ListInput& in) { EXPECT_EQ(Keys(in), "-,b,"); }},
       {"nothing after * clears the field found",
        [](ListInput& in) {
          in.Start = NewEntry("a");

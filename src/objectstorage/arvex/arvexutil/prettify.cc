@@ -9,8 +9,10 @@ bool Printable(const Field& field, void* record) {
   switch (field.type->kind()) {
     case Kind::kReference:
     case Kind::kList:
-    case Kind::kMap: return !field.type->IsNull(field.place(record));
-    default: return true;
+    case Kind::kMap:
+      return !field.type->IsNull(field.place(record));
+    default:
+      return true;
   }
 }
 

@@ -61,8 +61,9 @@ TEST(PrettifyTest, RecordsLeaveOutWhatIsNullAndNestTheirIndent) {
   in = fake::ListInput();
   in.Body = body;
   std::string text = Prettify(in);
-  const std::string prefix = "{\n  Created: 0001-01-01 00:00:00 +0000 UTC,\n  Name: \"\",\n"
-                             "  Count: 0,\n  Body: buffer(0x";
+  const std::string prefix =
+      "{\n  Created: 0001-01-01 00:00:00 +0000 UTC,\n  Name: \"\",\n"
+      "  Count: 0,\n  Body: buffer(0x";
   ASSERT_EQ(text.substr(0, prefix.size()), prefix);
   EXPECT_EQ(text.substr(text.size() - 3), ")\n}");
 }

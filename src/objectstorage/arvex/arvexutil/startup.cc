@@ -1,6 +1,7 @@
+#include "objectstorage/startup.h"
+
 #include "objectstorage/arvex/arvexutil/path_value.h"
 #include "objectstorage/internal/startup/keep.h"
-#include "objectstorage/startup.h"
 
 namespace objectstorage::arvexutil {
 

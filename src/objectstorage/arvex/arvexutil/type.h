@@ -20,7 +20,8 @@
 //       arvexutil::Public<&ListObjectsInput::Marker>("Marker"),
 //       arvexutil::Public<&ListObjectsInput::MaxKeys>("MaxKeys"),
 //   };
-//   std::span<const arvexutil::Field> ListObjectsInput::Fields() { return kListObjectsInputFields; }
+//   std::span<const arvexutil::Field> ListObjectsInput::Fields() { return kListObjectsInputFields;
+//   }
 //
 // The forms, by C++ type:
 //   record          a type with `static std::span<const Field> Fields()`
@@ -272,9 +273,7 @@ class ListOf : public Common<L> {
     const std::vector<E>* items = Items(v);
     return items ? items->capacity() : 0;
   }
-  void* Index(void* v, std::size_t i) const override {
-    return const_cast<E*>(&(*Items(v))[i]);
-  }
+  void* Index(void* v, std::size_t i) const override { return const_cast<E*>(&(*Items(v))[i]); }
   void MakeList(void* v, std::size_t len, std::size_t cap) const override {
     std::vector<E> items;
     items.reserve(cap < len ? len : cap);
@@ -329,8 +328,9 @@ class MapOf : public Common<M> {
 }  // namespace type_detail
 
 template <class T>
-requires(std::integral<T> || std::floating_point<T> || std::same_as<T, std::string>)
-struct TypeImpl<T> : type_detail::Scalar<T> {};
+requires(std::integral<T> || std::floating_point<T> ||
+         std::same_as<T, std::string>) struct TypeImpl<T> : type_detail::Scalar<T> {
+};
 
 template <>
 struct TypeImpl<base::Time> : type_detail::Common<base::Time> {
@@ -361,7 +361,9 @@ struct TypeImpl<std::shared_ptr<T>> : type_detail::Common<std::shared_ptr<T>> {
     return *static_cast<const std::shared_ptr<T>*>(v) == nullptr;
   }
   void* Target(void* v) const override { return static_cast<std::shared_ptr<T>*>(v)->get(); }
-  void SetNew(void* v) const override { *static_cast<std::shared_ptr<T>*>(v) = std::make_shared<T>(); }
+  void SetNew(void* v) const override {
+    *static_cast<std::shared_ptr<T>*>(v) = std::make_shared<T>();
+  }
   void SetNull(void* v) const override { static_cast<std::shared_ptr<T>*>(v)->reset(); }
 };
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/format.h"
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/types.h"
 #include "objectstorage/http/header.h"
 
@@ -13,24 +14,24 @@ namespace {
 std::string Rule(size_t dashes) { return std::string(dashes, '-'); }
 
 const std::string& logReqMsg() {
-  static const auto& f = *new std::string(
+  static const base::NoDestructor<std::string> f(
       "DEBUG: Request %s/%s Details:\n---[ REQUEST POST-SIGN ]" + Rule(29) + "\n%s\n" + Rule(53));
-  return f;
+  return *f;
 }
 const std::string& logReqErrMsg() {
-  static const auto& f = *new std::string("DEBUG ERROR: Request %s/%s:\n---[ REQUEST DUMP ERROR ]" +
-                                          Rule(29) + "\n%s\n" + Rule(54));
-  return f;
+  static const base::NoDestructor<std::string> f(
+      "DEBUG ERROR: Request %s/%s:\n---[ REQUEST DUMP ERROR ]" + Rule(29) + "\n%s\n" + Rule(54));
+  return *f;
 }
 const std::string& logRespMsg() {
-  static const auto& f = *new std::string("DEBUG: Response %s/%s Details:\n---[ RESPONSE ]" +
-                                          Rule(38) + "\n%s\n" + Rule(53));
-  return f;
+  static const base::NoDestructor<std::string> f("DEBUG: Response %s/%s Details:\n---[ RESPONSE ]" +
+                                                 Rule(38) + "\n%s\n" + Rule(53));
+  return *f;
 }
 const std::string& logRespErrMsg() {
-  static const auto& f = *new std::string(
+  static const base::NoDestructor<std::string> f(
       "DEBUG ERROR: Response %s/%s:\n---[ RESPONSE DUMP ERROR ]" + Rule(29) + "\n%s\n" + Rule(53));
-  return f;
+  return *f;
 }
 
 void Log(const request::Request& r, const std::string& format, const std::string& text) {
@@ -58,7 +59,7 @@ std::string RedactQuery(const std::string& query) {
     std::string pair = query.substr(start, end - start);
     size_t eq = pair.find('=');
     http::Unescaped key = http::Unescape(pair.substr(0, eq), http::EscapeMode::kQueryComponent);
-    if (eq != std::string::npos && !key.err && key.text == "X-Amz-Security-Token") {
+    if (eq != std::string::npos && key.ok() && *key == "X-Amz-Security-Token") {
       pair = pair.substr(0, eq + 1) + std::string(arvex::kRedacted);
     }
     if (start > 0) out += '&';
@@ -99,7 +100,7 @@ class teeReaderCloser final : public sdkio::Reader, public sdkio::Closer {
     auto reader = sdkio::As<sdkio::Reader>(Source);
     if (!reader) return {0, sdkio::EndOfStream()};
     sdkio::ReadResult r = reader->Read(buffer);
-    writer_->Write(std::string_view(buffer.data(), r.n));
+    writer_->Write(std::string_view(buffer.data(), *r));
     return r;
   }
   arvexerr::Err Close() override {
@@ -129,13 +130,15 @@ void Client::AddDebugHandlers() {
 }
 
 const request::NamedHandler& LogHTTPRequestHandler() {
-  static const auto& h = *new request::NamedHandler{"arvexsdk.client.LogRequest", logRequest};
-  return h;
+  static const base::NoDestructor<request::NamedHandler> h("arvexsdk.client.LogRequest",
+                                                           logRequest);
+  return *h;
 }
 
 const request::NamedHandler& LogHTTPResponseHandler() {
-  static const auto& h = *new request::NamedHandler{"arvexsdk.client.LogResponse", logResponse};
-  return h;
+  static const base::NoDestructor<request::NamedHandler> h("arvexsdk.client.LogResponse",
+                                                           logResponse);
+  return *h;
 }
 
 void logRequest(request::Request& r) {
@@ -158,8 +161,8 @@ void logRequest(request::Request& r) {
   }
   http::Dump dump = http::DumpRequestOut(view, log_body);
   r.HTTPRequest->Body = view.Body;
-  if (dump.err) {
-    Log(r, logReqErrMsg(), ErrorText(dump.err));
+  if (!dump.ok()) {
+    Log(r, logReqErrMsg(), ErrorText(dump.error()));
     return;
   }
   if (log_body) {
@@ -169,7 +172,7 @@ void logRequest(request::Request& r) {
       return;
     }
   }
-  Log(r, logReqMsg(), dump.bytes);
+  Log(r, logReqMsg(), *dump);
 }
 
 void logResponse(request::Request& r) {
@@ -189,11 +192,11 @@ void logResponse(request::Request& r) {
       return;
     }
     http::Dump dump = http::DumpResponse(*req.HTTPResponse);
-    if (dump.err) {
-      Log(req, logRespErrMsg(), ErrorText(dump.err));
+    if (!dump.ok()) {
+      Log(req, logRespErrMsg(), ErrorText(dump.error()));
       return;
     }
-    Log(req, logRespMsg(), dump.bytes);
+    Log(req, logRespMsg(), *dump);
     if (log_body && writer->Logger) writer->Logger->Log({writer->Bytes()});
   };
   request::NamedHandler named{std::string(kLogResponseBodyHandlerName), handler};

@@ -1,6 +1,7 @@
+#include "objectstorage/startup.h"
+
 #include "objectstorage/arvex/corehandlers/user_agent.h"
 #include "objectstorage/internal/startup/keep.h"
-#include "objectstorage/startup.h"
 
 namespace objectstorage::corehandlers {
 

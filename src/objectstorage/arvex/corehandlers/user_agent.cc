@@ -2,6 +2,8 @@
 
 #include <re2/re2.h>
 
+#include "base/no_destructor.h"
+
 namespace objectstorage::corehandlers {
 
 namespace {
@@ -37,21 +39,22 @@ constexpr const char* kArch = "unknown";
 }  // namespace
 
 const std::string& SDKVersionUserAgent() {
-  static const auto& token = *new std::string(std::string(kSDKName) + "/" + kSDKVersion + " (" +
-                                              kCompiler + "; " + kOS + "; " + kArch + ")");
-  return token;
+  static const base::NoDestructor<std::string> token(std::string(kSDKName) + "/" + kSDKVersion +
+                                                     " (" + kCompiler + "; " + kOS + "; " + kArch +
+                                                     ")");
+  return *token;
 }
 
 const request::NamedHandler& SDKVersionUserAgentHandler() {
-  static const auto& h = *new request::NamedHandler{
+  static const base::NoDestructor<request::NamedHandler> h(
       "core.SDKVersionUserAgentHandler",
-      request::MakeAddToUserAgentHandler(kSDKName, kSDKVersion, {kCompiler, kOS, kArch})};
-  return h;
+      request::MakeAddToUserAgentHandler(kSDKName, kSDKVersion, {kCompiler, kOS, kArch}));
+  return *h;
 }
 
 const re2::RE2& reStatusCode() {
-  static const auto& re = *new re2::RE2(R"(^(\d{3}))");
-  return re;
+  static const base::NoDestructor<re2::RE2> re(R"(^(\d{3}))");
+  return *re;
 }
 
 }  // namespace objectstorage::corehandlers

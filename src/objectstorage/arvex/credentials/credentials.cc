@@ -1,6 +1,7 @@
 #include "objectstorage/arvex/credentials/credentials.h"
 
 #include "base/format.h"
+#include "base/no_destructor.h"
 
 namespace objectstorage::credentials {
 
@@ -31,16 +32,16 @@ ValueResult Credentials::GetWithContext(const http::Context& ctx) {
       sf.DoChan("", [self = shared_from_this()] { return self->singleRetrieve(); });
   std::shared_ptr<void> waking = ctx.OnCancel([ch] { ch->Wake(); });
   std::optional<singleflight::Result> result = ch->Receive([&ctx] { return ctx.Done(); });
-  if (result) return {std::any_cast<const Value&>(result->Val), result->Err};
+  if (result) return {std::any_cast<const Value&>((*result)->Val), result->error()};
   return {Value{}, arvexerr::New("RequestCanceled", "request context canceled", ctx.Err())};
 }
 
-singleflight::DoResult Credentials::singleRetrieve() {
+singleflight::FunctionResult Credentials::singleRetrieve() {
   std::shared_ptr<const Value> current = creds.load();
   if (!isExpired(current)) return {*current, nullptr};
   ValueResult fetched = provider->Retrieve();
   if (fetched.ok()) creds.store(std::make_shared<const Value>(*fetched));
-  return {std::move(fetched).value(), fetched.error()};
+  return {std::move(fetched.value()), fetched.error()};
 }
 
 void Credentials::Expire() { creds.store(std::make_shared<const Value>()); }
@@ -86,47 +87,47 @@ std::shared_ptr<Credentials> NewStaticCredentials(std::string id, std::string se
 
 // The package's values live as long as the process: a fetch still running at exit may use them.
 const std::shared_ptr<Credentials>& AnonymousCredentials() {
-  static const auto& anonymous =
-      *new std::shared_ptr<Credentials>(NewStaticCredentials("", "", ""));
-  return anonymous;
+  static const base::NoDestructor<std::shared_ptr<Credentials>> anonymous(
+      NewStaticCredentials("", "", ""));
+  return *anonymous;
 }
 
 const arvexerr::ErrorPtr& ErrNoValidProvidersFoundInChain() {
-  static const auto& err = *new arvexerr::ErrorPtr(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
       MakeError("NoCredentialProviders",
                 "no valid providers in chain. Deprecated.\n"
                 "\tFor verbose messaging see arvex.Config.CredentialsChainVerboseErrors"));
-  return err;
+  return *err;
 }
 
 const arvexerr::ErrorPtr& ErrAccessKeyIDNotFound() {
-  static const auto& err = *new arvexerr::ErrorPtr(MakeError(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(MakeError(
       "EnvAccessKeyNotFound", "ARVEX_ACCESS_KEY_ID or ARVEX_ACCESS_KEY not found in environment"));
-  return err;
+  return *err;
 }
 
 const arvexerr::ErrorPtr& ErrSecretAccessKeyNotFound() {
-  static const auto& err = *new arvexerr::ErrorPtr(MakeError(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(MakeError(
       "EnvSecretNotFound", "ARVEX_SECRET_ACCESS_KEY or ARVEX_SECRET_KEY not found in environment"));
-  return err;
+  return *err;
 }
 
 const arvexerr::ErrorPtr& ErrSharedCredentialsHomeNotFound() {
-  static const auto& err =
-      *new arvexerr::ErrorPtr(MakeError("UserHomeNotFound", "user home directory not found."));
-  return err;
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
+      MakeError("UserHomeNotFound", "user home directory not found."));
+  return *err;
 }
 
 const arvexerr::ErrorPtr& ErrStaticCredentialsEmpty() {
-  static const auto& err =
-      *new arvexerr::ErrorPtr(MakeError("EmptyStaticCreds", "static credentials are empty"));
-  return err;
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
+      MakeError("EmptyStaticCreds", "static credentials are empty"));
+  return *err;
 }
 
 const arvexerr::ErrorPtr& ErrMissingCredentials() {
-  static const auto& err =
-      *new arvexerr::ErrorPtr(MakeError("MissingCredentials", "request has no credentials"));
-  return err;
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
+      MakeError("MissingCredentials", "request has no credentials"));
+  return *err;
 }
 
 }  // namespace objectstorage::credentials

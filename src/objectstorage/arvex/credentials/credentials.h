@@ -85,7 +85,7 @@ class Credentials : public std::enable_shared_from_this<Credentials> {
   bool isExpired(const std::shared_ptr<const Value>& creds) const;
   // What the single-flight group runs: the cache when another fetch has just filled it, else
   // the provider's answer, stored when it succeeded.
-  singleflight::DoResult singleRetrieve();
+  singleflight::FunctionResult singleRetrieve();
 
   // The cached value. A mutex around the pointer copy, not std::atomic<std::shared_ptr>: the
   // standard library's (GCC 12) atomic load releases its internal lock with relaxed order, so its

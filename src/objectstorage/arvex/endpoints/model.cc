@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/json.h"
+#include "base/no_destructor.h"
 
 namespace objectstorage::endpoints {
 
@@ -59,7 +60,7 @@ arvexerr::Err regionRegex::UnmarshalJSON(std::string_view raw) {
 }
 
 const base::Record<credentialScope>& credentialScope::Describe() {
-  static const auto* record = new base::Record<credentialScope>(
+  static const base::NoDestructor<base::Record<credentialScope>> record(
       "credentialScope", {
                              base::Always("region", &credentialScope::Region),
                              base::Always("service", &credentialScope::Service),
@@ -68,7 +69,7 @@ const base::Record<credentialScope>& credentialScope::Describe() {
 }
 
 const base::Record<endpoint>& endpoint::Describe() {
-  static const auto* record = new base::Record<endpoint>(
+  static const base::NoDestructor<base::Record<endpoint>> record(
       "endpoint", {
                       base::Always("hostname", &endpoint::Hostname),
                       base::Always("protocols", &endpoint::Protocols),
@@ -80,15 +81,15 @@ const base::Record<endpoint>& endpoint::Describe() {
 }
 
 const base::Record<region>& region::Describe() {
-  static const auto* record =
-      new base::Record<region>("region", {
-                                             base::Always("description", &region::Description),
-                                         });
+  static const base::NoDestructor<base::Record<region>> record(
+      "region", {
+                    base::Always("description", &region::Description),
+                });
   return *record;
 }
 
 const base::Record<service>& service::Describe() {
-  static const auto* record = new base::Record<service>(
+  static const base::NoDestructor<base::Record<service>> record(
       "service", {
                      base::Always("partitionEndpoint", &service::PartitionEndpoint),
                      base::WhenSet("isRegionalized", &service::IsRegionalized),
@@ -99,7 +100,7 @@ const base::Record<service>& service::Describe() {
 }
 
 const base::Record<partition>& partition::Describe() {
-  static const auto* record = new base::Record<partition>(
+  static const base::NoDestructor<base::Record<partition>> record(
       "partition", {
                        base::Always("partition", &partition::ID),
                        base::Always("partitionName", &partition::Name),

@@ -2,21 +2,27 @@
 
 #include <re2/re2.h>
 
-#include <cstdlib>
-
 #include "base/format.h"
+#include "base/no_destructor.h"
+#include "base/process.h"
 
 namespace objectstorage::endpoints {
 namespace {
 
+struct SchemeRE {
+  SchemeRE() {
+    // A constant pattern: one that does not compile is a damaged build.
+    if (!compiled.ok()) {
+      base::Stop("endpoints: the scheme pattern does not compile: " + compiled.error());
+    }
+  }
+  re2::RE2 compiled{"^([^:]+)://", re2::RE2::Quiet};
+};
+
 // Compiled on first use and kept for the life of the process.
 const re2::RE2& schemeRE() {
-  static const re2::RE2* const expression = [] {
-    auto* compiled = new re2::RE2("^([^:]+)://", re2::RE2::Quiet);
-    if (!compiled->ok()) std::abort();  // a constant: it compiles
-    return compiled;
-  }();
-  return *expression;
+  static const base::NoDestructor<SchemeRE> expression;
+  return expression->compiled;
 }
 
 }  // namespace

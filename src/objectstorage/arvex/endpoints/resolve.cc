@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/endpoints/errors.h"
 
 namespace objectstorage::endpoints {
@@ -34,12 +35,12 @@ std::vector<std::string> keysOf(const Map& map) {
 }
 
 const endpoint& emptyEndpoint() {
-  static const endpoint* const empty = new endpoint();
+  static const base::NoDestructor<endpoint> empty;
   return *empty;
 }
 
 const service& emptyService() {
-  static const service* const empty = new service();
+  static const base::NoDestructor<service> empty;
   return *empty;
 }
 

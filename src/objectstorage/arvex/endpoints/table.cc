@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/endpoints/defaults.h"
 
 namespace objectstorage::endpoints {
@@ -62,7 +63,7 @@ struct BuiltPartitions {
 };
 
 BuiltPartitions& builtPartitions() {
-  static BuiltPartitions* const built = new BuiltPartitions();
+  static base::NoDestructor<BuiltPartitions> built;
   return *built;
 }
 
@@ -101,19 +102,19 @@ const std::shared_ptr<const partition>& builtinPartition(std::size_t index) {
 }
 
 const std::vector<Partition>& DefaultPartitions() {
-  static const std::vector<Partition>* const list = [] {
-    auto* partitions = new std::vector<Partition>();
+  static const base::NoDestructor<std::vector<Partition>> list([] {
+    std::vector<Partition> partitions;
     for (std::size_t i = 0; i < builtinPartitionCount(); ++i) {
-      partitions->push_back(PartitionOf(builtinPartition(i)));
+      partitions.push_back(PartitionOf(builtinPartition(i)));
     }
     return partitions;
-  }();
+  }());
   return *list;
 }
 
 const std::shared_ptr<const Resolver>& DefaultResolver() {
-  static const auto* const resolver =
-      new std::shared_ptr<const Resolver>(std::make_shared<const defaultResolver>());
+  static const base::NoDestructor<std::shared_ptr<const Resolver>> resolver(
+      std::make_shared<const defaultResolver>());
   return *resolver;
 }
 

@@ -31,9 +31,9 @@ offsetReader::Made offsetReader::CloseAndCopy(std::int64_t offset) {
 
 offsetReader::Made newOffsetReader(sdkio::StreamPtr buf, std::int64_t offset) {
   if (auto seeker = sdkio::As<sdkio::Seeker>(buf)) {
-    if (arvexerr::Err err = seeker->Seek(offset, sdkio::SeekStart).err) return {nullptr, err};
+    if (arvexerr::Err err = seeker->Seek(offset, sdkio::SeekStart).error()) return err;
   }
-  return {std::make_shared<offsetReader>(std::move(buf)), nullptr};
+  return std::make_shared<offsetReader>(std::move(buf));
 }
 
 void Request::SetBufferBody(std::string buffer) {
@@ -53,12 +53,12 @@ void Request::setReaderBody(const sdkio::StreamPtr& stream) {
   Body = stream;
   if (arvex::IsReaderSeekable(stream)) {
     sdkio::SeekResult start = sdkio::As<sdkio::Seeker>(stream)->Seek(0, sdkio::SeekCurrent);
-    if (start.err) {
+    if (!start.ok()) {
       Error = arvexerr::New("SerializationError", "failed to determine start of request body",
-                            start.err);
+                            start.error());
       return;
     }
-    BodyStart = start.position;
+    BodyStart = *start;
   }
   ResetBody();
 }
@@ -74,19 +74,19 @@ http::BodyResult Request::getNextRequestBody() {
   // Whoever still holds the last reader (an earlier attempt, a redirect) reads nothing more.
   if (safeBody_) safeBody_->Close();
   offsetReader::Made made = newOffsetReader(Body, BodyStart);
-  if (made.err) {
+  if (!made.ok()) {
     safeBody_ = nullptr;
     return {nullptr, arvexerr::New("SerializationError", "failed to get next request body reader",
-                                   made.err)};
+                                   made.error())};
   }
-  safeBody_ = made.reader;
+  safeBody_ = *made;
   sdkio::SeekResult length = arvex::SeekerLen(Body);
-  if (length.err) {
-    return {nullptr,
-            arvexerr::New("SerializationError", "failed to compute request body size", length.err)};
+  if (!length.ok()) {
+    return {nullptr, arvexerr::New("SerializationError", "failed to compute request body size",
+                                   length.error())};
   }
-  if (length.position == 0) return {http::NoBody(), nullptr};
-  if (length.position > 0) return {safeBody_, nullptr};
+  if (*length == 0) return {http::NoBody(), nullptr};
+  if (*length > 0) return {safeBody_, nullptr};
   const std::string& method = Operation ? Operation->HTTPMethod : std::string();
   if (method == "GET" || method == "HEAD" || method == "DELETE") return {http::NoBody(), nullptr};
   return {safeBody_, nullptr};

@@ -32,8 +32,8 @@ TEST(BodyTest, AResetYieldsTheBodyAgainAndEndsTheOldReader) {
   EXPECT_EQ(ReadAll(r->HTTPRequest->Body), "abc");
   char buffer[4];
   sdkio::ReadResult old = sdkio::As<sdkio::Reader>(first)->Read(buffer);
-  EXPECT_EQ(old.n, 0u);
-  EXPECT_EQ(old.err, sdkio::EndOfStream());
+  EXPECT_EQ(*old, 0u);
+  EXPECT_EQ(old.error(), sdkio::EndOfStream());
   // The body factory does the same.
   http::BodyResult again = r->HTTPRequest->GetBody();
   ASSERT_EQ(again.error(), nullptr);
@@ -118,14 +118,14 @@ TEST(BodyTest, FailingSeeks) {
 TEST(OffsetReaderTest, CloseEndsReadingButNotSeeking) {
   auto stream = std::make_shared<sdkio::BytesReader>("abcdef");
   offsetReader::Made made = newOffsetReader(stream, 2);
-  ASSERT_EQ(made.err, nullptr);
-  EXPECT_EQ(made.reader->Close(), nullptr);
-  EXPECT_EQ(made.reader->Close(), nullptr);
-  EXPECT_EQ(made.reader->Seek(4, sdkio::SeekStart).position, 4);
+  ASSERT_EQ(made.error(), nullptr);
+  EXPECT_EQ((*made)->Close(), nullptr);
+  EXPECT_EQ((*made)->Close(), nullptr);
+  EXPECT_EQ(*(*made)->Seek(4, sdkio::SeekStart), 4);
   EXPECT_EQ(stream->Len(), 2);
-  offsetReader::Made copy = made.reader->CloseAndCopy(1);
-  ASSERT_EQ(copy.err, nullptr);
-  EXPECT_EQ(ReadAll(copy.reader), "bcdef");
+  offsetReader::Made copy = (*made)->CloseAndCopy(1);
+  ASSERT_EQ(copy.error(), nullptr);
+  EXPECT_EQ(ReadAll(*copy), "bcdef");
 }
 
 }  // namespace

@@ -43,23 +43,32 @@ TEST(PaginationTest, WhetherThereIsANextPage) {
          o.NextMarker = Text("m");
        },
        false},
-      {"an unset truncation flag", marker, [](ListOutput& o) { o.NextMarker = Text("m"); },
+      {"an unset truncation flag", marker, [](ListOutput& o) { o.NextMarker = Text("m"); }, false},
+      {"a plain false truncation flag",
+       {{"Marker"}, {"NextMarker"}, "", "More"},
+       [](ListOutput& o) { o.NextMarker = Text("m"); },
        false},
-      {"a plain false truncation flag", {{"Marker"}, {"NextMarker"}, "", "More"},
-       [](ListOutput& o) { o.NextMarker = Text("m"); }, false},
-      {"a plain true truncation flag", {{"Marker"}, {"NextMarker"}, "", "More"},
+      {"a plain true truncation flag",
+       {{"Marker"}, {"NextMarker"}, "", "More"},
        [](ListOutput& o) {
          o.More = true;
          o.NextMarker = Text("m");
        },
        true},
-      {"no truncation flag", {{"Marker"}, {"NextMarker"}, "", ""},
-       [](ListOutput& o) { o.NextMarker = Text("m"); }, true},
-      {"empty tokens", {{"Marker", "Token"}, {"NextMarker", "Plain"}, "", ""},
-       [](ListOutput& o) { o.NextMarker = Text(""); }, false},
-      {"a token path that does not parse", {{"Marker"}, {"Next["}, "", ""},
-       [](ListOutput& o) { o.NextMarker = Text("m"); }, false},
-      {"a token from a list", {{"Marker"}, {"Contents[-1].Key"}, "", ""},
+      {"no truncation flag",
+       {{"Marker"}, {"NextMarker"}, "", ""},
+       [](ListOutput& o) { o.NextMarker = Text("m"); },
+       true},
+      {"empty tokens",
+       {{"Marker", "Token"}, {"NextMarker", "Plain"}, "", ""},
+       [](ListOutput& o) { o.NextMarker = Text(""); },
+       false},
+      {"a token path that does not parse",
+       {{"Marker"}, {"Next["}, "", ""},
+       [](ListOutput& o) { o.NextMarker = Text("m"); },
+       false},
+      {"a token from a list",
+       {{"Marker"}, {"Contents[-1].Key"}, "", ""},
        [](ListOutput& o) {
          o.Contents = std::vector<std::shared_ptr<fake::Entry>>{std::make_shared<fake::Entry>()};
          o.Contents->back()->Key = Text("last");
@@ -82,12 +91,13 @@ TEST(PaginationTest, WhetherThereIsANextPage) {
 
 TEST(PaginationTest, TheNextRequestTakesTheTokensInACopyOfTheInput) {
   fake::PagedService service(1);
-  service.Operation->Paginator =
-      std::make_shared<Paginator>(Paginator{{"Marker", "Token"}, {"NextMarker", "NextToken"}, "", ""});
+  service.Operation->Paginator = std::make_shared<Paginator>(
+      Paginator{{"Marker", "Token"}, {"NextMarker", "NextToken"}, "", ""});
   auto input = std::make_shared<fake::ListInput>();
   input->Bucket = Text("b");
   input->Marker = Text("old");
-  auto r = Page(service, [](ListOutput& o) { o.NextToken = Text("t2"); }, input);
+  auto r = Page(
+      service, [](ListOutput& o) { o.NextToken = Text("t2"); }, input);
   r->Handlers.Complete.PushBackNamed({"test.Changed", [](Request&) {}});
 
   std::shared_ptr<Request> next = r->NextPage();
@@ -128,10 +138,11 @@ TEST(PaginationTest, EachPageWalksEveryPageUntilTheCallbackStops) {
 
   fake::PagedService stopping(3);
   int calls = 0;
-  err = stopping.NewRequest(std::make_shared<fake::ListInput>())->EachPage([&](const Output&, bool) {
-    ++calls;
-    return false;
-  });
+  err =
+      stopping.NewRequest(std::make_shared<fake::ListInput>())->EachPage([&](const Output&, bool) {
+        ++calls;
+        return false;
+      });
   EXPECT_EQ(err, nullptr);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(stopping.Exchange->Sent().size(), 1u);

@@ -66,10 +66,10 @@ std::shared_ptr<Request> Request::New(arvex::Config cfg, metadata::ClientInfo cl
     err = arvexerr::New("InvalidHTTPMethod", base::Sprintf("invalid method %q", method), nullptr);
   } else {
     http::UrlParse parsed = http::ParseUrl(client_info.Endpoint + operation->HTTPPath);
-    if (parsed.err) {
-      err = arvexerr::New("InvalidEndpointURL", "invalid endpoint uri", parsed.err);
+    if (!parsed.ok()) {
+      err = arvexerr::New("InvalidEndpointURL", "invalid endpoint uri", parsed.error());
     } else {
-      *http_request->URL = std::move(parsed.url);
+      *http_request->URL = std::move(*parsed);
     }
   }
 
@@ -78,7 +78,7 @@ std::shared_ptr<Request> Request::New(arvex::Config cfg, metadata::ClientInfo cl
   r->ClientInfo = std::move(client_info);
   r->Handlers = handlers.Copy();
   r->Retryer = std::move(retryer);
-  r->Time = std::chrono::system_clock::now();
+  r->Time = arvex::ClockValue(r->Config.Clock).Now().ToTimePoint();
   r->ExpireTime = std::chrono::nanoseconds(0);
   r->Operation = std::move(operation);
   r->HTTPRequest = std::move(http_request);
@@ -134,7 +134,7 @@ arvexerr::Err Request::Send() {
     if (Error) return Error;
     while (true) {
       Error = nullptr;
-      AttemptTime = std::chrono::system_clock::now();
+      AttemptTime = arvex::ClockValue(Config.Clock).Now().ToTimePoint();
       if (arvexerr::Err err = Sign()) {
         debugLogReqError("Sign Request", kNotRetrying, err);
         return err;
@@ -222,7 +222,7 @@ PresignResult Request::Presign(std::chrono::nanoseconds expire) const {
   std::shared_ptr<Request> r = copy();
   r->NotHoist = false;
   PresignResult result = r->getPresignedURL(expire);
-  result.signed_headers.clear();
+  result->signed_headers.clear();
   return result;
 }
 
@@ -232,17 +232,16 @@ PresignResult Request::PresignRequest(std::chrono::nanoseconds expire) const {
 
 PresignResult Request::getPresignedURL(std::chrono::nanoseconds expire) {
   if (expire.count() <= 0) {
-    return {"",
-            {},
+    return {{},
             arvexerr::New("InvalidPresignExpireError",
                           "presigned URL requires an expire duration greater than 0", nullptr)};
   }
   ExpireTime = expire;
   if (Operation->BeforePresignFn) {
-    if (arvexerr::Err err = Operation->BeforePresignFn(*this)) return {"", {}, err};
+    if (arvexerr::Err err = Operation->BeforePresignFn(*this)) return err;
   }
-  if (arvexerr::Err err = Sign()) return {"", {}, err};
-  return {HTTPRequest->URL ? HTTPRequest->URL->String() : "", SignedHeaderVals, nullptr};
+  if (arvexerr::Err err = Sign()) return err;
+  return PresignedURL{HTTPRequest->URL ? HTTPRequest->URL->String() : "", SignedHeaderVals};
 }
 
 void Request::debugLogReqError(std::string_view stage, std::string_view retry,

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/arvexutil/described.h"
 #include "objectstorage/arvex/client/metadata/client_info.h"
@@ -80,7 +81,7 @@ class offsetReader final : public sdkio::Reader, public sdkio::Seeker, public sd
   sdkio::SeekResult Seek(std::int64_t offset, int whence) override;
   // Never fails; the stream itself stays open.
   arvexerr::Err Close() override;
-  struct Made;
+  using Made = base::Result<std::shared_ptr<offsetReader>, arvexerr::Err>;
   Made CloseAndCopy(std::int64_t offset);
 
  private:
@@ -89,19 +90,14 @@ class offsetReader final : public sdkio::Reader, public sdkio::Seeker, public sd
   bool closed_ = false;
 };
 
-struct offsetReader::Made {
-  std::shared_ptr<offsetReader> reader;
-  arvexerr::Err err;
-};
-
 // A reader over the stream positioned at the offset from its start, or the seek's error.
 offsetReader::Made newOffsetReader(sdkio::StreamPtr buf, std::int64_t offset);
 
-struct PresignResult {
+struct PresignedURL {
   std::string url;
   http::Header signed_headers;
-  arvexerr::Err err;
 };
+using PresignResult = base::Result<PresignedURL, arvexerr::Err>;
 
 class Request : public std::enable_shared_from_this<Request> {
  public:

@@ -238,8 +238,8 @@ TEST(RequestTest, WillRetry) {
 TEST(RequestTest, PresignWorksOnACopy) {
   Outcome run = Make({});
   PresignResult zero = run.r->Presign(std::chrono::nanoseconds(0));
-  ASSERT_NE(zero.err, nullptr);
-  EXPECT_EQ(zero.err->Error(),
+  ASSERT_NE(zero.error(), nullptr);
+  EXPECT_EQ(zero.error()->Error(),
             "InvalidPresignExpireError: presigned URL requires an expire duration greater than 0");
   EXPECT_TRUE(run.trail->empty());
 
@@ -249,12 +249,12 @@ TEST(RequestTest, PresignWorksOnACopy) {
     r.SignedHeaderVals.Set("Host", "h");
   });
   PresignResult ok = run.r->PresignRequest(std::chrono::minutes(5));
-  ASSERT_EQ(ok.err, nullptr);
-  EXPECT_EQ(ok.url, "https://h/x?X-Signed=1");
-  EXPECT_EQ(ok.signed_headers.Get("Host"), "h");
+  ASSERT_EQ(ok.error(), nullptr);
+  EXPECT_EQ(ok->url, "https://h/x?X-Signed=1");
+  EXPECT_EQ(ok->signed_headers.Get("Host"), "h");
   EXPECT_FALSE(run.r->IsPresigned());
   EXPECT_EQ(run.r->ExpireTime.count(), 0);
-  EXPECT_TRUE(run.r->Presign(std::chrono::minutes(5)).signed_headers.empty());
+  EXPECT_TRUE(run.r->Presign(std::chrono::minutes(5))->signed_headers.empty());
 }
 
 TEST(RequestTest, SetContextBindsTheHttpRequestAndRefusesNone) {
@@ -294,7 +294,7 @@ TEST(SanitizeHostTest, DropsADefaultPort) {
   for (const Case& c : cases) {
     http::HttpRequest r;
     r.Host = c.host;
-    r.URL = std::make_shared<http::Url>(http::ParseUrl(c.url).url);
+    r.URL = std::make_shared<http::Url>(http::ParseUrl(c.url).value());
     SanitizeHostForHeader(r);
     EXPECT_EQ(r.Host, c.want) << c.host << " " << c.url;
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/request/request.h"
 #include "objectstorage/http/errors.h"
 
@@ -112,9 +113,9 @@ bool shouldRetryError(const arvexerr::Err& err) {
 }  // namespace
 
 const arvexerr::ErrorPtr& timeoutErr() {
-  static const auto& err = *new arvexerr::ErrorPtr(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
       arvexerr::New("ResponseTimeout", "read on body has reached the timeout limit", nullptr));
-  return err;
+  return *err;
 }
 
 bool IsErrorRetryable(const arvexerr::Err& err) { return err && shouldRetryError(err); }

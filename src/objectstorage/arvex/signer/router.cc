@@ -1,5 +1,6 @@
 #include "objectstorage/arvex/signer/router.h"
 
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 #include "objectstorage/arvex/signer/torvaneiam/sign.h"
 #include "objectstorage/arvex/signer/v4/v4.h"
@@ -16,12 +17,12 @@ void Fail(request::Request& r, arvexerr::Err err) {
 }  // namespace
 
 SignerTable& DefaultSignerHandlerForProviderType() {
-  static auto& table = *new SignerTable{
+  static base::NoDestructor<SignerTable> table({
       {"", v4::SignRequestHandler()},
       {"oauth", torvaneiam::SignRequestHandler()},
       {"v4", v4::SignRequestHandler()},
-  };
-  return table;
+  });
+  return *table;
 }
 
 void requestSignerRouter::delegateRequestToSigner(request::Request& r) const {
@@ -61,8 +62,8 @@ request::NamedHandler defaultRequestSignerRouter() {
 }
 
 const request::NamedHandler& SignRequestHandler() {
-  static const auto& handler = *new request::NamedHandler(defaultRequestSignerRouter());
-  return handler;
+  static const base::NoDestructor<request::NamedHandler> handler(defaultRequestSignerRouter());
+  return *handler;
 }
 
 }  // namespace objectstorage::signer

@@ -25,7 +25,7 @@ Routed Route(std::shared_ptr<credentials::Credentials> creds, bool debug = true)
   r.ClientInfo.ServiceName = "svc";
   r.HTTPRequest = std::make_shared<http::HttpRequest>();
   r.HTTPRequest->Method = "GET";
-  r.HTTPRequest->URL = std::make_shared<http::Url>(http::ParseUrl("https://h.example/").url);
+  r.HTTPRequest->URL = std::make_shared<http::Url>(http::ParseUrl("https://h.example/").value());
   SignRequestHandler().Fn(r);
   return {r.Error ? r.Error->Error() : "", r.HTTPRequest->Header.Get("Authorization"),
           logger->Texts()};

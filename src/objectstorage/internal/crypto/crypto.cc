@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include "base/encoding.h"
+#include "base/no_destructor.h"
 
 namespace objectstorage::crypto {
 
@@ -57,8 +58,8 @@ Loaded Load() {
 }
 
 const Loaded& Library() {
-  static const auto& loaded = *new Loaded(Load());
-  return loaded;
+  static const base::NoDestructor<Loaded> loaded(Load());
+  return *loaded;
 }
 
 arvexerr::Err Failed(const char* what) {
@@ -111,7 +112,7 @@ Digest Hash::Sum() {
   return {std::string(reinterpret_cast<const char*>(out), size), nullptr};
 }
 
-std::string Digest::Hex() const { return base::HexEncode(bytes); }
+std::string Hex(const Digest& digest) { return base::HexEncode(*digest); }
 
 Digest SHA256(std::string_view data) {
   Hash h(Algorithm::kSHA256);

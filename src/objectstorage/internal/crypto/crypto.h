@@ -7,19 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 
 namespace objectstorage::crypto {
 
 enum class Algorithm { kSHA256, kMD5 };
 
-struct Digest {
-  std::string bytes;  // the raw digest; empty on failure
-  arvexerr::Err err;
+// The raw digest; empty on failure.
+using Digest = base::Result<std::string, arvexerr::Err>;
 
-  // The digest in lower-case hex.
-  std::string Hex() const;
-};
+// The digest in lower-case hex.
+std::string Hex(const Digest& digest);
 
 Digest SHA256(std::string_view data);
 Digest MD5(std::string_view data);

@@ -25,8 +25,8 @@ TEST(CryptoTest, DigestsOfKnownInputs) {
        "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.digest.err, nullptr) << c.name;
-    EXPECT_EQ(c.digest.Hex(), c.hex) << c.name;
+    EXPECT_EQ(c.digest.error(), nullptr) << c.name;
+    EXPECT_EQ(Hex(c.digest), c.hex) << c.name;
   }
 }
 
@@ -36,9 +36,9 @@ TEST(CryptoTest, AHashFedInPartsEqualsTheWhole) {
   h.Write("");
   h.Write("bc");
   Digest d = h.Sum();
-  EXPECT_EQ(d.bytes, SHA256("abc").bytes);
-  EXPECT_EQ(d.bytes.size(), 32u);
-  EXPECT_NE(h.Sum().err, nullptr);
+  EXPECT_EQ(*d, SHA256("abc").value());
+  EXPECT_EQ(d->size(), 32u);
+  EXPECT_NE(h.Sum().error(), nullptr);
 }
 
 }  // namespace

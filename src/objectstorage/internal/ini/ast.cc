@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/no_destructor.h"
+
 namespace objectstorage::ini {
 
 Token newToken(TokenType t, std::vector<char32_t> raw, ini::ValueType v) {
@@ -45,13 +47,13 @@ AST newAST(ASTKind kind, AST root, std::vector<AST> others) {
 }
 
 const AST& Start() {
-  static const auto& start = *new AST(newAST(ASTKindStart, AST{}));
-  return start;
+  static const base::NoDestructor<AST> start(newAST(ASTKindStart, AST{}));
+  return *start;
 }
 
 const Token& emptyToken() {
-  static const auto& token = *new Token(newToken(TokenNone, {}, NoneType));
-  return token;
+  static const base::NoDestructor<Token> token(newToken(TokenNone, {}, NoneType));
+  return *token;
 }
 
 }  // namespace objectstorage::ini

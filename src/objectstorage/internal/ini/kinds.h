@@ -69,8 +69,10 @@ enum numberFormat : std::int64_t {
 
 // The names, by value; an empty text where a value has none.
 inline constexpr std::array<std::string_view, 12> kASTKindNames = {
-    "none", "start", "expr", "", "stmt", "skip", "expr_stmt", "section_stmt",
-    "nested_section_stmt", "", "comment", "completed_stmt"};
+    "none",      "start",        "expr",
+    "",          "stmt",         "skip",
+    "expr_stmt", "section_stmt", "nested_section_stmt",
+    "",          "comment",      "completed_stmt"};
 inline constexpr std::array<std::string_view, 8> kTokenTypeNames = {
     "none", "literal", "sep", "comma", "op", "ws", "newline", "comment"};
 inline constexpr std::array<std::string_view, 6> kValueTypeNames = {"NONE",   "FLOAT", "INT",

@@ -17,8 +17,8 @@ using ParseRow = std::array<ParseState, kTokenTypes>;
 inline constexpr std::array<ParseRow, kASTKinds> parseTable = [] {
   std::array<ParseRow, kASTKinds> t{};
   // A statement may begin: after the start, a skipped statement, a comment or a completed section.
-  constexpr ParseRow kBegin = {InvalidState,   StatementState, OpenScopeState, InvalidState,
-                               InvalidState,   SkipTokenState, SkipTokenState, CommentState};
+  constexpr ParseRow kBegin = {InvalidState, StatementState, OpenScopeState, InvalidState,
+                               InvalidState, SkipTokenState, SkipTokenState, CommentState};
   t[ASTKindStart] = kBegin;
   t[ASTKindStart][TokenNone] = TerminalState;
   t[ASTKindSkipStatement] = kBegin;
@@ -27,10 +27,10 @@ inline constexpr std::array<ParseRow, kASTKinds> parseTable = [] {
   t[ASTKindCommentStatement][TokenNone] = MarkCompleteState;
   t[ASTKindCompletedSectionStatement] = kBegin;
   t[ASTKindCompletedSectionStatement][TokenNone] = MarkCompleteState;
-  t[ASTKindExpr] = {MarkCompleteState, ValueState, OpenScopeState, InvalidState,
-                    StatementPrimeState, ValueState, SkipState, CommentState};
-  t[ASTKindEqualExpr] = {InvalidState, ValueState, InvalidState, InvalidState,
-                         InvalidState, SkipTokenState, SkipState, InvalidState};
+  t[ASTKindExpr] = {MarkCompleteState,   ValueState, OpenScopeState, InvalidState,
+                    StatementPrimeState, ValueState, SkipState,      CommentState};
+  t[ASTKindEqualExpr] = {InvalidState, ValueState,     InvalidState, InvalidState,
+                         InvalidState, SkipTokenState, SkipState,    InvalidState};
   t[ASTKindStatement] = {MarkCompleteState, SectionState,   CloseScopeState, InvalidState,
                          InvalidState,      SkipTokenState, SkipTokenState,  CommentState};
   t[ASTKindExprStatement] = {TerminalState, ValueState, OpenScopeState,    SkipState,

@@ -12,18 +12,18 @@ TEST(ParseTableTest, EveryCell) {
                        M = MarkCompleteState, T = TerminalState;
   // Columns: none, literal, sep, comma, op, ws, newline, comment.
   const std::array<ParseRow, kASTKinds> want = {{
-      {I, I, I, I, I, I, I, I},          // none: no row
-      {T, St, O, I, I, ST, ST, Co},      // start
-      {M, V, O, I, SP, V, Sk, Co},       // expr
-      {I, V, I, I, I, ST, Sk, I},        // equal expr
-      {M, Se, C, I, I, ST, ST, Co},      // statement
-      {T, St, O, I, I, ST, ST, Co},      // skip
-      {T, V, O, Sk, V, V, M, Co},        // expr statement
-      {I, Se, C, I, Se, Se, ST, I},      // section statement
-      {I, I, I, I, I, I, I, I},          // nested section: no row
-      {I, I, I, I, I, I, I, I},          // completed nested section: no row
-      {M, St, O, I, I, ST, ST, Co},      // comment
-      {M, St, O, I, I, ST, ST, Co},      // completed section
+      {I, I, I, I, I, I, I, I},      // none: no row
+      {T, St, O, I, I, ST, ST, Co},  // start
+      {M, V, O, I, SP, V, Sk, Co},   // expr
+      {I, V, I, I, I, ST, Sk, I},    // equal expr
+      {M, Se, C, I, I, ST, ST, Co},  // statement
+      {T, St, O, I, I, ST, ST, Co},  // skip
+      {T, V, O, Sk, V, V, M, Co},    // expr statement
+      {I, Se, C, I, Se, Se, ST, I},  // section statement
+      {I, I, I, I, I, I, I, I},      // nested section: no row
+      {I, I, I, I, I, I, I, I},      // completed nested section: no row
+      {M, St, O, I, I, ST, ST, Co},  // comment
+      {M, St, O, I, I, ST, ST, Co},  // completed section
   }};
   int cells = 0;
   for (std::size_t k = 0; k < kASTKinds; ++k) {
@@ -39,9 +39,12 @@ TEST(ParseTableTest, EveryCell) {
 
 TEST(ParseTableTest, PairsOutsideTheTableAreInvalid) {
   const std::pair<std::int64_t, std::int64_t> cases[] = {
-      {ASTKindEqualExpr, TokenOp}, {ASTKindNestedSectionStatement, TokenLit},
-      {ASTKindNone, TokenNone},    {12, TokenLit},
-      {-1, TokenLit},              {ASTKindStart, 8},
+      {ASTKindEqualExpr, TokenOp},
+      {ASTKindNestedSectionStatement, TokenLit},
+      {ASTKindNone, TokenNone},
+      {12, TokenLit},
+      {-1, TokenLit},
+      {ASTKindStart, 8},
       {ASTKindStart, -1},
   };
   for (const auto& [kind, token] : cases) {

@@ -1,6 +1,7 @@
+#include "objectstorage/startup.h"
+
 #include "objectstorage/internal/ini/parse_table.h"
 #include "objectstorage/internal/startup/keep.h"
-#include "objectstorage/startup.h"
 
 namespace objectstorage::ini {
 

@@ -1,6 +1,7 @@
 #include "objectstorage/internal/s3err/error.h"
 
 #include "base/format.h"
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/request/request.h"
 
 namespace objectstorage::s3err {
@@ -18,14 +19,14 @@ std::shared_ptr<const RequestFailure> NewRequestFailure(arvexerr::RequestFailure
 }
 
 const request::NamedHandler& RequestFailureWrapperHandler() {
-  static const auto& handler = *new request::NamedHandler{
+  static const base::NoDestructor<request::NamedHandler> handler(
       "arvexsdk.s3.errorHandler", [](request::Request& r) {
         arvexerr::RequestFailurePtr failure = arvexerr::As<arvexerr::RequestFailure>(r.Error);
         if (!failure) return;
         std::string hostID = r.HTTPResponse ? r.HTTPResponse->Header.Get("X-Amz-Id-2") : "";
         r.Error = NewRequestFailure(std::move(failure), std::move(hostID));
-      }};
-  return handler;
+      });
+  return *handler;
 }
 
 }  // namespace objectstorage::s3err

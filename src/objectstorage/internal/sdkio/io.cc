@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/no_destructor.h"
+
 namespace objectstorage::sdkio {
 
 const arvexerr::Err& EndOfStream() {
-  static const auto& eof = *new arvexerr::Err(arvexerr::NewPlain("EOF"));
-  return eof;
+  static const base::NoDestructor<arvexerr::Err> eof(arvexerr::NewPlain("EOF"));
+  return *eof;
 }
 
 ReadAllResult ReadAll(Reader& reader) {
@@ -16,10 +18,10 @@ ReadAllResult ReadAll(Reader& reader) {
   char buffer[4096];
   while (true) {
     ReadResult r = reader.Read(buffer);
-    data.append(buffer, r.n);
-    if (r.err) {
-      if (r.err == EndOfStream()) return data;
-      return {std::move(data), r.err};
+    data.append(buffer, *r);
+    if (!r.ok()) {
+      if (r.error() == EndOfStream()) return data;
+      return {std::move(data), r.error()};
     }
   }
 }

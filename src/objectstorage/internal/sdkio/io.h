@@ -32,15 +32,11 @@ std::shared_ptr<T> As(const StreamPtr& stream) {
   return std::dynamic_pointer_cast<T>(stream);
 }
 
-struct ReadResult {
-  size_t n = 0;
-  arvexerr::Err err;  // EndOfStream() once nothing is left
-};
-
-struct SeekResult {
-  std::int64_t position = 0;
-  arvexerr::Err err;
-};
+// The count of bytes read, which may be non-zero beside an error; the error is EndOfStream() once
+// nothing is left.
+using ReadResult = base::Result<size_t, arvexerr::Err>;
+// The position after the seek.
+using SeekResult = base::Result<std::int64_t, arvexerr::Err>;
 
 class Reader : public virtual Stream {
  public:

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "base/no_destructor.h"
+
 namespace objectstorage::sdkrand {
 
 std::uint64_t lockedSource::Next() {
@@ -30,8 +32,8 @@ void lockedSource::Seed(std::int64_t seed) {
 }
 
 lockedSource& SeededRand() {
-  static auto& source = *new lockedSource();
-  return source;
+  static base::NoDestructor<lockedSource> source;
+  return *source;
 }
 
 }  // namespace objectstorage::sdkrand

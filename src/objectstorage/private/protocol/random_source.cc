@@ -1,5 +1,6 @@
 #include "objectstorage/private/protocol/random_source.h"
 
+#include "base/no_destructor.h"
 #include "base/random.h"
 
 namespace objectstorage::protocol {
@@ -10,8 +11,9 @@ sdkio::ReadResult SecureRandomReader::Read(std::span<char> buffer) {
 }
 
 std::shared_ptr<sdkio::Reader>& RandReader() {
-  static auto& reader = *new std::shared_ptr<sdkio::Reader>(std::make_shared<SecureRandomReader>());
-  return reader;
+  static base::NoDestructor<std::shared_ptr<sdkio::Reader>> reader(
+      std::make_shared<SecureRandomReader>());
+  return *reader;
 }
 
 }  // namespace objectstorage::protocol

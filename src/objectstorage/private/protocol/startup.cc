@@ -1,6 +1,7 @@
+#include "objectstorage/startup.h"
+
 #include "objectstorage/internal/startup/keep.h"
 #include "objectstorage/private/protocol/host.h"
-#include "objectstorage/startup.h"
 
 namespace objectstorage::protocol {
 

@@ -22,19 +22,19 @@ CopyResult copySeekableBody(const Writer& destination, const sdkio::StreamPtr& b
   auto reader = sdkio::As<sdkio::Reader>(body);
   if (!seeker || !reader) return {0, arvexerr::NewPlain("the body cannot be read and rewound")};
   sdkio::SeekResult start = seeker->Seek(0, sdkio::SeekCurrent);
-  if (start.err) return {0, start.err};
+  if (!start.ok()) return {0, start.error()};
   std::int64_t copied = 0;
   std::array<char, 32 * 1024> buffer;
   while (true) {
     sdkio::ReadResult read = reader->Read(buffer);
-    if (read.n > 0) {
-      destination(std::string_view(buffer.data(), read.n));
-      copied += static_cast<std::int64_t>(read.n);
+    if (*read > 0) {
+      destination(std::string_view(buffer.data(), *read));
+      copied += static_cast<std::int64_t>(*read);
     }
-    if (read.err == sdkio::EndOfStream()) break;
-    if (read.err) return {copied, read.err};
+    if (read.error() == sdkio::EndOfStream()) break;
+    if (!read.ok()) return {copied, read.error()};
   }
-  return {copied, seeker->Seek(start.position, sdkio::SeekStart).err};
+  return {copied, seeker->Seek(*start, sdkio::SeekStart).error()};
 }
 
 void contentMD5(request::Request& r) {
@@ -49,11 +49,11 @@ void contentMD5(request::Request& r) {
   crypto::Hash md5(crypto::Algorithm::kMD5);
   CopyResult copied = copySeekableBody([&md5](std::string_view data) { md5.Write(data); }, r.Body);
   crypto::Digest sum = copied.ok() ? md5.Sum() : crypto::Digest{};
-  if (arvexerr::Err err = copied.ok() ? sum.err : copied.error()) {
+  if (arvexerr::Err err = copied.ok() ? sum.error() : copied.error()) {
     r.Error = arvexerr::New("ContentMD5", "failed to compute body MD5", err);
     return;
   }
-  r.HTTPRequest->Header.Set(kContentMD5, base::Base64Encode(sum.bytes));
+  r.HTTPRequest->Header.Set(kContentMD5, base::Base64Encode(*sum));
 }
 
 void computeBodyHashes(request::Request& r) {
@@ -75,14 +75,14 @@ void computeBodyHashes(request::Request& r) {
       r.Body);
   crypto::Digest md5Sum, sha256Sum;
   arvexerr::Err err = copied.error();
-  if (!err && md5) err = (md5Sum = md5->Sum()).err;
-  if (!err && sha256) err = (sha256Sum = sha256->Sum()).err;
+  if (!err && md5) err = (md5Sum = md5->Sum()).error();
+  if (!err && sha256) err = (sha256Sum = sha256->Sum()).error();
   if (err) {
     r.Error = arvexerr::New("BodyHashError", "failed to compute body hashes", err);
     return;
   }
-  if (md5) header.Set(kContentMD5, base::Base64Encode(md5Sum.bytes));
-  if (sha256) header.Set(kContentSHA256, sha256Sum.Hex());
+  if (md5) header.Set(kContentMD5, base::Base64Encode(*md5Sum));
+  if (sha256) header.Set(kContentSHA256, crypto::Hex(sha256Sum));
 }
 
 }  // namespace objectstorage::s3

@@ -53,8 +53,9 @@ TEST(S3BodyHashesTest, BothDigestsFromTheBodysPosition) {
   computeBodyHashes(*middle.r);
   const std::string tail = hundred.substr(10);
   EXPECT_EQ(middle.r->HTTPRequest->Header.Get("Content-Md5"),
-            base::Base64Encode(crypto::MD5(tail).bytes));
-  EXPECT_EQ(middle.r->HTTPRequest->Header.Get("X-Amz-Content-Sha256"), crypto::SHA256(tail).Hex());
+            base::Base64Encode(crypto::MD5(tail).value()));
+  EXPECT_EQ(middle.r->HTTPRequest->Header.Get("X-Amz-Content-Sha256"),
+            crypto::Hex(crypto::SHA256(tail)));
   EXPECT_EQ(middle.state->position, 10);
 }
 

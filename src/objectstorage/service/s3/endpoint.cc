@@ -47,30 +47,30 @@ void endpointHandler(request::Request& r) {
     return;
   }
   arn::ParsedResource parsed = getter->getEndpointARN();
-  if (parsed.err) {
-    r.Error = newInvalidARNError(nullptr, parsed.err);
+  if (!parsed.ok()) {
+    r.Error = newInvalidARNError(nullptr, parsed.error());
     return;
   }
-  resourceRequest resReq{parsed.resource, r};
+  resourceRequest resReq{*parsed, r};
   if (resReq.IsCrossPartition()) {
-    r.Error = newClientPartitionMismatchError(parsed.resource, r.ClientInfo.PartitionID,
-                                              clientRegion(r), nullptr);
+    r.Error = newClientPartitionMismatchError(*parsed, r.ClientInfo.PartitionID, clientRegion(r),
+                                              nullptr);
     return;
   }
   if (!resReq.AllowCrossRegion() && resReq.IsCrossRegion()) {
-    r.Error = newClientRegionMismatchError(parsed.resource, r.ClientInfo.PartitionID,
-                                           clientRegion(r), nullptr);
+    r.Error =
+        newClientRegionMismatchError(*parsed, r.ClientInfo.PartitionID, clientRegion(r), nullptr);
     return;
   }
   if (resReq.HasCustomEndpoint()) {
-    r.Error = newInvalidARNWithCustomEndpointError(parsed.resource, nullptr);
+    r.Error = newInvalidARNWithCustomEndpointError(*parsed, nullptr);
     return;
   }
-  if (auto accessPoint = std::dynamic_pointer_cast<const arn::AccessPointARN>(parsed.resource)) {
+  if (auto accessPoint = std::dynamic_pointer_cast<const arn::AccessPointARN>(*parsed)) {
     if (arvexerr::Err err = updateRequestAccessPointEndpoint(r, accessPoint)) r.Error = err;
     return;
   }
-  r.Error = newInvalidARNError(parsed.resource, nullptr);
+  r.Error = newInvalidARNError(*parsed, nullptr);
 }
 
 void updateBucketEndpointFromParams(request::Request& r) {
@@ -265,10 +265,10 @@ arvexerr::Err updateRequestEndpoint(request::Request& r, const std::string& endp
   std::string withScheme = endpoints::AddScheme(endpoint, arvex::BoolValue(r.Config.DisableSSL));
   http::UrlParse parsed =
       http::ParseUrl(withScheme + (r.Operation ? r.Operation->HTTPPath : std::string()));
-  if (parsed.err) {
-    return arvexerr::New("SerializationError", "failed to parse endpoint URL", parsed.err);
+  if (!parsed.ok()) {
+    return arvexerr::New("SerializationError", "failed to parse endpoint URL", parsed.error());
   }
-  *r.HTTPRequest->URL = std::move(parsed.url);
+  *r.HTTPRequest->URL = std::move(*parsed);
   return nullptr;
 }
 

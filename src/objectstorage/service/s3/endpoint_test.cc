@@ -278,17 +278,17 @@ TEST(S3EndpointTest, AccessPoints) {
 TEST(S3EndpointTest, ResourceNames) {
   ::objectstorage::arn::Parsed p =
       ::objectstorage::arn::Parse("arn:arvex:s3:us-west-2:123456789012:accesspoint:a:b");
-  ASSERT_EQ(p.err, nullptr);
-  EXPECT_EQ(p.arn.Partition, "arvex");
-  EXPECT_EQ(p.arn.Service, "s3");
-  EXPECT_EQ(p.arn.Region, "us-west-2");
-  EXPECT_EQ(p.arn.AccountID, "123456789012");
-  EXPECT_EQ(p.arn.Resource, "accesspoint:a:b");
-  EXPECT_EQ(p.arn.String(), "arn:arvex:s3:us-west-2:123456789012:accesspoint:a:b");
-  EXPECT_EQ(::objectstorage::arn::Parse("urn:a:b:c:d:e").err->Error(),
+  ASSERT_EQ(p.error(), nullptr);
+  EXPECT_EQ(p->Partition, "arvex");
+  EXPECT_EQ(p->Service, "s3");
+  EXPECT_EQ(p->Region, "us-west-2");
+  EXPECT_EQ(p->AccountID, "123456789012");
+  EXPECT_EQ(p->Resource, "accesspoint:a:b");
+  EXPECT_EQ(p->String(), "arn:arvex:s3:us-west-2:123456789012:accesspoint:a:b");
+  EXPECT_EQ(::objectstorage::arn::Parse("urn:a:b:c:d:e").error()->Error(),
             "arn: the text does not begin with \"arn:\"");
   auto ap = std::dynamic_pointer_cast<const arn::AccessPointARN>(
-      arn::ParseResource("arn:arvex:s3:r:1:accesspoint/a:b").resource);
+      arn::ParseResource("arn:arvex:s3:r:1:accesspoint/a:b").value());
   ASSERT_NE(ap, nullptr);
   EXPECT_EQ(ap->AccessPointName, "a:b");
   EXPECT_EQ(accessPointEndpointBuilder{ap}.hostPrefixLabelValues(),

@@ -63,8 +63,8 @@ arvexerr::Err computeKeyMD5(std::string_view keyHeader, std::string_view keyMD5H
   }
   if (!header.Get(keyMD5Header).empty()) return nullptr;
   crypto::Digest md5 = crypto::MD5(key);
-  if (md5.err) return md5.err;
-  header.Set(keyMD5Header, base::Base64Encode(md5.bytes));
+  if (!md5.ok()) return md5.error();
+  header.Set(keyMD5Header, base::Base64Encode(*md5));
   return nullptr;
 }
 

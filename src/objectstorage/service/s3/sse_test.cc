@@ -35,7 +35,9 @@ std::shared_ptr<request::Request> Request(const std::string& endpoint, const Key
   return r;
 }
 
-std::string MD5Base64(std::string_view text) { return base::Base64Encode(crypto::MD5(text).bytes); }
+std::string MD5Base64(std::string_view text) {
+  return base::Base64Encode(crypto::MD5(text).value());
+}
 
 TEST(S3CustomerKeyTest, KeysNeverTravelOverPlainHTTP) {
   const std::string http = "http://s3.us-west-2.arvex.example";

@@ -1,6 +1,7 @@
+#include "objectstorage/startup.h"
+
 #include "objectstorage/internal/startup/keep.h"
 #include "objectstorage/service/s3/values.h"
-#include "objectstorage/startup.h"
 
 namespace objectstorage::s3 {
 

@@ -2,29 +2,30 @@
 
 #include <re2/re2.h>
 
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/request/request.h"
 
 namespace objectstorage::s3 {
 
 const re2::RE2& reBucketLocation() {
-  static const auto& re = *new re2::RE2(R"(>([^<>]+)<\/Location)");
-  return re;
+  static const base::NoDestructor<re2::RE2> re(R"(>([^<>]+)<\/Location)");
+  return *re;
 }
 
 const re2::RE2& reDomain() {
-  static const auto& re = *new re2::RE2(R"(^[a-z0-9][a-z0-9\.\-]{1,61}[a-z0-9]$)");
-  return re;
+  static const base::NoDestructor<re2::RE2> re(R"(^[a-z0-9][a-z0-9\.\-]{1,61}[a-z0-9]$)");
+  return *re;
 }
 
 const re2::RE2& reIPAddress() {
-  static const auto& re = *new re2::RE2(R"(^(\d+\.){3}\d+$)");
-  return re;
+  static const base::NoDestructor<re2::RE2> re(R"(^(\d+\.){3}\d+$)");
+  return *re;
 }
 
 const arvexerr::Err& errSSERequiresSSL() {
-  static const auto& err =
-      *new arvexerr::Err(arvexerr::New("ConfigError", "cannot send SSE keys over HTTP.", nullptr));
-  return err;
+  static const base::NoDestructor<arvexerr::Err> err(
+      arvexerr::New("ConfigError", "cannot send SSE keys over HTTP.", nullptr));
+  return *err;
 }
 
 template <std::size_t N>

@@ -1,5 +1,6 @@
 #include "objectstorage/arvex/signer/torvaneiam/sign.h"
 
+#include "base/no_destructor.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 
 namespace objectstorage::torvaneiam {
@@ -46,21 +47,21 @@ void Sign(request::Request& r) {
 }
 
 const request::NamedHandler& SignRequestHandler() {
-  static const auto& handler =
-      *new request::NamedHandler{std::string(kHandlerName), request::HandlerFunc(Sign)};
-  return handler;
+  static const base::NoDestructor<request::NamedHandler> handler(std::string{kHandlerName},
+                                                                 request::HandlerFunc(Sign));
+  return *handler;
 }
 
 const arvexerr::ErrorPtr& errTokenTypeNotSet() {
-  static const auto& err = *new arvexerr::ErrorPtr(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
       arvexerr::New(std::string(kHandlerName), "Token Type Not Set", nullptr));
-  return err;
+  return *err;
 }
 
 const arvexerr::ErrorPtr& errAccessTokenNotSet() {
-  static const auto& err = *new arvexerr::ErrorPtr(
+  static const base::NoDestructor<arvexerr::ErrorPtr> err(
       arvexerr::New(std::string(kHandlerName), "Access Token Not Set", nullptr));
-  return err;
+  return *err;
 }
 
 }  // namespace objectstorage::torvaneiam

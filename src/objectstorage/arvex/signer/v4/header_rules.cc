@@ -1,5 +1,6 @@
 #include "objectstorage/arvex/signer/v4/header_rules.h"
 
+#include "base/no_destructor.h"
 #include "base/text.h"
 
 namespace objectstorage::v4 {
@@ -33,7 +34,7 @@ namespace {
 // The sets are made on first use and live as long as the process.
 const std::shared_ptr<const rule>& PinnedRule() {
   // clang-format off
-  static const auto& pinned = *new std::shared_ptr<const rule>(std::make_shared<rules>(std::vector<RulePtr>{
+  static const base::NoDestructor<std::shared_ptr<const rule>> pinned(std::make_shared<rules>(std::vector<RulePtr>{
       std::make_shared<whitelist>(std::make_shared<mapRule>(std::set<std::string, std::less<>>{
           "Cache-Control",
           "Content-Disposition",
@@ -79,25 +80,26 @@ const std::shared_ptr<const rule>& PinnedRule() {
       std::make_shared<patterns>(std::vector<std::string>{"X-Amz-Meta-"}),
   }));
   // clang-format on
-  return pinned;
+  return *pinned;
 }
 
 }  // namespace
 
 const rule& ignoredHeaders() {
-  static const auto& ignored = *new rules({std::make_shared<blacklist>(std::make_shared<mapRule>(
-      std::set<std::string, std::less<>>{"Authorization", "User-Agent", "X-Amzn-Trace-Id"}))});
-  return ignored;
+  static const base::NoDestructor<rules> ignored(
+      std::vector<RulePtr>{std::make_shared<blacklist>(std::make_shared<mapRule>(
+          std::set<std::string, std::less<>>{"Authorization", "User-Agent", "X-Amzn-Trace-Id"}))});
+  return *ignored;
 }
 
 const rule& pinnedHeaders() { return *PinnedRule(); }
 
 const rule& allowedQueryHoisting() {
-  static const auto& hoisting = *new inclusiveRules({
+  static const base::NoDestructor<inclusiveRules> hoisting(std::vector<RulePtr>{
       std::make_shared<blacklist>(PinnedRule()),
       std::make_shared<patterns>(std::vector<std::string>{"X-Amz-"}),
   });
-  return hoisting;
+  return *hoisting;
 }
 
 }  // namespace objectstorage::v4

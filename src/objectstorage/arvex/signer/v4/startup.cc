@@ -1,6 +1,7 @@
+#include "objectstorage/startup.h"
+
 #include "objectstorage/arvex/signer/v4/v4.h"
 #include "objectstorage/internal/startup/keep.h"
-#include "objectstorage/startup.h"
 
 namespace objectstorage::v4 {
 

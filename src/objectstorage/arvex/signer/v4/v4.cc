@@ -5,6 +5,7 @@
 
 #include "base/encoding.h"
 #include "base/format.h"
+#include "base/no_destructor.h"
 #include "base/text.h"
 #include "base/times.h"
 #include "objectstorage/arvex/signer/v4/header_rules.h"
@@ -110,8 +111,8 @@ crypto::Digest deriveSigningKey(std::string_view region, std::string_view servic
                                 std::string_view secret, TimePoint t) {
   crypto::Digest k = crypto::HMACSHA256("ARVEX4" + std::string(secret), formatShortTime(t));
   for (std::string_view data : {region, service, std::string_view("arvex4_request")}) {
-    if (k.err) return k;
-    k = crypto::HMACSHA256(k.bytes, data);
+    if (!k.ok()) return k;
+    k = crypto::HMACSHA256(*k, data);
   }
   return k;
 }
@@ -226,23 +227,23 @@ struct HashedBody {
 HashedBody makeSha256Reader(const sdkio::StreamPtr& body) {
   auto seeker = sdkio::As<sdkio::Seeker>(body);
   sdkio::SeekResult start = seeker->Seek(0, sdkio::SeekCurrent);
-  if (start.err) return {"", start.err};
+  if (!start.ok()) return {"", start.error()};
 
   arvexerr::Err read_err;
   crypto::Hash hash(crypto::Algorithm::kSHA256);
   if (auto reader = sdkio::As<sdkio::Reader>(body)) {
     sdkio::SeekResult length = arvex::SeekerLen(body);
-    bool bounded = !length.err && length.position >= 0;
-    std::int64_t left = length.position;
+    bool bounded = length.ok() && *length >= 0;
+    std::int64_t left = *length;
     char buffer[32 * 1024];
     while (!bounded || left > 0) {
       size_t want = sizeof buffer;
       if (bounded && left < static_cast<std::int64_t>(want)) want = static_cast<size_t>(left);
       sdkio::ReadResult r = reader->Read(std::span<char>(buffer, want));
-      hash.Write(std::string_view(buffer, r.n));
-      left -= static_cast<std::int64_t>(r.n);
-      if (r.err) {
-        if (r.err != sdkio::EndOfStream()) read_err = r.err;
+      hash.Write(std::string_view(buffer, *r));
+      left -= static_cast<std::int64_t>(*r);
+      if (!r.ok()) {
+        if (r.error() != sdkio::EndOfStream()) read_err = r.error();
         break;
       }
     }
@@ -250,10 +251,10 @@ HashedBody makeSha256Reader(const sdkio::StreamPtr& body) {
     read_err = arvexerr::NewPlain("request body cannot be read");
   }
   crypto::Digest digest = hash.Sum();
-  sdkio::SeekResult back = seeker->Seek(start.position, sdkio::SeekStart);
+  sdkio::SeekResult back = seeker->Seek(*start, sdkio::SeekStart);
   if (read_err) return {"", read_err};
-  if (digest.err) return {"", digest.err};
-  return {digest.Hex(), back.err};
+  if (!digest.ok()) return {"", digest.error()};
+  return {crypto::Hex(digest), back.error()};
 }
 
 }  // namespace
@@ -449,16 +450,16 @@ void signingCtx::buildCanonicalString() {
 
 void signingCtx::buildStringToSign() {
   stringToSign = Join({std::string(authHeaderPrefix), formatTime(Time), credentialString,
-                       crypto::SHA256(canonicalString).Hex()},
+                       crypto::Hex(crypto::SHA256(canonicalString))},
                       "\n");
 }
 
 arvexerr::Err signingCtx::buildSignature() {
   crypto::Digest key = deriveSigningKey(Region, ServiceName, credValues.SecretAccessKey, Time);
-  if (key.err) return key.err;
-  crypto::Digest sig = crypto::HMACSHA256(key.bytes, stringToSign);
-  if (sig.err) return sig.err;
-  signature = sig.Hex();
+  if (!key.ok()) return key.error();
+  crypto::Digest sig = crypto::HMACSHA256(*key, stringToSign);
+  if (!sig.ok()) return sig.error();
+  signature = crypto::Hex(sig);
   return nullptr;
 }
 
@@ -497,8 +498,6 @@ SignResult Signer::signWithBody(http::HttpRequest& r, const sdkio::StreamPtr& bo
                                 std::string_view service, std::string_view region,
                                 std::chrono::nanoseconds expiry, bool isPresign,
                                 TimePoint signTime) const {
-  Clock currentTime =
-      currentTimeFn ? currentTimeFn : Clock([] { return std::chrono::system_clock::now(); });
   if (!r.URL) return {{}, arvexerr::NewPlain("cannot sign a request without URL")};
 
   // What cannot be signed is refused before anything changes.
@@ -533,7 +532,7 @@ SignResult Signer::signWithBody(http::HttpRequest& r, const sdkio::StreamPtr& bo
   };
 
   if (ctx.isRequestSigned()) {
-    ctx.Time = currentTime();
+    ctx.Time = Clock->Now().ToTimePoint();
     ctx.handlePresignRemoval();
   }
 
@@ -585,10 +584,10 @@ Signer NewSigner(std::shared_ptr<credentials::Credentials> credentials,
 }
 
 void SignSDKRequest(request::Request& req) {
-  SignSDKRequestWithCurrentTime(req, [] { return std::chrono::system_clock::now(); });
+  SignSDKRequestWithCurrentTime(req, arvex::ClockValue(req.Config.Clock));
 }
 
-void SignSDKRequestWithCurrentTime(request::Request& req, const Clock& curTimeFn,
+void SignSDKRequestWithCurrentTime(request::Request& req, const base::Clock& clock,
                                    const std::vector<Option>& options) {
   if (req.Config.Credentials == credentials::AnonymousCredentials()) return;
   if (!req.Config.Credentials) {
@@ -605,7 +604,7 @@ void SignSDKRequestWithCurrentTime(request::Request& req, const Clock& curTimeFn
                           s.Debug = req.Config.LogLevel.Value();
                           s.Logger = req.Config.Logger;
                           s.DisableHeaderHoisting = req.NotHoist;
-                          s.currentTimeFn = curTimeFn;
+                          s.Clock = &clock;
                           // S3 paths are escaped once, as they are sent.
                           if (name == "s3") s.DisableURIPathEscaping = true;
                           // The request hands its body to the exchange itself.
@@ -613,7 +612,7 @@ void SignSDKRequestWithCurrentTime(request::Request& req, const Clock& curTimeFn
                         }});
   for (const Option& option : options) option(v4);
 
-  TimePoint now = curTimeFn();
+  const TimePoint now = clock.Now().ToTimePoint();
   SignResult signed_request = v4.signWithBody(*req.HTTPRequest, req.GetBody(), name, region,
                                               req.ExpireTime, req.ExpireTime.count() > 0, now);
   if (!signed_request.ok()) {
@@ -626,9 +625,9 @@ void SignSDKRequestWithCurrentTime(request::Request& req, const Clock& curTimeFn
 }
 
 const request::NamedHandler& SignRequestHandler() {
-  static const auto& handler =
-      *new request::NamedHandler{"v4.SignRequestHandler", request::HandlerFunc(SignSDKRequest)};
-  return handler;
+  static const base::NoDestructor<request::NamedHandler> handler(
+      "v4.SignRequestHandler", request::HandlerFunc(SignSDKRequest));
+  return *handler;
 }
 
 }  // namespace objectstorage::v4

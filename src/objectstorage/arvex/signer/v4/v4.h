@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/credentials/credentials.h"
@@ -32,7 +33,6 @@ inline constexpr char emptyStringSHA256[] =
 inline constexpr char unsignedPayloadDigest[] = "UNSIGNED-PAYLOAD";
 
 using TimePoint = std::chrono::system_clock::time_point;
-using Clock = std::function<TimePoint()>;
 
 // The values of every signed header but the host, by lower-case name; empty when none.
 using SignResult = base::Result<http::Header, arvexerr::Err>;
@@ -50,8 +50,8 @@ class Signer {
   bool DisableURIPathEscaping = false;
   // Header signing leaves the request's body alone.
   bool DisableRequestBodyOverwrite = false;
-  // The time of a signing again; the system clock when unset.
-  Clock currentTimeFn;
+  // The time of a signing again; it must outlive the signer.
+  const base::Clock* Clock = &base::Clock::System();
   // "UNSIGNED-PAYLOAD" instead of the body's digest, always sent in X-Amz-Content-Sha256 (but for
   // an S3 presign).
   bool UnsignedPayload = false;
@@ -79,12 +79,12 @@ using Option = std::function<void(Signer&)>;
 Signer NewSigner(std::shared_ptr<credentials::Credentials> credentials,
                  const std::vector<Option>& options = {});
 
-// Signs a request of the pipeline with the system clock: SignSDKRequestWithCurrentTime.
+// Signs a request of the pipeline with its configuration's clock: SignSDKRequestWithCurrentTime.
 void SignSDKRequest(request::Request& req);
 // Signs the request in place from its configuration and description, presigning when its
 // ExpireTime is positive; a failure goes to its Error. The anonymous credentials leave the
 // request unsigned; a configuration without credentials fails with "MissingCredentials".
-void SignSDKRequestWithCurrentTime(request::Request& req, const Clock& curTimeFn,
+void SignSDKRequestWithCurrentTime(request::Request& req, const base::Clock& clock,
                                    const std::vector<Option>& options = {});
 
 // "v4.SignRequestHandler", running SignSDKRequest.

@@ -17,7 +17,8 @@ namespace fake = support::objectstorage;
 // 2020-01-02T03:04:05Z. The expected signatures below were computed apart from this code, from
 // the algorithm's definition (SHA-256 and HMAC of a scripting language's standard library).
 const TimePoint kSignTime = std::chrono::system_clock::from_time_t(1577934245);
-const TimePoint kLaterTime = std::chrono::system_clock::from_time_t(1577934245 + 3600);
+const base::FixedClock kSignClock(base::Time::Unix(1577934245));
+const base::FixedClock kLaterClock(base::Time::Unix(1577934245 + 3600));
 
 std::shared_ptr<http::HttpRequest> NewRequest(
     const std::string& method, const std::string& url,
@@ -25,8 +26,8 @@ std::shared_ptr<http::HttpRequest> NewRequest(
   auto r = std::make_shared<http::HttpRequest>();
   r->Method = method;
   http::UrlParse parsed = http::ParseUrl(url);
-  EXPECT_EQ(parsed.err, nullptr) << url;
-  r->URL = std::make_shared<http::Url>(parsed.url);
+  EXPECT_EQ(parsed.error(), nullptr) << url;
+  r->URL = std::make_shared<http::Url>(*parsed);
   for (auto& [name, value] : headers) r->Header.Add(name, value);
   return r;
 }
@@ -42,7 +43,7 @@ struct Logged {
     signer.Debug = arvex::LogDebugWithSigning;
     signer.Logger = logger;
     // A request that carries an Authorization header is signed with the current time.
-    signer.currentTimeFn = [] { return kSignTime; };
+    signer.Clock = &kSignClock;
   }
 
   // The canonical string of the last signing, from its log entry.
@@ -99,10 +100,11 @@ TEST(SignerTest, TheHandlerSignsAnS3RequestWithItsBodyAndSessionToken) {
   auto req = std::make_shared<request::Request>();
   req->Config.WithCredentials(credentials::NewStaticCredentials("AKID", "SECRET", "TOKEN"))
       .WithRegion("us-east-1");
+  req->Config.Clock = &kSignClock;
   req->ClientInfo.ServiceName = "s3";
   req->HTTPRequest = NewRequest("PUT", "https://s3.us-east-1.arvex.example/bkt/k%20x");
   req->SetStringBody("hello");
-  SignSDKRequestWithCurrentTime(*req, [] { return kSignTime; });
+  SignSDKRequest(*req);
   ASSERT_EQ(req->Error, nullptr);
   const http::Header& h = req->HTTPRequest->Header;
   EXPECT_EQ(h.Get("X-Amz-Content-Sha256"),
@@ -116,7 +118,7 @@ TEST(SignerTest, TheHandlerSignsAnS3RequestWithItsBodyAndSessionToken) {
   EXPECT_EQ(req->SignedHeaderVals.size(), 3u);
   // The body was read for its digest and rewound; the handler never hands it over itself.
   char first;
-  EXPECT_EQ(sdkio::As<sdkio::Reader>(req->GetBody())->Read(std::span<char>(&first, 1)).n, 1u);
+  EXPECT_EQ(*sdkio::As<sdkio::Reader>(req->GetBody())->Read(std::span<char>(&first, 1)), 1u);
   EXPECT_EQ(first, 'h');
 }
 
@@ -202,7 +204,7 @@ TEST(SignerTest, CanonicalRequests) {
     EXPECT_EQ(logged.Canonical(), c.canonical) << c.name;
     EXPECT_EQ(r->Header.Get("X-Amz-Content-Sha256"), c.content_sha256) << c.name;
     if (body) {
-      EXPECT_EQ(sdkio::As<sdkio::Seeker>(body)->Seek(0, sdkio::SeekCurrent).position, 0);
+      EXPECT_EQ(*sdkio::As<sdkio::Seeker>(body)->Seek(0, sdkio::SeekCurrent), 0);
     }
   }
 }
@@ -304,7 +306,7 @@ TEST(SignerTest, TheRuleSets) {
 
 TEST(SignerTest, SigningAgainUsesTheCurrentTimeAndReplacesTheOldSignature) {
   Logged logged;
-  logged.signer.currentTimeFn = [] { return kLaterTime; };
+  logged.signer.Clock = &kLaterClock;
   auto r = NewRequest("GET", "https://h.example/");
   ASSERT_EQ(logged.signer.Sign(*r, nullptr, "s3", "us-east-1", kSignTime).error(), nullptr);
   std::string first = r->Header.Get("Authorization");
@@ -321,7 +323,7 @@ TEST(SignerTest, SigningAgainUsesTheCurrentTimeAndReplacesTheOldSignature) {
             nullptr);
   EXPECT_NE(p->URL->RawQuery.find("X-Amz-Security-Token=TOKEN"), std::string::npos);
   Logged without_token;
-  without_token.signer.currentTimeFn = [] { return kLaterTime; };
+  without_token.signer.Clock = &kLaterClock;
   ASSERT_EQ(
       without_token.signer.Presign(*p, nullptr, "s3", "r", std::chrono::seconds(60), kSignTime)
           .error(),
@@ -438,8 +440,8 @@ TEST(SignerTest, FailuresLeaveTheRequestUnsigned) {
     Signer signer = NewSigner(c.creds);
     auto r = NewRequest("PUT", "https://h.example/");
     http::UrlParse parsed = http::ParseUrl(c.url);
-    ASSERT_EQ(parsed.err, nullptr) << c.name;
-    *r->URL = parsed.url;
+    ASSERT_EQ(parsed.error(), nullptr) << c.name;
+    *r->URL = *parsed;
     r->URL->Opaque = c.opaque;
     const std::string raw_query = r->URL->RawQuery;
     SignResult result = signer.Sign(*r, c.body, "svc", "r", kSignTime);
@@ -500,7 +502,7 @@ TEST(SignerTest, AFailedSigningLeavesTheRequestAsItWas) {
   };
   for (const Case& c : cases) {
     Signer signer = NewSigner(c.creds);
-    signer.currentTimeFn = [] { return kLaterTime; };
+    signer.Clock = &kLaterClock;
     auto r = NewRequest("PUT", c.url, c.headers);
     r->URL->Opaque = c.opaque;
     const std::string before = Described(*r);
@@ -536,14 +538,14 @@ TEST(SignerTest, TheHandler) {
 
   // Anonymous credentials: nothing changes.
   auto anonymous = make(credentials::AnonymousCredentials(), "svc");
-  SignSDKRequestWithCurrentTime(*anonymous, [] { return kSignTime; });
+  SignSDKRequestWithCurrentTime(*anonymous, kSignClock);
   EXPECT_EQ(anonymous->Error, nullptr);
   EXPECT_TRUE(anonymous->HTTPRequest->Header.empty());
 
   // No credentials at all: an error, nothing signed.
   auto none = make(nullptr, "svc");
   none->SignedHeaderVals = {{"x", {"y"}}};
-  SignSDKRequestWithCurrentTime(*none, [] { return kSignTime; });
+  SignSDKRequestWithCurrentTime(*none, kSignClock);
   ASSERT_NE(none->Error, nullptr);
   EXPECT_EQ(none->Error->Error(), "MissingCredentials: request has no credentials");
   EXPECT_TRUE(none->SignedHeaderVals.empty());
@@ -563,7 +565,7 @@ TEST(SignerTest, TheHandler) {
     req->Config.WithRegion("us-east-1");
     auto logger = std::make_shared<fake::RecordingLogger>();
     req->Config.WithLogger(logger).WithLogLevel(arvex::LogDebugWithSigning);
-    SignSDKRequestWithCurrentTime(*req, [] { return kSignTime; });
+    SignSDKRequestWithCurrentTime(*req, kSignClock);
     ASSERT_EQ(req->Error, nullptr);
     EXPECT_NE(logger->Texts().at(0).find("GET\n" + c.path + "\n"), std::string::npos) << c.path;
     EXPECT_NE(req->HTTPRequest->Header.Get("Authorization").find(c.scope), std::string::npos);
@@ -573,7 +575,7 @@ TEST(SignerTest, TheHandler) {
   auto presigned = make(keys, "svc");
   presigned->ExpireTime = std::chrono::seconds(30);
   presigned->HTTPRequest->Header.Set("X-Amz-Foo", "1");
-  SignSDKRequestWithCurrentTime(*presigned, [] { return kSignTime; },
+  SignSDKRequestWithCurrentTime(*presigned, kSignClock,
                                 {[](Signer& s) { s.DisableHeaderHoisting = true; }});
   ASSERT_EQ(presigned->Error, nullptr);
   EXPECT_NE(presigned->HTTPRequest->URL->RawQuery.find("X-Amz-Expires=30"), std::string::npos);

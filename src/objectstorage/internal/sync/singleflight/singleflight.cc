@@ -44,7 +44,7 @@ void Group::call::Release() {
 
 Group::Group() : state_(std::make_shared<State>()) {}
 
-DoResult Group::Do(const std::string& key, const Function& fn) {
+Result Group::Do(const std::string& key, const Function& fn) {
   std::unique_lock<std::mutex> lock(state_->mu);
   if (!state_->m) state_->m.emplace();
   if (auto it = state_->m->find(key); it != state_->m->end()) {
@@ -52,7 +52,7 @@ DoResult Group::Do(const std::string& key, const Function& fn) {
     ++c->dups;
     lock.unlock();
     c->Wait();
-    return {c->val, c->err, true};
+    return {Answer{c->val, true}, c->err};
   }
   auto c = std::make_shared<call>();
   (*state_->m)[key] = c;
@@ -60,7 +60,7 @@ DoResult Group::Do(const std::string& key, const Function& fn) {
   doCall(state_, c, key, fn);
   lock.lock();
   bool shared = c->dups > 0;
-  return {c->val, c->err, shared};
+  return {Answer{c->val, shared}, c->err};
 }
 
 ResultQueuePtr Group::DoChan(const std::string& key, Function fn) {
@@ -93,14 +93,14 @@ void Group::Forget(const std::string& key) {
 
 void doCall(const std::shared_ptr<Group::State>& g, const std::shared_ptr<Group::call>& c,
             const std::string& key, const Function& fn) {
-  DoResult result = fn();
-  c->val = std::move(result.val);
-  c->err = std::move(result.err);
+  FunctionResult result = fn();
+  c->err = result.error();
+  c->val = std::move(result).value();
   c->Release();
 
   std::lock_guard<std::mutex> lock(g->mu);
   if (!c->forgotten && g->m) g->m->erase(key);
-  for (const ResultQueuePtr& ch : c->chans) ch->Send(Result{c->val, c->err, c->dups > 0});
+  for (const ResultQueuePtr& ch : c->chans) ch->Send(Result{Answer{c->val, c->dups > 0}, c->err});
 }
 
 }  // namespace objectstorage::singleflight

@@ -13,15 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 
 namespace objectstorage::singleflight {
 
-struct Result {
+struct Answer {
   std::any Val;
-  arvexerr::Err Err;
   bool Shared = false;  // the result went to more than one caller
 };
+// What a caller gets: the run's value and error, and whether they went to more than one caller.
+using Result = base::Result<Answer, arvexerr::Err>;
+// What the function of a run hands back.
+using FunctionResult = base::Result<std::any, arvexerr::Err>;
+using Function = std::function<FunctionResult()>;
 
 // A queue with room for one result. Delivery never blocks: the one result a call sends always
 // finds the slot free.
@@ -43,24 +48,14 @@ class ResultQueue {
 
 using ResultQueuePtr = std::shared_ptr<ResultQueue>;
 
-struct DoResult {
-  std::any val;
-  arvexerr::Err err;
-  bool shared = false;
-};
-
-using Function = std::function<DoResult()>;
-
 class Group {
  public:
   Group();
   Group(const Group&) = delete;
   Group& operator=(const Group&) = delete;
 
-  // Runs fn unless a run for the key is in flight, then waits for that run instead; `shared`
-  // says whether the result went to more than one caller. Only `val` and `err` of fn's result
-  // are used.
-  DoResult Do(const std::string& key, const Function& fn);
+  // Runs fn unless a run for the key is in flight, then waits for that run instead.
+  Result Do(const std::string& key, const Function& fn);
   // The same without waiting: the run starts on a thread of its own, and its result arrives in
   // the returned queue.
   ResultQueuePtr DoChan(const std::string& key, Function fn);

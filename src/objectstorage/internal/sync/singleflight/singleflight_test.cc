@@ -18,19 +18,19 @@ struct Gate {
     return [this, text] {
       ++runs;
       opened.wait();
-      return DoResult{text, nullptr};
+      return FunctionResult{text, nullptr};
     };
   }
 };
 
-std::string Text(const Result& r) { return std::any_cast<std::string>(r.Val); }
+std::string Text(const Result& r) { return std::any_cast<std::string>(r->Val); }
 
 TEST(GroupTest, DoRunsTheFunctionAlone) {
   Group g;
-  DoResult r = g.Do("k", [] { return DoResult{std::string("v"), arvexerr::NewPlain("e")}; });
-  EXPECT_EQ(std::any_cast<std::string>(r.val), "v");
-  EXPECT_EQ(r.err->Error(), "e");
-  EXPECT_FALSE(r.shared);
+  Result r = g.Do("k", [] { return FunctionResult{std::string("v"), arvexerr::NewPlain("e")}; });
+  EXPECT_EQ(std::any_cast<std::string>(r->Val), "v");
+  EXPECT_EQ(r.error()->Error(), "e");
+  EXPECT_FALSE(r->Shared);
 }
 
 TEST(GroupTest, CallersThatJoinShareOneRunAndAllSeeItShared) {
@@ -40,20 +40,22 @@ TEST(GroupTest, CallersThatJoinShareOneRunAndAllSeeItShared) {
   ResultQueuePtr second = g.DoChan("k", gate.Answer("two"));
   // A Do that joins waits for the same run.
   auto joined = std::async(std::launch::async, [&] { return g.Do("k", gate.Answer("three")); });
-  ResultQueuePtr other_key = g.DoChan("other", [] { return DoResult{std::string("x"), nullptr}; });
+  ResultQueuePtr other_key = g.DoChan("other", [] {
+    return FunctionResult{std::string("x"), nullptr};
+  });
   gate.open.set_value();
 
   Result a = *first->Receive(), b = *second->Receive();
   EXPECT_EQ(Text(a), "one");
   EXPECT_EQ(Text(b), "one");
-  EXPECT_TRUE(a.Shared);
-  EXPECT_TRUE(b.Shared);
-  DoResult c = joined.get();
+  EXPECT_TRUE(a->Shared);
+  EXPECT_TRUE(b->Shared);
+  Result c = joined.get();
   // The Do may have come after the run ended, and then ran on its own.
-  if (c.shared) {
-    EXPECT_EQ(std::any_cast<std::string>(c.val), "one");
+  if (c->Shared) {
+    EXPECT_EQ(std::any_cast<std::string>(c->Val), "one");
   }
-  EXPECT_FALSE(other_key->Receive()->Shared);
+  EXPECT_FALSE(other_key->Receive()->value().Shared);
 }
 
 TEST(GroupTest, ForgetLetsANewRunStartAndTheOldOneLeavesItAlone) {
@@ -70,7 +72,7 @@ TEST(GroupTest, ForgetLetsANewRunStartAndTheOldOneLeavesItAlone) {
   EXPECT_EQ(Text(*second->Receive()), "two");
   Result joined = *third->Receive();
   EXPECT_EQ(Text(joined), "two");
-  EXPECT_TRUE(joined.Shared);
+  EXPECT_TRUE(joined->Shared);
   EXPECT_EQ(gate1.runs, 1);
   EXPECT_EQ(gate2.runs, 1);
 }
@@ -81,19 +83,19 @@ TEST(GroupTest, AnAbandonedQueueStillTakesItsResult) {
   {
     ResultQueuePtr dropped = g.DoChan("k", [&ran] {
       ran.set_value();
-      return DoResult{std::string("v"), nullptr};
+      return FunctionResult{std::string("v"), nullptr};
     });
   }
   ran.get_future().wait();
   // Whether this call still joins the abandoned run or comes after it, it is answered.
-  DoResult r = g.Do("k", [] { return DoResult{std::string("w"), nullptr}; });
-  EXPECT_EQ(std::any_cast<std::string>(r.val), r.shared ? "v" : "w");
+  Result r = g.Do("k", [] { return FunctionResult{std::string("w"), nullptr}; });
+  EXPECT_EQ(std::any_cast<std::string>(r->Val), r->Shared ? "v" : "w");
 }
 
 TEST(ResultQueueTest, HoldsOneResultAndStopsWaitingWhenAsked) {
   ResultQueue q;
-  EXPECT_TRUE(q.Send(Result{std::string("a"), nullptr, false}));
-  EXPECT_FALSE(q.Send(Result{std::string("b"), nullptr, false}));
+  EXPECT_TRUE(q.Send(Result{Answer{std::string("a")}, nullptr}));
+  EXPECT_FALSE(q.Send(Result{Answer{std::string("b")}, nullptr}));
   EXPECT_EQ(Text(*q.Receive()), "a");
 
   std::atomic<bool> stop{false};

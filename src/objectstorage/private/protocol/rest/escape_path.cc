@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/encoding.h"
+#include "base/no_destructor.h"
 
 namespace objectstorage::rest {
 
@@ -18,8 +19,8 @@ std::string EscapePath(std::string_view path, bool encodeSep) {
 }
 
 const arvexerr::Err& errValueNotSet() {
-  static const auto& err = *new arvexerr::Err(arvexerr::NewPlain("value not set"));
-  return err;
+  static const base::NoDestructor<arvexerr::Err> err(arvexerr::NewPlain("value not set"));
+  return *err;
 }
 
 }  // namespace objectstorage::rest

@@ -1,6 +1,7 @@
+#include "objectstorage/startup.h"
+
 #include "objectstorage/internal/startup/keep.h"
 #include "objectstorage/private/protocol/rest/escape_path.h"
-#include "objectstorage/startup.h"
 
 namespace objectstorage::rest {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "objectstorage/arvex/arn/arn.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 
@@ -42,10 +43,8 @@ class otherResource final : public Resource {
   ARN arn_;
 };
 
-struct ParsedResource {
-  std::shared_ptr<const Resource> resource;
-  arvexerr::Err err;  // the text is no resource name
-};
+// The error says the text is no resource name.
+using ParsedResource = base::Result<std::shared_ptr<const Resource>, arvexerr::Err>;
 
 // The resource that the text names: an AccessPointARN for "accesspoint" and a non-empty name,
 // else an otherResource.
