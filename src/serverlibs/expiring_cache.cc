@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/no_destructor.h"
+
 namespace serverlibs {
 namespace {
 
@@ -72,8 +74,8 @@ class Timer {
 };
 
 Timer& TheTimer() {
-  static Timer& timer = *new Timer();
-  return timer;
+  static base::NoDestructor<Timer> timer;
+  return *timer;
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST(ExpiringCache, AnEntryLivesTheDefaultExpiryFromItsLastStore) {
     std::string found;
   };
   const Case cases[] = {
-      {minutes(59), false, "crn:1"},    {minutes(61), false, "<absent>"},
-      {minutes(50), true, "crn:1"},     {minutes(109), false, "crn:1"},
+      {minutes(59), false, "crn:1"},     {minutes(61), false, "<absent>"},
+      {minutes(50), true, "crn:1"},      {minutes(109), false, "crn:1"},
       {minutes(111), false, "<absent>"},
   };
   for (const Case& c : cases) {
@@ -66,7 +66,8 @@ TEST(ExpiringCache, StoresReplaceAndRemovalsOfMissingKeysDoNothing) {
 // Clean-up tasks run for the rest of the process, so what they touch is never destroyed.
 template <class Done>
 bool Eventually(Done done) {
-  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return done();
 }
 

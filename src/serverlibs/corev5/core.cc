@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "base/no_destructor.h"
 #include "core/datetime.h"
 
 namespace serverlibs::corev5 {
@@ -24,18 +25,18 @@ base::Error Validator::Report(const std::vector<std::string>& lines) {
 }
 
 const re2::RE2& redirectsErrorRe() {
-  static const auto& pattern = *new re2::RE2(R"(stopped after \d+ redirects\z)");
-  return pattern;
+  static const base::NoDestructor<re2::RE2> pattern(R"(stopped after \d+ redirects\z)");
+  return *pattern;
 }
 
 const re2::RE2& schemeErrorRe() {
-  static const auto& pattern = *new re2::RE2(R"(unsupported protocol scheme)");
-  return pattern;
+  static const base::NoDestructor<re2::RE2> pattern(R"(unsupported protocol scheme)");
+  return *pattern;
 }
 
 const re2::RE2& re() {
-  static const auto& pattern = *new re2::RE2(R"((?s)\[(\S*)\])");
-  return pattern;
+  static const base::NoDestructor<re2::RE2> pattern(R"((?s)\[(\S*)\])");
+  return *pattern;
 }
 
 void StartUp(const base::Clock& clock) {

@@ -8,20 +8,20 @@
 #include <mutex>
 #include <optional>
 
+#include "base/no_destructor.h"
 #include "core/datetime.h"
 
 namespace serverlibs::corev5 {
 namespace {
 
 base::FixedClock& TestClock() {
-  static base::FixedClock& clock =
-      *new base::FixedClock(base::Time::Date(2021, 3, 4, 5, 6, 7, 0, 0));
-  return clock;
+  static base::NoDestructor<base::FixedClock> clock(base::Time::Date(2021, 3, 4, 5, 6, 7, 0, 0));
+  return *clock;
 }
 
 std::vector<std::string_view>& LayoutsBefore() {
-  static auto& layouts = *new std::vector<std::string_view>();
-  return layouts;
+  static base::NoDestructor<std::vector<std::string_view>> layouts;
+  return *layouts;
 }
 
 // The start-up runs once per process, as in the program.

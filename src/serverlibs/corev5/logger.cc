@@ -9,7 +9,7 @@ core::OutputLogger& SDKLoggerImpl::LineLogger(std::once_flag& init, core::Output
                                               std::FILE* stream) {
   std::call_once(init, [&] {
     if (given != nullptr) return;
-    made = core::NewDatedOutput(stream, [clock = clock_] { return clock->Now(); });
+    made = core::NewDatedOutput(stream, *clock_);
     given = made.get();
   });
   return *given;

@@ -14,12 +14,12 @@
 namespace serverlibs::corev5 {
 
 // The request core's levels: 0 none, 1 error, 2 warning, 3 information, 4 debug.
-using core::LogLevel;
 using core::LevelDebug;
 using core::LevelError;
 using core::LevelInfo;
 using core::LevelNone;
 using core::LevelWarn;
+using core::LogLevel;
 
 // The values that fill a format's verbs: logger.Error("%d items", {3}).
 using Inserts = std::initializer_list<base::FormatArg>;

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "base/no_destructor.h"
+
 namespace serverlibs::policy {
 namespace {
 
@@ -24,13 +26,13 @@ std::vector<MetName> SortedMapKeys(const MetsMap& mets) {
 }
 
 const MetsMap& clientMetsMapTemplate() {
-  static const MetsMap& mets = *new MetsMap(FromNames(kClientMetNames));
-  return mets;
+  static const base::NoDestructor<MetsMap> mets(FromNames(kClientMetNames));
+  return *mets;
 }
 
 const MetsMap& pdpCacheMetsMapTemplate() {
-  static const MetsMap& mets = *new MetsMap(FromNames(kPdpCacheMetNames));
-  return mets;
+  static const base::NoDestructor<MetsMap> mets(FromNames(kPdpCacheMetNames));
+  return *mets;
 }
 
 }  // namespace serverlibs::policy

@@ -44,9 +44,9 @@ inline constexpr std::array<std::string_view, 16> kClientMetNames{
 
 // The policy-decision cache's metrics.
 inline constexpr std::array<std::string_view, 13> kPdpCacheMetNames{
-    "Hits",    "Misses",      "MissExpired",  "MissNotFound", "Inserts",
-    "Refreshed", "Evicted",   "EvictLowUse",  "EvictExpired", "Capacity",
-    "Entries", "CacheErrors", "CacheMetsErrors",
+    "Hits",      "Misses",      "MissExpired",     "MissNotFound", "Inserts",
+    "Refreshed", "Evicted",     "EvictLowUse",     "EvictExpired", "Capacity",
+    "Entries",   "CacheErrors", "CacheMetsErrors",
 };
 
 // The two templates, made from the names above on first use.

@@ -1,8 +1,9 @@
 #include "serverlibs/proto/registry.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+
+#include "base/process.h"
 
 namespace serverlibs::proto {
 namespace {
@@ -12,10 +13,9 @@ namespace {
 constinit std::array<const File*, 8> registered{};
 constinit size_t registered_count = 0;
 
+// A clash among the program's own schema files: a damaged build.
 [[noreturn]] void Stop(const char* what, std::string_view name) {
-  std::fprintf(stderr, "protocol buffers: %s \"%.*s\"\n", what, static_cast<int>(name.size()),
-               name.data());
-  std::abort();
+  base::Stop("protocol buffers: " + std::string(what) + " \"" + std::string(name) + "\"");
 }
 
 template <class T>
@@ -51,7 +51,8 @@ void Register(const File& file) {
       Stop("a second registration of the type", type.full_name);
     }
   }
-  if (registered_count == registered.size()) Stop("no room in the registry for the file", file.path);
+  if (registered_count == registered.size())
+    Stop("no room in the registry for the file", file.path);
   registered[registered_count++] = &file;
 }
 

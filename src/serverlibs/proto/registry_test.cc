@@ -50,8 +50,10 @@ TEST(ProtoRegistryDeathTest, ASecondFileWithARegisteredNameStopsTheProcess) {
   constexpr static File kOther{"other.proto", kNoDescription, {}, kClash};
   constexpr static File kSamePath{"palette.proto", kNoDescription, {}, {}};
   Register(kPalette);
-  EXPECT_DEATH(Register(kOther), "a second registration of the type \"paint.v1.Colour\"");
-  EXPECT_DEATH(Register(kSamePath), "a second registration of the file \"palette.proto\"");
+  EXPECT_EXIT(Register(kOther), ::testing::ExitedWithCode(2),
+              "^protocol buffers: a second registration of the type \"paint.v1.Colour\"\n$");
+  EXPECT_EXIT(Register(kSamePath), ::testing::ExitedWithCode(2),
+              "^protocol buffers: a second registration of the file \"palette.proto\"\n$");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "base/no_destructor.h"
+
 namespace serverlibs::shared {
 
 namespace {
@@ -13,8 +15,8 @@ struct Package {
 constinit AccountCache* theCache = nullptr;
 
 Package& ThePackage() {
-  static Package& package = *new Package();
-  return package;
+  static base::NoDestructor<Package> package;
+  return *package;
 }
 
 constexpr std::string_view kComponent = "AccountCache";
@@ -46,8 +48,8 @@ const ContextPtr& myCtx() { return ThePackage().myCtx; }
 AccountCache* accntCache() { return theCache; }
 
 std::shared_mutex& mux() {
-  static std::shared_mutex& lock = *new std::shared_mutex();
-  return lock;
+  static base::NoDestructor<std::shared_mutex> lock;
+  return *lock;
 }
 
 std::shared_ptr<Logger> getLogger(const ContextPtr& context) {
@@ -104,8 +106,8 @@ std::pair<AccountRecord, bool> myCache::GetAccountRecord(const ContextPtr& conte
   if (std::optional<std::any> value = cacheInstance_->Get(RecordKey(account))) {
     if (const auto* record = std::any_cast<AccountRecord>(&*value)) found = {*record, true};
   }
-  logger->Info("Exit GetAccountRecord", {RecordField("accountRecord", found.first),
-                                         Field::Bool("isPresent", found.second)});
+  logger->Info("Exit GetAccountRecord",
+               {RecordField("accountRecord", found.first), Field::Bool("isPresent", found.second)});
   return found;
 }
 
@@ -122,9 +124,8 @@ void myCache::Flush(const ContextPtr& context) {
   logger->Info("Entry Flush", {Field::Int("Number of entries",
                                           static_cast<std::int64_t>(cacheInstance_->ItemCount()))});
   cacheInstance_->Flush();
-  logger->Info("Exit Flush",
-               {Field::Int("Number of entries after cleanup",
-                           static_cast<std::int64_t>(cacheInstance_->ItemCount()))});
+  logger->Info("Exit Flush", {Field::Int("Number of entries after cleanup",
+                                         static_cast<std::int64_t>(cacheInstance_->ItemCount()))});
 }
 
 AccountCache* createAccountCache() {

@@ -57,26 +57,34 @@ class AccountCacheTest : public ::testing::Test {
 
 TEST_F(AccountCacheTest, ANeverStoredInstanceCRNIsAbsentAndSaidSo) {
   EXPECT_EQ(cache_.GetInstanceCRN(nullptr, "a1"), std::make_pair(std::string(), false));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Line(R"("msg":"Entry GetInstanceCRN","component":"AccountCache","Account Key":"a1")"),
-                         Line(R"("msg":"Exit GetInstanceCRN","component":"AccountCache","instanceCRN":"","isPresent":false)"),
-                     }));
+  EXPECT_EQ(
+      Lines(),
+      (std::vector<std::string>{
+          Line(R"("msg":"Entry GetInstanceCRN","component":"AccountCache","Account Key":"a1")"),
+          Line(
+              R"("msg":"Exit GetInstanceCRN","component":"AccountCache","instanceCRN":"","isPresent":false)"),
+      }));
 }
 
 TEST_F(AccountCacheTest, DeletingTheRecordRemovesBothKeysInTwoSteps) {
   cache_.PutInstanceCRN(nullptr, "a1", "crn:v1:a1");
   cache_.PutAccountRecord(nullptr, "a1", AccountRecord{});
-  EXPECT_EQ(Masked(sink_.lines)[0],
-            Line(R"("msg":"Entry PutInstanceCRN","component":"AccountCache","Account Key":"a1","Instance CRN":"crn:v1:a1")"));
+  EXPECT_EQ(
+      Masked(sink_.lines)[0],
+      Line(
+          R"("msg":"Entry PutInstanceCRN","component":"AccountCache","Account Key":"a1","Instance CRN":"crn:v1:a1")"));
   EXPECT_EQ(store_.ItemCount(), 2u);
   Lines();
   cache_.DeleteAccountRecord(nullptr, "a1");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Line(R"("msg":"Entry DeleteAccountRecord","component":"AccountCache","Account Key":"a1")"),
-                         Line(R"("msg":"Entry DeleteInstanceCRN","component":"AccountCache","Account Key":"a1")"),
-                         Line(R"("msg":"Exit DeleteInstanceCRN","component":"AccountCache")"),
-                         Line(R"("msg":"Exit DeleteAccountRecord","component":"AccountCache")"),
-                     }));
+  EXPECT_EQ(
+      Lines(),
+      (std::vector<std::string>{
+          Line(
+              R"("msg":"Entry DeleteAccountRecord","component":"AccountCache","Account Key":"a1")"),
+          Line(R"("msg":"Entry DeleteInstanceCRN","component":"AccountCache","Account Key":"a1")"),
+          Line(R"("msg":"Exit DeleteInstanceCRN","component":"AccountCache")"),
+          Line(R"("msg":"Exit DeleteAccountRecord","component":"AccountCache")"),
+      }));
   EXPECT_EQ(store_.ItemCount(), 0u);
 }
 
@@ -100,10 +108,13 @@ TEST_F(AccountCacheTest, FlushCountsExpiredEntriesToo) {
   ASSERT_FALSE(cache_.GetInstanceCRN(nullptr, "old").second);
   Lines();
   cache_.Flush(nullptr);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Line(R"("msg":"Entry Flush","component":"AccountCache","Number of entries":3)"),
-                         Line(R"("msg":"Exit Flush","component":"AccountCache","Number of entries after cleanup":0)"),
-                     }));
+  EXPECT_EQ(
+      Lines(),
+      (std::vector<std::string>{
+          Line(R"("msg":"Entry Flush","component":"AccountCache","Number of entries":3)"),
+          Line(
+              R"("msg":"Exit Flush","component":"AccountCache","Number of entries after cleanup":0)"),
+      }));
 }
 
 TEST_F(AccountCacheTest, AFoundRecordIsACopy) {
@@ -117,8 +128,10 @@ TEST_F(AccountCacheTest, AFoundRecordIsACopy) {
   found.Account = "changed after";
   EXPECT_EQ(cache_.GetAccountRecord(nullptr, "a1").first.Account, "a1");
   const std::vector<std::string> lines = Lines();
-  EXPECT_NE(lines[0].find(R"("accountRecord":{"updated_at_":"0001-01-01T00:00:00Z","type":"ACCOUNT","account":"a1",)"),
-            std::string::npos)
+  EXPECT_NE(
+      lines[0].find(
+          R"("accountRecord":{"updated_at_":"0001-01-01T00:00:00Z","type":"ACCOUNT","account":"a1",)"),
+      std::string::npos)
       << lines[0];
   EXPECT_NE(lines[3].find(R"(,"isPresent":true})"), std::string::npos) << lines[3];
 }

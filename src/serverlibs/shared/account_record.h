@@ -16,8 +16,8 @@ namespace serverlibs::shared {
 
 // The document database's base document; each key is left out when empty.
 struct Document {
-  std::string ID;                                // "_id"
-  std::string Rev;                               // "_rev"
+  std::string ID;                                 // "_id"
+  std::string Rev;                                // "_rev"
   std::map<std::string, base::Json> Attachments;  // "_attachments"
 };
 

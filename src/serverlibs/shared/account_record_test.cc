@@ -13,11 +13,12 @@ TEST(AccountRecord, WritesTheDocumentKeysFirstAndOnlyWhenSet) {
   AccountRecord record;
   record.Type = "ACCOUNT";
   record.Account = "a1";
-  EXPECT_EQ(*base::EncodeJson(record),
-            std::string(R"({"updated_at_":"0001-01-01T00:00:00Z","type":"ACCOUNT","account":"a1",)"
-                        R"("instanceid":"","starttime":"0001-01-01T00:00:00Z","status":"",)"
-                        R"("deleted":false,"kms_setting":{"encryption_scheme":"","primary_setting":)") +
-                kEmptyKeyMetadata + R"(,"secondary_setting":)" + kEmptyKeyMetadata + "}}");
+  EXPECT_EQ(
+      *base::EncodeJson(record),
+      std::string(R"({"updated_at_":"0001-01-01T00:00:00Z","type":"ACCOUNT","account":"a1",)"
+                  R"("instanceid":"","starttime":"0001-01-01T00:00:00Z","status":"",)"
+                  R"("deleted":false,"kms_setting":{"encryption_scheme":"","primary_setting":)") +
+          kEmptyKeyMetadata + R"(,"secondary_setting":)" + kEmptyKeyMetadata + "}}");
 
   record.ID = "doc1";
   record.Rev = "2-x";
@@ -27,8 +28,9 @@ TEST(AccountRecord, WritesTheDocumentKeysFirstAndOnlyWhenSet) {
   record.Status = "suspended";
   record.KMSSettings.PrimarySetting.Keytatus = 5;
   const std::string json = *base::EncodeJson(record);
-  EXPECT_EQ(json.substr(0, json.find(R"(,"type")")),
-            R"({"_id":"doc1","_rev":"2-x","_attachments":{"a.txt":{}},"updated_at_":"2021-03-04T05:06:07.12Z")");
+  EXPECT_EQ(
+      json.substr(0, json.find(R"(,"type")")),
+      R"({"_id":"doc1","_rev":"2-x","_attachments":{"a.txt":{}},"updated_at_":"2021-03-04T05:06:07.12Z")");
   EXPECT_NE(json.find(R"("starttime":"2021-03-04T05:06:07.123456789Z","status":"suspended")"),
             std::string::npos);
   EXPECT_NE(json.find(R"("key_status":5)"), std::string::npos);

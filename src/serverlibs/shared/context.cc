@@ -1,10 +1,12 @@
 #include "serverlibs/shared/context.h"
 
+#include "base/no_destructor.h"
+
 namespace serverlibs::shared {
 
 ContextPtr Context::Background() {
-  static const ContextPtr& background = *new ContextPtr(new Context());
-  return background;
+  static const base::NoDestructor<ContextPtr> background(new Context());
+  return *background;
 }
 
 const std::any* Context::Find(std::type_index keyType, const std::string& keyText) const {

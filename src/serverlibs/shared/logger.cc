@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/json.h"
+#include "base/no_destructor.h"
 
 namespace serverlibs::shared {
 
@@ -49,13 +50,20 @@ std::string StackTrace() {
 
 std::string_view LevelName(Level level) {
   switch (level) {
-    case Level::kDebug: return "debug";
-    case Level::kInfo: return "info";
-    case Level::kWarn: return "warn";
-    case Level::kError: return "error";
-    case Level::kDPanic: return "dpanic";
-    case Level::kPanic: return "panic";
-    case Level::kFatal: return "fatal";
+    case Level::kDebug:
+      return "debug";
+    case Level::kInfo:
+      return "info";
+    case Level::kWarn:
+      return "warn";
+    case Level::kError:
+      return "error";
+    case Level::kDPanic:
+      return "dpanic";
+    case Level::kPanic:
+      return "panic";
+    case Level::kFatal:
+      return "fatal";
   }
   return "";
 }
@@ -85,8 +93,8 @@ Field Field::Json(std::string key, std::string jsonText) {
 }
 
 Sink& StandardError() {
-  static Sink& sink = *new StandardErrorSink();
-  return sink;
+  static base::NoDestructor<StandardErrorSink> sink;
+  return *sink;
 }
 
 std::string FormatEntryTime(const base::Time& time) {
@@ -94,8 +102,8 @@ std::string FormatEntryTime(const base::Time& time) {
   const base::CivilTime t = local.Civil();
   char text[48];
   int n = std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d.%03d",
-                        static_cast<long long>(t.year), t.month, t.day, t.hour, t.minute,
-                        t.second, t.nanosecond / 1000000);
+                        static_cast<long long>(t.year), t.month, t.day, t.hour, t.minute, t.second,
+                        t.nanosecond / 1000000);
   const int offset = local.OffsetSeconds();
   if (offset == 0) {
     std::snprintf(text + n, sizeof text - n, "Z");
@@ -139,10 +147,18 @@ void Logger::Write(Level level, std::string_view msg, Fields fields, const Where
   auto put = [&out](const Field& f) {
     out.Key(f.key_);
     switch (f.kind_) {
-      case Field::Kind::kString: out.String(f.text_); break;
-      case Field::Kind::kBool: out.Bool(f.bool_); break;
-      case Field::Kind::kInt: out.Int(f.int_); break;
-      case Field::Kind::kJson: out.Raw(f.text_); break;
+      case Field::Kind::kString:
+        out.String(f.text_);
+        break;
+      case Field::Kind::kBool:
+        out.Bool(f.bool_);
+        break;
+      case Field::Kind::kInt:
+        out.Int(f.int_);
+        break;
+      case Field::Kind::kJson:
+        out.Raw(f.text_);
+        break;
     }
   };
   for (const Field& f : fixed_) put(f);

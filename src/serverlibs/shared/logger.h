@@ -78,8 +78,8 @@ struct Configuration {
   std::string nameKey = "logger";
   std::string callerKey = "caller";
   std::string stacktraceKey = "stacktrace";
-  Sink* output = nullptr;       // absent: standard error
-  Sink* errorOutput = nullptr;  // the logger's own failures; absent: standard error
+  Sink* output = nullptr;              // absent: standard error
+  Sink* errorOutput = nullptr;         // the logger's own failures; absent: standard error
   const base::Clock* clock = nullptr;  // absent: the system clock
 };
 

@@ -29,9 +29,9 @@ TEST(StructuredLogger, EntryTimesAreLocalWithMillisecondsAndAFourDigitOffset) {
     const char* zone;
     const char* text;
   };
-  for (const Case& c : {Case{"UTC", "2021-03-04T05:06:07.123Z"},
-                        Case{"CET-1", "2021-03-04T06:06:07.123+0100"},
-                        Case{"XST+5:30", "2021-03-03T23:36:07.123-0530"}}) {
+  for (const Case& c :
+       {Case{"UTC", "2021-03-04T05:06:07.123Z"}, Case{"CET-1", "2021-03-04T06:06:07.123+0100"},
+        Case{"XST+5:30", "2021-03-03T23:36:07.123-0530"}}) {
     ScopedZone zone(c.zone);
     EXPECT_EQ(FormatEntryTime(t), c.text) << c.zone;
   }
@@ -60,14 +60,16 @@ class StructuredLoggerTest : public ::testing::Test {
 
 TEST_F(StructuredLoggerTest, KeysFollowTheFixedOrderAndValuesKeepTheirKinds) {
   const auto child = logger_->With({Field::String("component", "C")});
+  const int line = __LINE__ + 1;
   child->Warn("m \"q\" <b>", {Field::Int("n", -3), Field::Bool("b", true),
                               Field::Json("r", R"({"z":1,"a":[true]})")});
   ASSERT_EQ(sink_.lines.size(), 1u);
-  EXPECT_EQ(sink_.lines[0],
-            R"({"level":"warn","utc_date":"2021-03-04T05:06:07.000Z","caller":"shared/logger_test.cc:)" +
-                std::to_string(__LINE__ - 5) +
-                R"(","msg":"m \"q\" <b>","component":"C","n":-3,"b":true,"r":{"z":1,"a":[true]}})"
-                "\n");
+  EXPECT_EQ(
+      sink_.lines[0],
+      R"({"level":"warn","utc_date":"2021-03-04T05:06:07.000Z","caller":"shared/logger_test.cc:)" +
+          std::to_string(line) +
+          R"(","msg":"m \"q\" <b>","component":"C","n":-3,"b":true,"r":{"z":1,"a":[true]}})"
+          "\n");
   // The child's fields stay its own.
   logger_->Info("plain");
   EXPECT_EQ(sink_.lines[1].find("component"), std::string::npos);

@@ -53,8 +53,14 @@ struct WireReader {
   }
 };
 
-enum WireType { kVarint = 0, kFixed64 = 1, kLengthDelimited = 2, kStartGroup = 3, kEndGroup = 4,
-                kFixed32 = 5 };
+enum WireType {
+  kVarint = 0,
+  kFixed64 = 1,
+  kLengthDelimited = 2,
+  kStartGroup = 3,
+  kEndGroup = 4,
+  kFixed32 = 5
+};
 
 // Fields until the end of the bytes, or until the end-group tag of `group` when it is not 0.
 void AppendUnknownFields(WireReader& reader, uint64_t group, std::string& out) {

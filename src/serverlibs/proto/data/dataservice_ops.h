@@ -128,24 +128,24 @@ namespace internal {
 
 // Every field of the message set: its member, its accessor and its name in the text form. A
 // message has the fields whose field-number constant its class declares.
-#define DATA_V1_FIELDS(X)                          \
-  X(Requestor, requestor, "Requestor")             \
-  X(Inputfile, inputfile, "Inputfile")             \
-  X(Type, type, "Type")                            \
-  X(ObjectID, objectid, "ObjectID")                \
+#define DATA_V1_FIELDS(X)                                   \
+  X(Requestor, requestor, "Requestor")                      \
+  X(Inputfile, inputfile, "Inputfile")                      \
+  X(Type, type, "Type")                                     \
+  X(ObjectID, objectid, "ObjectID")                         \
   X(AuditDataDetails, auditdatadetails, "AuditDataDetails") \
   X(UserDataDetails, userdatadetails, "UserDataDetails")    \
-  X(Content, content, "Content")                   \
-  X(DataType, datatype, "DataType")                \
-  X(Evaluate, evaluate, "Evaluate")                \
-  X(Account, account, "Account")                   \
-  X(Response, response, "Response")                \
-  X(WorkspaceID, workspaceid, "WorkspaceID")       \
-  X(WorkspaceCRN, workspacecrn, "WorkspaceCRN")    \
-  X(RequestID, requestid, "RequestID")             \
-  X(Owner, owner, "Owner")                         \
-  X(Sha256Sum, sha256sum, "Sha256sum")             \
-  X(Message, message, "Message")                   \
+  X(Content, content, "Content")                            \
+  X(DataType, datatype, "DataType")                         \
+  X(Evaluate, evaluate, "Evaluate")                         \
+  X(Account, account, "Account")                            \
+  X(Response, response, "Response")                         \
+  X(WorkspaceID, workspaceid, "WorkspaceID")                \
+  X(WorkspaceCRN, workspacecrn, "WorkspaceCRN")             \
+  X(RequestID, requestid, "RequestID")                      \
+  X(Owner, owner, "Owner")                                  \
+  X(Sha256Sum, sha256sum, "Sha256sum")                      \
+  X(Message, message, "Message")                            \
   X(Code, code, "Code")
 
 // No message has more fields than this.
@@ -155,7 +155,8 @@ void AppendQuoted(std::string_view bytes, std::string& out);
 // The message's unknown fields, as the encoded bytes they were read from.
 const std::string& UnknownFields(const google::protobuf::MessageLite& message);
 void ClearUnknownFields(google::protobuf::MessageLite& message);
-// The compact text form of encoded unknown fields: `number:value ` each, a group as `number:<...> `.
+// The compact text form of encoded unknown fields: `number:value ` each, a group as `number:<...>
+// `.
 void AppendUnknown(std::string_view encoded, std::string& out);
 base::Error DecodeError(const google::protobuf::MessageLite& message);
 base::Error AppendEncoding(const google::protobuf::MessageLite& message, bool deterministic,
@@ -177,21 +178,21 @@ void AppendValue(E value, std::string& out) {
 // value, a message field not absent.
 template <class M>
 void AppendField(const M& m, int number, std::string& out) {
-#define DATA_V1_APPEND_FIELD(Member, field, text)                       \
-  if constexpr (requires { M::k##Member##FieldNumber; }) {              \
-    if (number == M::k##Member##FieldNumber) {                          \
-      if constexpr (requires { m.has_##field(); }) {                    \
-        if (m.has_##field()) {                                          \
-          out += text ":<";                                             \
-          AppendText(m.field(), out);                                   \
-          out += "> ";                                                  \
-        }                                                               \
+#define DATA_V1_APPEND_FIELD(Member, field, text)                           \
+  if constexpr (requires { M::k##Member##FieldNumber; }) {                  \
+    if (number == M::k##Member##FieldNumber) {                              \
+      if constexpr (requires { m.has_##field(); }) {                        \
+        if (m.has_##field()) {                                              \
+          out += text ":<";                                                 \
+          AppendText(m.field(), out);                                       \
+          out += "> ";                                                      \
+        }                                                                   \
       } else if (m.field() != std::remove_cvref_t<decltype(m.field())>{}) { \
-        out += text ":";                                                \
-        AppendValue(m.field(), out);                                    \
-        out += ' ';                                                     \
-      }                                                                 \
-    }                                                                   \
+        out += text ":";                                                    \
+        AppendValue(m.field(), out);                                        \
+        out += ' ';                                                         \
+      }                                                                     \
+    }                                                                       \
   }
   DATA_V1_FIELDS(DATA_V1_APPEND_FIELD)
 #undef DATA_V1_APPEND_FIELD
@@ -208,8 +209,8 @@ void AppendText(const M& m, std::string& out) {
 template <class M>
 void DiscardUnknown(M& m) {
   ClearUnknownFields(m);
-#define DATA_V1_DISCARD_FIELD(Member, field, text)       \
-  if constexpr (requires { m.has_##field(); }) {         \
+#define DATA_V1_DISCARD_FIELD(Member, field, text)             \
+  if constexpr (requires { m.has_##field(); }) {               \
     if (m.has_##field()) DiscardUnknown(*m.mutable_##field()); \
   }
   DATA_V1_FIELDS(DATA_V1_DISCARD_FIELD)

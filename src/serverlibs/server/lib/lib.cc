@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "base/no_destructor.h"
+
 namespace serverlibs::server::lib {
 namespace {
 
@@ -12,9 +14,9 @@ constinit std::int64_t startSeconds = 0;
 constinit ExpiringCache* jwksCache = nullptr;
 
 const std::string& TestDummyBuildDate() {
-  static const std::string& text =
-      *new std::string(base::FormatRFC3339(base::Time::Unix(startSeconds).Local()));
-  return text;
+  static const base::NoDestructor<std::string> text(
+      base::FormatRFC3339(base::Time::Unix(startSeconds).Local()));
+  return *text;
 }
 
 void StartUp(const base::Clock& clock) {

@@ -17,7 +17,9 @@ ResourceDocs Fixture() {
       {"data",
        "helm_release",
        "app",
-       {{"name", "app"}, {"values", "[file(\"v.yaml\")]"}, {"depends_on", "[x.y]"},
+       {{"name", "app"},
+        {"values", "[file(\"v.yaml\")]"},
+        {"depends_on", "[x.y]"},
         {"offering_version", 3}}},
   };
   data.Output = {{"url", "https://app.example"}, {"count", 2}};
