@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <span>
 #include <utility>
 
 #include "base/process.h"
+#include "base/standard_streams.h"
 #include "cli/help.h"
 #include "cli/parse.h"
 
@@ -133,9 +133,9 @@ class Runner {
 }  // namespace
 
 App::App()
-    : Writer(&std::cout),
-      ErrWriter(&std::cout),
-      Stderr(&std::cerr),
+    : Writer(&base::StandardOutput()),
+      ErrWriter(&base::StandardOutput()),
+      Stderr(&base::StandardError()),
       Exit([](int code) { base::Exit(code); }) {}
 
 base::Error App::Run(const std::vector<std::string>& args) {

@@ -36,8 +36,7 @@ void CommandNotFound(runtime::terminal::UI* ui, const std::string& name) {
 
 cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* context,
                 orbitra::API* api) {
-  cli::SetHelpTemplates(
-      {config::HelpTemplate, config::CommandHelpTemplate, config::SubcommandHelpTemplate});
+  cli::SetHelpTemplates(config::MakeHelpTemplates());
   cli::App app;
   app.Name = "voreradadozo " + std::string(config::PluginName);
   app.Usage = i18n::T("plugin_usage");

@@ -38,7 +38,7 @@ base::Result<std::string> AutomationCommands::AskFor(std::string_view name, bool
 base::Error AutomationCommands::MissingValue(cli::Context& context,
                                              std::string_view missing_key) const {
   ui->Failed(i18n::T(missing_key));
-  if (base::Error err = OnUsageError(context, base::Error(), true)) return err;
+  if (base::Error err = ShowUsage(context)) return err;
   return cli::NewExitError("", 1);
 }
 

@@ -134,7 +134,7 @@ struct AutomationCommands : CommandFamily {
                            Printer&& print_table) const {
     using List = std::decay_t<decltype(*fetch(std::declval<const ListPage&>()))>;
     std::optional<ListPage> page = ListWindow(context.Int("limit"), context.Int("offset"));
-    if (!page) return OnUsageError(context, base::Error(), true);
+    if (!page) return ShowUsage(context);
     if (!page->send) return Show(context, List(), print_table);
     return Show(context, fetch(*page), failed_key, print_table);
   }

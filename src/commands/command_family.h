@@ -4,7 +4,7 @@
 // confirmation, the delete success message, usage lines). A handler reads as its steps:
 //
 //   base::Error WorkspaceCommands::Get(cli::Context& context) const {
-//     if (auto usage = RequireOptions(context, {"id"})) return *usage;
+//     if (!HasOptions(context, {"id"})) return ShowUsage(context);
 //     return Show(context, api->ListWorkspace(context.String("id")), "failed_getting_workspace",
 //                 utils::PrintWorkspaceTable);
 //   }
@@ -26,7 +26,6 @@
 // Building records calls no operation of the references.
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,17 +70,21 @@ struct CommandFamily {
   // The error argument is not used.
   base::Error OnUsageError(cli::Context& context, const base::Error& err, bool isSubcommand) const;
 
-  // The given-test for each option in order. At the first one not given: the outcome of the usage
-  // error (the pattern's `OnUsageError` above; it may be a success, the help having been shown).
-  // Nothing while every option is given:
+  // A handler's own usage error: the outcome of `OnUsageError` above for a subcommand, which is
+  // a success when the help has been shown.
+  base::Error ShowUsage(cli::Context& context) const {
+    return OnUsageError(context, base::Error(), true);
+  }
+
+  // Whether every option is given; a handler shows its usage when one is missing:
   //
-  //   if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
+  //   if (!HasOptions(context, {"id", "file"})) return ShowUsage(context);
   template <class Names = std::initializer_list<std::string_view>>
-  std::optional<base::Error> RequireOptions(cli::Context& context, const Names& names) const {
+  bool HasOptions(cli::Context& context, const Names& names) const {
     for (std::string_view name : names) {
-      if (!context.IsSet(name)) return OnUsageError(context, base::Error(), true);
+      if (!context.IsSet(name)) return false;
     }
-    return std::nullopt;
+    return true;
   }
 
   // Says the translated failure text of `failed_key` and hands `err` back.
@@ -169,7 +172,7 @@ struct CommandFamily {
   // step above.
   base::Error DeleteRecord(cli::Context& context, const DeleteTexts& texts,
                            const std::function<base::Error(const std::string&)>& remove) const {
-    if (auto usage = RequireOptions(context, {"id"})) return *usage;
+    if (!HasOptions(context, {"id"})) return ShowUsage(context);
     return ConfirmAndDelete(context, context.String("id"), texts, remove);
   }
 

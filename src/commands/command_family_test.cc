@@ -31,7 +31,7 @@ struct ThingCommands : CommandFamily {
 
   // The thing is a number, as the service would send it; NaN has no JSON form.
   base::Error ShowThing(cli::Context& context) const {
-    if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
+    if (!HasOptions(context, {"id", "file"})) return ShowUsage(context);
     base::Result<double> thing = json_fails ? std::nan("") : 7.0;
     if (service_fails) thing = base::Error::New("service down");
     return Show(context, thing, "failed_getting_workspace",

@@ -16,10 +16,8 @@
 #include "cli/app.h"
 #include "commands/app.h"
 #include "commands/command_family.h"
-#include "config/help_templates.h"
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
-#include "utils/flags.h"
 
 namespace commands {
 
@@ -30,13 +28,8 @@ struct CommandLineRun {
   base::Error returned;    // what the application run returned
 };
 
-// The start-up steps the command tree relies on: option usages and help templates in the
-// chosen locale, colours off.
-inline void InitCommandTreeForTests() {
-  utils::InitFlags();
-  config::InitHelpTemplates();
-  runtime::terminal::SetColorSwitch(false);
-}
+// The start-up step the command tree relies on: colours off.
+inline void InitCommandTreeForTests() { runtime::terminal::SetColorSwitch(false); }
 
 // Changes the application before it runs (for example its commands); `refs` are the references
 // the tree was built with, for building further families.

@@ -89,7 +89,7 @@ void SettingsCommands::PrintResponse(cli::Context& context,
 }
 
 base::Error SettingsCommands::Info(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"location"})) return *usage;
+  if (!HasOptions(context, {"location"})) return ShowUsage(context);
   auto settings = api->GetKMSInfo(context.String("location"));
   if (!settings.ok()) return Fail("failed_getting_info", settings.error());
   PrintResponse(context, **settings);
@@ -97,11 +97,11 @@ base::Error SettingsCommands::Info(cli::Context& context) const {
 }
 
 base::Error SettingsCommands::Enable(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, kEnableRequired)) return *usage;
+  if (!HasOptions(context, kEnableRequired)) return ShowUsage(context);
   const std::string secondary_crn = context.String("secondary_crn");
   if (!IsScheme(context.String("scheme")) || !ValidateCRN(context.String("primary_crn")) ||
       (!secondary_crn.empty() && !ValidateCRN(secondary_crn))) {
-    return OnUsageError(context, base::Error(), true);
+    return ShowUsage(context);
   }
   orbitra::KMSSettingsMap settings;
   for (std::string_view name : kEnableOptions) {
@@ -114,8 +114,8 @@ base::Error SettingsCommands::Enable(cli::Context& context) const {
 }
 
 base::Error SettingsCommands::Instances(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"location", "scheme"})) return *usage;
-  if (!IsScheme(context.String("scheme"))) return OnUsageError(context, base::Error(), true);
+  if (!HasOptions(context, {"location", "scheme"})) return ShowUsage(context);
+  if (!IsScheme(context.String("scheme"))) return ShowUsage(context);
   auto discovery = api->ListInstances(context.String("location"), context.String("scheme"));
   if (!discovery.ok()) return Fail("failed_kms_instance", discovery.error());
   if (utils::PrintPrettyJSON(**discovery, *ui)) WarnUnreadableResponse();

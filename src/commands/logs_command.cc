@@ -18,7 +18,7 @@ cli::Command ActivityCommands::GetMetadata() const {
 }
 
 base::Error ActivityCommands::Logs(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  if (!HasOptions(context, {"id"})) return ShowUsage(context);
   const std::string id = context.String("id");
   base::Result<std::string> log = context.IsSet("act-id")
                                       ? api->GetActionLogs(id, context.String("act-id"))

@@ -33,7 +33,7 @@ struct RunRecord {
   std::string usage;
   const char* description_key;
   Handler handler;
-  std::vector<const cli::Flag*> flags;  // in help order
+  std::vector<const utils::OptionRecord*> flags;  // in help order
 };
 
 // The five records, declared once and made on first use; `actionType` picks one.
@@ -91,7 +91,7 @@ cli::Command ActionCommand::GetMetadata() const {
   for (const RunRecord& run : RunRecords()) {
     if (actionType != run.name) continue;
     std::vector<cli::Flag> flags;
-    for (const cli::Flag* flag : run.flags) flags.push_back(*flag);
+    for (const utils::OptionRecord* flag : run.flags) flags.push_back(*flag);
     return TopLevel(NewLeaf(*this, run.name, run.usage, i18n::T(run.description_key), run.handler,
                             std::move(flags)));
   }
@@ -99,7 +99,7 @@ cli::Command ActionCommand::GetMetadata() const {
 }
 
 base::Error ActionCommand::RunAction(cli::Context& context, Run run, bool destructive) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  if (!HasOptions(context, {"id"})) return ShowUsage(context);
 
   // The targets are the option's values as given, each one whole. An empty one (or one of blanks
   // only) would leave the service nothing to limit the run to, so it is refused before anything
@@ -107,7 +107,7 @@ base::Error ActionCommand::RunAction(cli::Context& context, Run run, bool destru
   std::vector<std::string> targets;
   if (destructive && context.IsSet("target")) targets = context.StringSlice("target");
   for (const std::string& target : targets) {
-    if (utils::TrimSpace(target).empty()) return OnUsageError(context, base::Error(), true);
+    if (utils::TrimSpace(target).empty()) return ShowUsage(context);
   }
 
   base::Result<std::vector<std::string>> variables = utils::GetVarFiles(context, *ui);
@@ -124,7 +124,7 @@ base::Error ActionCommand::RunAction(cli::Context& context, Run run, bool destru
 }
 
 base::Error ActionCommand::OutputValues(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  if (!HasOptions(context, {"id"})) return ShowUsage(context);
   base::Result<std::vector<orbitra::OutputValues>> values = api->OutputValues(context.String("id"));
   if (!values.ok()) return Fail("failed_getting_workspace", values.error());
   if (context.IsSet("json")) {

@@ -64,7 +64,7 @@ cli::Command SharedDataSetCommands::GetMetadata() const {
 }
 
 base::Error SharedDataSetCommands::Create(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"file"})) return *usage;
+  if (!HasOptions(context, {"file"})) return ShowUsage(context);
   orbitra::SharedDataCreateRequest request;
   if (base::Error err = ReadRequestFile(context.String("file"), request)) return err;
   return Show(context, api->CreateSharedData(request), "failed_creating_shared_dataset",
@@ -72,7 +72,7 @@ base::Error SharedDataSetCommands::Create(cli::Context& context) const {
 }
 
 base::Error SharedDataSetCommands::Update(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
+  if (!HasOptions(context, {"id", "file"})) return ShowUsage(context);
   orbitra::SharedDataCreateRequest request;
   if (base::Error err = ReadRequestFile(context.String("file"), request)) return err;
   return Show(context, api->UpdateSharedData(context.String("id"), request),
@@ -85,7 +85,7 @@ base::Error SharedDataSetCommands::ListAllSharedDatas(cli::Context& context) con
 }
 
 base::Error SharedDataSetCommands::Get(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  if (!HasOptions(context, {"id"})) return ShowUsage(context);
   return Show(context, api->ListSharedData(context.String("id")),
               "Could not get the shared dataset information. Please verify that your request is "
               "correct. If the problem persists, contact Torvane Cloud support",

@@ -47,7 +47,7 @@ cli::Command ResourceCommand::GetMetadata() const {
 }
 
 base::Error ResourceCommand::StateList(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  if (!HasOptions(context, {"id"})) return ShowUsage(context);
   base::Result<std::vector<orbitra::TemplateResources>> templates =
       api->ListStateResources(context.String("id"));
   if (!templates.ok()) return Fail("failed_list_resources", templates.error());
@@ -63,7 +63,7 @@ base::Error ResourceCommand::StateList(cli::Context& context) const {
 }
 
 base::Error ResourceCommand::StatePull(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id", "template"})) return *usage;
+  if (!HasOptions(context, {"id", "template"})) return ShowUsage(context);
   base::Result<base::Json> state =
       api->PullStateResources(context.String("id"), context.String("template"));
   if (!state.ok()) return Fail("failed_pull_state", state.error());

@@ -72,7 +72,7 @@ cli::Command WorkspaceCommands::GetMetadata() const {
 }
 
 base::Error WorkspaceCommands::Create(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"file"})) return *usage;
+  if (!HasOptions(context, {"file"})) return ShowUsage(context);
 
   base::Result<std::string> file = ReadInputFile(context.String("file"));
   if (!file.ok()) return file.error();
@@ -107,7 +107,7 @@ base::Error WorkspaceCommands::Create(cli::Context& context) const {
 }
 
 base::Error WorkspaceCommands::Update(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
+  if (!HasOptions(context, {"id", "file"})) return ShowUsage(context);
 
   base::Result<std::string> file = ReadInputFile(context.String("file"));
   if (!file.ok()) return file.error();
@@ -122,7 +122,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
   const int64_t limit = context.Int("limit");
   const int64_t offset = context.Int("offset");
   const std::string region = context.String("region");
-  if (limit > utils::kMaxWorkspacePage) return OnUsageError(context, base::Error(), true);
+  if (limit > utils::kMaxWorkspacePage) return ShowUsage(context);
   if (limit >= 0) {  // one page, or none for a limit of 0
     using Listing = orbitra::WorkspaceResponseList;
     const base::Result<Listing> page = limit == 0 ? base::Result<Listing>(Listing())
@@ -146,7 +146,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 }
 
 base::Error WorkspaceCommands::Get(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  if (!HasOptions(context, {"id"})) return ShowUsage(context);
   // A workspace can hold thousands of variables, resources and outputs: destroying its record
   // costs more than all the rest of the command's end.
   auto workspace = std::make_unique<base::Result<orbitra::WorkspaceResponse>>(
@@ -164,7 +164,7 @@ base::Error WorkspaceCommands::Delete(cli::Context& context) const {
 }
 
 base::Error WorkspaceCommands::Upload(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id", "file", "template"})) return *usage;
+  if (!HasOptions(context, {"id", "file", "template"})) return ShowUsage(context);
   return Show(context,
               api->UploadTarToWorkspace(context.String("id"), context.String("template"),
                                         context.String("file")),
@@ -172,7 +172,7 @@ base::Error WorkspaceCommands::Upload(cli::Context& context) const {
 }
 
 base::Error WorkspaceCommands::Actions(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id"})) return *usage;
+  if (!HasOptions(context, {"id"})) return ShowUsage(context);
   const std::string id = context.String("id");
   if (context.IsSet("act-id")) {
     return Show(context, api->GetAction(id, context.String("act-id")), "failed_getting_workspace",

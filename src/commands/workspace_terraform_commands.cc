@@ -1,6 +1,8 @@
 // The Terraform pass-through subcommands of `workspace`: each hands one Terraform command (or a
 // file of them) to the service, which runs it for the workspace as an activity.
+#include <array>
 #include <cctype>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,22 +52,32 @@ const PassThroughOption& Option(std::string_view name) {
   return kOptions[0];  // every name below is one of the table's
 }
 
-// One option-driven subcommand. `options` are in help order after `--id`; `required` in
-// checking order after `--id`; `subjects` are the values that follow the option list in the
-// parameter text, in their order.
+// Up to three option names of the table above, in order; the unused places are null.
+using OptionNames = std::array<const char*, 3>;
+
+// The names in use: those before the first null.
+std::span<const char* const> Used(const OptionNames& names) {
+  std::size_t count = 0;
+  while (count < names.size() && names[count] != nullptr) ++count;
+  return std::span<const char* const>(names.data(), count);
+}
+
+// One option-driven subcommand, constant data. `options` are in help order after `--id`;
+// `required` in checking order after `--id`; `subjects` are the values that follow the option
+// list in the parameter text, in their order.
 struct PassThrough {
   const char* word;  // the Terraform command word
   const char* name;  // the subcommand's own word
   const char* usage;
   const char* description_key;
-  std::vector<const char*> options;
-  std::vector<const char*> required;
-  std::vector<const char*> subjects;
+  OptionNames options;
+  OptionNames required;
+  OptionNames subjects;
   // `state list` leaves an empty option list out instead of sending a lone comma.
   bool drop_empty_option_list = false;
 };
 
-const PassThrough kTaint = {
+constexpr PassThrough kTaint = {
     "taint",
     "taint",
     " workspace taint --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
@@ -74,7 +86,7 @@ const PassThrough kTaint = {
     {"address", "options"},
     {"address"},
     {"address"}};
-const PassThrough kUntaint = {
+constexpr PassThrough kUntaint = {
     "untaint",
     "untaint",
     " workspace untaint --id WORKSPACE_ID --options OPTIONS --address ADDRESS",
@@ -83,7 +95,7 @@ const PassThrough kUntaint = {
     {"options", "address"},
     {"address"},
     {"address"}};
-const PassThrough kStateShow = {
+constexpr PassThrough kStateShow = {
     "state show",
     "show",
     " workspace state show --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
@@ -91,7 +103,7 @@ const PassThrough kStateShow = {
     {"address", "options"},
     {"address"},
     {"address"}};
-const PassThrough kStateRm = {
+constexpr PassThrough kStateRm = {
     "state rm",
     "rm",
     " workspace state rm --id WORKSPACE_ID  --address ADDRESS [--options OPTIONS]",
@@ -99,7 +111,7 @@ const PassThrough kStateRm = {
     {"address", "options"},
     {"address"},
     {"address"}};
-const PassThrough kStateMv = {
+constexpr PassThrough kStateMv = {
     "state mv",
     "mv",
     " workspace state mv --id WORKSPACE_ID  --source SOURCE --destination DESTINATION",
@@ -107,7 +119,7 @@ const PassThrough kStateMv = {
     {"source", "destination"},
     {"source", "destination"},
     {"source", "destination"}};
-const PassThrough kStateList = {
+constexpr PassThrough kStateList = {
     "state list",
     "list",
     " workspace state list --id WORKSPACE_ID --options OPTIONS --address ADDRESS",
@@ -116,7 +128,7 @@ const PassThrough kStateList = {
     {},
     {"address"},
     true};
-const PassThrough kOutput = {
+constexpr PassThrough kOutput = {
     "output",
     "output",
     " workspace output --id WORKSPACE_ID [--options OPTIONS] [--name OUTPUT_NAME]",
@@ -124,7 +136,7 @@ const PassThrough kOutput = {
     {"options", "name"},
     {},
     {"name"}};
-const PassThrough kImport = {
+constexpr PassThrough kImport = {
     "import",
     "import",
     " workspace import --id WORKSPACE_ID --options OPTIONS --address ADDRESS --resourceID "
@@ -134,9 +146,9 @@ const PassThrough kImport = {
     {"address", "resourceID"},
     {"address", "resourceID"}};
 
-std::vector<cli::Flag> Flags(const std::vector<const char*>& names) {
+std::vector<cli::Flag> Flags(const OptionNames& names) {
   std::vector<cli::Flag> flags = {utils::WorkspaceIDFlagForUpdate};
-  for (const char* name : names) {
+  for (const char* name : Used(names)) {
     const PassThroughOption& option = Option(name);
     flags.push_back(cli::StringFlag(option.names, i18n::T(option.usage_key)));
   }
@@ -182,24 +194,23 @@ base::Error SendTerraformCommands(const WorkspaceCommands& family, const std::st
 
 base::Error RunPassThrough(const WorkspaceCommands& family, cli::Context& context,
                            const PassThrough& command) {
-  if (auto usage = family.RequireOptions(context, {"id"})) return *usage;
-  if (auto usage = family.RequireOptions(context, command.required)) return *usage;
-  const auto usage_error = [&] { return family.OnUsageError(context, base::Error(), true); };
+  if (!family.HasOptions(context, {"id"})) return family.ShowUsage(context);
+  if (!family.HasOptions(context, Used(command.required))) return family.ShowUsage(context);
 
   const std::string id(utils::TrimSpace(context.String("id")));
-  if (id.empty()) return usage_error();
+  if (id.empty()) return family.ShowUsage(context);
 
   std::vector<std::string> pieces;
   if (context.IsSet("options")) {
     const std::string raw = context.String("options");
-    if (raw.empty()) return usage_error();
+    if (raw.empty()) return family.ShowUsage(context);
     std::string list = OptionList(raw);
     if (!list.empty() || !command.drop_empty_option_list) pieces.push_back(std::move(list));
   }
-  for (const char* name : command.subjects) {
+  for (const char* name : Used(command.subjects)) {
     if (!context.IsSet(name)) continue;
     std::string value;
-    if (!ReadValue(context, Option(name), &value)) return usage_error();
+    if (!ReadValue(context, Option(name), &value)) return family.ShowUsage(context);
     if (value.empty()) continue;  // an empty name counts as no name
     pieces.push_back(std::move(value));
   }
@@ -267,10 +278,10 @@ cli::Command WorkspaceCommands::GetImportMetadata() const {
 }
 
 base::Error WorkspaceCommands::TFCommandAction(cli::Context& context) const {
-  if (auto usage = RequireOptions(context, {"id", "file"})) return *usage;
+  if (!HasOptions(context, {"id", "file"})) return ShowUsage(context);
   const std::string id(utils::TrimSpace(context.String("id")));
   const std::string path(utils::TrimSpace(context.String("file")));
-  if (id.empty() || path.empty()) return OnUsageError(context, base::Error(), true);
+  if (id.empty() || path.empty()) return ShowUsage(context);
 
   base::Result<std::string> file = ReadInputFile(path);
   if (!file.ok()) return file.error();

@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in's fixed names and values: its name, namespace and version, the names of the request
-// headers that identify it to the service, the template data of the usage texts and the naming rule of
-// its own settings.
+// headers that identify it to the service, the template data of the usage texts and the naming rule
+// of its own settings.
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -39,7 +39,8 @@ constexpr VersionText MakeVersionText(std::initializer_list<int> numbers) {
   }
   return text;
 }
-inline constexpr VersionText kPluginVersion = MakeVersionText({PluginMajor, PluginMinor, PluginBuild});
+inline constexpr VersionText kPluginVersion =
+    MakeVersionText({PluginMajor, PluginMinor, PluginBuild});
 }  // namespace internal
 
 // "1.5.5", made from the three numbers above.

@@ -15,8 +15,14 @@
 namespace config {
 
 // A geography's host is the global host with the geography's label in front.
-#define ORBITRA_SERVER_LIST(host) \
-  {{{"us_geo", "https://us." host}, {"eu_geo", "https://eu." host}, {"default", "https://" host}}}
+#define ORBITRA_SERVER_LIST(host)                                       \
+  {                                                                     \
+    {                                                                   \
+      {"us_geo", "https://us." host}, {"eu_geo", "https://eu." host}, { \
+        "default", "https://" host                                      \
+      }                                                                 \
+    }                                                                   \
+  }
 constexpr ServerList ProdServerList = ORBITRA_SERVER_LIST(ORBITRA_PROD_SERVICE_HOST);
 constexpr ServerList StageServerList = ORBITRA_SERVER_LIST(ORBITRA_STAGE_SERVICE_HOST);
 #undef ORBITRA_SERVER_LIST

@@ -58,7 +58,7 @@ TEST(Const, NamesAnOptionAndAnEnvironmentVariable) {
   EXPECT_EQ(PluginVersion, "1.5.5");
   const std::map<std::string_view, std::string_view> help(std::begin(Help), std::end(Help));
   EXPECT_EQ(help, (std::map<std::string_view, std::string_view>{{"PluginName", "orbitra"},
-                                                                 {"Version", "1.5.5"}}));
+                                                                {"Version", "1.5.5"}}));
 }
 
 }  // namespace

@@ -4,16 +4,12 @@
 // catalogue texts in the chosen locale and fixed template text, and is parsed as a whole only
 // afterwards, so that a catalogue text may carry template actions of its own (the more-information
 // line carries "{{.Name}}" into the application's help).
-#include <string>
+#include "cli/help.h"
 
 namespace config {
 
-extern std::string HelpTemplate;
-extern std::string CommandHelpTemplate;
-extern std::string SubcommandHelpTemplate;
-
-// Assembles the three templates with the plug-in's `T`. Runs at start-up, after the locale is
-// chosen; calling it again assembles them anew.
-void InitHelpTemplates();
+// Assembles the three templates with the plug-in's `T` in the locale chosen by then. The
+// application is given them when it is made (commands::GetApp); the handshake never needs them.
+cli::HelpTemplates MakeHelpTemplates();
 
 }  // namespace config

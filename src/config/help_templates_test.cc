@@ -21,8 +21,10 @@ class HelpTemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     i18n::InitWithLocale("en_US");
-    InitHelpTemplates();
+    templates_ = MakeHelpTemplates();
   }
+
+  cli::HelpTemplates templates_;
 };
 
 TEST_F(HelpTemplatesTest, ApplicationHelpEndsWithTheMoreInformationLineCarryingTheName) {
@@ -34,7 +36,7 @@ TEST_F(HelpTemplatesTest, ApplicationHelpEndsWithTheMoreInformationLineCarryingT
             Map{{"Name", "plan"}, {"ShortName", "p"}, {"Description", "Plan"}}}},
   };
   EXPECT_EQ(
-      Render(HelpTemplate, data),
+      Render(templates_.app, data),
       "NAME:\n   voreradadozo orbitra - Torvane Cloud Orbitra plug-in\n\n"
       "USAGE:\n   voreradadozo orbitra command [arguments...] [options...]\n\n"
       "COMMANDS:\n   workspace\t Workspaces\n   plan, p\t Plan\n   \n"
@@ -62,7 +64,7 @@ TEST_F(HelpTemplatesTest, CommandHelpShowsAliasAndOptionsOnlyWhenPresent) {
                                         {"ShortName", c.shortName},
                                         {"Usage", "tc orbitra workspace get --id ID"},
                                         {"VisibleFlags", c.flags}};
-    EXPECT_EQ(Render(CommandHelpTemplate, data), c.expected);
+    EXPECT_EQ(Render(templates_.command, data), c.expected);
   }
 }
 
@@ -74,21 +76,20 @@ TEST_F(HelpTemplatesTest, GroupHelpListsItsCommandsOnlyWhenItHasSome) {
   Map data{{"Name", "voreradadozo orbitra workspace"}, {"Usage", "Workspace commands"}};
   data["Commands"] = commands;
   data["VisibleCommands"] = commands;
-  EXPECT_EQ(Render(SubcommandHelpTemplate, data),
+  EXPECT_EQ(Render(templates_.subcommand, data),
             head + "\nCOMMANDS:\n   list\t List workspaces\n   \n");
   data["Commands"] = List{};
   data["VisibleCommands"] = List{};
-  EXPECT_EQ(Render(SubcommandHelpTemplate, data), head + "\n");
+  EXPECT_EQ(Render(templates_.subcommand, data), head + "\n");
 }
 
 TEST_F(HelpTemplatesTest, AssembledInTheChosenLocale) {
   i18n::InitWithLocale("de_DE");
-  InitHelpTemplates();
-  EXPECT_NE(HelpTemplate.find(i18n::T("help_commands")), std::string::npos);
-  EXPECT_NE(HelpTemplate.find("{{.Name}} help [command]"), std::string::npos);
-  EXPECT_EQ(HelpTemplate.find("Enter '"), std::string::npos);
+  const cli::HelpTemplates german = MakeHelpTemplates();
+  EXPECT_NE(german.app.find(i18n::T("help_commands")), std::string::npos);
+  EXPECT_NE(german.app.find("{{.Name}} help [command]"), std::string::npos);
+  EXPECT_EQ(german.app.find("Enter '"), std::string::npos);
   i18n::InitWithLocale("en_US");
-  InitHelpTemplates();
 }
 
 }  // namespace

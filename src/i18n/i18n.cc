@@ -1,10 +1,10 @@
 #include "i18n/i18n.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <mutex>
 
 #include "assets/PluginCatalogues.h"
+#include "base/no_destructor.h"
 #include "base/process.h"
 #include "base/text.h"
 #include "i18n/path.h"
@@ -26,9 +26,15 @@ base::TranslateFunc& CurrentTranslator() {
 
 [[noreturn]] void Stop(const base::Error& error) { base::Stop(error.Message()); }
 
+constinit unsigned locale_choices = 0;
+
 }  // namespace
 
-std::string LangHeader;
+std::string& LangHeader() {
+  // Made on first use and never destroyed: no initialiser runs for it at load time.
+  static base::NoDestructor<std::string> header;
+  return *header;
+}
 
 std::string T(std::string_view id, const base::TemplateData& data) {
   base::TranslateFunc& translator = CurrentTranslator();
@@ -42,8 +48,10 @@ std::string T(std::string_view id, const base::TemplateData& data) {
   return translator(id, data);
 }
 
+unsigned LocaleChoices() { return locale_choices; }
+
 base::TranslateFunc Init(std::string_view configuredLocale, const detection::Detector& detector) {
-  LangHeader = WithFirst(DetermineLocale(configuredLocale, detector), '_', '-');
+  LangHeader() = WithFirst(DetermineLocale(configuredLocale, detector), '_', '-');
   return InitWithLocale(DetermineLocale(configuredLocale, detector));
 }
 
@@ -51,6 +59,7 @@ base::TranslateFunc InitWithLocale(std::string_view locale) {
   if (base::Error error = loadFromAsset(locale)) Stop(error);
   base::TranslateFunc translator = base::TranslationStore::Global().Translator(locale);
   CurrentTranslator() = translator;
+  ++locale_choices;
   return translator;
 }
 

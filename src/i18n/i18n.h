@@ -22,12 +22,17 @@ inline constexpr std::string_view ResourcePath = "i18n\\locales";
 
 // The chosen locale with its first "_" turned into "-" ("en-US", "zh-Hans"); the service client
 // sends it as Accept-Language. Empty until `Init` runs.
-extern std::string LangHeader;
+std::string& LangHeader();
 
 // The text of `id` in the chosen locale with its template fields filled from `data`; an id the
 // catalogue lacks comes back as itself. Printf verbs are left for the caller. Until `Init` or
 // `InitWithLocale` has chosen a locale, en_US is used.
 std::string T(std::string_view id, const base::TemplateData& data = {});
+
+// How many times a locale has been chosen (`Init`, `InitWithLocale`). While the count stays the
+// same, `T` gives the same text for the same id and data, so a translation may be kept until it
+// changes.
+unsigned LocaleChoices();
 
 // Chooses the locale from the host's configured locale and the detector, sets `LangHeader` and
 // makes the chosen catalogue the one `T` reads. Stops the process like `InitWithLocale`.

@@ -136,7 +136,7 @@ TEST(Init, SetsTheRequestLanguageFromTheChosenLocale) {
   } cases[] = {{"de_DE", "de-DE"}, {"", "en-US"}, {"en_US", "en-US"}};
   for (const Case& c : cases) {
     Init(c.configured, FixedDetector());
-    EXPECT_EQ(LangHeader, c.header) << c.configured;
+    EXPECT_EQ(LangHeader(), c.header) << c.configured;
   }
 }
 

@@ -1,9 +1,12 @@
 #include "utils/flags.h"
 
-#include <optional>
+#include <array>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "base/format.h"
+#include "base/no_destructor.h"
 #include "i18n/i18n.h"
 
 namespace utils {
@@ -12,31 +15,64 @@ namespace {
 // The integer options read -1 as "not given".
 constexpr std::int64_t kNotGiven = -1;
 
-cli::Flag MakeRecord(cli::FlagKind kind, std::string_view name) {
-  cli::Flag flag;
-  flag.Kind = kind;
-  flag.Name = std::string(name);
-  if (kind == cli::FlagKind::kInt) flag.Default = kNotGiven;
-  return flag;
+// A record's usage as translated under one locale choice.
+struct KeptUsage {
+  bool made = false;
+  unsigned locale_choices = 0;
+  std::string text;
+};
+
+// One per record of the table. A command tree lists some records many times (the JSON switch in
+// some twenty commands), and each translation is a catalogue look-up and an allocation. Made on
+// first use and never destroyed.
+std::array<KeptUsage, std::size(kOptionRecords)>& KeptUsages() {
+  static base::NoDestructor<std::array<KeptUsage, std::size(kOptionRecords)>> kept;
+  return *kept;
 }
 
-// The argument is inserted after translation and is never translated itself.
-std::string FillUsage(const std::string& text, const std::optional<base::FormatArg>& arg) {
-  return arg ? base::Sprintf(text, *arg) : text;
+bool InTable(const OptionRecord* record) {
+  const std::less<const OptionRecord*> before;
+  return !before(record, std::begin(kOptionRecords)) && before(record, std::end(kOptionRecords));
 }
 
 }  // namespace
 
-#define ORBITRA_DEFINE_OPTION_RECORD(record, kind, name, id, arg) \
-  cli::Flag record = MakeRecord(cli::FlagKind::kind, name);
-ORBITRA_OPTION_RECORDS(ORBITRA_DEFINE_OPTION_RECORD)
-#undef ORBITRA_DEFINE_OPTION_RECORD
+std::string UsageArgument::Fill(std::string usage) const {
+  switch (kind_) {
+    case Kind::kNumber:
+      return base::Sprintf(usage, number_);
+    case Kind::kText:
+      return base::Sprintf(usage, text_);
+    case Kind::kNone:
+      break;
+  }
+  return usage;  // moved out
+}
 
-void InitFlags() {
-#define ORBITRA_TRANSLATE_OPTION_RECORD(record, kind, name, id, arg) \
-  record.Usage = FillUsage(i18n::T(id), arg);
-  ORBITRA_OPTION_RECORDS(ORBITRA_TRANSLATE_OPTION_RECORD)
-#undef ORBITRA_TRANSLATE_OPTION_RECORD
+OptionRecord::operator cli::Flag() const {
+  cli::Flag flag;
+  flag.Kind = kind;
+  flag.Name = std::string(name);
+  if (kind == cli::FlagKind::kInt) flag.Default = kNotGiven;
+  if (!InTable(this)) {
+    flag.Usage = argument.Fill(i18n::T(usage_id));
+    return flag;
+  }
+  KeptUsage& kept = KeptUsages()[static_cast<std::size_t>(this - std::begin(kOptionRecords))];
+  const unsigned choices = i18n::LocaleChoices();
+  if (!kept.made || kept.locale_choices != choices) {
+    kept.text = argument.Fill(i18n::T(usage_id));
+    kept.locale_choices = choices;
+    kept.made = true;
+  }
+  flag.Usage = kept.text;
+  return flag;
+}
+
+std::string OptionRecord::LongName() const {
+  cli::Flag flag;
+  flag.Name = std::string(name);
+  return flag.LongName();
 }
 
 }  // namespace utils

@@ -3,8 +3,11 @@
 // into their commands' option lists. Several commands share one record; several records share one
 // name text but differ in their usage.
 //
-// The records' kinds, names and defaults are fixed from the start; their usage texts are
-// translated by `InitFlags`, once, after the plug-in's locale is chosen.
+// The records are constant data: kind, name text, the catalogue id of the usage and the argument
+// that fills it. A record becomes the command-line framework's option record where a command lists
+// it, its usage then translated in the locale chosen by then; nothing is made at start-up.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "cli/flag.h"
@@ -68,6 +71,40 @@ inline constexpr std::string_view ResourceQueryFlagName = "resource-query";
 inline constexpr std::string_view IDFlagAliasName = "id, i";
 inline constexpr std::string_view TypeFlagName = "type, t";
 inline constexpr std::string_view QueryFileFlagName = "query-file, q";
+
+// The value that fills the printf verb of a usage after translation (never translated itself): a
+// text, a number, or none.
+class UsageArgument {
+ public:
+  constexpr UsageArgument() = default;
+  constexpr UsageArgument(int number) : kind_(Kind::kNumber), number_(number) {}  // NOLINT
+  constexpr UsageArgument(const char* text) : kind_(Kind::kText), text_(text) {}  // NOLINT
+
+  // `usage` with its verb filled, or unchanged when there is no argument.
+  std::string Fill(std::string usage) const;
+
+ private:
+  enum class Kind { kNone, kNumber, kText };
+  Kind kind_ = Kind::kNone;
+  int number_ = 0;
+  std::string_view text_;
+};
+
+// One option record.
+struct OptionRecord {
+  cli::FlagKind kind;
+  std::string_view name;      // the name text, kept as written
+  std::string_view usage_id;  // the catalogue id of the usage
+  UsageArgument argument;
+
+  // The framework's record: name text as written, usage translated with the plug-in's `T` and
+  // filled; an integer option reads -1 as "not given". Made wherever a command lists the record
+  // (`{JSONFlag, OutputFormatFlag}` as a list of `cli::Flag`), from one thread at a time: the
+  // usage of a record of the table below is translated once per locale choice and then copied.
+  operator cli::Flag() const;  // NOLINT: implicit
+  // The long name of the name text ("var-file" of "var-file, vf").
+  std::string LongName() const;
+};
 
 // The records: (record, kind, name text, usage catalogue id, the argument that fills the usage's
 // printf verb after translation or {} for none). A usage id that is an English sentence is its
@@ -157,12 +194,25 @@ inline constexpr std::string_view QueryFileFlagName = "query-file, q";
   X(QueryFileFlag, kString, QueryFileFlagName, "Path of the JSON file containing queries", {})
 // clang-format on
 
-#define ORBITRA_DECLARE_OPTION_RECORD(record, kind, name, id, arg) extern cli::Flag record;
-ORBITRA_OPTION_RECORDS(ORBITRA_DECLARE_OPTION_RECORD)
-#undef ORBITRA_DECLARE_OPTION_RECORD
+// The records' places in the table.
+enum class OptionIndex {
+#define ORBITRA_OPTION_INDEX(record, kind, name, id, arg) record,
+  ORBITRA_OPTION_RECORDS(ORBITRA_OPTION_INDEX)
+#undef ORBITRA_OPTION_INDEX
+};
 
-// Translates the usage of every record with the plug-in's `T` in the chosen locale and fills its
-// argument. Runs at start-up; calling it again translates anew.
-void InitFlags();
+// The table, constant data; each record is named below.
+inline constexpr OptionRecord kOptionRecords[] = {
+#define ORBITRA_TABLE_OPTION_RECORD(record, kind, name, id, arg) \
+  {cli::FlagKind::kind, name, id, arg},
+    ORBITRA_OPTION_RECORDS(ORBITRA_TABLE_OPTION_RECORD)
+#undef ORBITRA_TABLE_OPTION_RECORD
+};
+
+#define ORBITRA_NAME_OPTION_RECORD(record, kind, name, id, arg) \
+  inline constexpr const OptionRecord& record =                 \
+      kOptionRecords[static_cast<int>(OptionIndex::record)];
+ORBITRA_OPTION_RECORDS(ORBITRA_NAME_OPTION_RECORD)
+#undef ORBITRA_NAME_OPTION_RECORD
 
 }  // namespace utils

@@ -11,7 +11,7 @@ namespace {
 
 struct Record {
   const char* name;
-  const cli::Flag* flag;
+  const OptionRecord* record;
 };
 
 std::vector<Record> AllRecords() {
@@ -24,22 +24,17 @@ std::vector<Record> AllRecords() {
 
 class FlagsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    i18n::InitWithLocale("en_US");
-    InitFlags();
-  }
-  void TearDown() override {
-    i18n::InitWithLocale("en_US");
-    InitFlags();
-  }
+  void SetUp() override { i18n::InitWithLocale("en_US"); }
+  void TearDown() override { i18n::InitWithLocale("en_US"); }
 };
 
 TEST_F(FlagsTest, TheTableHoldsEightyOneRecordsOfFourKinds) {
   std::map<cli::FlagKind, int> kinds;
   for (const Record& r : AllRecords()) {
-    ++kinds[r.flag->Kind];
-    EXPECT_FALSE(r.flag->Usage.empty()) << r.name;
-    EXPECT_EQ(r.flag->Default, r.flag->Kind == cli::FlagKind::kInt ? -1 : 0) << r.name;
+    const cli::Flag flag = *r.record;
+    ++kinds[flag.Kind];
+    EXPECT_FALSE(flag.Usage.empty()) << r.name;
+    EXPECT_EQ(flag.Default, flag.Kind == cli::FlagKind::kInt ? -1 : 0) << r.name;
   }
   EXPECT_EQ(AllRecords().size(), 81u);
   EXPECT_EQ(kinds[cli::FlagKind::kString], 63);
@@ -50,7 +45,7 @@ TEST_F(FlagsTest, TheTableHoldsEightyOneRecordsOfFourKinds) {
 
 TEST_F(FlagsTest, UsagesAreTranslatedThenFilledWithTheirUntranslatedArgument) {
   struct Case {
-    const cli::Flag* flag;
+    const OptionRecord* record;
     std::string usage;
   } cases[] = {
       {&LimitFlag,
@@ -64,19 +59,20 @@ TEST_F(FlagsTest, UsagesAreTranslatedThenFilledWithTheirUntranslatedArgument) {
       {&JSONFlag, "[Deprecated] Prints the output as JSON. Use --output JSON instead"},
       {&IDFlag, "Pass Inventory ID"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.flag->Usage, c.usage) << c.flag->Name;
+  for (const Case& c : cases) EXPECT_EQ(cli::Flag(*c.record).Usage, c.usage) << c.record->name;
 
+  // A record made after the locale changes is in the new locale.
   i18n::InitWithLocale("de_DE");
-  InitFlags();
-  EXPECT_EQ(IDFlag.Usage, "Pass Inventory ID");
-  EXPECT_NE(LimitFlag.Usage, cases[0].usage);
-  EXPECT_NE(LimitFlag.Usage.find("200"), std::string::npos);
-  EXPECT_NE(ActionIDFlagForUpload.Usage.find("upload TAR"), std::string::npos);
+  EXPECT_EQ(cli::Flag(IDFlag).Usage, "Pass Inventory ID");
+  const std::string limit = cli::Flag(LimitFlag).Usage;
+  EXPECT_NE(limit, cases[0].usage);
+  EXPECT_NE(limit.find("200"), std::string::npos);
+  EXPECT_NE(cli::Flag(ActionIDFlagForUpload).Usage.find("upload TAR"), std::string::npos);
 }
 
 TEST_F(FlagsTest, NameTextsAreKeptAsWrittenAndGiveTheOptionNames) {
   struct Case {
-    const cli::Flag* flag;
+    const OptionRecord* record;
     std::string text;
     std::vector<std::string> names;
   } cases[] = {
@@ -88,8 +84,10 @@ TEST_F(FlagsTest, NameTextsAreKeptAsWrittenAndGiveTheOptionNames) {
       {&CommandObjectIDFlag, "command-object-id, cid", {"command-object-id", "cid"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.flag->Name, c.text);
-    EXPECT_EQ(c.flag->Names(), c.names) << c.text;
+    const cli::Flag flag = *c.record;
+    EXPECT_EQ(flag.Name, c.text);
+    EXPECT_EQ(flag.Names(), c.names) << c.text;
+    EXPECT_EQ(c.record->LongName(), c.names.front()) << c.text;
   }
 }
 

@@ -61,8 +61,8 @@ TEST(TitleCaseTest, AsciiTakesTheTitleFormOfTheCharacterTables) {
   for (int c = 0; c < 0x80; ++c) {
     const std::string in = std::string(1, static_cast<char>(c)) + "a";
     std::string want(1, static_cast<char>(utf8proc_totitle(c)));
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '_';
+    const bool word =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     want += word ? "a" : "A";
     EXPECT_EQ(TitleCase(in), want) << "character " << c;
   }

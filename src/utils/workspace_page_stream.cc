@@ -12,6 +12,7 @@
 #include "base/background.h"
 #include "base/format.h"
 #include "base/hash_set.h"
+#include "base/no_destructor.h"
 #include "base/process_tuning.h"
 #include "base/record.h"
 #include "base/waiting_work.h"
@@ -46,17 +47,14 @@ int64_t NotNegative(int64_t value) { return value < 0 ? 0 : value; }
 const base::JsonSelection& TableMembers() {
   using orbitra::WorkspaceResponse;
   using orbitra::WorkspaceStatusResponse;
-  static const base::JsonSelection& kept =
-      *new base::JsonSelection(base::JsonSelection()
-                                   .Keep<Listing>({&Listing::Offset, &Listing::Limit,
-                                                   &Listing::Count, &Listing::Resources})
-                                   .Keep<WorkspaceResponse>(
-                                       {&WorkspaceResponse::ID, &WorkspaceResponse::Name,
-                                        &WorkspaceResponse::Description,
-                                        &WorkspaceResponse::Status,
-                                        &WorkspaceResponse::WorkspaceStatus})
-                                   .Keep<WorkspaceStatusResponse>({&WorkspaceStatusResponse::Frozen}));
-  return kept;
+  static const base::NoDestructor<base::JsonSelection> kept(
+      base::JsonSelection()
+          .Keep<Listing>({&Listing::Offset, &Listing::Limit, &Listing::Count, &Listing::Resources})
+          .Keep<WorkspaceResponse>({&WorkspaceResponse::ID, &WorkspaceResponse::Name,
+                                    &WorkspaceResponse::Description, &WorkspaceResponse::Status,
+                                    &WorkspaceResponse::WorkspaceStatus})
+          .Keep<WorkspaceStatusResponse>({&WorkspaceStatusResponse::Frozen}));
+  return *kept;
 }
 
 }  // namespace
@@ -97,8 +95,7 @@ base::Error WorkspacePageStream::Read(orbitra::API& api, int64_t offset,
     read.into = &page;
     if (table) read.keep = &TableMembers();
     if (rows_work) read.while_waiting = [work = &*rows_work] { work->Do(); };
-    const base::Error err =
-        api.ListAllWorkspaces(kMaxWorkspacePage, position, region, read).error();
+    base::Error err = api.ListAllWorkspaces(kMaxWorkspacePage, position, region, read).error();
     if (rows_work) {
       rows_work->Finish();
       rows_work.reset();

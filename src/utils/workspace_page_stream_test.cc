@@ -22,7 +22,7 @@ using orbitra::PageRead;
 using orbitra::WorkspaceResponseList;
 
 // A page of the workspaces `ids` (ws<id>), of `count` in all.
-WorkspaceResponseList Page(std::vector<int> ids, int64_t count) {
+WorkspaceResponseList Page(const std::vector<int>& ids, int64_t count) {
   WorkspaceResponseList page;
   page.Count = count;
   for (int id : ids) {

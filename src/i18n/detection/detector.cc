@@ -3,17 +3,17 @@
 #include "runtime/env.h"
 
 namespace i18n::detection {
-using runtime::SystemLocale;
 
+// The process's environment: the catalogue is chosen at start, before any context exists.
 std::string JibberJabberDetector::DetectLocale() const {
-  std::string locale = SystemLocale();
+  std::string locale = runtime::SystemLocale(runtime::ProcessEnv());
   // The system writes en_US; the locale's own form is en-US.
   if (size_t sep = locale.find('_'); sep != std::string::npos) locale[sep] = '-';
   return locale;
 }
 
 std::string JibberJabberDetector::DetectLanguage() const {
-  std::string locale = SystemLocale();
+  std::string locale = runtime::SystemLocale(runtime::ProcessEnv());
   return locale.substr(0, locale.find_first_of("-_"));
 }
 
