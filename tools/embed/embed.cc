@@ -241,8 +241,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < names.size(); ++i) {
       cc << "    {\"" << Escaped(names[i]) << "\", std::string_view(kAsset" << i
          << ", sizeof kAsset" << i << " - 1), "
-         << (catalogues[i] ? "base::CatalogueMessages(kTexts" + std::to_string(i) +
-                                 ", kMessages" + std::to_string(i) + ")"
+         << (catalogues[i] ? "base::CatalogueMessages(kTexts" + std::to_string(i) + ", kMessages" +
+                                 std::to_string(i) + ")"
                            : "{}")
          << "},\n";
     }
