@@ -22,7 +22,16 @@
 
 #include "base/error.h"
 #include "base/result.h"
+// protoc names some of its declarations with a leading underscore and a capital letter, which the
+// clang trees' reserved-identifier warning would stop on.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreserved-identifier"
+#endif
 #include "serverlibs/proto/data/dataservice.pb.h"
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include "serverlibs/proto/registry.h"
 
 namespace data::v1 {
