@@ -278,6 +278,13 @@ std::uint32_t KeyHash(std::string_view key) {
 class KeyIndex {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // Room for all members at once: the table is built member by member at first use.
+  void Reserve(std::size_t members) {
+    blocks_.reserve(members);
+    keys_.reserve(members);
+    folded_.reserve(members);
+    folded_hashes_.reserve(members);
+  }
   void Add(std::string_view key, std::string_view folded) {
     for (std::string_view k : keys_) unique_ = unique_ && k != key;
     keys_.push_back(key);
@@ -906,6 +913,7 @@ struct RecordTable::Layout {
 RecordTable::RecordTable(std::string name, std::size_t members)
     : name_(std::move(name)), layout_(std::make_unique<Layout>()) {
   layout_->members.reserve(members);
+  layout_->index.Reserve(members);
   layout_->hints = std::make_unique<std::atomic<std::size_t>[]>(members);
 }
 
@@ -925,17 +933,37 @@ const RecordTable* NestedTable(const Codec& c) {
 
 void RecordTable::Add(const MemberDecl& member) {
   Layout& t = *layout_;
-  std::string key(member.key);
-  std::string folded = FoldKey(key);
-  std::string quoted = QuoteJson(key, true);
-  std::string plain = QuoteJson(key, false);
-  t.members.push_back({std::move(key), std::move(folded), std::move(quoted), std::move(plain),
-                       member.written, member.offset, member.codec, member.extension,
-                       member.codec == &kScalars[kText],
-                       member.codec >= &kScalars[kBool] && member.codec <= &kScalars[kNanoseconds],
-                       ScalarOf(*member.codec), NestedTable(*member.codec),
-                       member.codec->functions == &kListFunctions});
-  t.index.Add(t.members.back().key, t.members.back().folded);
+  const std::string_view key = member.key;
+  // Nearly every key is ASCII with nothing to escape: its folded form is its lower case and both
+  // quoted forms are the key in quotes, made in place without the general folding and quoting
+  // (each of which allocated and was most of the cost of building a table at first use).
+  bool plain = true;
+  for (char c : key) plain = plain && !kHtmlStops.stop[static_cast<unsigned char>(c)];
+  Slot& slot = t.members.emplace_back();
+  slot.key.assign(key);
+  if (plain) {
+    slot.folded.resize(key.size());
+    for (std::size_t i = 0; i < key.size(); ++i) slot.folded[i] = AsciiLower(key[i]);
+    slot.quoted.reserve(key.size() + 2);
+    slot.quoted.push_back('"');
+    slot.quoted.append(key);
+    slot.quoted.push_back('"');
+    slot.quoted_plain = slot.quoted;
+  } else {
+    slot.folded = FoldKey(key);
+    slot.quoted = QuoteJson(key, true);
+    slot.quoted_plain = QuoteJson(key, false);
+  }
+  slot.written = member.written;
+  slot.offset = member.offset;
+  slot.codec = member.codec;
+  slot.extension = member.extension;
+  slot.text = member.codec == &kScalars[kText];
+  slot.trivial = member.codec >= &kScalars[kBool] && member.codec <= &kScalars[kNanoseconds];
+  slot.scalar = ScalarOf(*member.codec);
+  slot.nested = NestedTable(*member.codec);
+  slot.list = member.codec->functions == &kListFunctions;
+  t.index.Add(slot.key, slot.folded);
 }
 
 std::size_t RecordTable::size() const { return layout_->members.size(); }

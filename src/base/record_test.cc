@@ -800,6 +800,41 @@ TEST(RecordFold, CaseFoldingCoversUnicodeOrbits) {
   EXPECT_EQ(detail::FoldKey("\xc3\x84"), detail::FoldKey("\xc3\xa4"));
 }
 
+// Keys that are not plain ASCII (escaped when written, folded by Unicode when read) next to plain
+// ones: each is written in its quoted form for the style and filled by its folded form.
+struct OddKeys {
+  std::string Plain, Html, Quote, Kelvin;
+  static const Record<OddKeys>& Describe() {
+    static const Record<OddKeys> record("OddKeys", {
+                                                       Always("Plain_1", &OddKeys::Plain),
+                                                       Always("a<b&c>", &OddKeys::Html),
+                                                       Always("say \"hi\"\n", &OddKeys::Quote),
+                                                       Always("\xe2\x84\xaa"
+                                                              "ey",
+                                                              &OddKeys::Kelvin),
+                                                   });
+    return record;
+  }
+};
+
+TEST(RecordFold, KeysThatNeedEscapesOrFoldingAreWrittenAndReadByTheirOwnForms) {
+  const OddKeys value{"p", "h", "q", "k"};
+  EXPECT_EQ(*EncodeJson(value), R"({"Plain_1":"p","a\u003cb\u0026c\u003e":"h","say \"hi\"\n":"q",")"
+                                "\xe2\x84\xaa"
+                                R"(ey":"k"})");
+  EXPECT_EQ(*EncodeJson(value, JsonStyle::Pretty()),
+            "{\n  \"Plain_1\": \"p\",\n  \"a<b&c>\": \"h\",\n  \"say \\\"hi\\\"\\n\": \"q\",\n  "
+            "\"\xe2\x84\xaa"
+            "ey\": \"k\"\n}");
+  OddKeys read;
+  ASSERT_TRUE(
+      DecodeJson(R"({"pLAIN_1":"1","A<B&C>":"2","SAY \"HI\"\n":"3","KEY":"4"})", read).ok());
+  EXPECT_EQ(read.Plain, "1");
+  EXPECT_EQ(read.Html, "2");
+  EXPECT_EQ(read.Quote, "3");
+  EXPECT_EQ(read.Kelvin, "4");
+}
+
 // Long lists are read in pieces at once (ReadItemsInPieces); whatever the list holds and wherever
 // a fault lies in it, the value and the first failure are those of reading it in one go.
 class ListsInPieces : public UtcZone {

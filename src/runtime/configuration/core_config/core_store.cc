@@ -47,11 +47,26 @@ base::Result<std::string> CoreDocument::Marshal() const {
 }
 
 base::Error CoreDocument::Unmarshal(const std::string& bytes) {
-  auto parsed = base::ParseJson(bytes);
-  if (!parsed.ok()) return parsed.error();
+  {
+    // The syntax is checked as base::ParseJson checks it, with the same error, but without
+    // building the tree (most of the cost of loading the file, and its allocations).
+    base::JsonReader in(bytes);
+    in.SkipBlanks();
+    if (!in.Skip() || !in.Finish(true)) return in.error();
+  }
   if (auto err = base::DecodeJson(bytes, data)) return err;
-  raw = parsed->is_null() ? RawMap::object() : std::move(*parsed);
+  raw_text = bytes;
+  raw_from_text = true;
   return {};
+}
+
+void CoreDocument::PrepareSaveRaw() {
+  if (!raw_from_text) return;
+  raw_from_text = false;
+  auto parsed = base::ParseJson(raw_text);
+  // The text was checked when it was loaded.
+  raw = parsed.ok() && !parsed->is_null() ? std::move(*parsed) : RawMap::object();
+  std::string().swap(raw_text);
 }
 
 RawMap CoreGenericForm(const SKConfigData& data) {
@@ -65,6 +80,8 @@ RawMap CoreGenericForm(const SKConfigData& data) {
 void CoreDocument::PrepareRecordSave() {
   data.SDKVersion = Version.String();
   raw = CoreGenericForm(data);
+  raw_from_text = false;
+  std::string().swap(raw_text);
 }
 
 namespace {

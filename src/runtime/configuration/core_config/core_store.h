@@ -58,17 +58,23 @@ class CoreDocument : public DataInterface {
  public:
   SKConfigData data;
   RawMap raw = RawMap::object();
+  // The document last loaded, when `raw` is still to be made from it: only a raw save reads the
+  // raw map, so most processes never build its tree.
+  std::string raw_text;
+  bool raw_from_text = false;
 
   // The record, members in declaration order.
   base::Result<std::string> Marshal() const override;
-  // Fills the members whose names match (exactly, else ignoring case); keeps the rest. On success
-  // the raw map becomes the whole document.
+  // Fills the members whose names match (exactly, else ignoring case); keeps the rest. A text
+  // that is not JSON changes nothing. On success the raw map becomes the whole document (made
+  // from the text by PrepareSaveRaw).
   base::Error Unmarshal(const std::string& bytes) override;
 
   // Stamps the runtime version and makes the raw map the record's generic form.
   void PrepareRecordSave();
   void AfterFailedLoad() {}
-  void PrepareSaveRaw() {}
+  // Makes the raw map from the text last loaded if it is still to be made.
+  void PrepareSaveRaw();
 };
 
 // The record's generic form: one entry per member, nested records as maps.

@@ -96,6 +96,21 @@ TEST_F(CoreStore, AFileThatFailedToLoadIsNeverWrittenOver) {
   EXPECT_EQ(errors_.size(), 3u);  // the load, then each refused save
 }
 
+TEST(CoreDocument, TextThatIsNotJsonFailsAsParsingItDoesAndChangesNothing) {
+  for (const char* text :
+       {"{broken", "", "[1,", R"({"Locale":"a\x"})", R"({"Locale":"\ud800\u12"})",
+        R"({"Locale":"de_DE"} {})", "{\"Locale\":\"\x01\"}", "nul"}) {
+    CoreDocument doc;
+    doc.data.Locale = "kept";
+    const base::Error error = doc.Unmarshal(text);
+    auto parsed = base::ParseJson(text);
+    ASSERT_FALSE(parsed.ok()) << text;
+    EXPECT_EQ(error.Message(), parsed.error().Message()) << text;
+    EXPECT_EQ(doc.data.Locale, "kept") << text;
+    EXPECT_TRUE(doc.raw.empty()) << text;
+  }
+}
+
 TEST_F(CoreStore, GettersFollowTheirRules) {
   WriteFile(R"({"Region":"","RegionID":"r","ResourceGroup":{"GUID":"g"},"Account":{"GUID":"a"},
                "IAMToken":"Bearer )" +
