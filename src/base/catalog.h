@@ -60,10 +60,10 @@ struct PackedCatalogueMessage {
 class CatalogueMessages {
  public:
   constexpr CatalogueMessages() = default;
-  constexpr CatalogueMessages(std::span<const CatalogueMessage> messages)  // NOLINT: implicit
+  constexpr CatalogueMessages(std::span<const CatalogueMessage> messages)  // implicit
       : messages_(messages) {}
   template <size_t N>
-  constexpr CatalogueMessages(const CatalogueMessage (&messages)[N])  // NOLINT: implicit
+  constexpr CatalogueMessages(const CatalogueMessage (&messages)[N])  // implicit
       : messages_(messages) {}
   constexpr CatalogueMessages(const char* texts, std::span<const PackedCatalogueMessage> packed)
       : texts_(texts), packed_(packed) {}

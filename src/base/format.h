@@ -89,13 +89,13 @@ class FormatArg {
   };
 
   FormatArg() = default;               // the absent value: %v prints <nil>
-  FormatArg(std::nullptr_t) {}         // NOLINT
-  FormatArg(const char* text);         // NOLINT: a null pointer is the absent value
-  FormatArg(std::string_view text);    // NOLINT
-  FormatArg(const std::string& text);  // NOLINT
-  FormatArg(bool value);               // NOLINT
+  FormatArg(std::nullptr_t) {}         // implicit
+  FormatArg(const char* text);         // a null pointer is the absent value
+  FormatArg(std::string_view text);    // implicit
+  FormatArg(const std::string& text);  // implicit
+  FormatArg(bool value);               // implicit
   template <std::integral I>
-  requires(!std::same_as<I, bool>) FormatArg(I value) {  // NOLINT
+  requires(!std::same_as<I, bool>) FormatArg(I value) {  // implicit
     if constexpr (std::is_signed_v<I>) {
       kind_ = Kind::kInt;
       // A signed char is a small integer here, not a character.
@@ -106,13 +106,13 @@ class FormatArg {
     }
     type_ = IntegerTypeName(sizeof(I), std::is_signed_v<I>);
   }
-  FormatArg(double value);                         // NOLINT
-  FormatArg(float value);                          // NOLINT
-  FormatArg(const Error& error);                   // NOLINT: an empty Error is the absent value
-  FormatArg(const nlohmann::ordered_json& value);  // NOLINT
-  FormatArg(const nlohmann::json& value);          // NOLINT
+  FormatArg(double value);                         // implicit
+  FormatArg(float value);                          // implicit
+  FormatArg(const Error& error);                   // an empty Error is the absent value
+  FormatArg(const nlohmann::ordered_json& value);  // implicit
+  FormatArg(const nlohmann::json& value);          // implicit
   template <format_detail::ValueList L>
-  FormatArg(const L& items) : kind_(Kind::kList) {  // NOLINT
+  FormatArg(const L& items) : kind_(Kind::kList) {  // implicit
     auto list = std::make_shared<std::vector<FormatArg>>();
     list->reserve(items.size());
     for (const auto& item : items) list->emplace_back(item);
@@ -120,7 +120,7 @@ class FormatArg {
     type_ = "[]" + ElementTypeName<typename L::value_type>();
   }
   template <format_detail::TextKeyedMap M>
-  FormatArg(const M& entries) : kind_(Kind::kMap) {  // NOLINT
+  FormatArg(const M& entries) : kind_(Kind::kMap) {  // implicit
     auto map = std::make_shared<std::vector<std::pair<std::string, FormatArg>>>();
     for (const auto& [key, value] : entries) map->emplace_back(key, FormatArg(value));
     map_ = std::move(map);
@@ -129,13 +129,13 @@ class FormatArg {
   // An optional value prints as its value, or as <nil> when absent.
   template <class T>
   FormatArg(const std::optional<T>& value)
-      : FormatArg(value ? FormatArg(*value) : FormatArg()) {}  // NOLINT
+      : FormatArg(value ? FormatArg(*value) : FormatArg()) {}  // implicit
   // A value with a String method (a text type's optional kTypeName names it for %T).
   template <class T>
   requires(HasStringForm<T> && !std::convertible_to<const T&, std::string_view> &&
            !format_detail::JsonValue<T> && !format_detail::ValueList<T> &&
            !format_detail::TextKeyedMap<T>) FormatArg(const T& value)
-      : FormatArg(std::string(value.String())) {  // NOLINT
+      : FormatArg(std::string(value.String())) {  // implicit
     if constexpr (requires { T::kTypeName; }) {
       type_ = T::kTypeName;
     } else {

@@ -83,7 +83,7 @@ class List {
 
   List() = default;  // never set
   List(std::initializer_list<T> items) : items_(items), set_(true) {}
-  List(std::vector<T> items) : items_(std::move(items)), set_(true) {}  // NOLINT: implicit
+  List(std::vector<T> items) : items_(std::move(items)), set_(true) {}  // implicit
   static List Empty() { return List(std::vector<T>{}); }
 
   bool is_set() const { return set_; }
@@ -146,7 +146,7 @@ class StringMap {
   StringMap() = default;  // never set
   StringMap(std::initializer_list<typename map_type::value_type> entries)
       : entries_(entries), set_(true) {}
-  StringMap(map_type entries) : entries_(std::move(entries)), set_(true) {}  // NOLINT: implicit
+  StringMap(map_type entries) : entries_(std::move(entries)), set_(true) {}  // implicit
   static StringMap Empty() { return StringMap(map_type{}); }
 
   bool is_set() const { return set_; }
@@ -199,8 +199,8 @@ struct TextType : TextTypeTag {
   std::string value;
 
   TextType() = default;
-  TextType(std::string text) : value(std::move(text)) {}  // NOLINT: implicit
-  TextType(const char* text) : value(text) {}             // NOLINT: implicit
+  TextType(std::string text) : value(std::move(text)) {}  // implicit
+  TextType(const char* text) : value(text) {}             // implicit
   const std::string& String() const { return value; }
   bool empty() const { return value.empty(); }
   bool operator==(const TextType& other) const = default;
@@ -411,7 +411,7 @@ class Record : public detail::RecordTable {
 template <class R>
 struct MemberOf {
   template <class T, class C>
-  MemberOf(T C::*member)  // NOLINT: implicit
+  MemberOf(T C::*member)  // implicit
       : offset(detail::OffsetOf<R, T>(static_cast<T R::*>(member))) {}
   std::ptrdiff_t offset;
 };

@@ -22,8 +22,8 @@ template <class T, TestableError E = Error>
 class Result {
  public:
   Result() = default;
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
-  Result(E error) : error_(std::move(error)) {}  // NOLINT: implicit by design
+  Result(T value) : value_(std::move(value)) {}  // implicit by design
+  Result(E error) : error_(std::move(error)) {}  // implicit by design
   Result(T value, E error) : value_(std::move(value)), error_(std::move(error)) {}
 
   bool ok() const { return !static_cast<bool>(error_); }

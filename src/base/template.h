@@ -30,15 +30,15 @@ class TemplateData {
   enum class Kind { kAbsent, kText, kInteger, kNumber, kBool, kList, kMap };
 
   TemplateData() = default;                                           // absent
-  TemplateData(std::string text) : value_(std::move(text)) {}         // NOLINT: implicit by design
-  TemplateData(std::string_view text) : value_(std::string(text)) {}  // NOLINT
-  TemplateData(const char* text) : value_(std::string(text)) {}       // NOLINT
-  TemplateData(bool flag) : value_(flag) {}                           // NOLINT
+  TemplateData(std::string text) : value_(std::move(text)) {}         // implicit by design
+  TemplateData(std::string_view text) : value_(std::string(text)) {}  // implicit
+  TemplateData(const char* text) : value_(std::string(text)) {}       // implicit
+  TemplateData(bool flag) : value_(flag) {}                           // implicit
   template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
-  TemplateData(I number) : value_(static_cast<std::int64_t>(number)) {}  // NOLINT
-  TemplateData(double number) : value_(number) {}                        // NOLINT
-  TemplateData(List list) : value_(std::move(list)) {}                   // NOLINT
-  TemplateData(Map map) : value_(std::move(map)) {}                      // NOLINT
+  TemplateData(I number) : value_(static_cast<std::int64_t>(number)) {}  // implicit
+  TemplateData(double number) : value_(number) {}                        // implicit
+  TemplateData(List list) : value_(std::move(list)) {}                   // implicit
+  TemplateData(Map map) : value_(std::move(map)) {}                      // implicit
 
   Kind kind() const { return static_cast<Kind>(value_.index()); }
   bool IsAbsent() const { return kind() == Kind::kAbsent; }

@@ -77,8 +77,8 @@ inline constexpr std::string_view QueryFileFlagName = "query-file, q";
 class UsageArgument {
  public:
   constexpr UsageArgument() = default;
-  constexpr UsageArgument(int number) : kind_(Kind::kNumber), number_(number) {}  // NOLINT
-  constexpr UsageArgument(const char* text) : kind_(Kind::kText), text_(text) {}  // NOLINT
+  constexpr UsageArgument(int number) : kind_(Kind::kNumber), number_(number) {}  // implicit
+  constexpr UsageArgument(const char* text) : kind_(Kind::kText), text_(text) {}  // implicit
 
   // `usage` with its verb filled, or unchanged when there is no argument.
   std::string Fill(std::string usage) const;
@@ -101,7 +101,7 @@ struct OptionRecord {
   // filled; an integer option reads -1 as "not given". Made wherever a command lists the record
   // (`{JSONFlag, OutputFormatFlag}` as a list of `cli::Flag`), from one thread at a time: the
   // usage of a record of the table below is translated once per locale choice and then copied.
-  operator cli::Flag() const;  // NOLINT: implicit
+  operator cli::Flag() const;  // implicit
   // The long name of the name text ("var-file" of "var-file, vf").
   std::string LongName() const;
 };

@@ -43,11 +43,11 @@ class PromptDestination {
  public:
   enum class Kind { kBool, kSigned, kUnsigned, kFloat, kText };
 
-  PromptDestination(bool* p) : kind_(Kind::kBool), type_("*bool"), ptr_(p) {}           // NOLINT
-  PromptDestination(std::string* p) : kind_(Kind::kText), type_("*string"), ptr_(p) {}  // NOLINT
+  PromptDestination(bool* p) : kind_(Kind::kBool), type_("*bool"), ptr_(p) {}           // implicit
+  PromptDestination(std::string* p) : kind_(Kind::kText), type_("*string"), ptr_(p) {}  // implicit
   template <class I>
   requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) PromptDestination(I* p)
-      : ptr_(p) {  // NOLINT
+      : ptr_(p) {  // implicit
     kind_ = std::is_signed_v<I> ? Kind::kSigned : Kind::kUnsigned;
     type_ = std::is_signed_v<I> ? "*int" : "*uint";
     if (!std::is_same_v<std::make_signed_t<I>, int>) type_ += std::to_string(8 * sizeof(I));
@@ -57,7 +57,7 @@ class PromptDestination {
   }
   template <class F>
   requires std::is_floating_point_v<F> PromptDestination(F* p)
-      : kind_(Kind::kFloat), ptr_(p) {  // NOLINT
+      : kind_(Kind::kFloat), ptr_(p) {  // implicit
     type_ = sizeof(F) == 4 ? "*float32" : "*float64";
     set_float_ = [](void* d, double v) { *static_cast<F*>(d) = static_cast<F>(v); };
     get_float_ = [](const void* d) -> double {

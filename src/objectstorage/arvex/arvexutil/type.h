@@ -169,9 +169,9 @@ class Value {
  public:
   Value() = default;  // nothing
   template <class T>
-  requires(!std::same_as<std::remove_cvref_t<T>, Value>) Value(T v)  // NOLINT: implicit
+  requires(!std::same_as<std::remove_cvref_t<T>, Value>) Value(T v)  // implicit
       : type_(&TypeOf<T>()), data_(std::make_shared<T>(std::move(v))) {}
-  Value(const char* text) : Value(std::string(text)) {}  // NOLINT: implicit
+  Value(const char* text) : Value(std::string(text)) {}  // implicit
   // A copy of the value in the place.
   static Value Of(Place place);
 
@@ -327,10 +327,12 @@ class MapOf : public Common<M> {
 
 }  // namespace type_detail
 
+// The scalars, named once for the constraint.
 template <class T>
-requires(std::integral<T> || std::floating_point<T> ||
-         std::same_as<T, std::string>) struct TypeImpl<T> : type_detail::Scalar<T> {
-};
+concept ScalarValue = std::integral<T> || std::floating_point<T> || std::same_as<T, std::string>;
+
+template <ScalarValue T>
+struct TypeImpl<T> : type_detail::Scalar<T> {};
 
 template <>
 struct TypeImpl<base::Time> : type_detail::Common<base::Time> {

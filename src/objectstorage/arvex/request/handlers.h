@@ -26,7 +26,7 @@ class SharedFunction<R(Args...)> {
   template <class F>
   requires(!std::is_same_v<std::decay_t<F>, SharedFunction> &&
            std::is_invocable_r_v<R, F&, Args...>)
-      SharedFunction(F f)  // NOLINT: implicit, so that a lambda can be given where a handler goes
+      SharedFunction(F f)  // implicit, so that a lambda can be given where a handler goes
       : fn_(std::make_shared<const std::function<R(Args...)>>(std::move(f))) {}
 
   R operator()(Args... args) const { return (*fn_)(std::forward<Args>(args)...); }
