@@ -1,7 +1,5 @@
 #include "base/text.h"
 
-#include <vector>
-
 namespace base {
 
 std::string AsciiLower(std::string_view text) {
@@ -21,7 +19,15 @@ std::string CleanPath(std::string_view path) { return CleanPath(path, "/", '/');
 std::string CleanPath(std::string_view path, std::string_view separators, char separator) {
   if (path.empty()) return ".";
   const bool rooted = separators.find(path.front()) != std::string_view::npos;
-  std::vector<std::string_view> kept;
+  // Written straight into the result: an element is appended and a ".." takes back the one
+  // before it. Kept ".." elements can only lead, so their count tells whether there is an element
+  // to take back.
+  std::string out;
+  out.reserve(path.size());
+  if (rooted) out += separator;
+  const std::size_t first = out.size();
+  std::size_t kept = 0;
+  std::size_t leading_dotdots = 0;
   std::size_t pos = 0;
   while (pos <= path.size()) {
     std::size_t end = path.find_first_of(separators, pos);
@@ -30,19 +36,18 @@ std::string CleanPath(std::string_view path, std::string_view separators, char s
     pos = end + 1;
     if (element.empty() || element == ".") continue;
     if (element == "..") {
-      if (!kept.empty() && kept.back() != "..") {
-        kept.pop_back();
-      } else if (!rooted) {
-        kept.push_back(element);
+      if (kept > leading_dotdots) {
+        const std::size_t last = out.rfind(separator);
+        out.resize(last == std::string::npos || last < first ? first : last);
+        --kept;
+        continue;
       }
-      continue;
+      if (rooted) continue;
+      ++leading_dotdots;
     }
-    kept.push_back(element);
-  }
-  std::string out = rooted ? std::string(1, separator) : std::string();
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out += separator;
-    out += kept[i];
+    if (kept > 0) out += separator;
+    out += element;
+    ++kept;
   }
   return out.empty() ? "." : out;
 }

@@ -12,10 +12,21 @@ TEST(AsciiCase, ChangesOnlyAsciiLetters) {
 
 TEST(CleanPath, CollapsesDotsAndSeparators) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "."},           {".", "."},        {"a//b/./c", "a/b/c"},
-      {"a/b/../c", "a/c"}, {"../a/..", ".."}, {"/../a", "/a"},
-      {"/a/b/", "/a/b"},   {"a/../..", ".."}, {"//", "/"},
-      {"a/..", "."},       {"/", "/"},        {".skelmar", ".skelmar"},
+      {"", "."},
+      {".", "."},
+      {"a//b/./c", "a/b/c"},
+      {"a/b/../c", "a/c"},
+      {"../a/..", ".."},
+      {"/../a", "/a"},
+      {"/a/b/", "/a/b"},
+      {"a/../..", ".."},
+      {"//", "/"},
+      {"a/..", "."},
+      {"/", "/"},
+      {".skelmar", ".skelmar"},
+      {"../../a/../b", "../../b"},
+      {"/a/b/../..", "/"},
+      {"a/b/../../..", ".."},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(CleanPath(in), out) << in;
 }

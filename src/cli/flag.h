@@ -16,6 +16,9 @@ enum class FlagKind {
   kStringSlice,  // one text value per occurrence, collected in command-line order
 };
 
+// Every kind but the switch takes a value.
+constexpr bool TakesValue(FlagKind kind) { return kind != FlagKind::kBool; }
+
 struct Flag {
   FlagKind Kind = FlagKind::kString;
   std::string Name;          // "id, i", stored as declared
@@ -28,8 +31,7 @@ struct Flag {
   // The long name: the first of `Names()`.
   std::string LongName() const;
   bool HasName(std::string_view name) const;
-  // Every kind but the switch takes a value.
-  bool TakesValue() const { return Kind != FlagKind::kBool; }
+  bool TakesValue() const { return cli::TakesValue(Kind); }
   // The option's line in command help: each name with two dashes (one for a one-letter name),
   // followed by " value" when the option takes one, joined by ", ", then a tab and the usage.
   // Defaults are not shown.

@@ -30,10 +30,7 @@ constexpr char kUploadFailed[] =
 
 cli::Command OrbitraActionCommands::GetMetadata() const {
   using namespace utils;
-  cli::Command record = TopLevel(NewGroup(*this, "action", AutomationUsageLine({"action"}),
-                                          i18n::T("orbitra_action_command_description")));
-  record.Aliases = {"ac"};
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("action"));
   record.Subcommands = {
       NewLeaf(*this, "create",
               AutomationUsageLine({"action",

@@ -84,10 +84,4 @@ std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
   return LoadCommands(CommandFamily{ui, context, api});
 }
 
-std::vector<cli::Command> LoadTopLevelCommands() {
-  CommandFamily refs;
-  refs.topLevelOnly = true;
-  return LoadCommands(refs);
-}
-
 }  // namespace commands

@@ -33,15 +33,12 @@ cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* conte
 //   inventory       OrbitraInventoryCommands       inventory_commands.cc
 //   resource-query  OrbitraResourceQueryCommands   resource_query_commands.cc
 //
-// The steps the families share are in command_family.h and, for the four automation families
-// (action, job, inventory, resource-query), automation.h.
-// Works with all three references absent: building the records touches none of them.
+// Each top-level record is made from its entry of `kTopLevelCommands` (top_level.h), which is
+// all the host is told of the tree. The steps the families share are in command_family.h and, for
+// the four automation families (action, job, inventory, resource-query), automation.h. Works with
+// all three references absent: building the records touches none of them.
 std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
                                              runtime::plugin::PluginContext* context,
                                              orbitra::API* api);
-
-// The same fifteen records without their subcommands, the three references absent: what the host
-// is told of the tree.
-std::vector<cli::Command> LoadTopLevelCommands();
 
 }  // namespace commands

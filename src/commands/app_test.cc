@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "commands/command_family.h"
 #include "commands/command_line_runner.h"
+#include "commands/top_level.h"
 #include "config/constants.h"
+#include "i18n/i18n.h"
+#include "utils/flags.h"
 
 namespace commands {
 namespace {
@@ -132,30 +139,31 @@ TEST(CommandTreeTest, BuildingWithoutReferencesPrintsNothingAndYieldsTheFifteenR
   }
 }
 
-// The host's view: the same fifteen records, field for field and option for option, without
-// their subcommands.
-TEST(CommandTreeTest, TopLevelRecordsAreTheTreesRecordsWithoutSubcommands) {
+// The host's view: the table the top-level records are made from, read as the metadata reads
+// it, is the tree's records field for field and option for option.
+TEST(CommandTreeTest, TopLevelTableIsTheTreesTopLevelRecords) {
   InitCommandTreeForTests();
   const std::vector<cli::Command> tree = LoadGlobalCommands(nullptr, nullptr, nullptr);
-  const std::vector<cli::Command> records = LoadTopLevelCommands();
-  ASSERT_EQ(records.size(), tree.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const cli::Command& record = records[i];
+  ASSERT_EQ(std::size(kTopLevelCommands), tree.size());
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const TopLevelCommand& record = kTopLevelCommands[i];
     const cli::Command& full = tree[i];
     SCOPED_TRACE(full.Name);
-    EXPECT_EQ(record.Name, full.Name);
-    EXPECT_EQ(record.Aliases, full.Aliases);
-    EXPECT_EQ(record.Usage, full.Usage);
-    EXPECT_EQ(record.Description, full.Description);
-    EXPECT_EQ(record.Category, full.Category);
-    EXPECT_EQ(record.Hidden, full.Hidden);
-    ASSERT_EQ(record.Flags.size(), full.Flags.size());
-    for (std::size_t f = 0; f < record.Flags.size(); ++f) {
-      EXPECT_EQ(record.Flags[f].Name, full.Flags[f].Name);
-      EXPECT_EQ(record.Flags[f].Usage, full.Flags[f].Usage);
-      EXPECT_EQ(record.Flags[f].TakesValue(), full.Flags[f].TakesValue());
+    EXPECT_EQ(record.name, full.Name);
+    EXPECT_EQ(record.alias.empty() ? std::vector<std::string>{}
+                                   : std::vector<std::string>{std::string(record.alias)},
+              full.Aliases);
+    EXPECT_EQ(TopLevelUsage(record), full.Usage);
+    EXPECT_EQ(i18n::T(record.description_key), full.Description);
+    EXPECT_EQ(full.Category, "orbitra");
+    EXPECT_FALSE(full.Hidden);
+    ASSERT_EQ(record.Options().size(), full.Flags.size());
+    for (std::size_t f = 0; f < full.Flags.size(); ++f) {
+      const utils::OptionRecord& option = *record.Options()[f];
+      EXPECT_EQ(option.name, full.Flags[f].Name);
+      EXPECT_EQ(option.Usage(), full.Flags[f].Usage);
+      EXPECT_EQ(cli::TakesValue(option.kind), full.Flags[f].TakesValue());
     }
-    EXPECT_TRUE(record.Subcommands.empty());
   }
 }
 

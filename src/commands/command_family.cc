@@ -135,4 +135,20 @@ cli::Command TopLevel(cli::Command record) {
   return record;
 }
 
+std::string TopLevelUsage(const TopLevelCommand& command) {
+  if (command.form == TopLevelCommand::Form::kAutomation) {
+    return AutomationUsageLine({command.usage});
+  }
+  return UsageLine({command.usage});
+}
+
+cli::Command NewTopLevelCommand(const TopLevelCommand& command) {
+  cli::Command record = TopLevel(NewCommand(std::string(command.name), TopLevelUsage(command),
+                                            i18n::T(command.description_key)));
+  if (!command.alias.empty()) record.Aliases.emplace_back(command.alias);
+  record.Flags.reserve(command.Options().size());
+  for (const utils::OptionRecord* option : command.Options()) record.Flags.push_back(*option);
+  return record;
+}
+
 }  // namespace commands

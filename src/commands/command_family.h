@@ -17,8 +17,7 @@
 //     cli::Command GetMetadata() const;
 //     base::Error Get(cli::Context& context) const;
 //   };
-//   cli::Command record = TopLevel(NewGroup(*this, "workspace", UsageLine({" workspace"}),
-//                                           i18n::T("workspace_command_description")));
+//   cli::Command record = NewGroup(*this, TopLevelCommandNamed("workspace"));
 //   record.Subcommands.push_back(NewLeaf(*this, "get", UsageLine({...}),
 //       i18n::T("env_get_command_description"), &WorkspaceCommands::Get,
 //       {utils::WorkspaceIDFlagForGet, utils::JSONFlag, utils::OutputFormatFlag}));
@@ -35,6 +34,7 @@
 #include "base/error.h"
 #include "base/result.h"
 #include "cli/app.h"
+#include "commands/top_level.h"
 #include "utils/json_printer.h"
 #include "utils/readers.h"
 
@@ -55,9 +55,6 @@ struct CommandFamily {
   runtime::terminal::UI* ui = nullptr;
   runtime::plugin::PluginContext* pluginContext = nullptr;  // kept; no handler reads it
   orbitra::API* api = nullptr;
-  // Whether `GetMetadata()` builds the family's top-level record alone, without its subcommands:
-  // all the host is told of the tree.
-  bool topLevelOnly = false;
 
   // The action of a group given no subcommand, or a word that names none: the usage error with
   // the group's subcommand list (exit code 0).
@@ -202,6 +199,9 @@ std::string AutomationUsageLine(std::initializer_list<std::string_view> pieces);
 cli::Command NewCommand(std::string name, std::string usage, std::string description);
 // The record made a top-level one: the plug-in's namespace as its category.
 cli::Command TopLevel(cli::Command record);
+// The top-level record of the table's `command`: name, alias, usage line, translated description
+// and options, the plug-in's namespace as its category; no handler, hook or subcommand yet.
+cli::Command NewTopLevelCommand(const TopLevelCommand& command);
 
 // A handler of `family`, bound to a copy of it: a member function of the family, or any callable
 // taking the family and the context.
@@ -224,25 +224,45 @@ cli::ActionFunc BindRun(const Family& family) {
   return [family](cli::Context& context) { return family.Run(context); };
 }
 
-// A group record of `family`: its group action and usage-error hook bound to a copy of it.
+// `record` made a group of `family`: its group action and usage-error hook bound to a copy of it.
 template <class Family>
-cli::Command NewGroup(const Family& family, std::string name, std::string usage,
-                      std::string description) {
-  cli::Command record = NewCommand(std::move(name), std::move(usage), std::move(description));
+cli::Command AsGroup(const Family& family, cli::Command record) {
   record.Action = BindRun(family);
   record.OnUsageError = BindUsageError(family);
   return record;
 }
-// A command record of `family` with its handler (`nullptr` until the family has one; else as for
-// `Bind`) and usage-error hook bound to a copy of it and its options in help order.
+// A group record of `family`, as above.
+template <class Family>
+cli::Command NewGroup(const Family& family, std::string name, std::string usage,
+                      std::string description) {
+  return AsGroup(family, NewCommand(std::move(name), std::move(usage), std::move(description)));
+}
+// The table's top-level group `command` of `family`, as above.
+template <class Family>
+cli::Command NewGroup(const Family& family, const TopLevelCommand& command) {
+  return AsGroup(family, NewTopLevelCommand(command));
+}
+
+// `record` made a command of `family`: its handler (`nullptr` until the family has one; else as
+// for `Bind`) and usage-error hook bound to a copy of it.
+template <class Family, class Handler>
+cli::Command AsLeaf(const Family& family, cli::Command record, Handler handler) {
+  if constexpr (!std::is_null_pointer_v<Handler>) record.Action = Bind(family, std::move(handler));
+  record.OnUsageError = BindUsageError(family);
+  return record;
+}
+// A command record of `family`, as above, with its options in help order.
 template <class Family, class Handler>
 cli::Command NewLeaf(const Family& family, std::string name, std::string usage,
                      std::string description, Handler handler, std::vector<cli::Flag> flags = {}) {
   cli::Command record = NewCommand(std::move(name), std::move(usage), std::move(description));
-  if constexpr (!std::is_null_pointer_v<Handler>) record.Action = Bind(family, std::move(handler));
-  record.OnUsageError = BindUsageError(family);
   record.Flags = std::move(flags);
-  return record;
+  return AsLeaf(family, std::move(record), std::move(handler));
+}
+// The table's top-level command `command` of `family` with `handler`, as above.
+template <class Family, class Handler>
+cli::Command NewLeaf(const Family& family, const TopLevelCommand& command, Handler handler) {
+  return AsLeaf(family, NewTopLevelCommand(command), std::move(handler));
 }
 
 }  // namespace commands

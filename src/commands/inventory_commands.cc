@@ -59,12 +59,7 @@ constexpr AskedField kAsked[] = {
 
 cli::Command OrbitraInventoryCommands::GetMetadata() const {
   using namespace utils;
-  cli::Command record = TopLevel(NewGroup(
-      *this, "inventory", AutomationUsageLine({"inventory"}),
-      i18n::T("Create and manage Orbitra Inventories. Inventory let you define host group that can "
-              "contain INI or Resource Query id's")));
-  record.Aliases = {"iv"};
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("inventory"));
   // Update's word and the file piece carry a blank of their own, as the lines have always shown.
   record.Subcommands = {
       NewLeaf(*this, "create",

@@ -21,11 +21,7 @@ constexpr char kDefaultResource[] = "action";
 
 cli::Command OrbitraJobCommands::GetMetadata() const {
   using namespace utils;
-  // Unlike its subcommands' lines, the group's own line has one blank after "tc".
-  cli::Command record = TopLevel(
-      NewGroup(*this, "job", UsageLine({" job"}), i18n::T("orbitra_job_command_description")));
-  record.Aliases = {"j"};
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("job"));
   record.Subcommands = {
       NewLeaf(*this, "run",
               AutomationUsageLine(

@@ -43,9 +43,7 @@ bool ValidateCRN(std::string_view crn) {
 
 cli::Command SettingsCommands::GetMetadata() const {
   using namespace utils;
-  cli::Command record =
-      TopLevel(NewGroup(*this, "kms", UsageLine({" kms"}), i18n::T("kms_command_description")));
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("kms"));
   // Records are moved into place; a list built from braces would copy each one.
   cli::Command instances = NewGroup(
       *this, "instances", UsageLine({" kms ", "instances ", "[--output OUTPUT]", "[--json]"}),

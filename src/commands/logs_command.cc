@@ -11,10 +11,7 @@
 namespace commands {
 
 cli::Command ActivityCommands::GetMetadata() const {
-  return TopLevel(NewLeaf(*this, "logs",
-                          UsageLine({" logs ", "--id WORKSPACE_ID ", "[--act-id ACTION_ID] "}),
-                          i18n::T("activity_command_description"), &ActivityCommands::Logs,
-                          {utils::WorkspaceIDFlagForLogs, utils::ActionIDFlagForLogs}));
+  return NewLeaf(*this, TopLevelCommandNamed("logs"), &ActivityCommands::Logs);
 }
 
 base::Error ActivityCommands::Logs(cli::Context& context) const {

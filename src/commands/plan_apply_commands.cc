@@ -29,58 +29,30 @@ Handler RunHandler(Run run, bool destructive) {
 }
 
 struct RunRecord {
-  const char* name;
-  std::string usage;
-  const char* description_key;
+  const TopLevelCommand& command;  // name, usage line, description and options
   Handler handler;
-  std::vector<const utils::OptionRecord*> flags;  // in help order
 };
 
-// The five records, declared once and made on first use; `actionType` picks one.
+// The five records, made on first use; `actionType` picks one.
 const std::vector<RunRecord>& RunRecords() {
-  using namespace utils;
   using Strings = const std::vector<std::string>&;
   static const std::vector<RunRecord> records = {
-      {"plan",
-       UsageLine({" plan ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
-       "action_plan_command_description",
+      {TopLevelCommandNamed("plan"),
        RunHandler([](orbitra::API& api, const std::string& id, Strings,
                      Strings variables) { return api.Plan(id, variables); },
-                  false),
-       {&WorkspaceIDFlagForAction, &JSONFlag, &OutputFormatFlag}},
-      {"apply",
-       UsageLine({" apply ", "--id WORKSPACE_ID", "[--target RESOURCE1] ", "[--target RESOURCE2] ",
-                  "[--var-file PATH_TO_VARIABLES_FILE] ", "[--var-file PATH_TO_VARIABLES_FILE] ",
-                  "[--force] ", "[--output OUTPUT]", "[--json] "}),
-       "action_apply_command_description",
+                  false)},
+      {TopLevelCommandNamed("apply"),
        RunHandler([](orbitra::API& api, const std::string& id, Strings targets,
                      Strings variables) { return api.Apply(id, targets, variables); },
-                  true),
-       {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &VarfileFlag,
-        &OutputFormatFlag}},
-      {"refresh",
-       UsageLine({" refresh ", "--id WORKSPACE_ID ", "[--output OUTPUT] ", "[--json]"}),
-       "action_refresh_command_description",
-       RunHandler([](orbitra::API& api, const std::string& id, Strings,
-                     Strings) { return api.Refresh(id); },
-                  false),
-       {&WorkspaceIDFlagForAction, &OutputFormatFlag, &JSONFlag}},
-      {"destroy",
-       UsageLine({" destroy ", "--id WORKSPACE_ID", "[--target RESOURCE1] ",
-                  "[--target RESOURCE2] ", "[--force] ", "[--output OUTPUT]", "[--json]"}),
-       "action_destroy_command_description",
+                  true)},
+      {TopLevelCommandNamed("refresh"), RunHandler([](orbitra::API& api, const std::string& id,
+                                                      Strings, Strings) { return api.Refresh(id); },
+                                                   false)},
+      {TopLevelCommandNamed("destroy"),
        RunHandler([](orbitra::API& api, const std::string& id, Strings targets,
                      Strings) { return api.Destroy(id, targets); },
-                  true),
-       {&WorkspaceIDFlagForAction, &TargetFlag, &JSONFlag, &ForceFlag, &OutputFormatFlag}},
-      // The key is its own English text: a no-break space follows the semicolon and the
-      // parenthesis stays open.
-      {"output",
-       UsageLine({" output ", "--id WORKSPACE_ID", "[--output OUTPUT]", "[--json]"}),
-       "Get all the output values from your workspace;\u00a0(ex. result of terraform output "
-       "command",
-       &ActionCommand::OutputValues,
-       {&WorkspaceIDFlagForGet, &JSONFlag, &OutputFormatFlag}},
+                  true)},
+      {TopLevelCommandNamed("output"), &ActionCommand::OutputValues},
   };
   return records;
 }
@@ -89,11 +61,7 @@ const std::vector<RunRecord>& RunRecords() {
 
 cli::Command ActionCommand::GetMetadata() const {
   for (const RunRecord& run : RunRecords()) {
-    if (actionType != run.name) continue;
-    std::vector<cli::Flag> flags;
-    for (const utils::OptionRecord* flag : run.flags) flags.push_back(*flag);
-    return TopLevel(NewLeaf(*this, run.name, run.usage, i18n::T(run.description_key), run.handler,
-                            std::move(flags)));
+    if (actionType == run.command.name) return NewLeaf(*this, run.command, run.handler);
   }
   return {};
 }

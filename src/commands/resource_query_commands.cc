@@ -49,12 +49,7 @@ constexpr char kDeleteFailed[] =
 
 cli::Command OrbitraResourceQueryCommands::GetMetadata() const {
   using namespace utils;
-  cli::Command record = TopLevel(NewGroup(
-      *this, "resource-query", AutomationUsageLine({"resource-query"}),
-      i18n::T("Create and manage Orbitra Resource Query. Resource query let you define conditions "
-              "to fetch host group that can be used to perform actions")));
-  record.Aliases = {"rq"};
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("resource-query"));
   // The query file is required although the lines show it in brackets; the file piece carries a
   // blank of its own.
   record.Subcommands = {

@@ -27,10 +27,7 @@ cli::Flag Text(std::string_view name, std::string_view usage_key) {
 cli::Command SharedDataSetCommands::GetMetadata() const {
   using utils::FileFlagName;
   using utils::IDFlagName;
-  cli::Command record = TopLevel(NewGroup(*this, "shareddataset", UsageLine({" shareddataset"}),
-                                          i18n::T("shared_dataset_command_description")));
-  record.Aliases = {"pre"};
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("shareddataset"));
   record.Subcommands = {
       NewLeaf(*this, "new",
               UsageLine({" shareddataset ", "new ", "--file FILE_NAME ", "[--output OUTPUT]",

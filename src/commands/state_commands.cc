@@ -32,9 +32,7 @@ std::string ResourceNameLine(const base::Json& element) {
 
 cli::Command ResourceCommand::GetMetadata() const {
   if (commandType != "state") return {};
-  cli::Command record = TopLevel(NewGroup(*this, "state", UsageLine({" state "}),
-                                          i18n::T("resource_state_command_description")));
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("state"));
   record.Subcommands.push_back(
       NewLeaf(*this, "list", UsageLine({" state list ", "--id WORKSPACE_ID "}),
               i18n::T("resource_state_list_command_description"), &ResourceCommand::StateList,

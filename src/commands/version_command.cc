@@ -11,10 +11,7 @@
 namespace commands {
 
 cli::Command VersionCommand::GetMetadata() const {
-  return TopLevel(NewLeaf(*this, "version",
-                          UsageLine({" version ", "[--output OUTPUT]", "[--json]"}),
-                          i18n::T("version_command_description"), &VersionCommand::Run,
-                          {utils::JSONFlag, utils::OutputFormatFlag}));
+  return NewLeaf(*this, TopLevelCommandNamed("version"), &VersionCommand::Run);
 }
 
 base::Error VersionCommand::Run(cli::Context& context) const {

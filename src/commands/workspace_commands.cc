@@ -19,10 +19,7 @@ namespace commands {
 
 cli::Command WorkspaceCommands::GetMetadata() const {
   using namespace utils;
-  cli::Command record = TopLevel(NewGroup(*this, "workspace", UsageLine({" workspace"}),
-                                          i18n::T("workspace_command_description")));
-  record.Aliases = {"ws"};
-  if (topLevelOnly) return record;
+  cli::Command record = NewGroup(*this, TopLevelCommandNamed("workspace"));
   record.Subcommands = {
       NewLeaf(*this, "new",
               UsageLine({" workspace ", "new ", "--file FILE_NAME ", "--state STATE_FILE_PATH ",

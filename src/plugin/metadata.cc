@@ -1,7 +1,12 @@
-#include "commands/app.h"
+#include <iterator>
+
+#include "cli/flag.h"
+#include "commands/command_family.h"
+#include "commands/top_level.h"
 #include "config/constants.h"
 #include "i18n/i18n.h"
 #include "plugin/plugin.h"
+#include "utils/flags.h"
 
 namespace plugin {
 
@@ -24,23 +29,22 @@ runtime::plugin::PluginMetadata Plugin::GetMetadata() {
 }
 
 std::vector<runtime::plugin::Command> pluginCommandsMetadata() {
-  std::vector<cli::Command> records = commands::LoadTopLevelCommands();
+  // Read from the table the tree's top-level records are made from: building those records would
+  // make handlers, hooks and framework option records the host is never told of.
   std::vector<rp::Command> out;
-  out.reserve(records.size());
-  for (cli::Command& record : records) {
-    rp::Command command;
-    command.Namespace = std::move(record.Category);
-    command.Name = std::move(record.Name);
-    command.Description = std::move(record.Description);
-    command.Usage = std::move(record.Usage);
+  out.reserve(std::size(commands::kTopLevelCommands));
+  for (const commands::TopLevelCommand& entry : commands::kTopLevelCommands) {
+    rp::Command& command = out.emplace_back();
+    command.Namespace = std::string(config::PluginNameSpace);
+    command.Name = std::string(entry.name);
+    command.Description = i18n::T(entry.description_key);
+    command.Usage = commands::TopLevelUsage(entry);
     command.Flags = base::List<rp::Flag>::Empty();
-    command.Flags.mutable_items().reserve(record.Flags.size());
-    for (cli::Flag& option : record.Flags) {
-      const bool takes_value = option.TakesValue();
-      command.Flags.push_back(
-          rp::Flag{std::move(option.Name), std::move(option.Usage), takes_value, false});
+    command.Flags.mutable_items().reserve(entry.Options().size());
+    for (const utils::OptionRecord* option : entry.Options()) {
+      command.Flags.push_back(rp::Flag{std::string(option->name), option->Usage(),
+                                       cli::TakesValue(option->kind), false});
     }
-    out.push_back(std::move(command));
   }
   return out;
 }

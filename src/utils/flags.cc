@@ -54,10 +54,12 @@ OptionRecord::operator cli::Flag() const {
   flag.Kind = kind;
   flag.Name = std::string(name);
   if (kind == cli::FlagKind::kInt) flag.Default = kNotGiven;
-  if (!InTable(this)) {
-    flag.Usage = argument.Fill(i18n::T(usage_id));
-    return flag;
-  }
+  flag.Usage = Usage();
+  return flag;
+}
+
+std::string OptionRecord::Usage() const {
+  if (!InTable(this)) return argument.Fill(i18n::T(usage_id));
   KeptUsage& kept = KeptUsages()[static_cast<std::size_t>(this - std::begin(kOptionRecords))];
   const unsigned choices = i18n::LocaleChoices();
   if (!kept.made || kept.locale_choices != choices) {
@@ -65,8 +67,7 @@ OptionRecord::operator cli::Flag() const {
     kept.locale_choices = choices;
     kept.made = true;
   }
-  flag.Usage = kept.text;
-  return flag;
+  return kept.text;
 }
 
 std::string OptionRecord::LongName() const {

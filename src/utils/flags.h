@@ -102,6 +102,8 @@ struct OptionRecord {
   // (`{JSONFlag, OutputFormatFlag}` as a list of `cli::Flag`), from one thread at a time: the
   // usage of a record of the table below is translated once per locale choice and then copied.
   operator cli::Flag() const;  // implicit
+  // That record's usage alone, for a reader that needs no framework record (the host's metadata).
+  std::string Usage() const;
   // The long name of the name text ("var-file" of "var-file, vf").
   std::string LongName() const;
 };
