@@ -69,10 +69,6 @@ class Time {
 
  private:
   friend Result<Time> ParseRFC3339(std::string_view text);
-
-  // The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds, read
-  // into `time` as ParseRFC3339 reads it; false, `time` untouched, for any other text.
-  bool ParseServiceTime(std::string_view text, Time& time);
   friend bool ParseServiceTime(std::string_view text, Time& time);
 
   std::int64_t seconds_ = 0;  // seconds since 0001-01-01T00:00:00Z
