@@ -98,6 +98,20 @@ void CheckReplacingRead(std::string_view bytes, const T& fresh, const base::Erro
         "a reply body read over a value gives the same record as decoding");
 }
 
+// Read with a selection (`keep`: the members it drops are only checked), `bytes` fails exactly as
+// read whole, into a fresh value and over one read before.
+template <class T>
+void CheckReadWithSelection(std::string_view bytes, const base::JsonSelection& keep) {
+  T whole{};
+  const std::string err = base::DecodeJson(bytes, whole).Message();
+  T some{};
+  Check(base::DecodeJson(bytes, some, keep).Message() == err,
+        "a value read with a selection fails as read whole");
+  static T previous{};
+  Check(base::DecodeJsonReplacing(bytes, previous, keep).Message() == err,
+        "a value read over with a selection fails as read whole");
+}
+
 // Decodes `bytes` into a fresh T. A failure is an error value with a message; a record that
 // decodes is written in the compact form, that text decodes without error into a fresh T, and
 // the second record is written as the same JSON. The indented form holds the same JSON, and the

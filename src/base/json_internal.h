@@ -104,7 +104,11 @@ template <bool checking = false>
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i control = _mm_set1_epi8(checking ? 0x1f : 0x20);
-  while (end - p >= 16) {
+  if (end - p < 16) return nullptr;
+  // Where the last whole block may start, compared as an address: one comparison a block, and
+  // no pointer made past the text.
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) - 16;
+  while (true) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Checking: v <= 0x1f as unsigned bytes (the smaller of v and 0x1f is v itself); else v below
     // 0x20 as signed bytes, which takes the bytes from 0x80 up too.
@@ -115,8 +119,8 @@ template <bool checking = false>
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
     if (mask != 0) return p + std::countr_zero(mask);
     p += 16;
+    if (reinterpret_cast<std::uintptr_t>(p) > last) return nullptr;
   }
-  return nullptr;
 #else
   if constexpr (checking) {
     for (; p < end; ++p) {

@@ -178,6 +178,26 @@ class JsonReader {
     }
     return NextMemberSlowly(key, first);
   }
+  // The compact form's next key, for a reader that knows the keys it expects: where the key's
+  // text starts (after `,"`, or `"` first) when at least sixteen bytes can be read from there;
+  // else null. Nothing is consumed.
+  [[gnu::always_inline]] const char* PeekKey(bool first) const {
+    if (failed_) return nullptr;
+    const char* p = text_.data() + pos_;
+    const char* end = text_.data() + text_.size();
+    if (!first) {
+      if (p == end || *p != ',') return nullptr;
+      ++p;
+    }
+    if (p == end || *p != '"' || end - p < 17) return nullptr;
+    return p + 1;
+  }
+  // Consumes the key at `key` (from PeekKey), found to be `size` plain bytes followed by `":`, as
+  // NextMember would: the reader then stands at the member's value.
+  [[gnu::always_inline]] void TakeKey(const char* key, std::size_t size) {
+    pos_ = static_cast<std::size_t>(key + size + 2 - text_.data());
+    SkipBlanks();
+  }
   bool BeginArray() { return Open('['); }
   [[gnu::always_inline]] bool NextItem(bool first) {
     if (!failed_ && pos_ < text_.size()) {
@@ -216,6 +236,8 @@ class JsonReader {
   }
 
   const std::string_view& text() const { return text_; }
+  // The reader stops at this nesting depth, as the system's does.
+  static constexpr std::size_t kMaxDepth = 10000;
   // The blanks JSON allows between tokens.
   static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   std::size_t offset() const { return pos_; }
@@ -240,8 +262,6 @@ class JsonReader {
   bool Fail(std::string message);
   bool FailEnd();
   bool FailHere(Syntax fault, std::string_view detail = {});
-  static constexpr std::size_t kMaxDepth =
-      10000;  // the system's reader stops at this nesting depth
   [[gnu::always_inline]] bool Open(char bracket) {
     if (failed_ || open_.size() >= kMaxDepth) return OpenSlowly();
     open_.push_back(bracket);

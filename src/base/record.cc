@@ -74,6 +74,20 @@ class Decoder final : public JsonDecoder {
     return piece;
   }
   bool in_piece() const { return in_piece_; }
+  // Whether dropped values may be looked over quickly (see Skimmed): not inside one that the
+  // quick look gave up on.
+  bool may_skim() const { return may_skim_; }
+  class WithoutSkimming {
+   public:
+    explicit WithoutSkimming(Decoder& d) : d_(d), was_(std::exchange(d.may_skim_, false)) {}
+    ~WithoutSkimming() { d_.may_skim_ = was_; }
+    WithoutSkimming(const WithoutSkimming&) = delete;
+    WithoutSkimming& operator=(const WithoutSkimming&) = delete;
+
+   private:
+    Decoder& d_;
+    bool was_;
+  };
   // A member was given twice in one object: the walk must be made again carefully.
   void SawRepeat() { repeated_ = true; }
   bool saw_repeat() const { return repeated_; }
@@ -108,6 +122,7 @@ class Decoder final : public JsonDecoder {
   const JsonSelection* keep_ = nullptr;
   bool repeated_ = false;
   bool in_piece_ = false;
+  bool may_skim_ = true;
 };
 
 void Decoder::Report(std::string found, std::string_view kind) {
@@ -292,6 +307,17 @@ class KeyIndex {
     std::memcpy(block.bytes, key.data(), key.size() < 16 ? key.size() : 16);
     block.size = key.size();
     block.beyond = key.size() < 16 ? (0xffffu << key.size()) & 0xffffu : 0;
+    // A key of plain bytes stands in the input as it is, followed by `":`.
+    bool plain = true;
+    for (char c : key) plain = plain && !kPlainStops.stop[static_cast<unsigned char>(c)];
+    if (plain && key.size() + 2 <= 16) {
+      std::memcpy(block.colon, key.data(), key.size());
+      block.colon[key.size()] = '"';
+      block.colon[key.size() + 1] = ':';
+      block.colon_beyond = (0xffffu << (key.size() + 2)) & 0xffffu;
+    } else {
+      block.colon_beyond = kNoColonBlock;
+    }
     blocks_.push_back(block);
     folded_.push_back(folded);
     folded_hashes_.push_back(KeyHash(folded));
@@ -333,14 +359,38 @@ class KeyIndex {
 #endif
   }
   bool unique() const { return unique_; }
+  // The member whose key stands at `at` followed by `":` (sixteen bytes readable from there, the
+  // key's opening quote just before): member `hint`, or where keys are unique the one after it;
+  // else kNone. The member's key has `size(i)` bytes.
+  [[gnu::always_inline]] std::size_t MatchAt(const char* at, std::size_t hint) const {
+#if defined(__SSE2__)
+    const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const std::size_t stop = std::min(blocks_.size(), hint + (unique_ ? 2 : 1));
+    for (std::size_t i = hint; i < stop; ++i) {
+      const KeyBlock& b = blocks_[i];
+      const __m128i own = _mm_load_si128(reinterpret_cast<const __m128i*>(b.colon));
+      const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(given, own)));
+      if ((same | b.colon_beyond) == 0xffff) return i;
+    }
+#else
+    static_cast<void>(at);
+    static_cast<void>(hint);
+#endif
+    return kNone;
+  }
+  std::size_t size(std::size_t i) const { return blocks_[i].size; }
 
  private:
+  // No block of the key and `":` (longer than sixteen bytes, or not plain).
+  static constexpr unsigned kNoColonBlock = 0x10000;
   // A key's first sixteen bytes (zeros after its end), its length and one bit for each byte of
-  // the block past its end.
+  // the block past its end; the same of the key followed by `":`.
   struct KeyBlock {
     alignas(16) char bytes[16];
+    alignas(16) char colon[16];
     std::size_t size;
     unsigned beyond;
+    unsigned colon_beyond;
   };
   static std::uint64_t Load8(const char* p) {
     std::uint64_t w;
@@ -1001,6 +1051,7 @@ void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, voi
                    const void* baseline, Decoder& d);
 void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d);
 void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d);
+bool Skimmed(const Codec& c, JsonReader& in, const Decoder& d);
 
 // The built-in kinds most members hold, read by the walk itself rather than through their
 // kind's table (one indirect call less per member, and the reading inlined). False: not one
@@ -1053,8 +1104,33 @@ void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d);
 [[gnu::always_inline]] inline void CheckMember(const Slot& m, JsonReader& in, Decoder& d) {
   if (m.nested != nullptr) return CheckNested(*m.codec, in, d);
   if (m.list) return CheckList(*m.codec, in, d);
-  if (m.scalar == kTime) return TimeKind::Check(in, d);
+  // A time costs more to check by its kind than by the quick look.
+  if (m.scalar == kTime && Skimmed(*m.codec, in, d)) return;
   Check(*m.codec, in, d);
+}
+
+// The member that `key` fills (KeyIndex::kNone: none), `hint` tried first. `text_begin` and
+// `text_end` bound the input text, which `key` may stand in.
+[[gnu::always_inline]] inline std::size_t MemberOfKey(const KeyIndex& index, std::size_t n,
+                                                      std::string_view key, std::size_t hint,
+                                                      std::uintptr_t text_begin,
+                                                      std::uintptr_t text_end) {
+  // Replies keep the declared order, leaving out some members: the member after the previous
+  // one comes first, then those after it.
+  std::size_t i = hint;
+  const auto at = reinterpret_cast<std::uintptr_t>(key.data());
+  if (at >= text_begin && at + 16 <= text_end) {
+    if (index.unique()) {
+      while (i < n && !index.IsInText(i, key)) ++i;
+    } else if (i < n && !index.IsInText(i, key)) {
+      i = n;
+    }
+  } else if (index.unique()) {
+    while (i < n && !index.Is(i, key)) ++i;
+  } else if (i < n && !index.Is(i, key)) {
+    i = n;
+  }
+  return i == n ? index.Find(key, hint) : i;
 }
 
 // Whether member `i` is stored, by the bits of a selection (null: all are).
@@ -1074,6 +1150,8 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
   const RecordTable::Layout& t = table.layout();
   const std::size_t n = t.members.size();
   const std::uint64_t* kept = kMode == Mode::kCheck ? nullptr : d.KeptOf(table);
+  // Whether each of the first kTracked members is stored.
+  const std::uint64_t kept_first = kept != nullptr ? kept[0] : ~std::uint64_t{0};
   if (kMode != Mode::kReplace && n > kTracked) d.SawRepeat();
   std::uint64_t filled = 0;
   std::uint64_t stored = 0;
@@ -1082,28 +1160,23 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
   const auto text_begin = reinterpret_cast<std::uintptr_t>(in.text().data());
   const std::uintptr_t text_end = text_begin + in.text().size();
   d.Enter(table.name(), {});
-  for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
-    // Replies keep the declared order, leaving out some members: the member after the previous
-    // one comes first, then those after it.
-    std::size_t i = hint;
-    const auto at = reinterpret_cast<std::uintptr_t>(key.data());
-    if (at >= text_begin && at + 16 <= text_end) {
-      if (t.index.unique()) {
-        while (i < n && !t.index.IsInText(i, key)) ++i;
-      } else if (i < n && !t.index.IsInText(i, key)) {
-        i = n;
-      }
-    } else if (t.index.unique()) {
-      while (i < n && !t.index.Is(i, key)) ++i;
-    } else if (i < n && !t.index.Is(i, key)) {
-      i = n;
+  for (bool first = true;; first = false) {
+    // The member expected next, found by its key's block in place; else the key as the reader
+    // reads it.
+    const char* expected = in.PeekKey(first);
+    std::size_t i = expected != nullptr ? t.index.MatchAt(expected, hint) : KeyIndex::kNone;
+    if (i != KeyIndex::kNone) {
+      in.TakeKey(expected, t.index.size(i));
+    } else {
+      if (!in.NextMember(key, first)) break;
+      i = MemberOfKey(t.index, n, key, hint, text_begin, text_end);
     }
-    if (i == n) i = t.index.Find(key, hint);
     if (i == KeyIndex::kNone) {
       in.Skip();
       continue;
     }
-    const bool store = kMode != Mode::kCheck && Stored(kept, i);
+    const bool store =
+        kMode != Mode::kCheck && (i < kTracked ? ((kept_first >> i) & 1) != 0 : Stored(kept, i));
     if (i < kTracked) {
       const std::uint64_t bit = std::uint64_t{1} << i;
       if (filled & bit) d.SawRepeat();
@@ -1137,9 +1210,10 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
   }
   d.Leave();
   if constexpr (kMode == Mode::kReplace) {
-    // The members not given, or not stored, are as in the baseline.
+    // The members kept but not given are as in the baseline; those a selection drops are left
+    // as they were.
     const std::uint64_t all = n == kTracked ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    for (std::uint64_t rest = all & ~stored; rest != 0; rest &= rest - 1) {
+    for (std::uint64_t rest = kept_first & all & ~stored; rest != 0; rest &= rest - 1) {
       const Slot& m = t.members[static_cast<std::size_t>(std::countr_zero(rest))];
       // Texts and plain scalars are set inline, other kinds by their table.
       if (m.text) {
@@ -1539,6 +1613,288 @@ void ReplaceNested(const Codec& c, JsonReader& in, void* value, const void* base
 // Reading without storing (the members a selection drops): the same rules, steps and failures
 // as reading.
 
+// Checking a dropped list or record by its walk costs about as much as reading it, and nearly
+// always finds nothing to report. So it is first looked over in one quick pass over its bytes,
+// which takes only what it is sure of: plain keys of its records' members, texts without
+// escapes, booleans, integers of up to 18 digits within their kind's range, numbers without an
+// exponent, times in the forms the walk takes, nulls, free JSON values, and records and lists of
+// these. It gives up on anything else (a value not of its member's kind, an escape, a syntax
+// error, a kind of its own, a map, a key given twice, deep nesting), and the value is then
+// checked by its walk from where it started, which finds the failure, its text and its place.
+class Skim {
+ public:
+  Skim(const char* at, const char* end) : begin_(at), p_(at), end_(end) {}
+  // The deepest the quick look goes into a value.
+  static constexpr int kMaxDepth = 64;
+  // The value at the position, of kind `c`: true when checking it would report nothing and
+  // meet no member twice, the position then after it.
+  bool Value(const Codec& c, int depth) {
+    if (p_ == end_) return false;
+    const std::size_t scalar = ScalarOf(c);
+    if (scalar != kScalarKinds) return Scalar(scalar, depth);
+    const char b = *p_;
+    if (const RecordTable* table = NestedTable(c)) {
+      return b == 'n' ? Word("null") : b == '{' && Record(*table, depth);
+    }
+    if (c.functions == &kListFunctions)
+      return b == 'n' ? Word("null") : b == '[' && List(*c.item, depth);
+    if (c.functions == &kOptionalFunctions)
+      return b == 'n' ? Word("null") : Value(*c.item, depth + 1);
+    if (c.functions == &kMapFunctions) return b == 'n' && Word("null");
+    return false;  // a kind with rules of its own
+  }
+  const char* at() const { return p_; }
+
+ private:
+  bool Record(const RecordTable& table, int depth) {
+    const RecordTable::Layout& t = table.layout();
+    const std::size_t n = t.members.size();
+    if (n > kTracked || depth > kMaxDepth) return false;
+    const auto text_begin = reinterpret_cast<std::uintptr_t>(begin_);
+    const auto text_end = reinterpret_cast<std::uintptr_t>(end_);
+    ++p_;
+    Blanks();
+    if (Closes('}')) return true;
+    std::uint64_t filled = 0;
+    std::size_t hint = 0;
+    while (true) {
+      if (p_ == end_ || *p_ != '"') return false;
+      std::size_t i = end_ - p_ >= 17 ? t.index.MatchAt(p_ + 1, hint) : KeyIndex::kNone;
+      if (i != KeyIndex::kNone) {
+        p_ += t.index.size(i) + 3;  // the key, in quotes, and the colon
+      } else {
+        const char* stop = detail::QuickRunEnd(p_ + 1, end_);  // plain ASCII only
+        if (stop == nullptr || *stop != '"') return false;
+        const std::string_view key(p_ + 1, static_cast<std::size_t>(stop - p_ - 1));
+        p_ = stop + 1;
+        if (p_ == end_ || *p_ != ':') {
+          Blanks();
+          if (p_ == end_ || *p_ != ':') return false;
+        }
+        ++p_;
+        i = MemberOfKey(t.index, n, key, hint, text_begin, text_end);
+      }
+      Blanks();
+      if (i == KeyIndex::kNone) {
+        if (!Any(depth + 1)) return false;
+      } else {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if ((filled & bit) != 0) return false;
+        filled |= bit;
+        hint = i + 1;
+        if (!Member(t.members[i], depth + 1)) return false;
+      }
+      if (!Next()) return Closes('}');
+    }
+  }
+  // A member of a record: texts and the built-in kinds by what its slot knows of its kind.
+  [[gnu::always_inline]] bool Member(const Slot& m, int depth) {
+    if (m.text) return Scalar(kText, depth);
+    if (m.scalar != kScalarKinds) return Scalar(m.scalar, depth);
+    return Value(*m.codec, depth);
+  }
+  bool List(const Codec& item, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++p_;
+    Blanks();
+    if (Closes(']')) return true;
+    while (true) {
+      if (!Value(item, depth + 1)) return false;
+      if (!Next()) return Closes(']');
+    }
+  }
+  // After a member or an item: true past a comma (and the blanks after it); else false, the
+  // position at what stands there instead.
+  // The closing bracket `bracket` at the position: true past it.
+  [[gnu::always_inline]] bool Closes(char bracket) {
+    if (p_ == end_ || *p_ != bracket) return false;
+    ++p_;
+    return true;
+  }
+  [[gnu::always_inline]] bool Next() {
+    if (p_ == end_ || *p_ != ',') Blanks();
+    if (p_ == end_ || *p_ != ',') return false;
+    ++p_;
+    Blanks();
+    return true;
+  }
+  [[gnu::always_inline]] bool Scalar(std::size_t kind, int depth) {
+    if (p_ == end_) return false;
+    const char b = *p_;
+    if (b == 'n' && kind != kFreeJson && kind != kNlohmannJson) return Word("null");
+    switch (kind) {
+      case kText:
+        return b == '"' && Text<true>();
+      case kBool:
+        return b == 't' ? Word("true") : b == 'f' && Word("false");
+      case kInt8:
+        return Integer(-128, 127);
+      case kInt16:
+        return Integer(-32768, 32767);
+      case kInt32:
+        return Integer(std::numeric_limits<std::int32_t>::min(),
+                       std::numeric_limits<std::int32_t>::max());
+      case kInt64:
+      case kNanoseconds:
+      case kUnixTime:
+        return Integer(std::numeric_limits<std::int64_t>::min(),
+                       std::numeric_limits<std::int64_t>::max());
+      case kUint8:
+        return Integer(0, 255);
+      case kUint16:
+        return Integer(0, 65535);
+      case kUint32:
+        return Integer(0, std::numeric_limits<std::uint32_t>::max());
+      case kUint64:
+        return Integer(0, std::numeric_limits<std::uint64_t>::max());
+      case kFloat:
+      case kDouble:
+        return Decimal();
+      case kTime:
+        return b == '"' && TimeText();
+      case kFreeJson:
+      case kNlohmannJson:
+        return Any(depth);
+      default:
+        return false;
+    }
+  }
+  // Any JSON value, by its syntax alone.
+  bool Any(int depth) {
+    if (p_ == end_ || depth > kMaxDepth) return false;
+    switch (*p_) {
+      case '"':
+        return Text<true>();
+      case 't':
+        return Word("true");
+      case 'f':
+        return Word("false");
+      case 'n':
+        return Word("null");
+      case '[':
+        ++p_;
+        Blanks();
+        if (Closes(']')) return true;
+        while (true) {
+          if (!Any(depth + 1)) return false;
+          if (!Next()) return Closes(']');
+        }
+      case '{':
+        ++p_;
+        Blanks();
+        if (Closes('}')) return true;
+        while (true) {
+          if (p_ == end_ || *p_ != '"' || !Text<true>()) return false;
+          Blanks();
+          if (p_ == end_ || *p_ != ':') return false;
+          ++p_;
+          Blanks();
+          if (!Any(depth + 1)) return false;
+          if (!Next()) return Closes('}');
+        }
+      default:
+        return Number(true);
+    }
+  }
+  // A text without escapes or control bytes (`checking`: bytes from 0x80 up taken, as a text only
+  // checked takes them; else only plain ASCII).
+  template <bool kChecking>
+  [[gnu::always_inline]] bool Text() {
+    const char* stop = detail::QuickRunEnd<kChecking>(p_ + 1, end_);
+    if (stop == nullptr || *stop != '"') return false;
+    p_ = stop + 1;
+    return true;
+  }
+  bool TimeText() {
+    const char* begin = p_ + 1;
+    if (!Text<false>()) return false;
+    const std::string_view text(begin, static_cast<std::size_t>(p_ - 1 - begin));
+    return IsServiceTime(text) || ParseRFC3339(text).ok();
+  }
+  template <std::size_t N>
+  [[gnu::always_inline]] bool Word(const char (&word)[N]) {
+    constexpr std::size_t n = N - 1;
+    if (static_cast<std::size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+    p_ += n;
+    return true;
+  }
+  // An integer literal within [min, max], as the reader reads it ("0" alone, or digits not
+  // starting with 0): up to 18 digits, without a fraction or an exponent.
+  bool Integer(std::int64_t min, std::uint64_t max) {
+    const bool negative = p_ != end_ && *p_ == '-';
+    if (negative) ++p_;
+    std::uint64_t magnitude = 0;
+    const char* digits = p_;
+    if (p_ != end_ && *p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ != end_ && IsDigit(*p_))
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p_++ - '0');
+    }
+    if (p_ == digits || p_ - digits > 18) return false;
+    if (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
+    if (negative) {
+      return magnitude == 0 || (min < 0 && magnitude <= static_cast<std::uint64_t>(-(min + 1)) + 1);
+    }
+    return magnitude <= max;
+  }
+  // A number a float or a double holds without overflow: no exponent, at most 30 characters
+  // (below 10^30).
+  bool Decimal() {
+    const char* start = p_;
+    return Number(false) && p_ - start <= 30;
+  }
+  // A number by JSON's syntax (`exponent`: one may follow).
+  bool Number(bool exponent) {
+    if (p_ != end_ && *p_ == '-') ++p_;
+    if (p_ == end_ || !IsDigit(*p_)) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ != end_ && IsDigit(*p_)) ++p_;
+    }
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      if (p_ == end_ || !IsDigit(*p_)) return false;
+      while (p_ != end_ && IsDigit(*p_)) ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      if (!exponent) return false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !IsDigit(*p_)) return false;
+      while (p_ != end_ && IsDigit(*p_)) ++p_;
+    }
+    return true;
+  }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  [[gnu::always_inline]] void Blanks() {
+    // Mostly no blank stands there: every byte that starts a token lies above the space.
+    if (p_ == end_ || static_cast<unsigned char>(*p_) > ' ') return;
+    while (p_ != end_ && JsonReader::IsBlank(*p_)) ++p_;
+  }
+
+  const char* begin_;
+  const char* p_;
+  const char* end_;
+};
+
+// Checks the dropped list or record at `in` (of kind `c`) the quick way, when it can: true when
+// the quick look took it, `in` then standing after it. False leaves `in` as it was, and the
+// value is to be checked by its walk, without quick looks inside it (WithoutSkimming).
+bool Skimmed(const Codec& c, JsonReader& in, const Decoder& d) {
+  // Nor where the quick look's depth could take the reader past the depth it stops at.
+  if (!d.may_skim() || in.failed() ||
+      in.Here().depth + 2 * Skim::kMaxDepth > JsonReader::kMaxDepth) {
+    return false;
+  }
+  const std::string_view text = in.text();
+  Skim skim(text.data() + in.offset(), text.data() + text.size());
+  if (!skim.Value(c, 0)) return false;
+  in.Seek({static_cast<std::size_t>(skim.at() - text.data()), in.Here().depth});
+  return true;
+}
+
 void CheckOptional(const Codec& c, JsonReader& in, JsonDecoder& d) {
   const JsonToken token = in.Peek();
   if (token == JsonToken::kError) return;
@@ -1550,10 +1906,12 @@ void CheckOptional(const Codec& c, JsonReader& in, JsonDecoder& d) {
 }
 
 void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d) {
-  bool null = false;
-  if (!Opens(c, in, JsonToken::kArray, d, null)) return;
   Decoder& walk = Decoder::Of(d);
   walk.TakeListHint();
+  if (Skimmed(c, in, walk)) return;
+  const Decoder::WithoutSkimming slowly(walk);
+  bool null = false;
+  if (!Opens(c, in, JsonToken::kArray, d, null)) return;
   if (!in.BeginArray()) return;
   const Codec& item = *c.item;
   const bool texts = &item == &kScalars[kText];
@@ -1577,6 +1935,9 @@ void CheckMap(const Codec& c, JsonReader& in, JsonDecoder& d) {
 }
 
 void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d) {
+  Decoder& walk = Decoder::Of(d);
+  if (Skimmed(c, in, walk)) return;
+  const Decoder::WithoutSkimming slowly(walk);
   bool null = false;
   if (!Opens(c, in, JsonToken::kObject, d, null)) return;
   ReadRecordObject(c.storage->record(), in, nullptr, Decoder::Of(d));

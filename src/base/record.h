@@ -419,10 +419,11 @@ struct MemberOf {
 // The members a caller keeps, for some record types: base::Keep<WorkspaceResponse>({
 // &WorkspaceResponse::ID, &WorkspaceResponse::Name}). A decoding given a selection reads, in every
 // record of a type named here, only the members kept; each other member is still read by exactly
-// its rules, with the same failures in the same order, but stored nowhere (its records are walked
-// without being filled, its lists checked item by item, its texts not copied). A member not kept
-// keeps what it held (DecodeJson) or ends as in a fresh value (DecodeJsonReplacing). Records of
-// other types are read whole.
+// its rules, with the same failures in the same order, but stored nowhere (its records and lists
+// looked over in one quick pass, or walked without being filled where that pass cannot vouch for
+// them; its texts not copied). A member not kept keeps what it held (DecodeJson); a replacing
+// read (DecodeJsonReplacing) leaves it as it was or sets it as in a fresh value, so a caller
+// reads nothing of it. Records of other types are read whole.
 class JsonSelection {
  public:
   template <class R>

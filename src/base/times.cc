@@ -329,10 +329,15 @@ std::string FormatTimeText(const Time& time) { return time.String(); }
 
 namespace {
 
-// The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds,
-// read in one go: true and `t` set when `text` has exactly that form with every field in range.
-// Anything else is left to the element-by-element walk, which gives the error texts.
-bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nanos) {
+// The fields of a time in the form the service writes, "2006-01-02T15:04:05Z" with or without a
+// fraction of seconds.
+struct UTCFields {
+  std::int64_t year;
+  int month, day, hour, minute, second, nanos;
+};
+// True and `f` set when `text` has exactly that form with every field in range. Anything else is
+// left to the element-by-element walk, which gives the error texts.
+bool ReadUTCFields(std::string_view text, UTCFields& f) {
   const std::size_t n = text.size();
   if (n < 20 || text[n - 1] != 'Z' || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
       text[13] != ':' || text[16] != ':') {
@@ -343,13 +348,17 @@ bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nan
     const unsigned b = static_cast<unsigned char>(text[i + 1]) - '0';
     return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
   };
-  const int century = two(0), year_in = two(2), month = two(5), day = two(8), hour = two(11),
-            minute = two(14), second = two(17);
-  if (century < 0 || year_in < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 ||
-      minute < 0 || minute > 59 || second < 0 || second > 59) {
+  const int century = two(0), year_in = two(2);
+  f.month = two(5);
+  f.day = two(8);
+  f.hour = two(11);
+  f.minute = two(14);
+  f.second = two(17);
+  if (century < 0 || year_in < 0 || f.month < 1 || f.month > 12 || f.day < 1 || f.hour < 0 ||
+      f.hour > 23 || f.minute < 0 || f.minute > 59 || f.second < 0 || f.second > 59) {
     return false;
   }
-  nanos = 0;
+  f.nanos = 0;
   if (n > 20) {
     // A fraction: "." or "," and digits up to the "Z"; digits beyond the ninth are dropped.
     if ((text[19] != '.' && text[19] != ',') || n == 21) return false;
@@ -357,15 +366,22 @@ bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nan
     for (std::size_t i = 20; i + 1 < n; ++i) {
       const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
       if (digit >= 10) return false;
-      nanos += static_cast<int>(digit) * scale;
+      f.nanos += static_cast<int>(digit) * scale;
       scale /= 10;
     }
   }
-  const std::int64_t year = century * 100 + year_in;
-  if (day > DaysIn(month, year)) return false;
-  const std::int64_t days = DaysFromCivil(year, month, 1) + (day - 1);
+  f.year = century * 100 + year_in;
+  return f.day <= DaysIn(f.month, f.year);
+}
+
+// The same read in one go into seconds since the epoch.
+bool ParseUTCQuickly(std::string_view text, std::int64_t& unix_seconds, int& nanos) {
+  UTCFields f{};
+  if (!ReadUTCFields(text, f)) return false;
+  const std::int64_t days = DaysFromCivil(f.year, f.month, 1) + (f.day - 1);
   unix_seconds =
-      days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+      days * kSecondsPerDay + static_cast<std::int64_t>(f.hour) * 3600 + f.minute * 60 + f.second;
+  nanos = f.nanos;
   return true;
 }
 
@@ -429,6 +445,11 @@ bool ParseServiceTime(std::string_view text, Time& time) {
   // A time read over another one mostly holds the zone already.
   if (time.zone_.size() != 3 || std::memcmp(time.zone_.data(), "UTC", 3) != 0) time.zone_ = "UTC";
   return true;
+}
+
+bool IsServiceTime(std::string_view text) {
+  UTCFields f{};
+  return ReadUTCFields(text, f);
 }
 
 Result<Time> ParseRFC3339(std::string_view text) {

@@ -87,6 +87,8 @@ Result<Time> ParseRFC3339(std::string_view text);
 // The form the service writes, "2006-01-02T15:04:05Z" with or without a fraction of seconds, read
 // into `time` as ParseRFC3339 reads it; false, `time` untouched, for any other text.
 bool ParseServiceTime(std::string_view text, Time& time);
+// Whether ParseServiceTime reads `text`, found without making the time.
+bool IsServiceTime(std::string_view text);
 
 // RFC 3339 with as many fraction digits as needed (none for whole seconds), "Z" for offset 0,
 // else +hh:mm / -hh:mm: "2021-03-04T05:06:07.25+01:00"; the zero time is 0001-01-01T00:00:00Z.

@@ -170,6 +170,7 @@ TEST(Time, TheServicesFormReadsAsItsCalendarTime) {
     Time into = Time::Unix(5).Local();
     ASSERT_TRUE(ParseServiceTime(c.input, into)) << c.input;
     EXPECT_EQ(into, c.want) << c.input;
+    EXPECT_TRUE(IsServiceTime(c.input)) << c.input;
   }
   // Texts read one after another, again and again, each as itself (those kept from the last reads
   // are told apart by every byte).
@@ -193,6 +194,7 @@ TEST(Time, TheServicesFormReadsAsItsCalendarTime) {
     Time into = Time::Unix(5).Local();
     const Time before = into;
     EXPECT_FALSE(ParseServiceTime(other, into)) << other;
+    EXPECT_FALSE(IsServiceTime(other)) << other;
     EXPECT_EQ(into, before) << other;
   }
 }
