@@ -300,7 +300,8 @@ class KeyIndex {
     folded_.reserve(members);
     folded_hashes_.reserve(members);
   }
-  void Add(std::string_view key, std::string_view folded) {
+  // `plain`: no byte of the key is one the reader stops at in a text.
+  void Add(std::string_view key, std::string_view folded, bool plain) {
     for (std::string_view k : keys_) unique_ = unique_ && k != key;
     keys_.push_back(key);
     KeyBlock block{};
@@ -308,10 +309,8 @@ class KeyIndex {
     block.size = key.size();
     block.beyond = key.size() < 16 ? (0xffffu << key.size()) & 0xffffu : 0;
     // A key of plain bytes stands in the input as it is, followed by `":`.
-    bool plain = true;
-    for (char c : key) plain = plain && !kPlainStops.stop[static_cast<unsigned char>(c)];
     if (plain && key.size() + 2 <= 16) {
-      std::memcpy(block.colon, key.data(), key.size());
+      std::memcpy(block.colon, block.bytes, sizeof block.colon);
       block.colon[key.size()] = '"';
       block.colon[key.size() + 1] = ':';
       block.colon_beyond = (0xffffu << (key.size() + 2)) & 0xffffu;
@@ -992,8 +991,8 @@ void RecordTable::Add(const MemberDecl& member) {
   Slot& slot = t.members.emplace_back();
   slot.key.assign(key);
   if (plain) {
-    slot.folded.resize(key.size());
-    for (std::size_t i = 0; i < key.size(); ++i) slot.folded[i] = AsciiLower(key[i]);
+    slot.folded = slot.key;
+    for (char& c : slot.folded) c = AsciiLower(c);
     slot.quoted.reserve(key.size() + 2);
     slot.quoted.push_back('"');
     slot.quoted.append(key);
@@ -1013,7 +1012,7 @@ void RecordTable::Add(const MemberDecl& member) {
   slot.scalar = ScalarOf(*member.codec);
   slot.nested = NestedTable(*member.codec);
   slot.list = member.codec->functions == &kListFunctions;
-  t.index.Add(slot.key, slot.folded);
+  t.index.Add(slot.key, slot.folded, plain);
 }
 
 std::size_t RecordTable::size() const { return layout_->members.size(); }
