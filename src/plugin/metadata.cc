@@ -1,7 +1,6 @@
 #include <iterator>
 
 #include "cli/flag.h"
-#include "commands/command_family.h"
 #include "commands/top_level.h"
 #include "config/constants.h"
 #include "i18n/i18n.h"

@@ -55,14 +55,12 @@ base::Error CoreDocument::Unmarshal(const std::string& bytes) {
     if (!in.Skip() || !in.Finish(true)) return in.error();
   }
   if (auto err = base::DecodeJson(bytes, data)) return err;
-  raw_text = bytes;
-  raw_from_text = true;
+  raw_text = bytes;  // never empty: an empty text is no JSON
   return {};
 }
 
 void CoreDocument::PrepareSaveRaw() {
-  if (!raw_from_text) return;
-  raw_from_text = false;
+  if (raw_text.empty()) return;
   auto parsed = base::ParseJson(raw_text);
   // The text was checked when it was loaded.
   raw = parsed.ok() && !parsed->is_null() ? std::move(*parsed) : RawMap::object();
@@ -80,7 +78,6 @@ RawMap CoreGenericForm(const SKConfigData& data) {
 void CoreDocument::PrepareRecordSave() {
   data.SDKVersion = Version.String();
   raw = CoreGenericForm(data);
-  raw_from_text = false;
   std::string().swap(raw_text);
 }
 

@@ -58,10 +58,9 @@ class CoreDocument : public DataInterface {
  public:
   SKConfigData data;
   RawMap raw = RawMap::object();
-  // The document last loaded, when `raw` is still to be made from it: only a raw save reads the
-  // raw map, so most processes never build its tree.
+  // The document last loaded while `raw` is still to be made from it, else empty: only a raw save
+  // reads the raw map, so most processes never build its tree.
   std::string raw_text;
-  bool raw_from_text = false;
 
   // The record, members in declaration order.
   base::Result<std::string> Marshal() const override;
