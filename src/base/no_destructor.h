@@ -22,24 +22,23 @@ class NoDestructor {
 
  public:
   // Builds the object from the arguments: a constructor when one takes them, else aggregate
-  // initialisation (`NamedHandler{name, fn}`).
+  // initialisation (`NamedHandler{name, fn}`). A value made elsewhere is moved in; a braced list
+  // names its type (`names(std::vector<std::string>{"a", "b"})`), since a forwarding pack cannot
+  // carry one.
   template <class... Args>
-  explicit NoDestructor(Args&&... args) {
+  requires(!(sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, NoDestructor> &&
+                                      ...))) explicit NoDestructor(Args&&... args) {
     if constexpr (std::is_constructible_v<Value, Args&&...>) {
       new (storage_) Value(std::forward<Args>(args)...);
     } else {
       new (storage_) Value{std::forward<Args>(args)...};
     }
   }
-  // A first argument and a braced table, which a forwarding pack cannot carry
-  // (`Record(name, {Always(...), ...})`).
+  // A first argument and a braced table (`Record(name, {Always(...), ...})`).
   template <class First, class Element>
   NoDestructor(First&& first, std::initializer_list<Element> table) {
     new (storage_) Value(std::forward<First>(first), table);
   }
-  // A value made elsewhere (a braced list, a lambda's result) is copied or moved in.
-  explicit NoDestructor(const Value& value) { new (storage_) Value(value); }
-  explicit NoDestructor(Value&& value) { new (storage_) Value(std::move(value)); }
 
   NoDestructor(const NoDestructor&) = delete;
   NoDestructor& operator=(const NoDestructor&) = delete;

@@ -27,7 +27,8 @@ TEST(NoDestructorTest, TheObjectOutlivesItsHolder) {
 }
 
 const std::vector<std::string>& Names() {
-  static const NoDestructor<std::vector<std::string>> names({"first", "second"});
+  static const NoDestructor<std::vector<std::string>> names(
+      std::vector<std::string>{"first", "second"});
   return *names;
 }
 

@@ -17,17 +17,17 @@ TEST(ProcessTuningTest, TheSwitchIsTheBuildsSetting) {
   EXPECT_EQ(ProcessTuned(), ORBITRA_TUNING != 0);
 }
 
-struct Counted {
-  explicit Counted(int* destroyed) : destroyed(destroyed) {}
-  ~Counted() { ++*destroyed; }
+struct DestroyCounter {
+  explicit DestroyCounter(int* destroyed) : destroyed(destroyed) {}
+  ~DestroyCounter() { ++*destroyed; }
   int* destroyed;
 };
 
 TEST(ProcessTuningTest, AKeptRecordIsDestroyedAtOnceOnlyWithoutTuning) {
   int destroyed = 0;
-  KeepUntilExit(std::make_unique<Counted>(&destroyed));
+  KeepUntilExit(std::make_unique<DestroyCounter>(&destroyed));
   EXPECT_EQ(destroyed, ProcessTuned() ? 0 : 1);
-  KeepUntilExit(std::unique_ptr<Counted>());
+  KeepUntilExit(std::unique_ptr<DestroyCounter>());
   EXPECT_EQ(destroyed, ProcessTuned() ? 0 : 1);
 }
 

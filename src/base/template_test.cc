@@ -94,14 +94,14 @@ TEST(Template, RenderedTextCanBeParsedAgainLater) {
   EXPECT_EQ(RenderTemplate(first.value(), Map{{"Name", "app"}}).value(), "Enter 'app help'.");
 }
 
-struct ErrorCase {
+struct TemplateErrorCase {
   std::string source;
   TemplateData data;
   std::string error;
 };
 
 TEST(Template, ParseErrorsNameTheLineAndTheFault) {
-  const ErrorCase cases[] = {
+  const TemplateErrorCase cases[] = {
       {"{{end}}", {}, "template: 1: unexpected {{end}}"},
       {"a{{else}}", {}, "template: 1: unexpected {{else}}"},
       {"x\n{{if .A}}y", {}, "template: 2: unexpected EOF: {{if}} has no {{end}}"},
@@ -128,7 +128,7 @@ TEST(Template, ParseErrorsNameTheLineAndTheFault) {
 }
 
 TEST(Template, RenderFailsWhereTheDataDoesNotFit) {
-  const ErrorCase cases[] = {
+  const TemplateErrorCase cases[] = {
       {"{{.A.B}}", Map{{"A", "text"}}, "template: 1: can't evaluate field B in a text"},
       {"\n{{.A}}", List{}, "template: 2: can't evaluate field A in a list"},
       {"{{range .N}}{{end}}", Map{{"N", 3}}, "template: 1: range can't iterate over an integer"},

@@ -56,7 +56,7 @@ const char kShowHelp[] =
     "USAGE:\n   tc orbitra thing show --id ID --file FILE\n\n"
     "OPTIONS:\n   --id value, -i value\tID.\n   --file value, -f value\tFile.\n"
     "   --json, -j\tJSON.\n   --output value, -o value\tFormat.\n\n";
-const std::string kIncorrectUsage =
+const std::string kFamilyIncorrectUsage =
     "Incorrect usage. Check the command syntax and retry your request.\n";
 const std::string kFormatWarning =
     "Could not read the response. Please verify that your requested format is correct. If the "
@@ -136,10 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     false,
                     true},
-        HandlerCase{
-            "FirstRequiredOptionMissing", {"show", "--file", "f"}, "", kIncorrectUsage + kShowHelp},
-        HandlerCase{
-            "SecondRequiredOptionMissing", {"show", "--id", "a"}, "", kIncorrectUsage + kShowHelp},
+        HandlerCase{"FirstRequiredOptionMissing",
+                    {"show", "--file", "f"},
+                    "",
+                    kFamilyIncorrectUsage + kShowHelp},
+        HandlerCase{"SecondRequiredOptionMissing",
+                    {"show", "--id", "a"},
+                    "",
+                    kFamilyIncorrectUsage + kShowHelp},
         HandlerCase{
             "EmptyValuePassesTheRequiredCheck", {"show", "--id=", "--file", ""}, "", "TABLE\nOK\n"},
         HandlerCase{"ConfirmedDelete",

@@ -11,7 +11,7 @@
 namespace commands {
 namespace {
 
-using Definition = orbitra::ResourceQueryDefinition;
+using QueryDefinition = orbitra::ResourceQueryDefinition;
 
 constexpr char kCreateMissing[] =
     "Missing required fields(name, query-file) or pass complete payload in file";
@@ -95,7 +95,7 @@ cli::Command OrbitraResourceQueryCommands::GetMetadata() const {
 }
 
 base::Error OrbitraResourceQueryCommands::ReadQueries(const std::string& path,
-                                                      Definition& record) const {
+                                                      QueryDefinition& record) const {
   std::vector<orbitra::ResourceQuery> queries;
   if (base::Error err = ReadRequestFile(path, queries)) return err;
   if (queries.empty()) return Fail(kNoQuery, base::Error::New(kNoQueryError));
@@ -106,14 +106,14 @@ base::Error OrbitraResourceQueryCommands::ReadQueries(const std::string& path,
 base::Error OrbitraResourceQueryCommands::FillFromValues(cli::Context& context,
                                                          const std::string& name,
                                                          const std::string& query_file,
-                                                         Definition& record) const {
+                                                         QueryDefinition& record) const {
   record.Name = name;
   if (context.IsSet("type")) record.Type = context.String("type");
   return ReadQueries(query_file, record);
 }
 
 base::Error OrbitraResourceQueryCommands::Create(cli::Context& context) const {
-  Definition record;
+  QueryDefinition record;
   if (context.IsSet("file")) {
     // The file is the whole request, sent as it is, even without a name or queries.
     if (base::Error err = ReadRequestFile(context.String("file"), record)) return err;
@@ -133,7 +133,7 @@ base::Error OrbitraResourceQueryCommands::Update(cli::Context& context) const {
       RequiredValues(context, {"id", "name", "query-file"}, kUpdateMissing);
   if (!values.ok()) return values.error();
   const std::string& id = (*values)[0];
-  Definition record;
+  QueryDefinition record;
   if (!context.IsSet("file")) {
     if (base::Error err = FillFromValues(context, (*values)[1], (*values)[2], record)) return err;
   } else {

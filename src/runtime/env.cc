@@ -28,13 +28,27 @@ base::Error Env::Set(const std::string& value) const {
   return {};
 }
 
-EnvSnapshot::EnvSnapshot(const std::vector<std::pair<std::string, std::string>>& variables) {
+namespace {
+
+// NAME=value for each variable, in the given order.
+template <class Variables>
+std::shared_ptr<const std::vector<std::string>> EntriesOf(const Variables& variables) {
   auto owned = std::make_shared<std::vector<std::string>>();
   owned->reserve(variables.size());
-  for (const auto& [name, value] : variables) owned->push_back(name + "=" + value);
-  entries_.assign(owned->begin(), owned->end());
-  owned_ = std::move(owned);
+  for (const auto& [name, value] : variables) {
+    owned->push_back(std::string(name).append("=").append(value));
+  }
+  return owned;
 }
+
+}  // namespace
+
+EnvSnapshot::EnvSnapshot(const std::vector<std::pair<std::string, std::string>>& variables)
+    : owned_(EntriesOf(variables)), entries_(owned_->begin(), owned_->end()) {}
+
+EnvSnapshot::EnvSnapshot(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> variables)
+    : owned_(EntriesOf(variables)), entries_(owned_->begin(), owned_->end()) {}
 
 EnvSnapshot EnvSnapshot::OfProcess() {
   EnvSnapshot snapshot;

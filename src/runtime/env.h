@@ -7,6 +7,7 @@
 // reads a setting (the plug-in context, the clients' options); nothing reads the process
 // environment later. Tests build a snapshot of their own from name/value pairs.
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ class EnvSnapshot {
   EnvSnapshot() = default;
   // Exactly these variables, in this order.
   explicit EnvSnapshot(const std::vector<std::pair<std::string, std::string>>& variables);
+  // The same from a braced list (`EnvSnapshot({{"NAME", "value"}})`), which would otherwise be
+  // as good a match for the copy constructor.
+  explicit EnvSnapshot(
+      std::initializer_list<std::pair<std::string_view, std::string_view>> variables);
 
   // The process environment as it is now. Its texts are not copied: the entries of the process
   // environment are never freed, not even when a variable is set again.

@@ -27,7 +27,7 @@ TEST(TrimSpace, RemovesUnicodeSpacesAtBothEndsAndKeepsEveryInvalidSequence) {
       {" \xe3\x80", "\xe3\x80"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TrimSpace(c.text), c.trimmed) << testing::PrintToString(c.text);
+    EXPECT_EQ(TrimSpace(c.text), c.trimmed) << ::testing::PrintToString(c.text);
   }
 }
 

@@ -125,7 +125,9 @@ TEST_F(WorkspacePageStreamTest, WorkSetForTheWaitIsDoneOnceWithOrWithoutAWait) {
     const std::string name = "n" + std::to_string(id) + " ";
     EXPECT_NE(printed[0].find(name), std::string::npos) << name;
     EXPECT_EQ(printed[0].find(name), printed[0].rfind(name)) << name;
-    if (id > 1) EXPECT_LT(printed[0].find("n" + std::to_string(id - 1)), printed[0].find(name));
+    if (id > 1) {
+      EXPECT_LT(printed[0].find("n" + std::to_string(id - 1)), printed[0].find(name));
+    }
   }
 }
 

@@ -24,10 +24,10 @@ std::vector<std::string> RecordingLogger::Texts() const {
 }
 
 const std::vector<std::string>& ListNames() {
-  static const base::NoDestructor<std::vector<std::string>> names(
-      {"Validate", "Build", "BuildStream", "Sign", "Send", "ValidateResponse", "Unmarshal",
-       "UnmarshalStream", "UnmarshalMeta", "UnmarshalError", "Retry", "AfterRetry",
-       "CompleteAttempt", "Complete"});
+  static const base::NoDestructor<std::vector<std::string>> names(std::vector<std::string>{
+      "Validate", "Build", "BuildStream", "Sign", "Send", "ValidateResponse", "Unmarshal",
+      "UnmarshalStream", "UnmarshalMeta", "UnmarshalError", "Retry", "AfterRetry",
+      "CompleteAttempt", "Complete"});
   return *names;
 }
 

@@ -41,22 +41,23 @@ void BuildContentLength(request::Request& r) {
 }  // namespace
 
 const std::vector<S3OperationRecord>& S3Operations() {
-  static const base::NoDestructor<std::vector<S3OperationRecord>> operations({
-      {"GetObject", "GET", "/{Bucket}/obj"},
-      {"PutObject", "PUT", "/{Bucket}/obj"},
-      {"CopyObject", "PUT", "/{Bucket}/obj"},
-      {"UploadPart", "PUT", "/{Bucket}/obj"},
-      {"UploadPartCopy", "PUT", "/{Bucket}/obj"},
-      {"CompleteMultipartUpload", "POST", "/{Bucket}/obj"},
-      {"DeleteObjects", "POST", "/{Bucket}"},
-      {"GetBucketLocation", "GET", "/{Bucket}"},
-      {"ListBuckets", "GET", "/"},
-      {"CreateBucket", "PUT", "/{Bucket}"},
-      {"DeleteBucket", "DELETE", "/{Bucket}"},
-      {"PutBucketCors", "PUT", "/{Bucket}"},
-      {"PutBucketLifecycleConfiguration", "PUT", "/{Bucket}"},
-      {"PutBucketProtectionConfiguration", "PUT", "/{Bucket}"},
-  });
+  static const base::NoDestructor<std::vector<S3OperationRecord>> operations(
+      std::vector<S3OperationRecord>{
+          {"GetObject", "GET", "/{Bucket}/obj"},
+          {"PutObject", "PUT", "/{Bucket}/obj"},
+          {"CopyObject", "PUT", "/{Bucket}/obj"},
+          {"UploadPart", "PUT", "/{Bucket}/obj"},
+          {"UploadPartCopy", "PUT", "/{Bucket}/obj"},
+          {"CompleteMultipartUpload", "POST", "/{Bucket}/obj"},
+          {"DeleteObjects", "POST", "/{Bucket}"},
+          {"GetBucketLocation", "GET", "/{Bucket}"},
+          {"ListBuckets", "GET", "/"},
+          {"CreateBucket", "PUT", "/{Bucket}"},
+          {"DeleteBucket", "DELETE", "/{Bucket}"},
+          {"PutBucketCors", "PUT", "/{Bucket}"},
+          {"PutBucketLifecycleConfiguration", "PUT", "/{Bucket}"},
+          {"PutBucketProtectionConfiguration", "PUT", "/{Bucket}"},
+      });
   return *operations;
 }
 

@@ -50,19 +50,19 @@ Outcome Make(const Given& s) {
   return run;
 }
 
-using Names = std::vector<std::string>;
+using NameList = std::vector<std::string>;
 
 TEST(RequestTest, SendRunsTheListsInOrder) {
   struct Case {
     const char* name;
     Given setup;
-    Names trail;
+    NameList trail;
     std::string error;
-    Names log;
+    NameList log;
   };
-  const Names success = {"Validate",  "Build",           "Sign",
-                         "Send",      "UnmarshalMeta",   "ValidateResponse",
-                         "Unmarshal", "CompleteAttempt", "Complete"};
+  const NameList success = {"Validate",  "Build",           "Sign",
+                            "Send",      "UnmarshalMeta",   "ValidateResponse",
+                            "Unmarshal", "CompleteAttempt", "Complete"};
   const Case cases[] = {
       {"success", {}, success, "", {}},
       {"bad endpoint: only Complete runs",
@@ -138,7 +138,7 @@ TEST(RequestTest, BuildRunsOnce) {
   Outcome run = Make({});
   EXPECT_EQ(run.r->Build(), nullptr);
   EXPECT_EQ(run.r->Build(), nullptr);
-  EXPECT_EQ(*run.trail, (Names{"Validate", "Build"}));
+  EXPECT_EQ(*run.trail, (NameList{"Validate", "Build"}));
 }
 
 TEST(RequestTest, ARetryGetsAFreshHttpRequestWithCanonicalHeaderKeys) {
@@ -159,7 +159,7 @@ TEST(RequestTest, ARetryGetsAFreshHttpRequestWithCanonicalHeaderKeys) {
   auto first = run.r->HTTPRequest;
   EXPECT_EQ(run.r->Send(), nullptr);
   EXPECT_EQ(attempts, 2);
-  EXPECT_EQ(keys_seen, (Names{"X-Lower"}));
+  EXPECT_EQ(keys_seen, (NameList{"X-Lower"}));
   EXPECT_NE(run.r->HTTPRequest, first);
 }
 

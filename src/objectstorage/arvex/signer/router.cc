@@ -17,7 +17,7 @@ void Fail(request::Request& r, arvexerr::Err err) {
 }  // namespace
 
 SignerTable& DefaultSignerHandlerForProviderType() {
-  static base::NoDestructor<SignerTable> table({
+  static base::NoDestructor<SignerTable> table(SignerTable{
       {"", v4::SignRequestHandler()},
       {"oauth", torvaneiam::SignRequestHandler()},
       {"v4", v4::SignRequestHandler()},
