@@ -422,6 +422,11 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
     ca.flags = CURL_BLOB_COPY;
     curl.easy_setopt(c, CURLOPT_CAINFO_BLOB, &ca);
   }
+  const TransportSettings& transport = settings.Transport;
+  if (!transport.CAFile.empty()) curl.easy_setopt(c, CURLOPT_CAINFO, transport.CAFile.c_str());
+  if (!transport.CADirectory.empty()) {
+    curl.easy_setopt(c, CURLOPT_CAPATH, transport.CADirectory.c_str());
+  }
   if (settings.SkipVerification) {
     curl.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
     curl.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -596,6 +601,8 @@ TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env) {
   settings.HTTPSProxy = env.Get(runtime::EnvHTTPSProxy);
   settings.AnyProxy = env.Get(runtime::EnvAllProxy);
   settings.NoProxy = env.Get(runtime::EnvNoProxy);
+  settings.CAFile = env.Get(runtime::EnvSSLCertFile);
+  settings.CADirectory = env.Get(runtime::EnvSSLCertDir);
   return settings;
 }
 

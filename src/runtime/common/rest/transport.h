@@ -15,6 +15,9 @@
 // block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own lower limit).
 // These are the settings' limits (TransportLimits), which tests lower.
 //
+// HTTPS trusts the system's certificates, or those of the file SSL_CERT_FILE and the folder
+// SSL_CERT_DIR name (TransportSettingsOf), as OpenSSL-based tools read them.
+//
 // Proxies come from the run's environment snapshot (TransportSettingsOf), by libcurl's own rule
 // for its variables, and for plain HTTP also from HTTP_PROXY, unless REQUEST_METHOD is set: in a
 // CGI environment a request's "Proxy" header reaches the program as HTTP_PROXY. libcurl is given
@@ -76,8 +79,8 @@ struct TransportLimits {
   std::size_t ReplyBody = kMaxReplyBody;  // a whole number of MiB
 };
 
-// What every exchange of a run takes from its start: the proxies that the environment names, and
-// the limits. An empty proxy is none.
+// What every exchange of a run takes from its start: the proxies and the trusted certificates
+// that the environment names, and the limits. An empty proxy is none.
 struct TransportSettings {
   // For http URLs and URLs without a scheme, which libcurl takes for http.
   std::string HTTPProxy;
@@ -86,12 +89,18 @@ struct TransportSettings {
   std::string HTTPSProxy;  // for https URLs
   std::string AnyProxy;    // for a URL without a proxy of its scheme
   std::string NoProxy;     // the hosts reached without a proxy, as libcurl reads the list
+  // A file of PEM certificates trusted in place of the system's bundle; "" for the system's.
+  std::string CAFile;
+  // A folder of certificates named by subject hash ("<hash>.0"), or a list of them joined by ":",
+  // searched in place of the system's; "" for the system's.
+  std::string CADirectory;
   TransportLimits Limits;
 };
 
-// The settings of a run in `env`: the real limits, and the proxies as libcurl reads its variables
+// The settings of a run in `env`: the real limits; the proxies as libcurl reads its variables
 // (http_proxy; the first set non-empty of https_proxy and HTTPS_PROXY, of all_proxy and ALL_PROXY,
-// of no_proxy and NO_PROXY), and HTTP_PROXY unless REQUEST_METHOD is set.
+// of no_proxy and NO_PROXY), and HTTP_PROXY unless REQUEST_METHOD is set; the trusted
+// certificates of SSL_CERT_FILE and SSL_CERT_DIR.
 TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env);
 
 struct ExchangeSettings {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <istream>
@@ -21,6 +22,7 @@
 #include "runtime/env.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/host_config.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -338,6 +340,45 @@ TEST(Exchange, TheStallLimitCountsFromTheLastByteInTheDirectionWaitedOn) {
                                          "/x: stalled: less than 1 byte a second for 1500 ms");
   // Twice the limit is where the old count fired; the margin below it is for a busy machine.
   EXPECT_LT(took, std::chrono::milliseconds(2800));
+}
+
+// The certificates of the file SSL_CERT_FILE names, or of the folder SSL_CERT_DIR names (by
+// subject hash), are trusted in place of the system's; verification stays on.
+TEST(Exchange, HTTPSTrustsTheCertificatesThatTheEnvironmentNames) {
+  FakeService secure(FakeService::Options{true, true});
+  secure.Route("GET", "/x", Answer(200, "{}"));
+  support::TempDir dir;
+  support::WriteFile(dir.Join("ca.crt"), secure.AuthorityPem());
+  std::filesystem::create_directories(dir.Join("certs"));
+  support::WriteFile(dir.Join("certs/" + support::CertificateHashName(secure.AuthorityPem())),
+                     secure.AuthorityPem());
+  std::filesystem::create_directories(dir.Join("empty"));
+  const std::string unknown = "SSL certificate problem: unable to get local issuer certificate";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::string error;  // "" when it is a reply
+  };
+  const Case cases[] = {
+      {{}, unknown},
+      {{{"SSL_CERT_FILE", dir.Join("ca.crt")}}, ""},
+      {{{"SSL_CERT_DIR", dir.Join("certs")}}, ""},
+      {{{"SSL_CERT_DIR", dir.Join("empty") + ":" + dir.Join("certs")}}, ""},
+      {{{"SSL_CERT_DIR", dir.Join("empty")}}, unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables.empty() ? "none" : c.variables[0].second);
+    ExchangeSettings settings;
+    settings.Transport = TransportSettingsOf(EnvSnapshot(c.variables));
+    auto reply = Send("GET", secure.BaseUrl() + "/x", nullptr, settings);
+    if (c.error.empty()) {
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      EXPECT_EQ(reply->body, "{}");
+      continue;
+    }
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + secure.BaseUrl() + "/x: " + c.error);
+    EXPECT_EQ(reply.error().As<TransportError>()->kind(), FailureKind::kCertificate);
+  }
 }
 
 // A listener whose queue is full and never accepted from: a connection attempt gets no answer.
