@@ -10,10 +10,11 @@
 // X-Github-Token, cookies) are dropped on a redirect to another origin; a 307 or 308 redirect
 // that would resend a body to another origin is refused.
 //
-// What a peer may send is bounded: a connection within 30 s, never 120 s without a byte in the
-// direction being waited on (the request body while it is sent, the reply after that), a header
-// block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own lower limit).
-// These are the settings' limits (TransportLimits), which tests lower.
+// What a peer may send is bounded: a connection within 30 s; at least 120 bytes in every 120 s
+// in the direction being waited on (the request body while it is sent, the reply after that,
+// its header bytes counted as they arrive, not as whole lines), so neither silence nor a trickle
+// holds an exchange; a header block of at most 1 MiB and a reply body of at most 512 MiB (or the
+// caller's own lower limit). These are the settings' limits (TransportLimits), which tests lower.
 //
 // HTTPS trusts the system's certificates, or those of the file SSL_CERT_FILE and the folder
 // SSL_CERT_DIR name (TransportSettingsOf), as OpenSSL-based tools read them.
@@ -75,6 +76,8 @@ class ConnectionCache {
 // fire within a test's time.
 struct TransportLimits {
   std::chrono::milliseconds Connect = kConnectLimit;
+  // The stall window: fewer bytes than it has whole seconds (rounded up, at least one) moving in
+  // its span is a stall, so 120 bytes in 120 s, one byte in 500 ms.
   std::chrono::milliseconds Stall = kStallLimit;
   std::size_t ReplyBody = kMaxReplyBody;  // a whole number of MiB
 };

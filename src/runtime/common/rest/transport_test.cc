@@ -342,6 +342,20 @@ TEST(Exchange, TheStallLimitCountsFromTheLastByteInTheDirectionWaitedOn) {
   EXPECT_LT(took, std::chrono::milliseconds(2800));
 }
 
+// Header bytes count as they arrive, not when their line is whole: a header line trickled in at
+// more than a byte a second over more than the window is no stall.
+TEST(Exchange, AHeaderLineTrickledInFasterThanAByteASecondIsNoStall) {
+  FaultServer server("HTTP/1.1 200 OK\r\n",
+                     "X-Trickled: 0123456789abcdefghij\r\nContent-Length: 2\r\n\r\n{}",
+                     std::chrono::milliseconds(25));
+  auto reply = Send("GET", server.BaseUrl() + "/x", nullptr, Limited(Stall(500)));
+  ASSERT_TRUE(reply.ok()) << reply.error().Message();
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->header,
+            (HeaderLines{{"X-Trickled", "0123456789abcdefghij"}, {"Content-Length", "2"}}));
+  EXPECT_EQ(reply->body, "{}");
+}
+
 // The certificates of the file SSL_CERT_FILE names, or of the folder SSL_CERT_DIR names (by
 // subject hash), are trusted in place of the system's; verification stays on.
 TEST(Exchange, HTTPSTrustsTheCertificatesThatTheEnvironmentNames) {
@@ -601,6 +615,32 @@ TEST(OpenExchange, TheStallLimitRunsOnlyWhileTheBodyIsWaitedOn) {
   const auto [body, error] = ReadToEnd(*reply->body);
   EXPECT_EQ(body, "{}");
   EXPECT_FALSE(error) << error.Message();
+}
+
+// A byte now and then does not hold the stall limit off: fewer bytes than the window has seconds
+// within it is a stall, whether the reply arrives whole or is read as it comes, and it fires about
+// when the window has passed since the reply began (the trickle would go on for 12 s).
+TEST(Exchange, APeerThatTricklesLessThanAByteASecondIsAStall) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "an open reply" : "a whole reply");
+    FaultServer server(FaultServer::Fault::kTrickle);
+    const std::string url = server.BaseUrl() + "/x";
+    const auto start = std::chrono::steady_clock::now();
+    base::Error error;
+    if (open) {
+      auto reply = Open(url, Limited(Stall(2000)));
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      error = ReadToEnd(*reply->body).second;
+    } else {
+      auto reply = Send("GET", url, nullptr, Limited(Stall(2000)));
+      ASSERT_FALSE(reply.ok());
+      error = reply.error();
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error.Message(),
+              "cannot reach " + url + ": stalled: less than 1 byte a second for 2 s");
+    EXPECT_LT(took, std::chrono::milliseconds(3500));
+  }
 }
 
 // A redirect's body is read and dropped on the way; a body read to its end gives its connection
