@@ -79,6 +79,9 @@ Limits LimitsOf(const ExchangeSettings& settings) {
 // "512 MiB"; limits are whole MiB.
 std::string MiB(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+// "300 KiB"; limits are whole KiB.
+std::string KiB(size_t bytes) { return std::to_string(bytes >> 10) + " KiB"; }
+
 // "120 s", or "500 ms" for a limit shorter than a whole number of seconds.
 std::string Duration(std::chrono::milliseconds d) {
   if (d.count() % 1000 == 0) return std::to_string(d.count() / 1000) + " s";
@@ -178,7 +181,7 @@ class StallWindow {
 constexpr long kReadPiece = 256 * 1024;
 
 struct Transfer {
-  enum class Refusal { kNone, kHeader, kBody, kStalled };
+  enum class Refusal { kNone, kHeader, kBody, kStalled, kCompressed };
 
   Transfer(const Limits& l, Connection* c, bool s)
       : limits(l),
@@ -211,6 +214,8 @@ struct Transfer {
   size_t body_bytes = 0;
   std::istream* upload = nullptr;  // a streamed request body
   bool upload_done = false;        // read to its end
+  bool asked_compression = false;  // the request sends an Accept-Encoding
+  std::string unasked_coding;      // the final reply's Content-Encoding, when not asked for
   // The stall rule: the request is waited on until it has gone out or the reply has started,
   // the reply after that; the reader's absence from a streamed body is not counted.
   StallWindow stall;
@@ -247,6 +252,10 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
   std::string& body = t->reply.body;
+  if (!t->unasked_coding.empty()) {
+    t->refusal = Transfer::Refusal::kCompressed;
+    return 0;  // ends the transfer
+  }
   if (t->streamed && body.size() >= static_cast<size_t>(kReadPiece)) {
     // Enough waits to be read: nothing more is taken from the connection until it has been.
     t->paused = true;
@@ -284,7 +293,13 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
   std::string_view line(data, n);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.empty()) {  // the end of a block: the head once the status is no 1xx answer's
-    if (reply->status >= 200) t->head_done = true;
+    if (reply->status >= 200) {
+      t->head_done = true;
+      const std::string coding = HeaderValue(reply->header, "Content-Encoding");
+      if (!t->asked_compression && !coding.empty() && !SameName(coding, "identity")) {
+        t->unasked_coding = coding;
+      }
+    }
     return n;
   }
   if (line.starts_with("HTTP/")) {  // a new status line: 1xx answers come before the real one
@@ -535,6 +550,7 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
   curl.easy_setopt(c, CURLOPT_SOCKOPTDATA, in_flight.connection.get());
   curl.easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
   curl.easy_setopt(c, CURLOPT_CLOSESOCKETDATA, in_flight.connection.get());
+  transfer.asked_compression = HasHeader(hop.header, "Accept-Encoding");
   // A declared length beyond the limit is refused before any of the body is read.
   curl.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.body));
   curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
@@ -624,25 +640,51 @@ base::Error Failed(const Hop& in_flight, const ExchangeRequest& hop) {
       break;
     case Transfer::Refusal::kHeader:
       return TransportFailure(FailureKind::kOther, hop.url,
-                              "reply header block larger than " + MiB(kMaxReplyHeader));
+                              "reply headers larger than " + KiB(kMaxReplyHeader));
     case Transfer::Refusal::kBody:
       return TransportFailure(FailureKind::kOther, hop.url,
                               "reply body larger than " + MiB(limits.body));
     case Transfer::Refusal::kStalled:
       return TransportFailure(FailureKind::kOther, hop.url,
                               "stalled: less than 1 byte a second for " + Duration(limits.stall));
+    case Transfer::Refusal::kCompressed: {
+      // The coding is the peer's text: named only when it is a plain token.
+      const std::string& coding = transfer.unasked_coding;
+      return TransportFailure(
+          FailureKind::kOther, hop.url,
+          "compressed reply that was not asked for" +
+              (IsHTTPToken(coding) ? " (Content-Encoding: " + coding + ")" : ""));
+    }
   }
   if (code == CURLE_FILESIZE_EXCEEDED) {
     return TransportFailure(FailureKind::kOther, hop.url,
                             "reply body larger than " + MiB(limits.body));
   }
   if (code != CURLE_OK) {
-    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-      return TransportFailure(FailureKind::kUnsupportedScheme, hop.url,
-                              "unsupported protocol scheme \"" + SchemeOf(hop.url) + "\"");
-    }
     curl_off_t connected_after = 0;
     curl.easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected_after);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+      // Only http and https are sent (CURLOPT_PROTOCOLS_STR): for them, or once connected, it is
+      // libcurl's word for a reply that does not start with an HTTP status line it speaks.
+      const std::string scheme = SchemeOf(hop.url);
+      if (connected_after == 0 && !SameName(scheme, "http") && !SameName(scheme, "https")) {
+        return TransportFailure(FailureKind::kUnsupportedScheme, hop.url,
+                                "unsupported protocol scheme \"" + scheme + "\"");
+      }
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "malformed reply: the first line is not an HTTP status line");
+    }
+    // libcurl's own limits on a reply's head, which it holds before a line reaches WriteHeader:
+    // a header line it cannot take whole is reported as a failed allocation.
+    if (code == CURLE_OUT_OF_MEMORY && !transfer.head_done && error_buffer[0] == '\0') {
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "reply header line longer than " + KiB(kMaxReplyHeaderLine));
+    }
+    if (code == CURLE_RECV_ERROR &&
+        std::string_view(error_buffer).starts_with("Too large response headers")) {
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "reply headers larger than " + KiB(kMaxReplyHeader));
+    }
     // Without a connection the time-out is the connect limit's, unless the whole exchange's
     // limit is the shorter one.
     if (code == CURLE_OPERATION_TIMEDOUT && connected_after == 0 &&

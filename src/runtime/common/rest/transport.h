@@ -13,8 +13,10 @@
 // What a peer may send is bounded: a connection within 30 s; at least 120 bytes in every 120 s
 // in the direction being waited on (the request body while it is sent, the reply after that,
 // its header bytes counted as they arrive, not as whole lines), so neither silence nor a trickle
-// holds an exchange; a header block of at most 1 MiB and a reply body of at most 512 MiB (or the
-// caller's own lower limit). These are the settings' limits (TransportLimits), which tests lower.
+// holds an exchange; header lines of at most 100 KiB and a header block of at most 300 KiB
+// (libcurl's own limits); a reply body of at most 512 MiB (or the caller's own lower limit).
+// These are the settings' limits (TransportLimits), which tests lower. A reply body in a
+// Content-Encoding that the request did not ask for (it sent no Accept-Encoding) is refused.
 //
 // HTTPS trusts the system's certificates, or those of the file SSL_CERT_FILE and the folder
 // SSL_CERT_DIR name (TransportSettingsOf), as OpenSSL-based tools read them.
@@ -47,7 +49,8 @@ namespace runtime::common::rest {
 
 inline constexpr std::chrono::milliseconds kConnectLimit{30000};
 inline constexpr std::chrono::milliseconds kStallLimit{120000};
-inline constexpr std::size_t kMaxReplyHeader = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxReplyHeaderLine = std::size_t{100} << 10;
+inline constexpr std::size_t kMaxReplyHeader = std::size_t{300} << 10;
 inline constexpr std::size_t kMaxReplyBody = std::size_t{512} << 20;
 
 // Header lines in order, names as written.

@@ -279,16 +279,134 @@ TEST(Exchange, ARedirectThatWouldResendABodyToAnotherOriginIsRefused) {
   }
 }
 
-// The header block is bounded at 1 MiB here; a libcurl that bounds it lower refuses the 2 MiB
-// block first, with a text of its own that names its limit.
-TEST(Exchange, AHeaderBlockOfTwoMiBIsRefused) {
-  FaultServer server(FaultServer::Fault::kHugeHeader);
-  auto reply = Send("GET", server.BaseUrl() + "/x");
-  ASSERT_FALSE(reply.ok());
-  const std::string text = reply.error().Message();
-  const std::string prefix = "cannot reach " + server.BaseUrl() + "/x: ";
-  EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-  EXPECT_NE(text.find("header"), std::string::npos) << text;
+// The header limits are libcurl's (a line of 100 KiB, a block of 300 KiB, which it holds before
+// a line reaches the transport); the texts name the limit that was passed.
+TEST(Exchange, AReplyHeadBeyondTheHeaderLimitsIsRefusedWithATextNamingTheLimit) {
+  std::string block = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; i < 480; ++i)
+    block += "X-H" + std::to_string(10000 + i) + ": " + std::string(990, 'b') + "\r\n";
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<FaultServer>()> server;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a line of 150,000 bytes",
+       [] {
+         return std::make_unique<FaultServer>(
+             "HTTP/1.1 200 OK\r\nX-Big: " + std::string(150000, 'a') +
+             "\r\nContent-Length: 2\r\n\r\n{}");
+       },
+       "reply header line longer than 100 KiB"},
+      {"a block of 480 lines of 1,000 bytes",
+       [&block] { return std::make_unique<FaultServer>(block + "Content-Length: 2\r\n\r\n{}"); },
+       "reply headers larger than 300 KiB"},
+      {"a block of 2 MiB",
+       [] { return std::make_unique<FaultServer>(FaultServer::Fault::kHugeHeader); },
+       "reply headers larger than 300 KiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto server = c.server();
+    auto reply = Send("GET", server->BaseUrl() + "/x");
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + server->BaseUrl() + "/x: " + c.reason);
+  }
+}
+
+// What a reply that is no HTTP reply, or one compressed although the request did not ask for it,
+// reads as; a body compressed as asked for is passed on as it came, and so is a head without a
+// body. Only a scheme that is not sent at all is an unsupported scheme.
+TEST(Exchange, TransportTextsSayWhatHappened) {
+  const std::string gzip(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xab\xae\x05\x00\x43\xbf\xa6\xa3\x02\x00\x00\x00",
+      22);
+  const std::string gzip_head =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+      "Content-Length: 22\r\n\r\n";
+  const std::string malformed = "malformed reply: the first line is not an HTTP status line";
+  struct Case {
+    const char* name;
+    std::string reply;  // "" for no server: the URL is ftp://
+    std::string method;
+    HeaderLines header;
+    std::string error;  // "" when it is a reply
+    FailureKind kind;
+  };
+  const Case cases[] = {
+      {"another protocol's greeting",
+       "SSH-2.0-OpenSSH_9.2\r\n",
+       "GET",
+       {},
+       malformed,
+       FailureKind::kOther},
+      {"a line of text", "hello there\r\n\r\n", "GET", {}, malformed, FailureKind::kOther},
+      {"an HTTP version that does not exist",
+       "HTTP/4.0 200 OK\r\nContent-Length: 2\r\n\r\n{}",
+       "GET",
+       {},
+       malformed,
+       FailureKind::kOther},
+      {"gzip not asked for",
+       gzip_head + gzip,
+       "GET",
+       {},
+       "compressed reply that was not asked for (Content-Encoding: gzip)",
+       FailureKind::kOther},
+      {"a coding that is no token",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: gzip, br\r\nContent-Length: 2\r\n\r\n{}",
+       "GET",
+       {},
+       "compressed reply that was not asked for",
+       FailureKind::kOther},
+      {"gzip asked for",
+       gzip_head + gzip,
+       "GET",
+       {{"Accept-Encoding", "gzip"}},
+       "",
+       FailureKind::kOther},
+      {"identity",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: identity\r\nContent-Length: 2\r\n\r\n{}",
+       "GET",
+       {},
+       "",
+       FailureKind::kOther},
+      {"gzip without a body",
+       "HTTP/1.1 204 No Content\r\nContent-Encoding: gzip\r\n\r\n",
+       "GET",
+       {},
+       "",
+       FailureKind::kOther},
+      {"an unsupported scheme",
+       "",
+       "GET",
+       {},
+       "unsupported protocol scheme \"ftp\"",
+       FailureKind::kUnsupportedScheme},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<FaultServer> server;
+    std::string url = "ftp://127.0.0.1/x";
+    if (!c.reply.empty()) {
+      server = std::make_unique<FaultServer>(c.reply);
+      url = server->BaseUrl() + "/x";
+    }
+    ExchangeRequest request;
+    request.method = c.method;
+    request.url = url;
+    request.header = c.header;
+    auto reply = Exchange(std::move(request), {});
+    if (c.error.empty()) {
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      EXPECT_EQ(reply->body, c.reply.substr(c.reply.find("\r\n\r\n") + 4));
+      continue;
+    }
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + url + ": " + c.error);
+    ASSERT_NE(reply.error().As<TransportError>(), nullptr);
+    EXPECT_EQ(reply.error().As<TransportError>()->kind(), c.kind);
+  }
 }
 
 TEST(Exchange, APeerBeyondTheLimitsEndsTheExchangeWithATextNamingTheLimit) {
@@ -593,6 +711,12 @@ TEST(OpenExchange, AnOpenBodyIsHeldToTheLimitsOfAWholeOne) {
        },
        {},
        "transfer closed with 96 bytes remaining to read"},
+      {[] {
+         return std::make_unique<FaultServer>(
+             "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 2\r\n\r\n{}");
+       },
+       {},
+       "compressed reply that was not asked for (Content-Encoding: gzip)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
