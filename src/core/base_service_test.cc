@@ -365,12 +365,17 @@ TEST(BaseServiceRetries, TransportFailuresAreRetriedUnlessTheyCannotSucceed) {
     FakeService gone;
     refused = gone.BaseUrl();
   }
+  // A peer that answers in another protocol sends a malformed reply, which may succeed another
+  // time; the unsupported-scheme pattern matches only a scheme that is not sent.
+  FaultServer not_http("SSH-2.0-OpenSSH_9.2\r\n");
   struct Case {
     std::string url;
     size_t waits;
   };
-  const Case cases[] = {
-      {refused + "/v1/x", 4}, {"ftp://127.0.0.1/v1/x", 0}, {https.BaseUrl() + "/v1/x", 0}};
+  const Case cases[] = {{refused + "/v1/x", 4},
+                        {"ftp://127.0.0.1/v1/x", 0},
+                        {https.BaseUrl() + "/v1/x", 0},
+                        {not_http.BaseUrl() + "/v1/x", 4}};
   for (const Case& c : cases) {
     auto service = Service("http://unused");
     service->EnableRetries(0, seconds(0));
@@ -389,6 +394,10 @@ TEST(BaseServiceRetries, TransportFailuresAreRetriedUnlessTheyCannotSucceed) {
   request.URL = "ftp://127.0.0.1/v1/x";
   EXPECT_EQ(service->Request(request).error().Message(),
             "cannot reach ftp://127.0.0.1/v1/x: unsupported protocol scheme \"ftp\"");
+  request.URL = not_http.BaseUrl() + "/v1/x";
+  EXPECT_EQ(service->Request(request).error().Message(),
+            "cannot reach " + request.URL +
+                ": malformed reply: the first line is not an HTTP status line");
 }
 
 TEST(BaseServiceRetries, BodiesAreSentWholeOnEveryAttempt) {

@@ -734,6 +734,8 @@ TEST(ClientLimits, APeerBeyondTheLimitsEndsTheCallWithAClearError) {
   const Call upload = [&files](Client& c) {
     return c.UploadTarToWorkspace("ws-1", "t-1", files.Join("a.tar")).error();
   };
+  const Call kms = [](Client& c) { return c.GetKMSInfo("us-south").error(); };
+  const std::string kms_target = "GET /v2/settings/kms?location=us-south";
   const std::string list_target = "GET /v1/workspaces?limit=200";
   const std::string upload_target =
       "PUT /v1/workspaces/ws-1/template_data/t-1/template_repo_upload";
@@ -746,10 +748,12 @@ TEST(ClientLimits, APeerBeyondTheLimitsEndsTheCallWithAClearError) {
     std::string method_and_target;
     std::string shown_user_info;
     std::string reason;
+    std::string before = "";  // what the call's error says before the transport's text
   };
-  runtime::common::rest::TransportLimits stall, long_stall, body;
+  runtime::common::rest::TransportLimits stall, long_stall, trickle, body;
   stall.Stall = std::chrono::milliseconds(500);
   long_stall.Stall = std::chrono::milliseconds(1500);
+  trickle.Stall = std::chrono::milliseconds(2000);
   body.ReplyBody = size_t{1} << 20;
   const std::string stalled = "stalled: less than 1 byte a second for ";
   const Row rows[] = {
@@ -763,6 +767,12 @@ TEST(ClientLimits, APeerBeyondTheLimitsEndsTheCallWithAClearError) {
        "alice:s3cret@", stall, list, list_target, "***:***@", stalled + "500 ms"},
       {"a user name alone", support::FaultServer::Fault::kEndlessBody, "alice@", body, list,
        list_target, "***@", "reply body larger than 1 MiB"},
+      // Less than a byte a second is a stall too: the upload and the key-management calls have no
+      // overall time limit to end it otherwise.
+      {"a trickling upload target", support::FaultServer::Fault::kTrickle, "", trickle, upload,
+       upload_target, "", stalled + "2 s"},
+      {"a trickling key-management reply", support::FaultServer::Fault::kTrickle, "", trickle, kms,
+       kms_target, "", stalled + "2 s", "An error occurred while reading the response body: "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -776,9 +786,9 @@ TEST(ClientLimits, APeerBeyondTheLimitsEndsTheCallWithAClearError) {
     const base::Error error = row.call(client);
     const auto took = std::chrono::steady_clock::now() - start;
     const size_t blank = row.method_and_target.find(' ');
-    EXPECT_EQ(error.Message(), "cannot reach " + url.substr(0, 7) + row.shown_user_info +
-                                   url.substr(7) + row.method_and_target.substr(blank + 1) + ": " +
-                                   row.reason);
+    EXPECT_EQ(error.Message(), row.before + "cannot reach " + url.substr(0, 7) +
+                                   row.shown_user_info + url.substr(7) +
+                                   row.method_and_target.substr(blank + 1) + ": " + row.reason);
     // Twice the limit is where a count from the start of the upload would fire; the margin below
     // it is for a busy machine.
     EXPECT_LT(took, 2 * row.limits.Stall - std::chrono::milliseconds(200));

@@ -113,6 +113,8 @@ constinit const Env EnvCGIRequestMethod{"REQUEST_METHOD"};
 constinit const Env EnvHTTPSProxy{"https_proxy", "HTTPS_PROXY"};
 constinit const Env EnvAllProxy{"all_proxy", "ALL_PROXY"};
 constinit const Env EnvNoProxy{"no_proxy", "NO_PROXY"};
+constinit const Env EnvSSLCertFile{"SSL_CERT_FILE"};
+constinit const Env EnvSSLCertDir{"SSL_CERT_DIR"};
 
 std::string SystemLocale(const EnvSnapshot& env) {
   for (const Env* setting : {&EnvLocaleAll, &EnvLocaleMessages, &EnvLang}) {

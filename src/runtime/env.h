@@ -100,6 +100,9 @@ extern constinit const Env EnvCGIRequestMethod;    // REQUEST_METHOD
 extern constinit const Env EnvHTTPSProxy;          // https_proxy, HTTPS_PROXY
 extern constinit const Env EnvAllProxy;            // all_proxy, ALL_PROXY
 extern constinit const Env EnvNoProxy;             // no_proxy, NO_PROXY
+// The certificates HTTPS trusts in place of the system's, as OpenSSL-based tools read them.
+extern constinit const Env EnvSSLCertFile;  // SSL_CERT_FILE
+extern constinit const Env EnvSSLCertDir;   // SSL_CERT_DIR
 
 // The operating system's locale, one rule for texts and cell widths alike: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set non-empty decides, read without its ".codeset" and

@@ -1,12 +1,15 @@
-// What a peer may send the plug-in, and what the plug-in shows of a URL: a huge header block, a
-// body cut short, an oversized identity reply and a redirect that would carry the refresh token
-// elsewhere, each against the real binary. The faults that need the transport's time and size
-// limits lowered (a silent peer, an endless body) are shown by the client tests, which set the
-// limits (src/orbitra/client_test.cc, src/runtime/authentication/refresh_test.cc).
+// What a peer may send the plug-in, and what the plug-in shows of a URL: header lines and blocks
+// beyond the limits, a reply that is no HTTP reply, a body compressed unasked, a body cut short, an
+// oversized identity reply and a redirect that would carry the refresh token elsewhere, each
+// against the real binary. The faults that need the transport's time and size limits lowered (a
+// silent or trickling peer, an endless body) are shown by the client tests, which set the limits
+// (src/orbitra/client_test.cc, src/runtime/authentication/refresh_test.cc).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "tests/support/fake_service.h"
 #include "tests/support/fault_server.h"
@@ -60,16 +63,67 @@ TEST_F(TransportLimitsTest, AKeyManagementReplyCutShortSaysTheBodyCouldNotBeRead
   ASSERT_EQ(server.Requests().size(), 1u);
 }
 
-TEST_F(TransportLimitsTest, AHeaderBlockOfTwoMiBEndsTheCommand) {
-  FaultServer server(FaultServer::Fault::kHugeHeader);
+// The limits on a reply's head (libcurl's: a line of 100 KiB, a block of 300 KiB), a reply that
+// is no HTTP reply and one compressed although nothing asked for it: the REST client's `workspace
+// list` and the request core's `kms info` each name what happened after their own failure line.
+// The core reads a body after its head, so a compressed body is named as a body not read.
+TEST_F(TransportLimitsTest, TransportFailuresSayWhatHappened) {
   WriteHostConfig(home_.path(), SignedIn());
-  env_["ORBITRA_SERVER_URL"] = server.BaseUrl();
-  const RunResult r = Run({"workspace", "list"});
-  const std::string prefix = std::string("FAILED\n") + kListFailed + "\n\ncannot reach " +
-                             server.BaseUrl() + kListTarget + ": ";
-  EXPECT_EQ(r.err.substr(0, prefix.size()), prefix);
-  EXPECT_NE(r.err.find("header", prefix.size()), std::string::npos) << r.err;
-  EXPECT_EQ(r.exit_code, 1);
+  std::string block = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; i < 480; ++i) {
+    block += "X-H" + std::to_string(10000 + i) + ": " + std::string(990, 'b') + "\r\n";
+  }
+  const std::string gzip_head =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+      "Content-Length: 22\r\n\r\n";
+  const std::string gzip(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xab\xae\x05\x00\x43\xbf\xa6\xa3\x02\x00\x00\x00",
+      22);
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<FaultServer>()> server;
+    std::string reason;
+    bool in_body;  // the request core fails while reading the body
+  };
+  const Row rows[] = {
+      {"a header line of 150,000 bytes",
+       [] {
+         return std::make_unique<FaultServer>(
+             "HTTP/1.1 200 OK\r\nX-Big: " + std::string(150000, 'a') +
+             "\r\nContent-Length: 2\r\n\r\n{}");
+       },
+       "reply header line longer than 100 KiB", false},
+      {"a header block of 480 KB",
+       [&block] { return std::make_unique<FaultServer>(block + "Content-Length: 2\r\n\r\n{}"); },
+       "reply headers larger than 300 KiB", false},
+      {"a header block of 2 MiB",
+       [] { return std::make_unique<FaultServer>(FaultServer::Fault::kHugeHeader); },
+       "reply headers larger than 300 KiB", false},
+      {"another protocol's greeting",
+       [] { return std::make_unique<FaultServer>("SSH-2.0-OpenSSH_9.2\r\n"); },
+       "malformed reply: the first line is not an HTTP status line", false},
+      {"a gzip body not asked for", [&] { return std::make_unique<FaultServer>(gzip_head + gzip); },
+       "compressed reply that was not asked for (Content-Encoding: gzip)", true},
+  };
+  const std::string kms_target = "/v2/settings/kms?location=us-south";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto server = row.server();
+    env_["ORBITRA_SERVER_URL"] = server->BaseUrl();
+    const RunResult list = Run({"workspace", "list"});
+    EXPECT_EQ(list.out, "");
+    EXPECT_EQ(list.err, std::string("FAILED\n") + kListFailed + "\n\ncannot reach " +
+                            server->BaseUrl() + kListTarget + ": " + row.reason + "\n");
+    EXPECT_EQ(list.exit_code, 1);
+    const RunResult kms = Run({"kms", "info", "--location", "us-south"});
+    EXPECT_EQ(kms.out, "");
+    EXPECT_EQ(kms.err,
+              std::string("FAILED\nCould not get orbitra kms info.\n\n") +
+                  (row.in_body ? "An error occurred while reading the response body: " : "") +
+                  "cannot reach " + server->BaseUrl() + kms_target + ": " + row.reason + "\n");
+    EXPECT_EQ(kms.exit_code, 1);
+    ASSERT_EQ(server->Requests().size(), 2u);
+  }
 }
 
 // A password that holds "/", "?" or "#" ends the URL's authority early: all up to the last "@" is

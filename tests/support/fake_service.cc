@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -28,40 +29,72 @@ struct Credentials {
   X509* cert = nullptr;
   EVP_PKEY* key = nullptr;
   std::string pem;
+  X509* authority = nullptr;  // the signer of `cert`, when not `cert` itself
+  EVP_PKEY* authority_key = nullptr;
+  std::string authority_pem;
   ~Credentials() {
     X509_free(cert);
     EVP_PKEY_free(key);
+    X509_free(authority);
+    EVP_PKEY_free(authority_key);
   }
 };
 
-// A self-signed certificate for 127.0.0.1 and localhost, made fresh for each service.
-void MakeSelfSigned(Credentials& c) {
-  c.key = EVP_EC_gen("P-256");
-  if (!c.key) throw std::runtime_error("fake service: cannot make a key");
-  c.cert = X509_new();
-  X509_set_version(c.cert, 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(c.cert), 1);
-  X509_gmtime_adj(X509_getm_notBefore(c.cert), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(c.cert), 24 * 3600);
-  X509_set_pubkey(c.cert, c.key);
-  X509_NAME* name = X509_get_subject_name(c.cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-  X509_set_issuer_name(c.cert, name);
-  X509V3_CTX ctx;
-  X509V3_set_ctx_nodb(&ctx);
-  X509V3_set_ctx(&ctx, c.cert, c.cert, nullptr, nullptr, 0);
-  X509_EXTENSION* san =
-      X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
-  X509_add_ext(c.cert, san, -1);
-  X509_EXTENSION_free(san);
-  X509_sign(c.cert, c.key, EVP_sha256());
+std::string PemOf(X509* cert) {
   BIO* bio = BIO_new(BIO_s_mem());
-  PEM_write_bio_X509(bio, c.cert);
+  PEM_write_bio_X509(bio, cert);
   char* data = nullptr;
   long len = BIO_get_mem_data(bio, &data);
-  c.pem.assign(data, static_cast<size_t>(len));
+  std::string pem(data, static_cast<size_t>(len));
   BIO_free(bio);
+  return pem;
+}
+
+void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+  X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+  if (extension == nullptr) throw std::runtime_error("fake service: cannot make an extension");
+  X509_add_ext(cert, extension, -1);
+  X509_EXTENSION_free(extension);
+}
+
+// A certificate for `common_name` with a new key, valid from an hour ago for a day, issued by
+// `issuer` (by itself when null); the caller adds its extensions and signs it.
+X509* MakeCertificate(const char* common_name, long serial, EVP_PKEY** key, X509* issuer) {
+  *key = EVP_EC_gen("P-256");
+  if (*key == nullptr) throw std::runtime_error("fake service: cannot make a key");
+  X509* cert = X509_new();
+  X509_set_version(cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+  X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+  X509_set_pubkey(cert, *key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>(common_name), -1, -1, 0);
+  X509_set_issuer_name(cert, issuer != nullptr ? X509_get_subject_name(issuer) : name);
+  return cert;
+}
+
+// A self-signed certificate for 127.0.0.1 and localhost, made fresh for each service; or, with
+// `authority`, one signed by a certificate authority made for it.
+void MakeCredentials(Credentials& c, bool authority) {
+  if (authority) {
+    c.authority = MakeCertificate("Orbitra Test Authority", 1, &c.authority_key, nullptr);
+    AddExtension(c.authority, c.authority, NID_basic_constraints, "critical,CA:TRUE");
+    AddExtension(c.authority, c.authority, NID_key_usage, "critical,keyCertSign,cRLSign");
+    AddExtension(c.authority, c.authority, NID_subject_key_identifier, "hash");
+    X509_sign(c.authority, c.authority_key, EVP_sha256());
+    c.authority_pem = PemOf(c.authority);
+  }
+  c.cert = MakeCertificate("127.0.0.1", authority ? 2 : 1, &c.key, c.authority);
+  X509* issuer = authority ? c.authority : c.cert;
+  AddExtension(c.cert, issuer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+  if (authority) AddExtension(c.cert, issuer, NID_basic_constraints, "critical,CA:FALSE");
+  X509_sign(c.cert, authority ? c.authority_key : c.key, EVP_sha256());
+  c.pem = PemOf(c.cert);
 }
 
 }  // namespace
@@ -182,7 +215,7 @@ FakeService::FakeService() : FakeService(Options{}) {}
 FakeService::FakeService(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->https = options.https;
   if (options.https) {
-    MakeSelfSigned(impl_->credentials);
+    MakeCredentials(impl_->credentials, options.authority);
     impl_->server =
         std::make_unique<httplib::SSLServer>(impl_->credentials.cert, impl_->credentials.key);
   } else {
@@ -263,5 +296,18 @@ void FakeService::ClearRequests() {
 }
 
 std::string FakeService::CertificatePem() const { return impl_->credentials.pem; }
+
+std::string FakeService::AuthorityPem() const { return impl_->credentials.authority_pem; }
+
+std::string CertificateHashName(const std::string& pem) {
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  if (cert == nullptr) throw std::runtime_error("fake service: not a PEM certificate");
+  char name[16];
+  std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(cert));
+  X509_free(cert);
+  return name;
+}
 
 }  // namespace support

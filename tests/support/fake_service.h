@@ -50,6 +50,9 @@ class FakeService {
  public:
   struct Options {
     bool https = false;  // serve TLS with a self-signed certificate made at start
+    // With https: a certificate signed by a certificate authority made at start instead, which
+    // the client must be told to trust (AuthorityPem).
+    bool authority = false;
   };
 
   FakeService();
@@ -76,10 +79,16 @@ class FakeService {
 
   // The PEM text of the certificate of an HTTPS service ("" for plain HTTP).
   std::string CertificatePem() const;
+  // The PEM text of the authority that signed it ("" unless Options::authority).
+  std::string AuthorityPem() const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The name under which a folder of trusted certificates holds the certificate of `pem`:
+// "<subject-name hash>.0", as OpenSSL's c_rehash writes it.
+std::string CertificateHashName(const std::string& pem);
 
 }  // namespace support

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,13 +41,23 @@ bool SendAll(int fd, const std::string& bytes, const std::atomic<bool>& stopping
 
 }  // namespace
 
-FaultServer::FaultServer(Fault fault) : FaultServer(fault, "", "") {}
+FaultServer::FaultServer(Fault fault)
+    : FaultServer(fault, "", "", "", std::chrono::milliseconds(1200)) {}
 
 FaultServer::FaultServer(std::string reply, std::string held)
-    : FaultServer(Fault::kScripted, std::move(reply), std::move(held)) {}
+    : FaultServer(Fault::kScripted, std::move(reply), std::move(held), "",
+                  std::chrono::milliseconds(0)) {}
 
-FaultServer::FaultServer(Fault fault, std::string reply, std::string held)
-    : fault_(fault), reply_(std::move(reply)), held_(std::move(held)) {
+FaultServer::FaultServer(std::string reply, std::string trickled, std::chrono::milliseconds every)
+    : FaultServer(Fault::kScripted, std::move(reply), "", std::move(trickled), every) {}
+
+FaultServer::FaultServer(Fault fault, std::string reply, std::string held, std::string trickled,
+                         std::chrono::milliseconds every)
+    : fault_(fault),
+      reply_(std::move(reply)),
+      held_(std::move(held)),
+      trickled_(std::move(trickled)),
+      every_(every) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -99,6 +110,20 @@ bool FaultServer::HeldSent() const {
   return held_sent_;
 }
 
+bool FaultServer::Trickle(int connection, const std::string& bytes) {
+  // Each byte in a segment of its own, not held back until the one before is acknowledged.
+  const int on = 1;
+  ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  for (char byte : bytes) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (released_.wait_for(lock, every_, [this] { return stopping_.load(); })) return false;
+    }
+    if (!SendAll(connection, std::string(1, byte), stopping_)) return false;
+  }
+  return true;
+}
+
 void FaultServer::Serve(int connection) {
   std::string head;
   char buffer[4096];
@@ -144,8 +169,21 @@ void FaultServer::Serve(int connection) {
                     "Connection: close\r\n\r\n{}",
               stopping_);
       break;
+    case Fault::kTrickle:
+      if (SendAll(connection,
+                  "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                  "100000\r\n\r\n",
+                  stopping_)) {
+        Trickle(connection, std::string(10, ' '));
+      }
+      break;
     case Fault::kScripted: {
-      if (!SendAll(connection, reply_, stopping_) || held_.empty()) break;
+      if (!SendAll(connection, reply_, stopping_)) break;
+      if (!trickled_.empty()) {
+        Trickle(connection, trickled_);
+        break;
+      }
+      if (held_.empty()) break;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         released_.wait_for(lock, std::chrono::seconds(10),

@@ -114,28 +114,38 @@ TEST_F(Refresh, IAMEndpointFromTheEnvironmentWins) {
   EXPECT_EQ(from_env.Requests().size(), 1u);
 }
 
-// A silent identity service fails the refresh once the stall limit has passed, and the host file
-// stays as it was.
-TEST_F(Refresh, ASilentIdentityServiceFailsTheRefreshAtTheStallLimit) {
-  support::FaultServer silent(support::FaultServer::Fault::kSilence);
-  const std::string core =
-      R"({"IAMEndpoint":")" + silent.BaseUrl() + R"(","IAMRefreshToken":"old-refresh"})";
-  support::WriteFile(dir_.Join("config.json"), core);
-  common::rest::TransportSettings transport;
-  transport.Limits.Stall = std::chrono::milliseconds(500);
-  auto repo = configuration::core_config::NewCoreConfigFromPersistor(
-      std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),
-      std::make_shared<configuration::DiskPersistor>(dir_.Join("config.json")),
-      [](const base::Error& e) { ADD_FAILURE() << e.Message(); });
-  auto context = plugin::CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), env_,
-                                             plugin::DefaultTokenRefreshers(transport));
-  auto token = context->RefreshIAMToken();
-  ASSERT_FALSE(token.ok());
-  EXPECT_NE(token.error().Message().find("stalled: less than 1 byte a second for 500 ms"),
-            std::string::npos)
-      << token.error().Message();
-  EXPECT_EQ(silent.Requests().size(), 1u);
-  EXPECT_EQ(Core(), core);
+// A silent identity service, or one that trickles its reply at less than a byte a second, fails
+// the refresh once the stall limit has passed, and the host file stays as it was.
+TEST_F(Refresh, ASilentOrTricklingIdentityServiceFailsTheRefreshAtTheStallLimit) {
+  struct Case {
+    support::FaultServer::Fault fault;
+    int stall_ms;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {support::FaultServer::Fault::kSilence, 500, "stalled: less than 1 byte a second for 500 ms"},
+      {support::FaultServer::Fault::kTrickle, 2000, "stalled: less than 1 byte a second for 2 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    support::FaultServer server(c.fault);
+    const std::string core =
+        R"({"IAMEndpoint":")" + server.BaseUrl() + R"(","IAMRefreshToken":"old-refresh"})";
+    support::WriteFile(dir_.Join("config.json"), core);
+    common::rest::TransportSettings transport;
+    transport.Limits.Stall = std::chrono::milliseconds(c.stall_ms);
+    auto repo = configuration::core_config::NewCoreConfigFromPersistor(
+        std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),
+        std::make_shared<configuration::DiskPersistor>(dir_.Join("config.json")),
+        [](const base::Error& e) { ADD_FAILURE() << e.Message(); });
+    auto context = plugin::CreatePluginContext(dir_.Join("plugins/orbitra"), std::move(repo), env_,
+                                               plugin::DefaultTokenRefreshers(transport));
+    auto token = context->RefreshIAMToken();
+    ASSERT_FALSE(token.ok());
+    EXPECT_NE(token.error().Message().find(c.reason), std::string::npos) << token.error().Message();
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(Core(), core);
+  }
 }
 
 TEST_F(Refresh, UAARefreshPostsToTheAuthorisationEndpointAndStoresTheTokens) {

@@ -96,6 +96,10 @@ TEST(CoreStartUp, PatternsMatchTheirTexts) {
   EXPECT_TRUE(RE2::PartialMatch("Get x: stopped after 10 redirects", redirectsErrorRe()));
   EXPECT_FALSE(RE2::PartialMatch("stopped after 10 redirects.", redirectsErrorRe()));
   EXPECT_TRUE(RE2::PartialMatch("unsupported protocol scheme \"ftp\"", schemeErrorRe()));
+  // A reply in another protocol is no unsupported scheme: it may be retried.
+  EXPECT_FALSE(RE2::PartialMatch(
+      "cannot reach http://h/x: malformed reply: the first line is not an HTTP status line",
+      schemeErrorRe()));
   EXPECT_TRUE(RE2::PartialMatch("a [b-c]\n[d]", re(), &inner));
   EXPECT_EQ(inner, "b-c");
 }

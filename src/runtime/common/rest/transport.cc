@@ -1,11 +1,18 @@
 #include "runtime/common/rest/transport.h"
 
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -49,13 +56,6 @@ void DropHeader(HeaderLines& header, std::string_view name) {
   std::erase_if(header, [&](const auto& line) { return SameName(line.first, name); });
 }
 
-size_t ReadStream(char* buffer, size_t size, size_t count, void* user) {
-  auto* in = static_cast<std::istream*>(user);
-  in->read(buffer, static_cast<std::streamsize>(size * count));
-  if (in->bad()) return CURL_READFUNC_ABORT;
-  return static_cast<size_t>(in->gcount());
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -79,22 +79,132 @@ Limits LimitsOf(const ExchangeSettings& settings) {
 // "512 MiB"; limits are whole MiB.
 std::string MiB(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+// "300 KiB"; limits are whole KiB.
+std::string KiB(size_t bytes) { return std::to_string(bytes >> 10) + " KiB"; }
+
 // "120 s", or "500 ms" for a limit shorter than a whole number of seconds.
 std::string Duration(std::chrono::milliseconds d) {
   if (d.count() % 1000 == 0) return std::to_string(d.count() / 1000) + " s";
   return std::to_string(d.count()) + " ms";
 }
 
+// An easy handle and the multi handle that drives its exchanges, which keeps the connections
+// open between them; and the sockets of those connections with the bytes each had received when
+// last looked at (RegisterSocket, CloseSocket).
+struct Connection {
+  struct Socket {
+    curl_socket_t fd;
+    uint64_t received;
+  };
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  std::vector<Socket> sockets;
+};
+
+// libcurl's socket-option callback: every connection's socket is known from its creation on.
+int RegisterSocket(void* user, curl_socket_t fd, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN) {
+    auto* connection = static_cast<Connection*>(user);
+    std::erase_if(connection->sockets, [fd](const Connection::Socket& s) { return s.fd == fd; });
+    connection->sockets.push_back({fd, 0});
+  }
+  return CURL_SOCKOPT_OK;
+}
+
+// libcurl's close-socket callback, which a connection keeps from its creation to its close.
+int CloseSocket(void* user, curl_socket_t fd) {
+  auto* connection = static_cast<Connection*>(user);
+  std::erase_if(connection->sockets, [fd](const Connection::Socket& s) { return s.fd == fd; });
+  return ::close(fd);
+}
+
+// Adds to *bytes what the connection's sockets have received since they were last looked at, as
+// the kernel counts it (TCP_INFO): a header line still incomplete and TLS records included.
+// False when no socket tells.
+bool SocketBytesReceived(Connection& connection, uint64_t* bytes) {
+  bool told = false;
+  for (Connection::Socket& s : connection.sockets) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(s.fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
+      continue;
+    }
+    told = true;
+    if (info.tcpi_bytes_received > s.received) *bytes += info.tcpi_bytes_received - s.received;
+    s.received = info.tcpi_bytes_received;
+  }
+  return told;
+}
+
+// The stall rule over the direction waited on: fewer bytes than the window has seconds (rounded
+// up, at least one) moving within it is a stall. It keeps the count of bytes moved at the times it
+// was told, from the newest time the count was at least `need_` bytes below the current one: at
+// most need_ + 1 samples, whatever the rate.
+class StallWindow {
+ public:
+  explicit StallWindow(std::chrono::milliseconds window)
+      : window_(window), need_(std::max<uint64_t>(1, (window.count() + 999) / 1000)) {}
+
+  // The window starts at `now`, with `moved` bytes so far.
+  void Restart(Clock::time_point now, uint64_t moved) {
+    samples_.clear();
+    samples_.push_back({now, moved});
+  }
+  // Time not spent waiting on the peer (the reader of a streamed body was away) does not count.
+  void Skip(Clock::duration away) {
+    for (Sample& s : samples_) s.at += away;
+  }
+  // Records the count at `now`; true when fewer than need_ bytes have moved in the last window.
+  bool Stalled(Clock::time_point now, uint64_t moved) {
+    if (samples_.empty() || moved < samples_.back().moved) Restart(now, moved);
+    if (moved > samples_.back().moved) samples_.push_back({now, moved});
+    // A sample followed by one at least need_ below the count can no longer start a window.
+    while (samples_.size() >= 2 && samples_[1].moved + need_ <= moved) samples_.pop_front();
+    // The window is short when the first time the count was above moved - need_ lies a whole
+    // window back; the newest sample is always above it, so a second one exists when needed.
+    const Sample& first = samples_.front().moved + need_ <= moved ? samples_[1] : samples_.front();
+    return now - first.at >= window_;
+  }
+
+ private:
+  struct Sample {
+    Clock::time_point at;
+    uint64_t moved;
+  };
+  const std::chrono::milliseconds window_;
+  const uint64_t need_;
+  std::deque<Sample> samples_;
+};
+
 // One hop in flight: the reply as it arrives and what the limits say of it.
 constexpr long kReadPiece = 256 * 1024;
 
 struct Transfer {
-  enum class Refusal { kNone, kHeader, kBody, kStalled };
+  enum class Refusal { kNone, kHeader, kBody, kStalled, kCompressed };
 
-  Transfer(const Limits& l, CURL* h, bool s)
-      : limits(l), handle(h), streamed(s), last_moved(Clock::now()) {}
+  Transfer(const Limits& l, Connection* c, bool s)
+      : limits(l),
+        connection(c),
+        handle(c != nullptr ? c->easy : nullptr),
+        streamed(s),
+        stall(l.stall) {
+    stall.Restart(Clock::now(), 0);
+  }
+
+  // The bytes of the reply received so far, counted at the sockets, or else as they are handed
+  // over here (complete header lines and body pieces).
+  uint64_t Arrived() {
+    const uint64_t handed = header_bytes + body_bytes;
+    uint64_t counted = 0;
+    const bool told = connection != nullptr && SocketBytesReceived(*connection, &counted);
+    arrived += told ? counted : handed - handed_seen;
+    handed_seen = handed;
+    return arrived;
+  }
 
   const Limits limits;
+  Connection* connection;
   CURL* handle;
   const bool streamed;     // the body is read as the caller asks for it, not kept whole
   ExchangeReply reply;     // streamed: `body` holds what has arrived and is not yet read
@@ -102,19 +212,50 @@ struct Transfer {
   bool paused = false;     // streamed: libcurl holds a piece until the reader has read the rest
   size_t header_bytes = 0;
   size_t body_bytes = 0;
-  curl_off_t received = 0;  // header and body bytes
-  // The stall clock: the byte counts last seen, and when the direction waited on last moved.
-  curl_off_t received_seen = 0;
-  curl_off_t sent_seen = 0;
-  Clock::time_point last_moved;
+  std::istream* upload = nullptr;  // a streamed request body
+  bool upload_done = false;        // read to its end
+  bool asked_compression = false;  // the request sends an Accept-Encoding
+  std::string unasked_coding;      // the final reply's Content-Encoding, when not asked for
+  // The stall rule: the request is waited on until it has gone out or the reply has started,
+  // the reply after that; the reader's absence from a streamed body is not counted.
+  StallWindow stall;
+  bool receiving = false;
+  bool away = false;
+  Clock::time_point away_since;
+  uint64_t arrived = 0;      // reply bytes, as Arrived counts them
+  uint64_t handed_seen = 0;  // header and body bytes when Arrived last looked
   Refusal refusal = Refusal::kNone;
   std::function<void(size_t)> on_body_start;  // the request's, when it has one
 };
+
+// The reader of a streamed reply goes away from the transfer and comes back.
+void Leave(Transfer& t) {
+  t.away = true;
+  t.away_since = Clock::now();
+}
+void Return(Transfer& t) {
+  if (!t.away) return;
+  t.stall.Skip(Clock::now() - t.away_since);
+  t.away = false;
+}
+
+size_t ReadStream(char* buffer, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::istream* in = t->upload;
+  in->read(buffer, static_cast<std::streamsize>(size * count));
+  if (in->bad()) return CURL_READFUNC_ABORT;
+  if (in->gcount() == 0) t->upload_done = true;
+  return static_cast<size_t>(in->gcount());
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
   std::string& body = t->reply.body;
+  if (!t->unasked_coding.empty()) {
+    t->refusal = Transfer::Refusal::kCompressed;
+    return 0;  // ends the transfer
+  }
   if (t->streamed && body.size() >= static_cast<size_t>(kReadPiece)) {
     // Enough waits to be read: nothing more is taken from the connection until it has been.
     t->paused = true;
@@ -136,7 +277,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   }
   body.append(data, n);
   t->body_bytes += n;
-  t->received += static_cast<curl_off_t>(n);
   return n;
 }
 
@@ -146,7 +286,6 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
   const size_t n = size * count;
   // Every header line of the hop counts, 1xx answers included.
   t->header_bytes += n;
-  t->received += static_cast<curl_off_t>(n);
   if (t->header_bytes > kMaxReplyHeader) {
     t->refusal = Transfer::Refusal::kHeader;
     return 0;
@@ -154,7 +293,13 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
   std::string_view line(data, n);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.empty()) {  // the end of a block: the head once the status is no 1xx answer's
-    if (reply->status >= 200) t->head_done = true;
+    if (reply->status >= 200) {
+      t->head_done = true;
+      const std::string coding = HeaderValue(reply->header, "Content-Encoding");
+      if (!t->asked_compression && !coding.empty() && !SameName(coding, "identity")) {
+        t->unasked_coding = coding;
+      }
+    }
     return n;
   }
   if (line.starts_with("HTTP/")) {  // a new status line: 1xx answers come before the real one
@@ -175,20 +320,27 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// A hop ends when no byte has moved for the stall limit in the direction waited on: the request
-// going out until the reply starts, the reply after that (bytes still sent then do not count).
-int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+// A hop ends when too few bytes have moved within the stall window in the direction waited on
+// (StallWindow): the request going out until it is out whole or the reply starts, the reply
+// after that (bytes still sent then do not count).
+int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t upload_total,
+                  curl_off_t uploaded) {
   auto* t = static_cast<Transfer*>(user);
   const Clock::time_point now = Clock::now();
-  if (t->received != t->received_seen || (t->received == 0 && sent != t->sent_seen)) {
-    t->received_seen = t->received;
-    t->sent_seen = sent;
-    t->last_moved = now;
+  if (!t->receiving) {
+    const bool sent = t->upload != nullptr ? t->upload_done : uploaded >= upload_total;
+    if (!sent && t->header_bytes == 0) {
+      if (!t->stall.Stalled(now, static_cast<uint64_t>(uploaded))) return 0;
+      t->refusal = Transfer::Refusal::kStalled;
+      return 1;  // ends the transfer
+    }
+    t->receiving = true;
+    t->stall.Restart(now, t->Arrived());
     return 0;
   }
-  if (now - t->last_moved < t->limits.stall) return 0;
+  if (!t->stall.Stalled(now, t->Arrived())) return 0;
   t->refusal = Transfer::Refusal::kStalled;
-  return 1;  // ends the transfer
+  return 1;
 }
 
 struct CurlDeleter {
@@ -220,13 +372,6 @@ const std::string& ProxyOf(std::string_view url, const TransportSettings& settin
   return own->empty() ? settings.AnyProxy : *own;
 }
 
-// An easy handle and the multi handle that drives its exchanges, which keeps the connections
-// open between them.
-struct Connection {
-  CURL* easy = nullptr;
-  CURLM* multi = nullptr;
-};
-
 void Close(Connection* connection) {
   if (connection == nullptr) return;
   if (connection->easy != nullptr) Curl().easy_cleanup(connection->easy);
@@ -235,7 +380,7 @@ void Close(Connection* connection) {
 }
 
 Connection* Open() {
-  auto* connection = new Connection{Curl().easy_init(), Curl().multi_init()};
+  auto* connection = new Connection{Curl().easy_init(), Curl().multi_init(), {}};
   if (connection->easy == nullptr || connection->multi == nullptr) {
     Close(connection);
     return nullptr;
@@ -264,7 +409,7 @@ class Handle {
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  const Connection* get() const { return connection_; }
+  Connection* get() const { return connection_; }
   // Closes the connections now, so that none goes back to the cache.
   void Discard() {
     Close(connection_);
@@ -282,7 +427,7 @@ struct Hop {
   Hop(const std::shared_ptr<ConnectionCache>& cache, const Limits& limits, long timeout,
       bool streamed)
       : connection(cache),
-        transfer(limits, connection.get() != nullptr ? connection.get()->easy : nullptr, streamed),
+        transfer(limits, connection.get(), streamed),
         timeout_ms(timeout),
         // The stall limit is checked at each wake-up: at least four times within it.
         poll_ms(static_cast<int>(std::clamp<long long>(limits.stall.count() / 4, 1, 1000))) {}
@@ -320,7 +465,8 @@ void DoWhileWaiting(std::function<void()>& while_waiting) {
 void Drive(Hop& in_flight, Until until, std::function<void()>* while_waiting = nullptr) {
   const CurlLibrary& curl = Curl();
   const Connection& connection = *in_flight.connection.get();
-  const Transfer& transfer = in_flight.transfer;
+  Transfer& transfer = in_flight.transfer;
+  Return(transfer);
   CURLMcode status = CURLM_OK;
   if (!in_flight.added) {
     status = curl.multi_add_handle(connection.multi, connection.easy);
@@ -347,6 +493,7 @@ void Drive(Hop& in_flight, Until until, std::function<void()>* while_waiting = n
     }
     if ((until == Until::kHead && transfer.head_done) ||
         (until == Until::kBody && !transfer.reply.body.empty())) {
+      Leave(transfer);
       return;
     }
     if (while_waiting != nullptr && *while_waiting) {
@@ -398,6 +545,12 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
   curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckProgress);
   curl.easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  // The stall check counts reply bytes at the connection's sockets.
+  curl.easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, RegisterSocket);
+  curl.easy_setopt(c, CURLOPT_SOCKOPTDATA, in_flight.connection.get());
+  curl.easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+  curl.easy_setopt(c, CURLOPT_CLOSESOCKETDATA, in_flight.connection.get());
+  transfer.asked_compression = HasHeader(hop.header, "Accept-Encoding");
   // A declared length beyond the limit is refused before any of the body is read.
   curl.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.body));
   curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here, by our rule
@@ -422,6 +575,11 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
     ca.flags = CURL_BLOB_COPY;
     curl.easy_setopt(c, CURLOPT_CAINFO_BLOB, &ca);
   }
+  const TransportSettings& transport = settings.Transport;
+  if (!transport.CAFile.empty()) curl.easy_setopt(c, CURLOPT_CAINFO, transport.CAFile.c_str());
+  if (!transport.CADirectory.empty()) {
+    curl.easy_setopt(c, CURLOPT_CAPATH, transport.CADirectory.c_str());
+  }
   if (settings.SkipVerification) {
     curl.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
     curl.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -439,8 +597,9 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
   } else if (hop.stream != nullptr) {
     curl.easy_setopt(c, CURLOPT_POST, 1L);
     curl.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    transfer.upload = hop.stream;
     curl.easy_setopt(c, CURLOPT_READFUNCTION, ReadStream);
-    curl.easy_setopt(c, CURLOPT_READDATA, hop.stream);
+    curl.easy_setopt(c, CURLOPT_READDATA, &transfer);
     curl.easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   } else if (hop.method != "GET") {
     curl.easy_setopt(c, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
@@ -481,25 +640,51 @@ base::Error Failed(const Hop& in_flight, const ExchangeRequest& hop) {
       break;
     case Transfer::Refusal::kHeader:
       return TransportFailure(FailureKind::kOther, hop.url,
-                              "reply header block larger than " + MiB(kMaxReplyHeader));
+                              "reply headers larger than " + KiB(kMaxReplyHeader));
     case Transfer::Refusal::kBody:
       return TransportFailure(FailureKind::kOther, hop.url,
                               "reply body larger than " + MiB(limits.body));
     case Transfer::Refusal::kStalled:
       return TransportFailure(FailureKind::kOther, hop.url,
                               "stalled: less than 1 byte a second for " + Duration(limits.stall));
+    case Transfer::Refusal::kCompressed: {
+      // The coding is the peer's text: named only when it is a plain token.
+      const std::string& coding = transfer.unasked_coding;
+      return TransportFailure(
+          FailureKind::kOther, hop.url,
+          "compressed reply that was not asked for" +
+              (IsHTTPToken(coding) ? " (Content-Encoding: " + coding + ")" : ""));
+    }
   }
   if (code == CURLE_FILESIZE_EXCEEDED) {
     return TransportFailure(FailureKind::kOther, hop.url,
                             "reply body larger than " + MiB(limits.body));
   }
   if (code != CURLE_OK) {
-    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-      return TransportFailure(FailureKind::kUnsupportedScheme, hop.url,
-                              "unsupported protocol scheme \"" + SchemeOf(hop.url) + "\"");
-    }
     curl_off_t connected_after = 0;
     curl.easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected_after);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+      // Only http and https are sent (CURLOPT_PROTOCOLS_STR): for them, or once connected, it is
+      // libcurl's word for a reply that does not start with an HTTP status line it speaks.
+      const std::string scheme = SchemeOf(hop.url);
+      if (connected_after == 0 && !SameName(scheme, "http") && !SameName(scheme, "https")) {
+        return TransportFailure(FailureKind::kUnsupportedScheme, hop.url,
+                                "unsupported protocol scheme \"" + scheme + "\"");
+      }
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "malformed reply: the first line is not an HTTP status line");
+    }
+    // libcurl's own limits on a reply's head, which it holds before a line reaches WriteHeader:
+    // a header line it cannot take whole is reported as a failed allocation.
+    if (code == CURLE_OUT_OF_MEMORY && !transfer.head_done && error_buffer[0] == '\0') {
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "reply header line longer than " + KiB(kMaxReplyHeaderLine));
+    }
+    if (code == CURLE_RECV_ERROR &&
+        std::string_view(error_buffer).starts_with("Too large response headers")) {
+      return TransportFailure(FailureKind::kOther, hop.url,
+                              "reply headers larger than " + KiB(kMaxReplyHeader));
+    }
     // Without a connection the time-out is the connect limit's, unless the whole exchange's
     // limit is the shorter one.
     if (code == CURLE_OPERATION_TIMEDOUT && connected_after == 0 &&
@@ -519,15 +704,13 @@ base::Error Failed(const Hop& in_flight, const ExchangeRequest& hop) {
 // on from a pause) when nothing has; false once the body has ended.
 bool TakeBody(Hop& in_flight, std::string& out) {
   Transfer& transfer = in_flight.transfer;
+  Return(transfer);
   if (transfer.reply.body.empty() && transfer.paused && !in_flight.ended) {
     transfer.paused = false;
     Curl().easy_pause(transfer.handle, CURLPAUSE_CONT);  // may hand over the piece it held
   }
-  if (transfer.reply.body.empty() && !in_flight.ended) {
-    // The stall clock runs while the peer is waited on, not while the reader was away.
-    transfer.last_moved = Clock::now();
-    Drive(in_flight, Until::kBody);
-  }
+  // The stall window counts only while the peer is waited on, not while the reader was away.
+  if (transfer.reply.body.empty() && !in_flight.ended) Drive(in_flight, Until::kBody);
   out.clear();
   out.swap(transfer.reply.body);  // both buffers are used again
   return !out.empty();
@@ -596,6 +779,8 @@ TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env) {
   settings.HTTPSProxy = env.Get(runtime::EnvHTTPSProxy);
   settings.AnyProxy = env.Get(runtime::EnvAllProxy);
   settings.NoProxy = env.Get(runtime::EnvNoProxy);
+  settings.CAFile = env.Get(runtime::EnvSSLCertFile);
+  settings.CADirectory = env.Get(runtime::EnvSSLCertDir);
   return settings;
 }
 

@@ -10,10 +10,16 @@
 // X-Github-Token, cookies) are dropped on a redirect to another origin; a 307 or 308 redirect
 // that would resend a body to another origin is refused.
 //
-// What a peer may send is bounded: a connection within 30 s, never 120 s without a byte in the
-// direction being waited on (the request body while it is sent, the reply after that), a header
-// block of at most 1 MiB and a reply body of at most 512 MiB (or the caller's own lower limit).
-// These are the settings' limits (TransportLimits), which tests lower.
+// What a peer may send is bounded: a connection within 30 s; at least 120 bytes in every 120 s
+// in the direction being waited on (the request body while it is sent, the reply after that,
+// its header bytes counted as they arrive, not as whole lines), so neither silence nor a trickle
+// holds an exchange; header lines of at most 100 KiB and a header block of at most 300 KiB
+// (libcurl's own limits); a reply body of at most 512 MiB (or the caller's own lower limit).
+// These are the settings' limits (TransportLimits), which tests lower. A reply body in a
+// Content-Encoding that the request did not ask for (it sent no Accept-Encoding) is refused.
+//
+// HTTPS trusts the system's certificates, or those of the file SSL_CERT_FILE and the folder
+// SSL_CERT_DIR name (TransportSettingsOf), as OpenSSL-based tools read them.
 //
 // Proxies come from the run's environment snapshot (TransportSettingsOf), by libcurl's own rule
 // for its variables, and for plain HTTP also from HTTP_PROXY, unless REQUEST_METHOD is set: in a
@@ -43,7 +49,8 @@ namespace runtime::common::rest {
 
 inline constexpr std::chrono::milliseconds kConnectLimit{30000};
 inline constexpr std::chrono::milliseconds kStallLimit{120000};
-inline constexpr std::size_t kMaxReplyHeader = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxReplyHeaderLine = std::size_t{100} << 10;
+inline constexpr std::size_t kMaxReplyHeader = std::size_t{300} << 10;
 inline constexpr std::size_t kMaxReplyBody = std::size_t{512} << 20;
 
 // Header lines in order, names as written.
@@ -72,12 +79,14 @@ class ConnectionCache {
 // fire within a test's time.
 struct TransportLimits {
   std::chrono::milliseconds Connect = kConnectLimit;
+  // The stall window: fewer bytes than it has whole seconds (rounded up, at least one) moving in
+  // its span is a stall, so 120 bytes in 120 s, one byte in 500 ms.
   std::chrono::milliseconds Stall = kStallLimit;
   std::size_t ReplyBody = kMaxReplyBody;  // a whole number of MiB
 };
 
-// What every exchange of a run takes from its start: the proxies that the environment names, and
-// the limits. An empty proxy is none.
+// What every exchange of a run takes from its start: the proxies and the trusted certificates
+// that the environment names, and the limits. An empty proxy is none.
 struct TransportSettings {
   // For http URLs and URLs without a scheme, which libcurl takes for http.
   std::string HTTPProxy;
@@ -86,12 +95,18 @@ struct TransportSettings {
   std::string HTTPSProxy;  // for https URLs
   std::string AnyProxy;    // for a URL without a proxy of its scheme
   std::string NoProxy;     // the hosts reached without a proxy, as libcurl reads the list
+  // A file of PEM certificates trusted in place of the system's bundle; "" for the system's.
+  std::string CAFile;
+  // A folder of certificates named by subject hash ("<hash>.0"), or a list of them joined by ":",
+  // searched in place of the system's; "" for the system's.
+  std::string CADirectory;
   TransportLimits Limits;
 };
 
-// The settings of a run in `env`: the real limits, and the proxies as libcurl reads its variables
+// The settings of a run in `env`: the real limits; the proxies as libcurl reads its variables
 // (http_proxy; the first set non-empty of https_proxy and HTTPS_PROXY, of all_proxy and ALL_PROXY,
-// of no_proxy and NO_PROXY), and HTTP_PROXY unless REQUEST_METHOD is set.
+// of no_proxy and NO_PROXY), and HTTP_PROXY unless REQUEST_METHOD is set; the trusted
+// certificates of SSL_CERT_FILE and SSL_CERT_DIR.
 TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env);
 
 struct ExchangeSettings {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <istream>
@@ -21,6 +22,7 @@
 #include "runtime/env.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/host_config.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -277,16 +279,134 @@ TEST(Exchange, ARedirectThatWouldResendABodyToAnotherOriginIsRefused) {
   }
 }
 
-// The header block is bounded at 1 MiB here; a libcurl that bounds it lower refuses the 2 MiB
-// block first, with a text of its own that names its limit.
-TEST(Exchange, AHeaderBlockOfTwoMiBIsRefused) {
-  FaultServer server(FaultServer::Fault::kHugeHeader);
-  auto reply = Send("GET", server.BaseUrl() + "/x");
-  ASSERT_FALSE(reply.ok());
-  const std::string text = reply.error().Message();
-  const std::string prefix = "cannot reach " + server.BaseUrl() + "/x: ";
-  EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-  EXPECT_NE(text.find("header"), std::string::npos) << text;
+// The header limits are libcurl's (a line of 100 KiB, a block of 300 KiB, which it holds before
+// a line reaches the transport); the texts name the limit that was passed.
+TEST(Exchange, AReplyHeadBeyondTheHeaderLimitsIsRefusedWithATextNamingTheLimit) {
+  std::string block = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; i < 480; ++i)
+    block += "X-H" + std::to_string(10000 + i) + ": " + std::string(990, 'b') + "\r\n";
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<FaultServer>()> server;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a line of 150,000 bytes",
+       [] {
+         return std::make_unique<FaultServer>(
+             "HTTP/1.1 200 OK\r\nX-Big: " + std::string(150000, 'a') +
+             "\r\nContent-Length: 2\r\n\r\n{}");
+       },
+       "reply header line longer than 100 KiB"},
+      {"a block of 480 lines of 1,000 bytes",
+       [&block] { return std::make_unique<FaultServer>(block + "Content-Length: 2\r\n\r\n{}"); },
+       "reply headers larger than 300 KiB"},
+      {"a block of 2 MiB",
+       [] { return std::make_unique<FaultServer>(FaultServer::Fault::kHugeHeader); },
+       "reply headers larger than 300 KiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto server = c.server();
+    auto reply = Send("GET", server->BaseUrl() + "/x");
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + server->BaseUrl() + "/x: " + c.reason);
+  }
+}
+
+// What a reply that is no HTTP reply, or one compressed although the request did not ask for it,
+// reads as; a body compressed as asked for is passed on as it came, and so is a head without a
+// body. Only a scheme that is not sent at all is an unsupported scheme.
+TEST(Exchange, TransportTextsSayWhatHappened) {
+  const std::string gzip(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xab\xae\x05\x00\x43\xbf\xa6\xa3\x02\x00\x00\x00",
+      22);
+  const std::string gzip_head =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+      "Content-Length: 22\r\n\r\n";
+  const std::string malformed = "malformed reply: the first line is not an HTTP status line";
+  struct Case {
+    const char* name;
+    std::string reply;  // "" for no server: the URL is ftp://
+    std::string method;
+    HeaderLines header;
+    std::string error;  // "" when it is a reply
+    FailureKind kind;
+  };
+  const Case cases[] = {
+      {"another protocol's greeting",
+       "SSH-2.0-OpenSSH_9.2\r\n",
+       "GET",
+       {},
+       malformed,
+       FailureKind::kOther},
+      {"a line of text", "hello there\r\n\r\n", "GET", {}, malformed, FailureKind::kOther},
+      {"an HTTP version that does not exist",
+       "HTTP/4.0 200 OK\r\nContent-Length: 2\r\n\r\n{}",
+       "GET",
+       {},
+       malformed,
+       FailureKind::kOther},
+      {"gzip not asked for",
+       gzip_head + gzip,
+       "GET",
+       {},
+       "compressed reply that was not asked for (Content-Encoding: gzip)",
+       FailureKind::kOther},
+      {"a coding that is no token",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: gzip, br\r\nContent-Length: 2\r\n\r\n{}",
+       "GET",
+       {},
+       "compressed reply that was not asked for",
+       FailureKind::kOther},
+      {"gzip asked for",
+       gzip_head + gzip,
+       "GET",
+       {{"Accept-Encoding", "gzip"}},
+       "",
+       FailureKind::kOther},
+      {"identity",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: identity\r\nContent-Length: 2\r\n\r\n{}",
+       "GET",
+       {},
+       "",
+       FailureKind::kOther},
+      {"gzip without a body",
+       "HTTP/1.1 204 No Content\r\nContent-Encoding: gzip\r\n\r\n",
+       "GET",
+       {},
+       "",
+       FailureKind::kOther},
+      {"an unsupported scheme",
+       "",
+       "GET",
+       {},
+       "unsupported protocol scheme \"ftp\"",
+       FailureKind::kUnsupportedScheme},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<FaultServer> server;
+    std::string url = "ftp://127.0.0.1/x";
+    if (!c.reply.empty()) {
+      server = std::make_unique<FaultServer>(c.reply);
+      url = server->BaseUrl() + "/x";
+    }
+    ExchangeRequest request;
+    request.method = c.method;
+    request.url = url;
+    request.header = c.header;
+    auto reply = Exchange(std::move(request), {});
+    if (c.error.empty()) {
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      EXPECT_EQ(reply->body, c.reply.substr(c.reply.find("\r\n\r\n") + 4));
+      continue;
+    }
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + url + ": " + c.error);
+    ASSERT_NE(reply.error().As<TransportError>(), nullptr);
+    EXPECT_EQ(reply.error().As<TransportError>()->kind(), c.kind);
+  }
 }
 
 TEST(Exchange, APeerBeyondTheLimitsEndsTheExchangeWithATextNamingTheLimit) {
@@ -338,6 +458,59 @@ TEST(Exchange, TheStallLimitCountsFromTheLastByteInTheDirectionWaitedOn) {
                                          "/x: stalled: less than 1 byte a second for 1500 ms");
   // Twice the limit is where the old count fired; the margin below it is for a busy machine.
   EXPECT_LT(took, std::chrono::milliseconds(2800));
+}
+
+// Header bytes count as they arrive, not when their line is whole: a header line trickled in at
+// more than a byte a second over more than the window is no stall.
+TEST(Exchange, AHeaderLineTrickledInFasterThanAByteASecondIsNoStall) {
+  FaultServer server("HTTP/1.1 200 OK\r\n",
+                     "X-Trickled: 0123456789abcdefghij\r\nContent-Length: 2\r\n\r\n{}",
+                     std::chrono::milliseconds(25));
+  auto reply = Send("GET", server.BaseUrl() + "/x", nullptr, Limited(Stall(500)));
+  ASSERT_TRUE(reply.ok()) << reply.error().Message();
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->header,
+            (HeaderLines{{"X-Trickled", "0123456789abcdefghij"}, {"Content-Length", "2"}}));
+  EXPECT_EQ(reply->body, "{}");
+}
+
+// The certificates of the file SSL_CERT_FILE names, or of the folder SSL_CERT_DIR names (by
+// subject hash), are trusted in place of the system's; verification stays on.
+TEST(Exchange, HTTPSTrustsTheCertificatesThatTheEnvironmentNames) {
+  FakeService secure(FakeService::Options{true, true});
+  secure.Route("GET", "/x", Answer(200, "{}"));
+  support::TempDir dir;
+  support::WriteFile(dir.Join("ca.crt"), secure.AuthorityPem());
+  std::filesystem::create_directories(dir.Join("certs"));
+  support::WriteFile(dir.Join("certs/" + support::CertificateHashName(secure.AuthorityPem())),
+                     secure.AuthorityPem());
+  std::filesystem::create_directories(dir.Join("empty"));
+  const std::string unknown = "SSL certificate problem: unable to get local issuer certificate";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::string error;  // "" when it is a reply
+  };
+  const Case cases[] = {
+      {{}, unknown},
+      {{{"SSL_CERT_FILE", dir.Join("ca.crt")}}, ""},
+      {{{"SSL_CERT_DIR", dir.Join("certs")}}, ""},
+      {{{"SSL_CERT_DIR", dir.Join("empty") + ":" + dir.Join("certs")}}, ""},
+      {{{"SSL_CERT_DIR", dir.Join("empty")}}, unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables.empty() ? "none" : c.variables[0].second);
+    ExchangeSettings settings;
+    settings.Transport = TransportSettingsOf(EnvSnapshot(c.variables));
+    auto reply = Send("GET", secure.BaseUrl() + "/x", nullptr, settings);
+    if (c.error.empty()) {
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      EXPECT_EQ(reply->body, "{}");
+      continue;
+    }
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error().Message(), "cannot reach " + secure.BaseUrl() + "/x: " + c.error);
+    EXPECT_EQ(reply.error().As<TransportError>()->kind(), FailureKind::kCertificate);
+  }
 }
 
 // A listener whose queue is full and never accepted from: a connection attempt gets no answer.
@@ -538,6 +711,12 @@ TEST(OpenExchange, AnOpenBodyIsHeldToTheLimitsOfAWholeOne) {
        },
        {},
        "transfer closed with 96 bytes remaining to read"},
+      {[] {
+         return std::make_unique<FaultServer>(
+             "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 2\r\n\r\n{}");
+       },
+       {},
+       "compressed reply that was not asked for (Content-Encoding: gzip)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -560,6 +739,32 @@ TEST(OpenExchange, TheStallLimitRunsOnlyWhileTheBodyIsWaitedOn) {
   const auto [body, error] = ReadToEnd(*reply->body);
   EXPECT_EQ(body, "{}");
   EXPECT_FALSE(error) << error.Message();
+}
+
+// A byte now and then does not hold the stall limit off: fewer bytes than the window has seconds
+// within it is a stall, whether the reply arrives whole or is read as it comes, and it fires about
+// when the window has passed since the reply began (the trickle would go on for 12 s).
+TEST(Exchange, APeerThatTricklesLessThanAByteASecondIsAStall) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "an open reply" : "a whole reply");
+    FaultServer server(FaultServer::Fault::kTrickle);
+    const std::string url = server.BaseUrl() + "/x";
+    const auto start = std::chrono::steady_clock::now();
+    base::Error error;
+    if (open) {
+      auto reply = Open(url, Limited(Stall(2000)));
+      ASSERT_TRUE(reply.ok()) << reply.error().Message();
+      error = ReadToEnd(*reply->body).second;
+    } else {
+      auto reply = Send("GET", url, nullptr, Limited(Stall(2000)));
+      ASSERT_FALSE(reply.ok());
+      error = reply.error();
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error.Message(),
+              "cannot reach " + url + ": stalled: less than 1 byte a second for 2 s");
+    EXPECT_LT(took, std::chrono::milliseconds(3500));
+  }
 }
 
 // A redirect's body is read and dropped on the way; a body read to its end gives its connection
