@@ -80,6 +80,17 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "workspace\n\n",
        1,
        {"GET /v1/workspaces/ws-9"}},
+      {"get shows control characters of values as U+FFFD",
+       {"workspace", "get", "--id", "ws-1"},
+       {{"GET", "/v1/workspaces/ws-1",
+         JsonReply(200, R"({"id":"ws-1","name":"\u001b[2Jalpha\r","status":"ACTIVE"})")}},
+       {},
+       "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription        \n"
+       "Frozen          false   \nID              ws-1   \nName            \xEF\xBF\xBD[2Jalpha"
+       "\xEF\xBF\xBD   \nStatus          ACTIVE   \n                   \nOK\n",
+       "",
+       0,
+       {"GET /v1/workspaces/ws-1"}},
       {"get without its id",
        {"workspace", "get"},
        {},
