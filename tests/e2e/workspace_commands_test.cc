@@ -80,6 +80,17 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "workspace\n\n",
        1,
        {"GET /v1/workspaces/ws-9"}},
+      {"get fails with control characters in the reply, shown as U+FFFD",
+       {"workspace", "get", "--id", "ws-9"},
+       {{"GET", "/v1/workspaces/ws-9",
+         JsonReply(500, R"({"message":"\u001b]0;x\u0007\u001b[2Jgone"})")}},
+       {},
+       "",
+       "FAILED\nCould not get the workspace information. Please verify that your request is "
+       "correct. If the problem persists, contact Torvane Cloud support.\n\nmessage:\t"
+       "\xEF\xBF\xBD]0;x\xEF\xBF\xBD\xEF\xBF\xBD[2Jgone\n\n",
+       1,
+       {"GET /v1/workspaces/ws-9"}},
       {"get shows control characters of values as U+FFFD",
        {"workspace", "get", "--id", "ws-1"},
        {{"GET", "/v1/workspaces/ws-1",
