@@ -488,6 +488,19 @@ TEST_F(ClientTest, FailedCallsBecomeGenericErrorOrErrorResponse) {
        "Status Code: \t500\nMessage: \t[1]\n"},
       {"DeleteKeepsTheJsonText", true, 403, R"({"error":"no"})", "application/json",
        "Status Code: \t403\nMessage: \t{\"error\":\"no\"}\n"},
+      // A reply cannot drive the user's terminal: control characters other than tab and line
+      // feed, in keys and values, nested ones too, are shown as U+FFFD.
+      {"GenericErrorShowsControlCharactersAsReplacements", false, 500,
+       R"({"message":"\u001b]0;x\u0007\u001b[2Jgone","k\u001b":"tab\tand\nkept",)"
+       R"("e":{"a":"\r\u009b"}})",
+       "application/json",
+       "e:\tmap[a:\xEF\xBF\xBD\xEF\xBF\xBD]\nk\xEF\xBF\xBD:\ttab\tand\nkept\n"
+       "message:\t\xEF\xBF\xBD]0;x\xEF\xBF\xBD\xEF\xBF\xBD[2Jgone\n",
+       true},
+      {"ErrorResponseShowsControlCharactersAsReplacements", false, 500,
+       std::string("\x1B[31mred\r\0\xC2\x9B\tend\n", 17), "text/plain",
+       "Status Code: \t500\nMessage: "
+       "\t\xEF\xBF\xBD[31mred\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\tend\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,11 +5,15 @@
 
 #include "base/format.h"
 #include "runtime/common/rest/rest.h"
+#include "runtime/terminal/control_characters.h"
 
 namespace orbitra {
 
+// The texts below reach the user's terminal: a reply's control characters are shown as U+FFFD
+// there, as in tables.
 std::string ErrorResponse::Message() const {
-  return base::Sprintf("Status Code: \t%d\nMessage: \t%s\n", status_code_, message_);
+  return base::Sprintf("Status Code: \t%d\nMessage: \t%s\n", status_code_,
+                       runtime::terminal::ReplaceControlCharacters(message_));
 }
 
 std::string GenericError::Message() const {
@@ -18,7 +22,7 @@ std::string GenericError::Message() const {
     for (auto it = object_.begin(); it != object_.end(); ++it) sorted[it.key()] = &it.value();
   std::string out;
   for (const auto& [key, value] : sorted) out += base::Sprintf("%v:\t%v\n", key, *value);
-  return out;
+  return runtime::terminal::ReplaceControlCharacters(out);
 }
 
 base::Error NewErrorResponse(const base::Error& err) {

@@ -12,7 +12,8 @@ class ErrorResponse : public base::ErrorValue {
  public:
   ErrorResponse(std::string message, int statusCode)
       : message_(std::move(message)), status_code_(statusCode) {}
-  // "Status Code: \t<code>\nMessage: \t<message>\n".
+  // "Status Code: \t<code>\nMessage: \t<message>\n", the message's control characters other
+  // than tab and line feed shown as U+FFFD; `message()` keeps the body text as it came.
   std::string Message() const override;
   std::string TypeName() const override { return "*orbitra.ErrorResponse"; }
 
@@ -26,7 +27,8 @@ class ErrorResponse : public base::ErrorValue {
 
 // The decoded JSON object of a non-2xx answer. Its text is one "key:\tvalue\n" line per entry, keys
 // in ascending order, each value in its default text form (a number as 1e+06, a list as [a b], an
-// object as map[a:1 b:2], null as <nil>).
+// object as map[a:1 b:2], null as <nil>); control characters other than tab and line feed in keys
+// and values are shown as U+FFFD.
 class GenericError : public base::ErrorValue {
  public:
   explicit GenericError(nlohmann::ordered_json object) : object_(std::move(object)) {}

@@ -1,6 +1,7 @@
 #include "utils/kms_printer.h"
 
 #include "i18n/i18n.h"
+#include "utils/table_printing.h"
 
 namespace utils {
 namespace {
@@ -18,9 +19,12 @@ void PrintKMSettingsTable(const orbitraserviceapiv1::KMSSettings& settings,
   auto table = ui.Table({i18n::T("Type"), i18n::T("Encryption Scheme"), i18n::T("KMS Name"),
                          i18n::T("KMS Private Endpoint"), i18n::T("Key CRN")});
   const std::string scheme = settings.EncryptionScheme.value_or("");
-  table->Add(KeyRow("primary", scheme,
-                    settings.PrimaryCrk.value_or(orbitraserviceapiv1::KMSSettingsPrimaryCrk{})));
-  if (settings.SecondaryCrk) table->Add(KeyRow("secondary", scheme, *settings.SecondaryCrk));
+  AddValueRow(*table,
+              KeyRow("primary", scheme,
+                     settings.PrimaryCrk.value_or(orbitraserviceapiv1::KMSSettingsPrimaryCrk{})));
+  if (settings.SecondaryCrk) {
+    AddValueRow(*table, KeyRow("secondary", scheme, *settings.SecondaryCrk));
+  }
   table->Add({""});
   table->Print();
 }

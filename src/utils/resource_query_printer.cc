@@ -9,7 +9,7 @@ namespace {
 // The rows that introduce one query.
 void AddQueryRows(runtime::terminal::Table& table, std::size_t index, const std::string& type) {
   table.Add({i18n::T("Query index"), std::to_string(index)});
-  table.Add({i18n::T("Query Type"), type});
+  AddValueRow(table, {i18n::T("Query Type"), type});
   table.Add({i18n::T("Query Conditions"), ""});
 }
 
@@ -25,10 +25,10 @@ void PrintConditions(UI& ui, const std::vector<orbitra::ResourceQueryParam>& con
 
 void PrintResourceQueryTable(const orbitra::ResourceQueryRecord& query, UI& ui) {
   auto record = ui.Table({"", ""});
-  record->Add({i18n::T("table_col_id"), query.Id});
-  record->Add({i18n::T("table_col_name"), query.Name});
-  record->Add({i18n::T("Type"), query.Type});
-  record->Add({i18n::T("Created By"), query.CreatedBy});
+  AddValueRow(*record, {i18n::T("table_col_id"), query.Id});
+  AddValueRow(*record, {i18n::T("table_col_name"), query.Name});
+  AddValueRow(*record, {i18n::T("Type"), query.Type});
+  AddValueRow(*record, {i18n::T("Created By"), query.CreatedBy});
   record->Add({i18n::T("Created At"), TableTime(query.CreatedAt)});
   record->Print();
   if (query.Queries.empty()) return;

@@ -2,12 +2,14 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "base/utf8.h"
 #include "i18n/i18n.h"
 #include "runtime/terminal/color.h"
+#include "runtime/terminal/control_characters.h"
 
 namespace utils {
 namespace {
@@ -49,11 +51,42 @@ void TitleCaseFrom(std::string_view text, std::size_t i, bool word_start, std::s
   }
 }
 
+void ShowControlCharacters(Row& cells) {
+  for (std::string& cell : cells) {
+    if (runtime::terminal::HasControlCharacters(cell)) {
+      cell = runtime::terminal::ReplaceControlCharacters(cell);
+    }
+  }
+}
+
 }  // namespace
+
+// Most rows hold no control character: they are added as they are, without a copy.
+void AddValueRow(runtime::terminal::TableLines& lines,
+                 std::initializer_list<std::string_view> cells) {
+  if (std::none_of(cells.begin(), cells.end(), runtime::terminal::HasControlCharacters)) {
+    return lines.Add(cells);
+  }
+  Row shown;
+  shown.reserve(cells.size());
+  for (std::string_view cell : cells)
+    shown.push_back(runtime::terminal::ReplaceControlCharacters(cell));
+  lines.Add(shown);
+}
+
+void AddValueRow(runtime::terminal::TableLines& lines, Row cells) {
+  ShowControlCharacters(cells);
+  lines.Add(cells);
+}
+
+void AddValueRow(runtime::terminal::Table& table, Row cells) {
+  ShowControlCharacters(cells);
+  table.Add(cells);
+}
 
 void PrintNameValueTable(UI& ui, const std::vector<Field>& fields, int closing_cells) {
   std::unique_ptr<runtime::terminal::Table> table = ui.Table({"", ""});
-  for (const Field& field : fields) table->Add({i18n::T(field.label_id), field.value});
+  for (const Field& field : fields) AddValueRow(*table, {i18n::T(field.label_id), field.value});
   table->Add(std::vector<std::string>(static_cast<std::size_t>(closing_cells)));
   table->Print();
 }
@@ -72,7 +105,7 @@ void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
                     const std::vector<Row>& rows) {
   runtime::terminal::TableLines lines;
-  for (const Row& row : rows) lines.Add(row);
+  for (const Row& row : rows) AddValueRow(lines, row);
   PrintListTable(ui, header_ids, std::move(lines));
 }
 

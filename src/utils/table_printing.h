@@ -3,6 +3,7 @@
 // message, and the cell forms (table time, full time text, cut description, title case,
 // booleans, the tags text). Labels and messages are catalogue ids, translated here through `T`.
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,13 +23,23 @@ struct Field {
 };
 
 // A table with two empty headers (a blank header line), one row per field with its translated
-// label, a closing row of `closing_cells` empty cells, printed once.
+// label and its service value, a closing row of `closing_cells` empty cells, printed once.
 void PrintNameValueTable(UI& ui, const std::vector<Field>& fields, int closing_cells);
 
 using Row = std::vector<std::string>;
 
+// Service values enter table cells here: every cell's control characters other than tab and line
+// feed are shown as U+FFFD (runtime/terminal/control_characters.h), before the table adds its
+// colours, so that a reply cannot drive the user's terminal. Labels and other texts of our own
+// hold none and come through unchanged.
+void AddValueRow(runtime::terminal::TableLines& lines,
+                 std::initializer_list<std::string_view> cells);
+void AddValueRow(runtime::terminal::TableLines& lines, Row cells);
+void AddValueRow(runtime::terminal::Table& table, Row cells);
+
 // A table with the translated headers, the rows in order, a closing row of one empty cell,
-// printed once.
+// printed once. The rows of `Row`s are rows of service values (`AddValueRow`); `TableLines` are
+// printed as they were made.
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
                     runtime::terminal::TableLines rows);
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids,
@@ -39,7 +50,7 @@ template <class Items, class RowOf>
 void PrintListTable(UI& ui, const std::vector<std::string_view>& header_ids, const Items& items,
                     RowOf row_of) {
   runtime::terminal::TableLines rows;
-  for (const auto& item : items) rows.Add(row_of(item));
+  for (const auto& item : items) AddValueRow(rows, row_of(item));
   PrintListTable(ui, header_ids, std::move(rows));
 }
 

@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/terminal/color.h"
+#include "utils/job_printer.h"
+#include "utils/kms_printer.h"
 #include "utils/printer_test_ui.h"
+#include "utils/resource_query_printer.h"
+#include "utils/version_printer.h"
+#include "utils/workspace_printer.h"
 
 namespace utils {
 namespace {
 
+using testing::Decode;
 using testing::Lines;
 using testing::PrinterTest;
 
@@ -121,6 +129,92 @@ TEST_F(TablePrintingTest, ColoursTheHeaderLineTheFirstCellsAndTheEmptyListMessag
                        "\x1B[36;1mNo workspaces found.\x1B[0m",
                        "",
                    }));
+}
+
+// Service values enter cells with their control characters shown as U+FFFD; the colours the
+// table adds stay.
+TEST_F(TablePrintingTest, ControlCharactersOfServiceValuesShowAsReplacementCharacters) {
+  runtime::terminal::SetColorSwitch(true);
+  PrintNameValueTable(ui(), {{"table_col_name", "\x1B[2Jweb\r"}}, 0);
+  PrintListTable(ui(), {"table_col_id", "table_col_name"}, {{"ws-1", "csi\xC2\x9B[2J\tkept"}});
+  EXPECT_EQ(Out(), Lines({
+                       "\x1B[1m\x1B[0m       \x1B[1m\x1B[0m   ",
+                       "\x1B[36;1mName\x1B[0m   \xEF\xBF\xBD[2Jweb\xEF\xBF\xBD   ",
+                       "\x1B[1mID\x1B[0m     \x1B[1mName\x1B[0m   ",
+                       "\x1B[36;1mws-1\x1B[0m   csi\xEF\xBF\xBD[2J\tkept   ",
+                       "\x1B[36;1m\x1B[0m       ",
+                   }));
+}
+
+// Every road by which the printers put service values into cells: the name/value table, the
+// list tables of records and of generic items, the workspace rows, and the printers that fill
+// their own tables.
+TEST_F(TablePrintingTest, EveryPrinterShowsControlCharactersOfServiceValuesAsReplacements) {
+  const std::string bad = R"("\u001b]0;x\u0007")";
+  const std::string shown = "\xEF\xBF\xBD]0;x\xEF\xBF\xBD";
+  const struct {
+    const char* name;
+    std::function<void(UI&)> print;
+  } cases[] = {
+      {"workspace",
+       [&](UI& ui) {
+         PrintWorkspaceTable(
+             Decode<orbitra::WorkspaceResponse>(
+                 R"({"id": "ws-1", "name": )" + bad +
+                 R"(, "template_data": [{"id": "t-1", "variablestore": [{"name": "v", "value": )" +
+                 bad + "}]}]}"),
+             ui);
+       }},
+      {"workspace list",
+       [&](UI& ui) {
+         PrintWorkspaceListTable(
+             Decode<orbitra::WorkspaceResponseList>(R"({"workspaces": [{"name": )" + bad +
+                                                    R"(, "description": )" + bad + "}]}"),
+             ui);
+       }},
+      {"job list",
+       [&](UI& ui) {
+         EXPECT_FALSE(
+             PrintJobListTable(Decode<orbitra::JobList>(R"({"jobs": [{"name": )" + bad +
+                                                        R"(, "description": )" + bad + "}]}"),
+                               ui));
+       }},
+      {"version",
+       [&](UI& ui) {
+         PrintVersionTable(Decode<orbitra::VersionResponse>(
+                               R"({"supported_template_types": [{"template_name": )" + bad +
+                               R"(, "ansible": )" + bad + "}]}"),
+                           ui);
+       }},
+      {"key management",
+       [&](UI& ui) {
+         PrintKMSettingsTable(Decode<orbitraserviceapiv1::KMSSettings>(
+                                  R"({"encryption_scheme": )" + bad + R"(, "secondary_crk": {}})"),
+                              ui);
+       }},
+      {"resource query",
+       [&](UI& ui) {
+         PrintResourceQueryTable(
+             Decode<orbitra::ResourceQueryRecord>(R"({"created_by": )" + bad +
+                                                  R"(, "queries": [{"query_type": )" + bad + "}]}"),
+             ui);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    auto terminal = runtime::terminal::NewUI(in, out, err);
+    c.print(*terminal);
+    EXPECT_EQ(out.str().find_first_of("\x1B\x07"), std::string::npos) << out.str();
+    std::size_t count = 0;
+    for (std::size_t at = out.str().find(shown); at != std::string::npos;
+         at = out.str().find(shown, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 2u) << out.str();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/format.h"
 #include "i18n/i18n.h"
+#include "utils/table_printing.h"
 
 namespace utils {
 namespace {
@@ -54,9 +55,9 @@ void PrintVersionTable(const orbitra::VersionResponse& version, runtime::termina
     for (auto it = element.begin(); it != element.end(); ++it) {
       const std::string& key = it.key();
       if (key == "template_name") {
-        main->Add({i18n::T("terraform"), Text(where + "." + key, it.value())});
+        AddValueRow(*main, {i18n::T("terraform"), Text(where + "." + key, it.value())});
       } else if (IsProviderKey(key)) {
-        providers->Add({i18n::T(key), Text(where + "." + key, it.value())});
+        AddValueRow(*providers, {i18n::T(key), Text(where + "." + key, it.value())});
       }
     }
     providers->Add({"", ""});

@@ -18,8 +18,8 @@ void AddWorkspaceListRow(runtime::terminal::TableLines& rows, const orbitra::Wor
   static const std::string kNotFrozen = TitleCase(BoolText(false));
   CutRoom cut;
   const std::string status = TitleCase(w.Status);
-  rows.Add({w.Name, w.ID, CutDescription(w.Description, cut), status,
-            w.WorkspaceStatus.Frozen ? kFrozen : kNotFrozen});
+  AddValueRow(rows, {w.Name, w.ID, CutDescription(w.Description, cut), status,
+                     w.WorkspaceStatus.Frozen ? kFrozen : kNotFrozen});
 }
 
 void PrintWorkspaceListRows(runtime::terminal::TableLines rows, UI& ui) {

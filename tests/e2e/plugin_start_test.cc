@@ -167,15 +167,16 @@ TEST_F(TokenRefreshTest, RefusedRefreshPrintsTheFailureBlockAndLeavesTheHostFile
   }
 }
 
-// A successful identity reply without an access token is a refused refresh: the login stays as it
-// was and the service is never called without a token.
-TEST_F(TokenRefreshTest, AReplyWithoutAnAccessTokenFailsAsARefusedRefresh) {
+// A successful identity reply without an access token, or with a token that holds a control
+// character, is a refused refresh: the login stays as it was and the service is never called
+// without a token or with one no request could send.
+TEST_F(TokenRefreshTest, AReplyWithoutAUsableTokenFailsAsARefusedRefresh) {
   FakeService service;
   service.RoutePrefix("*", "/", [](const RecordedRequest&) { return JsonReply(200, "{}"); });
   env_["ORBITRA_SERVER_URL"] = service.BaseUrl();
-  for (const std::string& reply : TokenRepliesWithoutAccessToken()) {
-    SCOPED_TRACE(reply);
-    identity_.Route("POST", "/identity/token", JsonReply(200, reply));
+  for (const UnusableTokenReply& unusable : UnusableTokenReplies()) {
+    SCOPED_TRACE(unusable.reply);
+    identity_.Route("POST", "/identity/token", JsonReply(200, unusable.reply));
     WriteExpiredHost("");
     const std::string before = ReadFile(ConfigPath());
     const RunResult r = Run({"workspace", "list"});
@@ -185,7 +186,7 @@ TEST_F(TokenRefreshTest, AReplyWithoutAnAccessTokenFailsAsARefusedRefresh) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(ReadFile(ConfigPath()), before);
   }
-  EXPECT_EQ(identity_.Requests().size(), TokenRepliesWithoutAccessToken().size());
+  EXPECT_EQ(identity_.Requests().size(), UnusableTokenReplies().size());
   EXPECT_TRUE(service.Requests().empty());
 }
 

@@ -61,6 +61,9 @@ class RunCommandsTest : public ::testing::Test {
     service_.Route("GET", "/v1/workspaces/ws-404",
                    JsonReply(404, R"({"error":"workspace not found"})"));
     service_.Route("GET", "/v1/workspaces/ws-gone", TextReply(404, "gone"));
+    service_.Route("GET", "/v1/workspaces/ws-404-esc",
+                   JsonReply(404, R"({"error":"\u001b[2Jnot\tfound"})"));
+    service_.Route("GET", "/v1/workspaces/ws-gone-esc", TextReply(404, "\x1B[31mgone\x07\n"));
     service_.Route("GET", "/v1/workspaces/ws-1/resources",
                    JsonReply(200, R"([{"id":"tpl-1","null_resources":[{"resource_name":"n1"}],)"
                                   R"("resources":[{"resource_name":"r1"},{"type":"x"}],)"
@@ -339,6 +342,9 @@ TEST_F(RunCommandsTest, FailedLogRequestPrintsTheErrorOnStandardOutput) {
   const Case cases[] = {
       {"ws-404", "error:\tworkspace not found\n\n"},
       {"ws-gone", "Status Code: \t404\nMessage: \tgone\n\n"},
+      // A reply's control characters are shown as U+FFFD, tab and line feed kept.
+      {"ws-404-esc", "error:\t\xEF\xBF\xBD[2Jnot\tfound\n\n"},
+      {"ws-gone-esc", "Status Code: \t404\nMessage: \t\xEF\xBF\xBD[31mgone\xEF\xBF\xBD\n\n\n"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run({"logs", "--id", c.id});
@@ -346,6 +352,17 @@ TEST_F(RunCommandsTest, FailedLogRequestPrintsTheErrorOnStandardOutput) {
     EXPECT_EQ(r.err, "") << c.id;
     EXPECT_EQ(r.exit_code, 1) << c.id;
   }
+}
+
+// A text reply's control characters are shown as U+FFFD in the error text, not obeyed.
+TEST_F(RunCommandsTest, FailedVersionShowsTheControlCharactersOfTheReplyAsReplacements) {
+  service_.Route("GET", "/v1/version", TextReply(500, "\x1B[31mdown\x1B[0m"));
+  const RunResult r = Run({"version"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "FAILED\nfailed_fetching_version\n\nStatus Code: \t500\nMessage: "
+            "\t\xEF\xBF\xBD[31mdown\xEF\xBF\xBD[0m\n\n");
+  EXPECT_EQ(r.exit_code, 1);
 }
 
 TEST_F(RunCommandsTest, MalformedStateResourceStopsAfterTheNamesBeforeIt) {

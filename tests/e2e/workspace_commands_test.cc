@@ -80,6 +80,28 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "workspace\n\n",
        1,
        {"GET /v1/workspaces/ws-9"}},
+      {"get fails with control characters in the reply, shown as U+FFFD",
+       {"workspace", "get", "--id", "ws-9"},
+       {{"GET", "/v1/workspaces/ws-9",
+         JsonReply(500, R"({"message":"\u001b]0;x\u0007\u001b[2Jgone"})")}},
+       {},
+       "",
+       "FAILED\nCould not get the workspace information. Please verify that your request is "
+       "correct. If the problem persists, contact Torvane Cloud support.\n\nmessage:\t"
+       "\xEF\xBF\xBD]0;x\xEF\xBF\xBD\xEF\xBF\xBD[2Jgone\n\n",
+       1,
+       {"GET /v1/workspaces/ws-9"}},
+      {"get shows control characters of values as U+FFFD",
+       {"workspace", "get", "--id", "ws-1"},
+       {{"GET", "/v1/workspaces/ws-1",
+         JsonReply(200, R"({"id":"ws-1","name":"\u001b[2Jalpha\r","status":"ACTIVE"})")}},
+       {},
+       "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription        \n"
+       "Frozen          false   \nID              ws-1   \nName            \xEF\xBF\xBD[2Jalpha"
+       "\xEF\xBF\xBD   \nStatus          ACTIVE   \n                   \nOK\n",
+       "",
+       0,
+       {"GET /v1/workspaces/ws-1"}},
       {"get without its id",
        {"workspace", "get"},
        {},

@@ -105,12 +105,22 @@ std::string MakeJwt(const TokenClaims& c) {
   return MakeJwt(claims);
 }
 
-const std::vector<std::string>& TokenRepliesWithoutAccessToken() {
-  static const std::vector<std::string> replies = {
-      "null",
-      "{}",
-      R"({"access_token":"","refresh_token":"new-refresh","token_type":"Bearer"})",
-      R"({"access_token":"  ","refresh_token":"new-refresh","token_type":"Bearer"})",
+const std::vector<UnusableTokenReply>& UnusableTokenReplies() {
+  const std::string none = "the token reply holds no access token";
+  const std::string control = "the token reply holds a token with a control character";
+  static const std::vector<UnusableTokenReply> replies = {
+      {"null", none},
+      {"{}", none},
+      {R"({"access_token":"","refresh_token":"new-refresh","token_type":"Bearer"})", none},
+      {R"({"access_token":"  ","refresh_token":"new-refresh","token_type":"Bearer"})", none},
+      {R"({"access_token":"new\r\nX-Injected: 1","refresh_token":"new-refresh","token_type":"Bearer"})",
+       control},
+      {R"({"access_token":"new\u0000","refresh_token":"new-refresh","token_type":"Bearer"})",
+       control},
+      {R"({"access_token":"new-access","refresh_token":"new\nrefresh","token_type":"Bearer"})",
+       control},
+      {R"({"access_token":"new-access","refresh_token":"new\u007f","token_type":"Bearer"})",
+       control},
   };
   return replies;
 }

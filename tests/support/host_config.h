@@ -44,9 +44,14 @@ struct TokenClaims {
 std::string MakeJwt(const TokenClaims& claims);
 std::string MakeJwt(const nlohmann::ordered_json& claims);
 
-// Successful token replies that bring no access token: null, an empty object, and replies whose
-// access token is empty or blank.
-const std::vector<std::string>& TokenRepliesWithoutAccessToken();
+// Successful token replies that bring no token a request could send: null, an empty object,
+// replies whose access token is empty or blank, and replies whose access or refresh token holds a
+// control character. Each with the failure the refresh returns.
+struct UnusableTokenReply {
+  std::string reply;
+  std::string error;
+};
+const std::vector<UnusableTokenReply>& UnusableTokenReplies();
 
 // The host's core context. Empty members are written as the host writes them.
 struct HostConfig {

@@ -77,10 +77,10 @@ TEST_F(Refresh, ARejectedIAMRefreshReturnsTheMappedErrorAndLeavesTheFileAlone) {
   EXPECT_EQ(Core(), original);
 }
 
-// A successful reply that brings no access token fails the refresh and stores nothing, for both
-// token services.
-TEST_F(Refresh, AReplyWithoutAnAccessTokenFailsAndLeavesTheFilesAlone) {
-  for (const std::string& reply : support::TokenRepliesWithoutAccessToken()) {
+// A successful reply that brings no access token, or a token that holds a control character,
+// fails the refresh and stores nothing, for both token services.
+TEST_F(Refresh, AReplyWithoutAUsableTokenFailsAndLeavesTheFilesAlone) {
+  for (const auto& [reply, error] : support::UnusableTokenReplies()) {
     SCOPED_TRACE(reply);
     FakeService service;
     service.Route("POST", "/identity/token", Answer(200, reply));
@@ -93,9 +93,8 @@ TEST_F(Refresh, AReplyWithoutAnAccessTokenFailsAndLeavesTheFilesAlone) {
     support::WriteFile(dir_.Join("config.json"), core);
     support::WriteFile(dir_.Join(".cf/config.json"), cf);
     context_.reset();
-    EXPECT_EQ(Ctx().RefreshIAMToken().error().Message(), "the token reply holds no access token");
-    EXPECT_EQ(Ctx().CF().RefreshUAAToken().error().Message(),
-              "the token reply holds no access token");
+    EXPECT_EQ(Ctx().RefreshIAMToken().error().Message(), error);
+    EXPECT_EQ(Ctx().CF().RefreshUAAToken().error().Message(), error);
     EXPECT_EQ(service.Requests().size(), 2u);
     EXPECT_EQ(Core(), core);
     EXPECT_EQ(support::ReadFile(dir_.Join(".cf/config.json")), cf);

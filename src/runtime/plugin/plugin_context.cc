@@ -1,6 +1,8 @@
 #include "runtime/plugin/plugin_context.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "runtime/configuration/config_helpers/config_helpers.h"
@@ -35,11 +37,25 @@ std::string TokenText(const RefreshedToken& token) {
   return token.TokenType + " " + token.AccessToken;
 }
 
-// A reply that brought no access token (`null`, `{}`, an empty or blank one) is a failed refresh:
-// storing it would erase the login and send the next request without one.
+// Whether `token` holds a control character (C0 or DEL). A real token never does, and requests
+// refuse header values with CR, LF or NUL, so such a token could never be sent.
+bool HoldsControlCharacter(std::string_view token) {
+  return std::any_of(token.begin(), token.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F;
+  });
+}
+
+// A reply that brought no access token (`null`, `{}`, an empty or blank one), or an access or
+// refresh token that holds a control character, is a failed refresh: storing it would erase the
+// login, or keep a token that every later request refuses to send until the user logs in again.
 base::Result<RefreshedToken> WithAccessToken(base::Result<RefreshedToken> token) {
-  if (token.ok() && token->AccessToken.find_first_not_of(" \t\r\n") == std::string::npos) {
+  if (!token.ok()) return token;
+  if (token->AccessToken.find_first_not_of(" \t\r\n") == std::string::npos) {
     return base::Error::New("the token reply holds no access token");
+  }
+  if (HoldsControlCharacter(token->AccessToken) || HoldsControlCharacter(token->RefreshToken)) {
+    return base::Error::New("the token reply holds a token with a control character");
   }
   return token;
 }

@@ -25,52 +25,24 @@ int DisplayWidth(std::string_view text) {
   return WidthOfSize(printable);
 }
 
-// The width of a cell that can be queued as it is, or -1 for one that holds a line feed or may
-// hold a control character (C0, DEL, or 0xC2, the first byte of every C1 character), which
-// takes the general road.
+// The width of a cell that can be queued as it is, or -1 for one that holds a line feed, a
+// colour sequence or another control character, which takes the general road.
 int PlainWidth(std::string_view cell) {
   if (PrintableAscii(cell)) return WidthOfSize(cell.size());
   for (const char ch : cell) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F || c == 0xC2) return -1;
+    if (c < 0x20 || c == 0x7F) return -1;
   }
   // The cell holds a byte from 0x80 up, and no ESC: there is no colour to take away.
   return StringWidth(cell);
 }
 
-// A control character other than tab and line feed (C0, DEL, and C1 as U+0080..U+009F) in a value
-// the service sent is shown as U+FFFD, so that a reply cannot drive the user's terminal.
-std::string SafeForTerminal(std::string_view cell) {
-  auto control_at = [&cell](size_t i) -> size_t {  // the length of a control character at i
-    const auto c = static_cast<unsigned char>(cell[i]);
-    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) return 1;
-    if (c == 0xC2 && i + 1 < cell.size()) {
-      const auto next = static_cast<unsigned char>(cell[i + 1]);
-      if (next >= 0x80 && next <= 0x9F) return 2;
-    }
-    return 0;
-  };
-  size_t i = 0;
-  while (i < cell.size() && control_at(i) == 0) ++i;
-  if (i == cell.size()) return std::string(cell);
-  std::string out(cell.substr(0, i));
-  while (i < cell.size()) {
-    if (const size_t n = control_at(i)) {
-      out += "\xEF\xBF\xBD";
-      i += n;
-    } else {
-      out += cell[i++];
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> SplitLines(const std::string& cell) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> SplitLines(std::string_view cell) {
+  std::vector<std::string_view> lines;
   size_t start = 0;
   for (;;) {
     const size_t lf = cell.find('\n', start);
-    if (lf == std::string::npos) {
+    if (lf == std::string_view::npos) {
       lines.push_back(cell.substr(start));
       return lines;
     }
@@ -106,16 +78,16 @@ void TableLines::AddRow(const Cells& cells) {
 
 template <class Cells>
 void TableLines::AddSplit(const Cells& cells) {
-  std::vector<std::vector<std::string>> split;
+  std::vector<std::vector<std::string_view>> split;
   size_t n = 0;
   for (const auto& cell : cells) {
-    split.push_back(SplitLines(SafeForTerminal(cell)));
+    split.push_back(SplitLines(cell));
     n = std::max(n, split.back().size());
   }
   for (size_t i = 0; i < n; ++i) {
     const std::size_t first = cells_.size();
     for (const auto& lines : split) {
-      const std::string_view line = i < lines.size() ? std::string_view(lines[i]) : "";
+      const std::string_view line = i < lines.size() ? lines[i] : "";
       cells_.push_back({line.data(), line.size(), DisplayWidth(line)});
     }
     EndLine(first);

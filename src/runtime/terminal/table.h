@@ -1,9 +1,10 @@
 #pragma once
 // The printable table of the terminal: columns aligned by display width (colour sequences not
 // counted), the header line written once, the first cell of every line coloured, and cells that
-// hold line feeds split over several lines. Control characters other than tab and line feed in a
-// cell are shown as U+FFFD. Every cell, the last one included, is followed by
-// three blanks; the last column gets no filler.
+// hold line feeds split over several lines. Cells are written as they are given, so that colours
+// a caller adds are kept: service values reach the table with their control characters already
+// shown as U+FFFD (runtime/terminal/control_characters.h). Every cell, the last one included, is
+// followed by three blanks; the last column gets no filler.
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -17,8 +18,7 @@ namespace runtime::terminal {
 
 // Lines of a table waiting to be printed: the texts of the cells kept in large blocks, each
 // cell's display width measured once, as it comes in. A row is added as the table shows it: a
-// cell that holds line feeds spreads the row over several lines, with empty cells beside it, and
-// control characters other than tab and line feed become U+FFFD.
+// cell that holds line feeds spreads the row over several lines, with empty cells beside it.
 class TableLines {
  public:
   // The lines of one row; a row without cells adds none.

@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "runtime/terminal/color.h"
+#include "runtime/terminal/control_characters.h"
 #include "runtime/terminal/display_width.h"
 
 namespace runtime::terminal {
 namespace {
+
+// A cell as the printers make it from a service value.
+std::string Value(std::string_view text) { return ReplaceControlCharacters(text); }
 
 class TableTest : public ::testing::Test {
  protected:
@@ -51,32 +56,37 @@ TEST_F(TableTest, LinesAreLaidOutFromDisplayWidth) {
   for (const Case& c : cases) {
     std::ostringstream out;
     auto table = NewTable(out, {"H", "x"});
-    table->Add({c.cell, "y"});
+    table->Add({Value(c.cell), "y"});
     table->Print();
     EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), c.header_line) << c.cell;
   }
 }
 
+// As a service value a control character other than tab is shown as U+FFFD; a text of our own is
+// written as it is, its control characters taking no cell.
 TEST_F(TableTest, EveryAsciiCharacterTakesTheWidthTheDisplayRulesGiveIt) {
   for (int c = 1; c < 0x80; ++c) {
     if (c == '\n' || c == 0x1B) continue;  // a line break splits the cell; ESC starts a colour
     const std::string cell = "ab" + std::string(1, static_cast<char>(c));
-    std::ostringstream out;
-    auto table = NewTable(out, {"H", "x"});
-    table->Add({cell, "y"});
-    table->Print();
-    // A control character other than tab is shown as U+FFFD.
     const bool control = (c < 0x20 && c != '\t') || c == 0x7F;
-    const std::string shown = control ? "ab\xEF\xBF\xBD" : cell;
-    const size_t width = static_cast<size_t>(std::max(1, StringWidth(shown)));
-    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1),
-              "H" + std::string(width - 1 + 3, ' ') + "x   \n")
-        << "character " << c;
+    const std::pair<std::string, std::string> forms[] = {
+        {Value(cell), control ? "ab\xEF\xBF\xBD" : cell},
+        {cell, cell},
+    };
+    for (const auto& [given, shown] : forms) {
+      std::ostringstream out;
+      auto table = NewTable(out, {"H", "x"});
+      table->Add({given, "y"});
+      table->Print();
+      const size_t width = static_cast<size_t>(StringWidth(shown));
+      EXPECT_EQ(out.str(), "H" + std::string(width - 1 + 3, ' ') + "x   \n" + shown + "   y   \n")
+          << "character " << c;
+    }
   }
 }
 
 // A reply cannot drive the user's terminal: escape sequences, NUL, carriage returns, DEL and C1
-// controls in a value are shown as U+FFFD; tab and line feed keep their meaning.
+// controls in a service value are shown as U+FFFD; tab and line feed keep their meaning.
 TEST_F(TableTest, ControlCharactersInValuesAreShownAsReplacementCharacters) {
   const std::pair<std::string, std::string> cases[] = {
       {"\x1B]0;owned\x07x", "\xEF\xBF\xBD]0;owned\xEF\xBF\xBDx"},
@@ -98,9 +108,32 @@ TEST_F(TableTest, ControlCharactersInValuesAreShownAsReplacementCharacters) {
   for (const auto& [cell, shown] : cases) {
     std::ostringstream out;
     auto table = NewTable(out, {"A", "B"});
-    table->Add({"k", cell});
+    table->Add({"k", Value(cell)});
     table->Print();
     EXPECT_EQ(out.str(), "A   B   \nk   " + shown + "   \n") << shown;
+  }
+}
+
+// Colours a caller adds to a cell are written as they are and take no cell of the column's
+// width; the same bytes from a service show as U+FFFD and count as shown.
+TEST_F(TableTest, ColoursInACellAreKeptAndTakeNoWidth) {
+  SetColorSwitch(true);
+  const std::string coloured = WarningColor("ab");
+  ASSERT_EQ(coloured, "\x1B[35;1mab\x1B[0m");
+  const std::pair<std::string, std::string> cases[] = {
+      {coloured,
+       "\x1B[1mK\x1B[0m   \x1B[1mV\x1B[0m    \x1B[1mx\x1B[0m   \n"
+       "\x1B[36;1mk\x1B[0m   \x1B[35;1mab\x1B[0m   y   \n"},
+      {Value(coloured),
+       "\x1B[1mK\x1B[0m   \x1B[1mV\x1B[0m               \x1B[1mx\x1B[0m   \n"
+       "\x1B[36;1mk\x1B[0m   \xEF\xBF\xBD[35;1mab\xEF\xBF\xBD[0m   y   \n"},
+  };
+  for (const auto& [cell, printed] : cases) {
+    std::ostringstream out;
+    auto table = NewTable(out, {"K", "V", "x"});
+    table->Add({"k", cell, "y"});
+    table->Print();
+    EXPECT_EQ(out.str(), printed);
   }
 }
 
@@ -162,7 +195,8 @@ TEST_F(TableTest, NoHeadersGiveAnEmptyHeaderLine) {
 }
 
 // Plain cells are measured eight bytes at a time; a byte that is not printable ASCII, wherever it
-// stands, sends the cell to the general road and gives the width the display rules give it.
+// stands, sends the cell to the general road and gives the width the display rules give it, as a
+// service value (control characters shown as U+FFFD) and as a text of our own (written as given).
 TEST_F(TableTest, CellsOfEveryLengthAreMeasuredAsTheDisplayRulesSay) {
   const std::pair<std::string, std::string> specials[] = {
       {"", ""},
@@ -184,15 +218,17 @@ TEST_F(TableTest, CellsOfEveryLengthAreMeasuredAsTheDisplayRulesSay) {
       for (const auto& [special, shown_special] : specials) {
         const std::string plain(length, 'a');
         const std::string cell = plain.substr(0, at) + special + plain.substr(at);
-        const std::string shown = plain.substr(0, at) + shown_special + plain.substr(at);
-        std::ostringstream out;
-        auto table = NewTable(out, {"", "x"});
-        table->Add({cell, "y"});
-        table->Print();
-        const size_t width = static_cast<size_t>(StringWidth(shown));
-        EXPECT_EQ(out.str(),
-                  std::string(width + 3, ' ') + "x   \n" + shown + std::string(3, ' ') + "y   \n")
-            << "length " << length << " at " << at << " " << shown;
+        const std::string value = plain.substr(0, at) + shown_special + plain.substr(at);
+        for (const auto& [given, shown] : {std::pair{Value(cell), value}, std::pair{cell, cell}}) {
+          std::ostringstream out;
+          auto table = NewTable(out, {"", "x"});
+          table->Add({given, "y"});
+          table->Print();
+          const size_t width = static_cast<size_t>(StringWidth(shown));
+          EXPECT_EQ(out.str(),
+                    std::string(width + 3, ' ') + "x   \n" + shown + std::string(3, ' ') + "y   \n")
+              << "length " << length << " at " << at << " " << shown;
+        }
       }
     }
   }
