@@ -75,6 +75,9 @@ std::string RawNumberText(const Json& value);  // empty when not a raw number
 bool IsJsonNumber(const Json& value);
 // A number as a double (raw numbers converted, possibly to an infinity); 0 for a non-number.
 double JsonNumberValue(const Json& value);
+// The same truncated toward zero (std::trunc's result, computed here without a call into libm,
+// which the optimised program does not link: see CMakeLists.txt).
+double JsonNumberTruncated(const Json& value);
 
 // The JSON kind as error texts name it: "a string", "a number", "a boolean", "a list",
 // "an object", "null".

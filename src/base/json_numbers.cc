@@ -108,6 +108,16 @@ double JsonNumberValue(const Json& value) {
   return 0;
 }
 
+double JsonNumberTruncated(const Json& value) {
+  const double number = JsonNumberValue(value);
+  // From 2^52 on every double is an integer; an infinity and NaN stay as they are.
+  constexpr double kAllIntegral = 4503599627370496.0;
+  if (!(number < kAllIntegral && number > -kAllIntegral)) return number;
+  const double magnitude =
+      static_cast<double>(static_cast<std::int64_t>(number < 0 ? -number : number));
+  return number < 0 ? -magnitude : magnitude;  // -0.5 gives -0, as std::trunc does
+}
+
 std::string_view JsonKindName(const Json& value) {
   switch (value.type()) {
     case Json::value_t::string:

@@ -241,6 +241,21 @@ TEST(JsonParse, IntegersStayExact) {
             "123456789012345678901234567890,-99999999999999999999,1,100,2.5]");
 }
 
+TEST(JsonNumbers, TruncatedTowardZeroAsStdTruncDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double number :
+       {0.0, -0.0, 0.5, -0.5, 1.0, 123.9, -123.9, 4503599627370495.5, -4503599627370495.5,
+        4503599627370496.0, 9.3e18, -9.3e18, 1e300, -1e300, inf, -inf}) {
+    const double truncated = JsonNumberTruncated(Json(number));
+    EXPECT_EQ(truncated, std::trunc(number)) << number;
+    EXPECT_EQ(std::signbit(truncated), std::signbit(std::trunc(number))) << number;
+  }
+  EXPECT_TRUE(std::isnan(JsonNumberTruncated(Json(std::numeric_limits<double>::quiet_NaN()))));
+  EXPECT_EQ(JsonNumberTruncated(Json(std::int64_t{-7})), -7.0);
+  EXPECT_EQ(JsonNumberTruncated(MakeRawNumber("1e400")), inf);
+  EXPECT_EQ(JsonNumberTruncated(MakeRawNumber("-2.75")), -2.0);
+}
+
 TEST(JsonParse, NumbersBeyondTheDoubleRange) {
   Json v = *ParseJson("[1e400, -1e400, 1e-400, 0.0000e999]");
   EXPECT_TRUE(IsRawNumber(v[0]));

@@ -50,7 +50,7 @@ bool IsTokenExpiredAt(std::string_view token, std::int64_t now) {
   if (exp->is_number_float() || base::IsRawNumber(*exp)) {
     // An integer beyond 64 bits counts as the double nearest it; one beyond the double range is
     // no usable time.
-    const double value = std::trunc(base::JsonNumberValue(*exp));
+    const double value = base::JsonNumberTruncated(*exp);
     if (std::isinf(value)) return true;
     if (value == 0 || std::isnan(value)) return true;
     return value < static_cast<double>(limit);

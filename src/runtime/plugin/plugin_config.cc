@@ -188,7 +188,7 @@ std::optional<int64_t> ToIntValue(const Value& value) {
   if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<int64_t>();
   if (base::IsJsonNumber(value)) {
     // Truncated toward zero; beyond the range the nearest end of it.
-    double number = std::trunc(base::JsonNumberValue(value));
+    double number = base::JsonNumberTruncated(value);
     if (std::isnan(number)) return int64_t{0};
     if (number >= 9223372036854775807.0) return INT64_MAX;
     if (number <= -9223372036854775808.0) return INT64_MIN;
