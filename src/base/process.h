@@ -9,8 +9,17 @@ namespace base {
 
 // Flushes standard output and standard error and ends the process with the code's low 8 bits; a
 // non-zero code whose low 8 bits are zero (256, -256) ends with 1, so a failure never reads as
-// success.
+// success. Output that could not be written fails the process, as `FinishOutput` says.
 [[noreturn]] void Exit(long long code);
+
+// Flushes standard output and standard error and returns the 8-bit code to end with. When either
+// could not be written (a full disk, an I/O error), a zero code becomes 1 and one line on standard
+// error names the first failure: "orbitra: cannot write standard output: No space left on device".
+// A reader that closed its pipe early ends the process quietly: the write raises SIGPIPE, whose
+// default action ends the process at once; where SIGPIPE is ignored the write fails with EPIPE and
+// a zero code becomes 1 without a line. Output written past the C streams (raw writes to the
+// descriptors) is not seen here.
+int FinishOutput(long long code);
 
 // Writes the text and a line feed to standard error and ends with code 2: a damaged build or an
 // unusable start-up state.

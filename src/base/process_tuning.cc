@@ -41,7 +41,7 @@ int EndMain(long long code) {
 #if !defined(ORBITRA_LEAK_CHECKED)
   if (ProcessTuned()) Exit(code);
 #endif
-  return ExitStatus(code);
+  return FinishOutput(code);
 }
 
 namespace detail {

@@ -33,7 +33,7 @@ void WarmThreadArena();
 // base::Exit, as a failing command does: output flushed, and the command's objects, the static
 // tables and the libraries' state are not destroyed, which the system takes back anyway. Otherwise
 // the exit status (as base::Exit narrows it) comes back for main to return, so that destructors
-// and leak checks run.
+// and leak checks run; the output is flushed and checked first either way (base::FinishOutput).
 int EndMain(long long code);
 
 namespace detail {

@@ -18,4 +18,17 @@ std::istream& StandardInput();
 std::ostream& StandardOutput();
 std::ostream& StandardError();
 
+// What became of the writes to standard output and standard error since the process started: for
+// each stream the errno value of the first write that failed, kUnknownWriteFailure when only the C
+// stream's error flag tells (a write made with C stdio directly), 0 when every byte was written.
+struct StandardWriteFailures {
+  int output = 0;
+  int error = 0;
+};
+inline constexpr int kUnknownWriteFailure = -1;
+
+// Flushes standard output and standard error (C stdio, and so these streams too) and reports the
+// writes that failed, the flushes' own included.
+StandardWriteFailures FlushStandardStreams();
+
 }  // namespace base

@@ -58,7 +58,7 @@ std::unique_ptr<OutputLogger> NewDatedOutput(std::FILE* out, const base::Clock& 
 void SDKLoggerImpl::Log(LogLevel level, std::string_view format,
                         std::span<const base::FormatArg> values) {
   if (logLevel_ <= 0 || logLevel_ < level) return;
-  std::call_once(loggerInit_, [this] {
+  base::CallOnce(loggerInit_, [this] {
     if (goLogger_ == nullptr) {
       // Made once, on the first print, and kept for the life of the process.
       // Standard output through stdio, so that this file needs no stream objects at start-up.

@@ -11,6 +11,7 @@
 
 #include "base/clock.h"
 #include "base/format.h"
+#include "base/once.h"
 
 namespace core {
 
@@ -90,7 +91,7 @@ class SDKLoggerImpl final : public Logger {
  private:
   LogLevel logLevel_;
   OutputLogger* goLogger_;
-  std::once_flag loggerInit_;
+  base::OnceFlag loggerInit_;
 };
 
 // A logger at `level` writing to `output` (absent: standard output, made on first print). The

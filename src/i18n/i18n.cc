@@ -1,10 +1,10 @@
 #include "i18n/i18n.h"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "assets/PluginCatalogues.h"
 #include "base/no_destructor.h"
+#include "base/once.h"
 #include "base/process.h"
 #include "base/text.h"
 #include "i18n/path.h"
@@ -39,8 +39,8 @@ std::string& LangHeader() {
 std::string T(std::string_view id, const base::TemplateData& data) {
   base::TranslateFunc& translator = CurrentTranslator();
   if (!translator) {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static constinit base::OnceFlag once;
+    base::CallOnce(once, [] {
       if (base::Error error = loadFromAsset("en_US")) Stop(error);
     });
     return base::TranslationStore::Global().Translate("en_US", id, data);

@@ -5,6 +5,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,12 +41,20 @@ class Timer {
     std::function<void()> run;
   };
 
+  // The thread starts with every signal blocked, so that interrupts reach the main thread. A
+  // thread that cannot start (its stack cannot be mapped) is reported as the allocation failure it
+  // is, with the caller's signal mask restored.
   void Start() {
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    std::thread([this] { Loop(); }).detach();
+    try {
+      std::thread([this] { Loop(); }).detach();
+    } catch (const std::system_error&) {
+      pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+      throw std::bad_alloc();
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,11 +65,27 @@ RunResult RunProcess(const RunOptions& options) {
       int null_fd = open("/dev/null", O_RDONLY);
       dup2(null_fd, 0);
     }
-    dup2(out[1], 1);
-    dup2(err[1], 2);
+    const auto redirect = [](const std::string& path, int pipe_end, int target) {
+      const int fd = path.empty() ? pipe_end : open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) _exit(126);
+      dup2(fd, target);
+    };
+    redirect(options.stdout_path, out[1], 1);
+    redirect(options.stderr_path, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0)
       _exit(126);
+    struct sigaction pipe_action {};
+    pipe_action.sa_handler = options.ignore_sigpipe ? SIG_IGN : SIG_DFL;
+    sigemptyset(&pipe_action.sa_mask);
+    sigaction(SIGPIPE, &pipe_action, nullptr);
+    const auto limit = [](int resource, const std::optional<unsigned long>& bytes) {
+      if (!bytes) return;
+      const rlimit value{static_cast<rlim_t>(*bytes), static_cast<rlim_t>(*bytes)};
+      if (setrlimit(resource, &value) != 0) _exit(126);
+    };
+    limit(RLIMIT_AS, options.address_space_limit);
+    limit(RLIMIT_STACK, options.stack_limit);
     execve(program.c_str(), argv.data(), envp.data());
     const char* msg = "runner: exec failed\n";
     (void)!write(2, msg, strlen(msg));
@@ -132,6 +149,14 @@ RunResult RunProcess(const RunOptions& options) {
       }
     };
     drain(out_index, out[0], result.out);
+    if (out[0] >= 0 && options.stdout_read_limit &&
+        result.out.size() >= *options.stdout_read_limit) {
+      // The reader is done: further writes of the child meet a closed pipe.
+      result.out.resize(*options.stdout_read_limit);
+      close(out[0]);
+      out[0] = -1;
+      --open_outputs;
+    }
     drain(err_index, err[0], result.err);
     if (in_index >= 0 && (fds[in_index].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(in_fd, input.data() + written, input.size() - written);

@@ -25,6 +25,21 @@ struct RunOptions {
   std::optional<std::string> input;
   std::string working_directory;  // empty: inherit
   std::chrono::milliseconds time_limit{std::chrono::seconds(60)};
+  // Files the child's standard output and standard error are opened on for writing, in place of
+  // the pipes ("/dev/full"); nothing is captured from them. Empty: the pipes.
+  std::string stdout_path;
+  std::string stderr_path;
+  // Standard output is read up to this many bytes and its pipe then closed, as a reader such as
+  // `head -c N` does; `out` holds those bytes. No value: read to the end.
+  std::optional<size_t> stdout_read_limit;
+  // The child starts with SIGPIPE ignored, as some parents start their children; otherwise with
+  // its default action, as a shell starts it.
+  bool ignore_sigpipe = false;
+  // Limits set in the child before exec (setrlimit, soft and hard): the address space (RLIMIT_AS)
+  // and the stack (RLIMIT_STACK, which is also the default stack size of new threads), in bytes.
+  // No value: inherited.
+  std::optional<unsigned long> address_space_limit;
+  std::optional<unsigned long> stack_limit;
 };
 
 // PATH, HOME=<home> and LANG/LC_ALL cleared; nothing else from the test's own environment.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 
+#include "base/once.h"
 #include "base/process.h"
 #include "runtime/resources/i18n_resources.h"
 
@@ -26,7 +26,7 @@ void LoadAsset(const std::string& asset_name) {
 }
 
 struct State {
-  std::once_flag started;
+  base::OnceFlag started;
   base::TranslateFunc translate;
 };
 
@@ -39,7 +39,7 @@ State& GetState() {
 // runtime's texts does it, which no one can tell apart from doing it before the entry point.
 void EnsureStarted() {
   State& state = GetState();
-  std::call_once(state.started, [&] {
+  base::CallOnce(state.started, [&] {
     LoadAsset(SupportedLocales().at(std::string(kDefaultLocaleKey)));
     if (!state.translate)
       state.translate = base::TranslationStore::Global().Translator(kDefaultLocaleKey);

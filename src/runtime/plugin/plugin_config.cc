@@ -269,7 +269,7 @@ PluginConfigStore::PluginConfigStore(std::shared_ptr<configuration::Persistor> p
 
 void PluginConfigStore::LoadOnce() {
   base::Error failure;
-  std::call_once(loaded_, [&] {
+  base::CallOnce(loaded_, [&] {
     failure = persistor_->Load(doc_);
     load_failure_ = failure;
   });

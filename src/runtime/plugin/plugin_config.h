@@ -13,6 +13,7 @@
 
 #include "base/error.h"
 #include "base/json.h"
+#include "base/once.h"
 #include "base/result.h"
 #include "runtime/configuration/persistor.h"
 
@@ -110,7 +111,7 @@ class PluginConfigStore : public PluginConfig {
   std::shared_ptr<configuration::Persistor> persistor_;
   PluginSettingsDocument doc_;
   base::Error load_failure_;
-  std::once_flag loaded_;
+  base::OnceFlag loaded_;
   std::shared_mutex mutex_;
 };
 

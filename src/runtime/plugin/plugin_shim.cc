@@ -14,7 +14,8 @@
 namespace runtime::plugin {
 namespace {
 
-// One write; a failed write is not reported.
+// The handshake's answer, straight to the descriptor: a failed write is not reported, and
+// base::Exit, which checks what went through C stdio, does not see it either.
 void WriteOut(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {

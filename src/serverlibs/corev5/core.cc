@@ -2,9 +2,8 @@
 
 #include <re2/re2.h>
 
-#include <mutex>
-
 #include "base/no_destructor.h"
+#include "base/once.h"
 #include "core/datetime.h"
 
 namespace serverlibs::corev5 {
@@ -40,8 +39,8 @@ const re2::RE2& re() {
 }
 
 void StartUp(const base::Clock& clock) {
-  static std::once_flag once;
-  std::call_once(once, [&clock] {
+  static constinit base::OnceFlag once;
+  base::CallOnce(once, [&clock] {
     sdkLogger = NewLogger(LevelError, nullptr, nullptr, clock).release();
     // The request core appended these eight already: the list now ends with them twice, and the
     // first that fits still wins, so no reading changes.

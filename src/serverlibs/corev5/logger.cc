@@ -4,10 +4,10 @@
 #include <string>
 
 namespace serverlibs::corev5 {
-core::OutputLogger& SDKLoggerImpl::LineLogger(std::once_flag& init, core::OutputLogger*& given,
+core::OutputLogger& SDKLoggerImpl::LineLogger(base::OnceFlag& init, core::OutputLogger*& given,
                                               std::unique_ptr<core::OutputLogger>& made,
                                               std::FILE* stream) {
-  std::call_once(init, [&] {
+  base::CallOnce(init, [&] {
     if (given != nullptr) return;
     made = core::NewDatedOutput(stream, *clock_);
     given = made.get();

@@ -4,11 +4,11 @@
 // its first line.
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #include "base/clock.h"
 #include "base/format.h"
+#include "base/once.h"
 #include "core/log.h"
 
 namespace serverlibs::corev5 {
@@ -61,14 +61,14 @@ class SDKLoggerImpl final : public Logger {
 
  private:
   // The line logger given, or the one made on first use over `stream`.
-  core::OutputLogger& LineLogger(std::once_flag& init, core::OutputLogger*& given,
+  core::OutputLogger& LineLogger(base::OnceFlag& init, core::OutputLogger*& given,
                                  std::unique_ptr<core::OutputLogger>& made, std::FILE* stream);
 
   LogLevel logLevel_;
   core::OutputLogger* infoLogger_;
   core::OutputLogger* errorLogger_;
-  std::once_flag infoInit_;
-  std::once_flag errorInit_;
+  base::OnceFlag infoInit_;
+  base::OnceFlag errorInit_;
   std::unique_ptr<core::OutputLogger> madeInfo_;
   std::unique_ptr<core::OutputLogger> madeError_;
   const base::Clock* clock_;

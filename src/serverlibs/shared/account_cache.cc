@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/no_destructor.h"
+#include "base/once.h"
 
 namespace serverlibs::shared {
 
@@ -159,8 +160,8 @@ void BuildPackage() {
 }  // namespace
 
 void StartUp() {
-  static std::once_flag once;
-  std::call_once(once, BuildPackage);
+  static constinit base::OnceFlag once;
+  base::CallOnce(once, BuildPackage);
 }
 
 }  // namespace serverlibs::shared

@@ -1,8 +1,7 @@
 #include "objectstorage/arvex/endpoints/table.h"
 
-#include <mutex>
-
 #include "base/no_destructor.h"
+#include "base/once.h"
 #include "objectstorage/arvex/endpoints/defaults.h"
 
 namespace objectstorage::endpoints {
@@ -57,7 +56,7 @@ std::shared_ptr<const partition> build(const defaults::PartitionEntry& entry) {
 
 struct BuiltPartitions {
   std::size_t count = defaults::Partitions().size();
-  std::unique_ptr<std::once_flag[]> once = std::make_unique<std::once_flag[]>(count);
+  std::unique_ptr<base::OnceFlag[]> once = std::make_unique<base::OnceFlag[]>(count);
   std::unique_ptr<std::shared_ptr<const partition>[]> records =
       std::make_unique<std::shared_ptr<const partition>[]>(count);
 };
@@ -96,7 +95,7 @@ std::size_t builtinPartitionCount() { return builtPartitions().count; }
 
 const std::shared_ptr<const partition>& builtinPartition(std::size_t index) {
   BuiltPartitions& built = builtPartitions();
-  std::call_once(built.once[index],
+  base::CallOnce(built.once[index],
                  [&] { built.records[index] = build(defaults::Partitions()[index]); });
   return built.records[index];
 }

@@ -16,6 +16,7 @@
 
 #include "base/error.h"
 #include "base/json.h"
+#include "base/once.h"
 #include "runtime/configuration/persistor.h"
 
 namespace runtime::configuration::core_config {
@@ -95,7 +96,7 @@ class ConfigStore {
   // once.
   void LoadOnce() {
     base::Error failure;
-    std::call_once(loaded_, [&] {
+    base::CallOnce(loaded_, [&] {
       failure = persistor_->Load(doc_);
       if (failure) {
         load_failure_ = failure;
@@ -118,7 +119,7 @@ class ConfigStore {
   ErrorHandler handler_;
   Document doc_;
   base::Error load_failure_;
-  std::once_flag loaded_;
+  base::OnceFlag loaded_;
   std::shared_mutex mutex_;
 };
 

@@ -1,14 +1,14 @@
 #include "serverlibs/kmsadopter/authentication/token_cache.h"
 
-#include <mutex>
+#include "base/once.h"
 
 namespace serverlibs::kmsadopter::authentication {
 
 constinit ExpiringCache* c = nullptr;
 
 void StartUp() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  static constinit base::OnceFlag once;
+  base::CallOnce(once, [] {
     c = new ExpiringCache(kTokenExpiration);
     StartCleanup(*c, kTokenCleanup);
   });

@@ -1,8 +1,7 @@
 #include "serverlibs/server/lib/lib.h"
 
-#include <mutex>
-
 #include "base/no_destructor.h"
+#include "base/once.h"
 
 namespace serverlibs::server::lib {
 namespace {
@@ -20,8 +19,8 @@ const std::string& TestDummyBuildDate() {
 }
 
 void StartUp(const base::Clock& clock) {
-  static std::once_flag once;
-  std::call_once(once, [&clock] {
+  static constinit base::OnceFlag once;
+  base::CallOnce(once, [&clock] {
     jwksCache = new ExpiringCache(kJwksExpiration);
     StartCleanup(*jwksCache, kJwksCleanup);
     startSeconds = clock.Now().UnixSeconds();
