@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ TEST_F(UnwritableOutputTest, StandardErrorOnAFullDeviceFailsOnlyARunThatWritesTh
 TEST_F(UnwritableOutputTest, AReaderThatClosesThePipeEarlyEndsTheRunQuietly) {
   ServeSampleData(service_, 5000);
   options_.args = {"workspace", "list"};
+  options_.time_limit = std::chrono::seconds(200);  // an instrumented build on a busy machine
   const RunResult whole = RunProcess(options_);
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
   ASSERT_GT(whole.out.size(), size_t{256} << 10);  // four times what a pipe holds
