@@ -20,9 +20,7 @@ class UnwritableOutputTest : public ::testing::Test {
  protected:
   UnwritableOutputTest() {
     WriteHostConfig(home_.path(), SignedIn());
-    options_.env = MinimalEnvironment(home_.path());
-    options_.env["VORERADADOZO_CONFIG_HOME"] = home_.path();
-    options_.env["ORBITRA_SERVER_URL"] = service_.BaseUrl();
+    options_.env = ServiceEnvironment(home_.path(), service_.BaseUrl());
   }
 
   TempDir home_;
