@@ -13,13 +13,13 @@ namespace {
 
 using QueryDefinition = orbitra::ResourceQueryDefinition;
 
-constexpr char kCreateMissing[] =
+constexpr char kQueryCreateMissing[] =
     "Missing required fields(name, query-file) or pass complete payload in file";
-constexpr char kUpdateMissing[] =
+constexpr char kQueryUpdateMissing[] =
     "Missing required fields(id, name, query-file) to update the resource query";
-constexpr char kGetMissing[] = "Missing required field 'id' to get the resource query";
-constexpr char kDeleteMissing[] = "Missing required field 'id' to delete the resource query";
-constexpr char kRunMissing[] = "Missing required field 'id' to run the resource query";
+constexpr char kQueryGetMissing[] = "Missing required field 'id' to get the resource query";
+constexpr char kQueryDeleteMissing[] = "Missing required field 'id' to delete the resource query";
+constexpr char kQueryRunMissing[] = "Missing required field 'id' to run the resource query";
 
 constexpr char kNoQuery[] =
     "Could not find any query from the file path specified. Check that the file path you entered "
@@ -28,20 +28,20 @@ constexpr char kNoQuery[] =
 constexpr char kNoQueryError[] =
     "No query found. Add valid file containing atleast one query condition";
 
-constexpr char kCreateFailed[] =
+constexpr char kQueryCreateFailed[] =
     "Could not create the resource query. Please verify that your request is correct. If the "
     "problem persists, contact Torvane Cloud support";
-constexpr char kUpdateFailed[] =
+constexpr char kQueryUpdateFailed[] =
     "Could not update the resource query. Please verify that your request is correct. If the "
     "problem persists, contact Torvane Cloud support";
 // Also the failure of a run.
-constexpr char kGetFailed[] =
+constexpr char kQueryGetFailed[] =
     "Could not get the resource query information. Please verify that your request is correct. "
     "If the problem persists, contact Torvane Cloud support";
-constexpr char kListFailed[] =
+constexpr char kQueryListFailed[] =
     "Could not get the list of resource query. Please verify that your request is correct. If "
     "the problem persists, contact Torvane Cloud support";
-constexpr char kDeleteFailed[] =
+constexpr char kQueryDeleteFailed[] =
     "Could not delete the resource query. Please verify that your request is correct. If the "
     "problem persists, contact Cloud support";
 
@@ -119,18 +119,18 @@ base::Error OrbitraResourceQueryCommands::Create(cli::Context& context) const {
     if (base::Error err = ReadRequestFile(context.String("file"), record)) return err;
   } else {
     base::Result<std::vector<std::string>> values =
-        RequiredValues(context, {"name", "query-file"}, kCreateMissing);
+        RequiredValues(context, {"name", "query-file"}, kQueryCreateMissing);
     if (!values.ok()) return values.error();
     if (base::Error err = FillFromValues(context, (*values)[0], (*values)[1], record)) return err;
   }
-  return Show(context, api->CreateResourceQuery(record), kCreateFailed,
+  return Show(context, api->CreateResourceQuery(record), kQueryCreateFailed,
               utils::PrintResourceQueryTable);
 }
 
 base::Error OrbitraResourceQueryCommands::Update(cli::Context& context) const {
   // All three are settled also with --file.
   base::Result<std::vector<std::string>> values =
-      RequiredValues(context, {"id", "name", "query-file"}, kUpdateMissing);
+      RequiredValues(context, {"id", "name", "query-file"}, kQueryUpdateMissing);
   if (!values.ok()) return values.error();
   const std::string& id = (*values)[0];
   QueryDefinition record;
@@ -145,15 +145,15 @@ base::Error OrbitraResourceQueryCommands::Update(cli::Context& context) const {
     }
     if (base::Error err = ReadRequestFile(context.String("file"), record)) return err;
   }
-  return Show(context, api->UpdateResourceQuery(id, record), kUpdateFailed,
+  return Show(context, api->UpdateResourceQuery(id, record), kQueryUpdateFailed,
               utils::PrintResourceQueryTable);
 }
 
 base::Error OrbitraResourceQueryCommands::Get(cli::Context& context) const {
   return ShowRecord(
-      context, kGetMissing,
+      context, kQueryGetMissing,
       [&](const std::string& id) { return api->GetResourceQuery(id, context.String("profile")); },
-      kGetFailed, utils::PrintResourceQueryTable);
+      kQueryGetFailed, utils::PrintResourceQueryTable);
 }
 
 base::Error OrbitraResourceQueryCommands::List(cli::Context& context) const {
@@ -164,20 +164,21 @@ base::Error OrbitraResourceQueryCommands::List(cli::Context& context) const {
       [&](const ListPage& page) {
         return api->ListResourceQuery(page.limit, page.offset, profile);
       },
-      kListFailed, utils::PrintResourceQueryListTable);
+      kQueryListFailed, utils::PrintResourceQueryListTable);
 }
 
 base::Error OrbitraResourceQueryCommands::Delete(cli::Context& context) const {
-  return DeleteByID(context, kDeleteMissing,
-                    {"Do you really want to delete the resource query %s?", kDeleteFailed,
+  return DeleteByID(context, kQueryDeleteMissing,
+                    {"Do you really want to delete the resource query %s?", kQueryDeleteFailed,
                      "Successfully deleted the resource query"},
                     [this](const std::string& id) { return api->DeleteResourceQuery(id); });
 }
 
 base::Error OrbitraResourceQueryCommands::RunQuery(cli::Context& context) const {
   return ShowRecord(
-      context, kRunMissing, [this](const std::string& id) { return api->RunResourceQuery(id); },
-      kGetFailed, utils::PrintRunResourceQueryTable);
+      context, kQueryRunMissing,
+      [this](const std::string& id) { return api->RunResourceQuery(id); }, kQueryGetFailed,
+      utils::PrintRunResourceQueryTable);
 }
 
 }  // namespace commands

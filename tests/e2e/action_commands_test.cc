@@ -68,7 +68,6 @@ const std::string kWrongInput =
 const std::string kCreateMissing =
     "FAILED\nMissing required fields(name, resource-group, location) or pass complete payload in "
     "file.\n\n";
-const std::string kEOF = "Could not read from input: EOF\n";
 const std::string kOptionalPrompts =
     "Enter template> \nEnter github-token> \nEnter playbook-name> \n";
 

@@ -36,6 +36,9 @@ struct CommandRow {
 inline const std::string kIncorrectUsage =
     "Incorrect usage. Check the command syntax and retry your request.\n";
 
+// What a prompt prints when standard input ends before its answer.
+inline const std::string kEOF = "Could not read from input: EOF\n";
+
 const std::string kFormatWarning =
     "Could not read the response. Please verify that your requested format is correct. If the "
     "problem persists, contact Torvane Cloud support\n";

@@ -38,7 +38,6 @@ const std::string kSubcommands =
     "get\t Get information about an inventory\n   list\t List all existing inventories in "
     "targeted account\n   delete\t Delete an inventory from the Torvane Cloud Orbitra service\n   "
     "\n";
-const std::string kEOF = "Could not read from input: EOF\n";
 const std::string kBothSources =
     "FAILED\nPassing inventories-ini and resource-query together cause failure. Please pass any "
     "one of these options\n\nCannot set inventories-ini and resource-query flags together\n";

@@ -42,7 +42,7 @@ const std::string kJobTable =
     "                       \nID                  J1   \nCommand Object      action   \nCommand "
     "Object ID   A1   \nCommand Name        ansible_playbook_run   \nName                job-one "
     "  \nResource Group      Default   \n                       \n";
-const std::string kSummaryTable =
+const std::string kJobSummaryTable =
     "                       \nID                  J1   \nName                job-one   \n"
     "Description         first job   \nCommand Object      action   \nCommand Object ID   A1   "
     "\nCommand Name        ansible_playbook_run   \nLocation            us-south   \n          "
@@ -76,19 +76,18 @@ const std::string kJobJSON =
     "   \"system_job_data\": {\n      \"updated_at\": \"0001-01-01T00:00:00Z\"\n    }\n  },\n  "
     "\"bastion\": {},\n" +
     kLogSummaryJSON;
-const std::string kSummaryJSON =
+const std::string kJobSummaryJSON =
     "{\n  \"id\": \"J1\",\n  \"name\": \"job-one\",\n  \"description\": \"first job\",\n  "
     "\"command_object\": \"action\",\n  \"command_object_id\": \"A1\",\n  \"command_name\": "
     "\"ansible_playbook_run\",\n  \"location\": \"us-south\",\n  \"resource_group\": "
     "\"Default\",\n" +
     kStatusJSON + kLogSummaryJSON;
-const std::string kCreateMissing =
+const std::string kJobCreateMissing =
     "FAILED\nMissing required fields(command-object, command-object-id, command-name) or pass "
     "complete payload in a file.\n\n";
-const std::string kWrongInput =
+const std::string kJobWrongInput =
     "The given --inputs option bad is not correctly specified. Must be a variable name and value "
     "separated by an equals sign, like --inputs key=value.\n";
-const std::string kEOF = "Could not read from input: EOF\n";
 
 TEST_F(JobCommandsTest, RunBuildsTheJobFromOptionsPromptsOrAFile) {
   WriteFile(files_.Join("vars.json"), R"([{"name":"f","value":"1","link":"l"}])");
@@ -121,7 +120,7 @@ TEST_F(JobCommandsTest, RunBuildsTheJobFromOptionsPromptsOrAFile) {
        created,
        {},
        kIncorrectUsage + "<help of run>",
-       kCreateMissing,
+       kJobCreateMissing,
        1,
        {}},
       {"an empty answer to a required value",
@@ -130,7 +129,7 @@ TEST_F(JobCommandsTest, RunBuildsTheJobFromOptionsPromptsOrAFile) {
        "\nA1\n\n",
        "Enter command-object> \nEnter command-object-id> A1\nEnter command-name> \n" +
            kIncorrectUsage + "<help of run>",
-       kCreateMissing,
+       kJobCreateMissing,
        1,
        {}},
       {"every value answered, the resource with nothing",
@@ -181,7 +180,7 @@ TEST_F(JobCommandsTest, RunBuildsTheJobFromOptionsPromptsOrAFile) {
        with({"--input", "bad", "--input-file", "{dir}/vars.json"}),
        created,
        {},
-       kWrongInput + kJobTable + "OK\n",
+       kJobWrongInput + kJobTable + "OK\n",
        "",
        0,
        {"POST /v2/jobs " +
@@ -265,7 +264,7 @@ TEST_F(JobCommandsTest, GetDeleteUpdateAndLogsSettleTheJobID) {
        {"j", "get", "--id", "J1"},
        {job},
        {},
-       kSummaryTable + "OK\n",
+       kJobSummaryTable + "OK\n",
        "",
        0,
        {"GET /v2/jobs/J1"}},
@@ -273,7 +272,7 @@ TEST_F(JobCommandsTest, GetDeleteUpdateAndLogsSettleTheJobID) {
        {"j", "get", "--id", "J1", "--profile", "summary"},
        {job},
        {},
-       kSummaryTable + "OK\n",
+       kJobSummaryTable + "OK\n",
        "",
        0,
        {"GET /v2/jobs/J1"}},
@@ -281,7 +280,7 @@ TEST_F(JobCommandsTest, GetDeleteUpdateAndLogsSettleTheJobID) {
        {"j", "get", "--id", "J1", "--profile", "Detailed"},
        {job},
        {},
-       kSummaryTable + "OK\n",
+       kJobSummaryTable + "OK\n",
        "",
        0,
        {"GET /v2/jobs/J1"}},
@@ -297,7 +296,7 @@ TEST_F(JobCommandsTest, GetDeleteUpdateAndLogsSettleTheJobID) {
        {"j", "get", "--id", "J1", "-j"},
        {job},
        {},
-       kSummaryJSON,
+       kJobSummaryJSON,
        "",
        0,
        {"GET /v2/jobs/J1"}},
@@ -305,7 +304,7 @@ TEST_F(JobCommandsTest, GetDeleteUpdateAndLogsSettleTheJobID) {
        {"j", "get"},
        {job},
        "J1\n",
-       "Enter id> J1\n" + kSummaryTable + "OK\n",
+       "Enter id> J1\n" + kJobSummaryTable + "OK\n",
        "",
        0,
        {"GET /v2/jobs/J1"}},

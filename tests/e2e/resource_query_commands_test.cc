@@ -30,7 +30,7 @@ const char kQuery[] =
     R"({"type":"vsi","name":"n","id":"rq-1","created_by":"u","created_at":"2026-03-01T09:05:07Z",)"
     R"("queries":[{"query_type":"workspaces","query_condition":[{"name":"workspace-id",)"
     R"("value":"w1","description":"d"}]}],"unknown":1})";
-const std::string kRoute = "/v2/resources_query";
+const std::string kQueryRoute = "/v2/resources_query";
 const std::string kQueries =
     R"("queries":[{"query_type":"workspaces","query_condition":[{"name":"workspace-id",)"
     R"("value":"w1"}]}])";
@@ -49,7 +49,7 @@ const std::string kQueryJSON =
     "\"0001-01-01T00:00:00Z\",\n  \"queries\": [\n    {\n      \"query_type\": \"workspaces\",\n  "
     "    \"query_condition\": [\n        {\n          \"name\": \"workspace-id\",\n          "
     "\"value\": \"w1\",\n          \"description\": \"d\"\n        }\n      ]\n    }\n  ]\n}\n";
-const std::string kSubcommands =
+const std::string kQuerySubcommands =
     "NAME:\n   voreradadozo orbitra resource-query - Create and manage Orbitra Resource Query. "
     "Resource query let you define conditions to fetch host group that can be used to perform "
     "actions\n\nUSAGE:\n   voreradadozo orbitra resource-query command [arguments...] "
@@ -59,10 +59,9 @@ const std::string kSubcommands =
     "targeted account\n   delete\t Delete a resource query from the Torvane Cloud Orbitra "
     "service\n   run\t Run a resource query to get output corresponding to the passed "
     "conditions\n   \n";
-const std::string kEOF = "Could not read from input: EOF\n";
-const std::string kCreateMissing =
+const std::string kQueryCreateMissing =
     "FAILED\nMissing required fields(name, query-file) or pass complete payload in file\n\n";
-const std::string kUpdateMissing =
+const std::string kQueryUpdateMissing =
     "FAILED\nMissing required fields(id, name, query-file) to update the resource query\n\n";
 const std::string kNoQuery =
     "FAILED\nCould not find any query from the file path specified. Check that the file path you "
@@ -70,8 +69,8 @@ const std::string kNoQuery =
     "file containing atleast one query condition\n";
 
 TEST_F(ResourceQueryCommandsTest, CreateAndUpdateReadTheQueryFile) {
-  const std::vector<ScriptedRoute> created = {{"POST", kRoute, JsonReply(201, kQuery)}};
-  const std::vector<ScriptedRoute> updated = {{"PUT", kRoute + "/X", JsonReply(200, kQuery)}};
+  const std::vector<ScriptedRoute> created = {{"POST", kQueryRoute, JsonReply(201, kQuery)}};
+  const std::vector<ScriptedRoute> updated = {{"PUT", kQueryRoute + "/X", JsonReply(200, kQuery)}};
   const std::string sent = "POST /v2/resources_query {\"name\":\"n\"," + kQueries + "}";
   const std::vector<CommandRow> rows = {
       {"one query",
@@ -137,7 +136,7 @@ TEST_F(ResourceQueryCommandsTest, CreateAndUpdateReadTheQueryFile) {
        created,
        {},
        kIncorrectUsage + "<help of create>",
-       kCreateMissing,
+       kQueryCreateMissing,
        1,
        {}},
       {"no query file with --no-prompt",
@@ -145,7 +144,7 @@ TEST_F(ResourceQueryCommandsTest, CreateAndUpdateReadTheQueryFile) {
        created,
        {},
        kIncorrectUsage + "<help of create>",
-       kCreateMissing,
+       kQueryCreateMissing,
        1,
        {}},
       {"name and query file asked for in order",
@@ -174,7 +173,7 @@ TEST_F(ResourceQueryCommandsTest, CreateAndUpdateReadTheQueryFile) {
        {}},
       {"create fails",
        {"rq", "create", "--name", "n", "--query-file", "{dir}/q.json"},
-       {{"POST", kRoute, JsonReply(400, R"({"error":"bad"})")}},
+       {{"POST", kQueryRoute, JsonReply(400, R"({"error":"bad"})")}},
        {},
        "",
        "FAILED\nCould not create the resource query. Please verify that your request is correct. "
@@ -202,7 +201,7 @@ TEST_F(ResourceQueryCommandsTest, CreateAndUpdateReadTheQueryFile) {
        updated,
        {},
        kIncorrectUsage + "<help of update>",
-       kUpdateMissing,
+       kQueryUpdateMissing,
        1,
        {}},
       {"update sends the file and nothing of the options; their query file is never opened",
@@ -243,12 +242,12 @@ TEST_F(ResourceQueryCommandsTest, CreateAndUpdateReadTheQueryFile) {
        updated,
        "\n",
        "Enter id> \n" + kIncorrectUsage + "<help of update>",
-       kUpdateMissing,
+       kQueryUpdateMissing,
        1,
        {}},
       {"update fails",
        {"rq", "update", "--id", "X", "--name", "n", "--query-file", "{dir}/q.json"},
-       {{"PUT", kRoute + "/X", JsonReply(500, R"({"error":"down"})")}},
+       {{"PUT", kQueryRoute + "/X", JsonReply(500, R"({"error":"down"})")}},
        {},
        "",
        "FAILED\nCould not update the resource query. Please verify that your request is correct. "
@@ -262,10 +261,10 @@ TEST_F(ResourceQueryCommandsTest, CreateAndUpdateReadTheQueryFile) {
 TEST_F(ResourceQueryCommandsTest, GetListDeleteAndRun) {
   const std::string list_body =
       std::string(R"({"total_count":1,"limit":200,"offset":0,"ResourceQueries":[)") + kQuery + "]}";
-  const ScriptedRoute list = {"GET", kRoute, JsonReply(200, list_body)};
-  const ScriptedRoute got = {"GET", kRoute + "/X", JsonReply(200, kQuery)};
+  const ScriptedRoute list = {"GET", kQueryRoute, JsonReply(200, list_body)};
+  const ScriptedRoute got = {"GET", kQueryRoute + "/X", JsonReply(200, kQuery)};
   const ScriptedRoute ran = {
-      "POST", kRoute + "/X",
+      "POST", kQueryRoute + "/X",
       JsonReply(200, R"({"response":[{"query_type":"workspaces","query_condition":[{"name":)"
                      R"("workspace-id","value":"w1"}],"query_output":[{"name":"host",)"
                      R"("value":"10.0.0.1"}]}]})")};
@@ -300,7 +299,7 @@ TEST_F(ResourceQueryCommandsTest, GetListDeleteAndRun) {
        {"GET /v2/resources_query/X?profile=detailed"}},
       {"get with an empty id asks nothing",
        {"rq", "get", "--id", ""},
-       {{"GET", kRoute + "/", JsonReply(200, kQuery)}},
+       {{"GET", kQueryRoute + "/", JsonReply(200, kQuery)}},
        {},
        kQueryTable + "OK\n",
        "",
@@ -316,7 +315,7 @@ TEST_F(ResourceQueryCommandsTest, GetListDeleteAndRun) {
        {}},
       {"get fails",
        {"rq", "get", "--id", "X"},
-       {{"GET", kRoute + "/X", JsonReply(404, R"({"error":"none"})")}},
+       {{"GET", kQueryRoute + "/X", JsonReply(404, R"({"error":"none"})")}},
        {},
        "",
        kGetFailed,
@@ -332,7 +331,7 @@ TEST_F(ResourceQueryCommandsTest, GetListDeleteAndRun) {
        {}},
       {"list fails",
        {"rq", "list"},
-       {{"GET", kRoute, JsonReply(500, R"({"error":"down"})")}},
+       {{"GET", kQueryRoute, JsonReply(500, R"({"error":"down"})")}},
        {},
        "",
        "FAILED\nCould not get the list of resource query. Please verify that your request is "
@@ -349,7 +348,7 @@ TEST_F(ResourceQueryCommandsTest, GetListDeleteAndRun) {
        {}},
       {"forced delete",
        {"rq", "delete", "--id", "X", "--force"},
-       {{"DELETE", kRoute + "/X", JsonReply(200, "{}")}},
+       {{"DELETE", kQueryRoute + "/X", JsonReply(200, "{}")}},
        {},
        "Successfully deleted the resource query\nOK\n",
        "",
@@ -365,7 +364,7 @@ TEST_F(ResourceQueryCommandsTest, GetListDeleteAndRun) {
        {}},
       {"delete fails",
        {"rq", "delete", "--id", "X", "-f"},
-       {{"DELETE", kRoute + "/X", JsonReply(404, R"({"error":"none"})")}},
+       {{"DELETE", kQueryRoute + "/X", JsonReply(404, R"({"error":"none"})")}},
        {},
        "",
        "FAILED\nCould not delete the resource query. Please verify that your request is correct. "
@@ -403,16 +402,16 @@ TEST_F(ResourceQueryCommandsTest, GetListDeleteAndRun) {
        {}},
       {"run fails with the text of get",
        {"rq", "run", "--id", "X"},
-       {{"POST", kRoute + "/X", JsonReply(404, R"({"error":"none"})")}},
+       {{"POST", kQueryRoute + "/X", JsonReply(404, R"({"error":"none"})")}},
        {},
        "",
        kGetFailed,
        1,
        {"POST /v2/resources_query/X"}},
-      {"the group alone", {"rq"}, {}, {}, kIncorrectUsage + kSubcommands, "", 0, {}},
+      {"the group alone", {"rq"}, {}, {}, kIncorrectUsage + kQuerySubcommands, "", 0, {}},
   };
   RunRows(rows);
-  RunRows(ListPageRows("rq", kRoute, list, kListTable, "No Resource Query found\n\n"));
+  RunRows(ListPageRows("rq", kQueryRoute, list, kListTable, "No Resource Query found\n\n"));
 }
 
 TEST_F(ResourceQueryCommandsTest, CreateHasItsHelp) {

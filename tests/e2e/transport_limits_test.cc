@@ -22,7 +22,7 @@ namespace {
 const char kRefreshFailed[] =
     "FAILED\nInvalid refresh token. Use `voreradadozo login` to get a new token.\n\n";
 const char kListTarget[] = "/v1/workspaces?limit=200";
-const char kListFailed[] =
+const char kListFailedMessage[] =
     "Could not get the list of workspaces. Please verify that your request is correct. If the "
     "problem persists, contact Torvane Cloud support.";
 
@@ -112,7 +112,7 @@ TEST_F(TransportLimitsTest, TransportFailuresSayWhatHappened) {
     env_["ORBITRA_SERVER_URL"] = server->BaseUrl();
     const RunResult list = Run({"workspace", "list"});
     EXPECT_EQ(list.out, "");
-    EXPECT_EQ(list.err, std::string("FAILED\n") + kListFailed + "\n\ncannot reach " +
+    EXPECT_EQ(list.err, std::string("FAILED\n") + kListFailedMessage + "\n\ncannot reach " +
                             server->BaseUrl() + kListTarget + ": " + row.reason + "\n");
     EXPECT_EQ(list.exit_code, 1);
     const RunResult kms = Run({"kms", "info", "--location", "us-south"});
@@ -134,7 +134,7 @@ TEST_F(TransportLimitsTest, APasswordHoldingASlashAQuestionMarkOrAHashNeverShows
   const std::string get_failed =
       "FAILED\nCould not get the workspace information. Please verify that your request is "
       "correct. If the problem persists, contact Torvane Cloud support.\n\n";
-  const std::string list_failed = std::string("FAILED\n") + kListFailed + "\n\n";
+  const std::string list_failed = std::string("FAILED\n") + kListFailedMessage + "\n\n";
   const std::string bad_format = ": URL using bad/illegal format or missing URL\n";
   const std::vector<std::string> list = {"workspace", "list"};
   const std::vector<std::string> get = {"workspace", "get", "--id", "ws-1"};

@@ -38,12 +38,12 @@ std::shared_ptr<request::Request> Answered(const Reply& reply,
   return r;
 }
 
-std::string Text(const arvexerr::Err& err) { return err ? err->Error() : "<none>"; }
+std::string ErrorText(const arvexerr::Err& err) { return err ? err->Error() : "<none>"; }
 
 // "<code>: <message>" of a coded error.
 std::string CodeAndMessage(const arvexerr::Err& err) {
   auto coded = arvexerr::As<arvexerr::CodedError>(err);
-  return coded ? coded->Code() + ": " + coded->Message() : Text(err);
+  return coded ? coded->Code() + ": " + coded->Message() : ErrorText(err);
 }
 
 TEST(S3UnmarshalErrorTest, ErrorRepliesBecomeRequestFailures) {
@@ -138,13 +138,14 @@ TEST(S3UnmarshalErrorTest, TheWrapperAddsTheHostId) {
   auto wrapped = arvexerr::As<s3err::RequestFailure>(r->Error);
   ASSERT_NE(wrapped, nullptr);
   EXPECT_EQ(wrapped->HostID(), "H");
-  EXPECT_EQ(Text(r->Error), "NotFound: Not Found\n\tstatus code: 404, request id: R, host id: H");
+  EXPECT_EQ(ErrorText(r->Error),
+            "NotFound: Not Found\n\tstatus code: 404, request id: R, host id: H");
   EXPECT_EQ(s3err::RequestFailureWrapperHandler().Name, "arvexsdk.s3.errorHandler");
 
   auto with_cause = Answered({.status = 500, .body = "<x"});
   unmarshalError(*with_cause);
   s3err::RequestFailureWrapperHandler().Fn(*with_cause);
-  EXPECT_EQ(Text(with_cause->Error)
+  EXPECT_EQ(ErrorText(with_cause->Error)
                 .rfind("SerializationError: failed to unmarshal error message\n\t"
                        "status code: 500, request id: R, host id: \ncaused by: ",
                        0),
@@ -192,7 +193,7 @@ TEST(S3UnmarshalErrorTest, RepliesThroughTheClient) {
     auto input = std::make_shared<fake::S3Input>();
     input->Bucket = "bkt";
     auto r = client.NewRequest(c.op, input);
-    EXPECT_EQ(Text(r->Send()), c.error) << c.op;
+    EXPECT_EQ(ErrorText(r->Send()), c.error) << c.op;
     EXPECT_EQ(r->HTTPResponse->StatusCode, c.status_after) << c.op;
     if (c.op == "CopyObject") {
       // The error keeps the status of the reply, whose body is still there from its start.
