@@ -23,7 +23,9 @@ class ProcessEnv final : public Environment {
     char buffer[PATH_MAX];
     return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
   }
-  std::string HomeDirectory() const override { return platform::UserHomeDir(platform::ProcessEnv()); }
+  std::string HomeDirectory() const override {
+    return platform::UserHomeDir(platform::ProcessEnv());
+  }
   bool Exists(const std::string& path) const override { return PathExists(path); }
 };
 

@@ -64,7 +64,8 @@ class ResponseBody final : public std::istream, public ReadFailure {
 
 }  // namespace
 
-StandardClient::StandardClient(const platform::TransportSettings& transport, bool skip_verification) {
+StandardClient::StandardClient(const platform::TransportSettings& transport,
+                               bool skip_verification) {
   settings_.Transport = transport;
   settings_.SkipVerification = skip_verification;
   settings_.Connections = std::make_shared<platform::ConnectionCache>();
@@ -82,7 +83,8 @@ base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const 
   if (request.Body) {
     auto read = ReadAll(*request.Body);
     if (!read.ok()) {
-      return platform::TransportFailure(platform::FailureKind::kOther, request.URL, read.error().Message());
+      return platform::TransportFailure(platform::FailureKind::kOther, request.URL,
+                                        read.error().Message());
     }
     body = std::make_unique<std::string>(std::move(*read));
     exchange.body = body.get();

@@ -72,7 +72,7 @@ class StandardClient final : public HTTPClient {
   platform::ExchangeSettings settings_;
 };
 
-std::shared_ptr<HTTPClient> NewStandardClient(
-    const platform::TransportSettings& transport = {}, bool skip_verification = false);
+std::shared_ptr<HTTPClient> NewStandardClient(const platform::TransportSettings& transport = {},
+                                              bool skip_verification = false);
 
 }  // namespace core

@@ -101,9 +101,9 @@ TEST(UserHomeDir, FallsBackInOrder) {
   };
   for (const Case& c : cases) {
     const platform::EnvSnapshot env({{"HOMEDRIVE", c.values[0]},
-                                    {"HOMEPATH", c.values[1]},
-                                    {"USERPROFILE", c.values[2]},
-                                    {"HOME", c.values[3]}});
+                                     {"HOMEPATH", c.values[1]},
+                                     {"USERPROFILE", c.values[2]},
+                                     {"HOME", c.values[3]}});
     EXPECT_EQ(core::UserHomeDir(env), c.home);
   }
 }

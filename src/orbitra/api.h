@@ -20,8 +20,8 @@
 #include "orbitra/payloads_action.h"
 #include "orbitra/payloads_job.h"
 #include "orbitra/payloads_workspace.h"
-#include "platform/transport.h"
 #include "platform/env.h"
+#include "platform/transport.h"
 
 // Key-management models belong to the typed service client.
 namespace orbitraserviceapiv1 {

@@ -14,10 +14,10 @@
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
-#include "runtime/common/file_helpers/file_helpers.h"
-#include "platform/transport.h"
-#include "runtime/configuration/config_helpers/config_helpers.h"
 #include "platform/env.h"
+#include "platform/transport.h"
+#include "runtime/common/file_helpers/file_helpers.h"
+#include "runtime/configuration/config_helpers/config_helpers.h"
 
 namespace orbitra {
 namespace rest = runtime::common::rest;
@@ -557,7 +557,8 @@ std::shared_ptr<typed::ReplaceKmsSettingsOptions> ReplaceOptionsOf(const KMSSett
 // caller never meets absent settings.
 template <class T, class Call>
 base::Result<std::shared_ptr<T>> CallTyped(const std::string& url, const std::string& token,
-                                           const platform::TransportSettings& transport, Call&& call) {
+                                           const platform::TransportSettings& transport,
+                                           Call&& call) {
   typed::OrbitraServiceApiV1Options options;
   options.URL = url;
   options.Authenticator = core::NewBearerTokenAuthenticator(token);

@@ -42,8 +42,8 @@
 
 #include "base/error.h"
 #include "base/result.h"
-#include "platform/wire.h"
 #include "platform/env.h"
+#include "platform/wire.h"
 
 namespace platform {
 

@@ -28,7 +28,8 @@ std::vector<int64_t> VersionParts(const std::string& text) {
   return parts;
 }
 
-std::string EnvOrConfig(const platform::EnvSnapshot& env, const platform::Env& entry, const std::string& stored) {
+std::string EnvOrConfig(const platform::EnvSnapshot& env, const platform::Env& entry,
+                        const std::string& stored) {
   std::string value = env.Get(entry);
   return value.empty() ? stored : value;
 }
@@ -121,7 +122,9 @@ class Context : public PluginContext {
   std::string CloudName() override { return rw_->CloudName(); }
   std::string CloudType() override { return rw_->CloudType(); }
   // The stored value is read first, so the core file is loaded even when the environment decides.
-  std::string ColorEnabled() override { return EnvOrConfig(env_, platform::EnvColor, rw_->ColorEnabled()); }
+  std::string ColorEnabled() override {
+    return EnvOrConfig(env_, platform::EnvColor, rw_->ColorEnabled());
+  }
   std::string CommandNamespace() override { return env_.Get(platform::EnvPluginNamespace); }
   std::string ConsoleEndpoint() override { return rw_->ConsoleEndpoint(); }
   models::Account CurrentAccount() override { return rw_->CurrentAccount(); }

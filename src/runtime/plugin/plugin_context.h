@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/result.h"
+#include "platform/env.h"
 #include "platform/transport.h"
 #include "runtime/configuration/core_config/repository.h"
-#include "platform/env.h"
 #include "runtime/models/models.h"
 #include "runtime/plugin/plugin_config.h"
 

@@ -15,7 +15,8 @@ namespace runtime::plugin {
 // Start with the process arguments after the program name, in the process's environment.
 void Start(Plugin& plugin, int argc, char** argv);
 // Start in the run's environment `env`.
-void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env, const std::vector<std::string>& args);
+void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
+                   const std::vector<std::string>& args);
 
 bool IsMetadataRequest(const std::vector<std::string>& args);
 // Stamps the runtime's own version into SDKVersion.

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "base/json.h"
-#include "runtime/common/rest/rest.h"
 #include "platform/transport.h"
+#include "runtime/common/rest/rest.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -26,7 +26,7 @@ platform::ExchangeSettings SettingsOf(const HTTPClient* http) {
 // Sends `built` with its own headers; its method, URL and header texts are moved into the
 // exchange, its body is sent from where it is. `exchange` brings the hooks.
 base::Result<platform::ExchangeReply> Send(Request::Built& built, const HTTPClient* http,
-                                 platform::ExchangeRequest exchange = {}) {
+                                           platform::ExchangeRequest exchange = {}) {
   exchange.method = std::move(built.method);
   exchange.url = std::move(built.url);
   size_t lines = 0;

@@ -4,9 +4,9 @@
 #include "base/encoding.h"
 #include "base/random.h"
 #include "base/text.h"
-#include "runtime/common/rest/rest.h"
 #include "platform/transport.h"
 #include "platform/url.h"
+#include "runtime/common/rest/rest.h"
 
 namespace runtime::common::rest {
 namespace {

@@ -202,8 +202,8 @@ struct Response {
   rest::Header Header;
 };
 
-// The platform HTTP client: where the REST client sends (through platform/transport.h). It follows up
-// to ten redirects, never from https to http, and drops credentials (Authorization,
+// The platform HTTP client: where the REST client sends (through platform/transport.h). It follows
+// up to ten redirects, never from https to http, and drops credentials (Authorization,
 // Refresh_token, X-Github-Token, cookies) on a redirect to another origin.
 struct HTTPClient {
   // The limit of one whole exchange, redirects and the reply body included; zero is none.

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "runtime/common/file_helpers/file_helpers.h"
 #include "platform/env.h"
+#include "runtime/common/file_helpers/file_helpers.h"
 
 namespace runtime::configuration::config_helpers {
 namespace {
@@ -38,11 +38,15 @@ std::string ConfigDir(const platform::EnvSnapshot& env) {
 std::string ConfigFilePath(const platform::EnvSnapshot& env) {
   return JoinPath({ConfigDir(env), "config.json"});
 }
-std::string CFConfigDir(const platform::EnvSnapshot& env) { return JoinPath({ConfigDir(env), ".cf"}); }
+std::string CFConfigDir(const platform::EnvSnapshot& env) {
+  return JoinPath({ConfigDir(env), ".cf"});
+}
 std::string CFConfigFilePath(const platform::EnvSnapshot& env) {
   return JoinPath({CFConfigDir(env), "config.json"});
 }
-std::string PluginRepoDir(const platform::EnvSnapshot& env) { return JoinPath({ConfigDir(env), "plugins"}); }
+std::string PluginRepoDir(const platform::EnvSnapshot& env) {
+  return JoinPath({ConfigDir(env), "plugins"});
+}
 std::string PluginDir(const platform::EnvSnapshot& env, const std::string& plugin_name) {
   return JoinPath({PluginRepoDir(env), plugin_name});
 }

@@ -15,7 +15,8 @@ namespace {
 using platform::EnvSnapshot;
 
 // Exactly the given variables, with "@" in a value standing for the temporary directory.
-platform::EnvSnapshot Environment(const std::map<std::string, std::string>& values, const std::string& root) {
+platform::EnvSnapshot Environment(const std::map<std::string, std::string>& values,
+                                  const std::string& root) {
   std::vector<std::pair<std::string, std::string>> variables;
   for (const auto& [name, value] : values) {
     std::string expanded = value;
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigPaths, FilesSitInTheConfigDirectory) {
   support::TempDir root;
-  const platform::EnvSnapshot env = Environment({{"VORERADADOZO_CONFIG_HOME", "@/c/"}}, root.path());
+  const platform::EnvSnapshot env =
+      Environment({{"VORERADADOZO_CONFIG_HOME", "@/c/"}}, root.path());
   EXPECT_EQ(ConfigFilePath(env), root.path() + "/c/config.json");
   EXPECT_EQ(CFConfigFilePath(env), root.path() + "/c/.cf/config.json");
   EXPECT_EQ(PluginDir(env, "orbitra"), root.path() + "/c/plugins/orbitra");

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/env.h"
 #include "runtime/configuration/core_config/cf_config.h"
 #include "runtime/configuration/core_config/core_store.h"
-#include "platform/env.h"
 
 namespace runtime::configuration::core_config {
 
