@@ -15,13 +15,11 @@
 #include "core/log.h"
 #include "core/unmarshal_v2.h"
 #include "core/utils.h"
-#include "runtime/common/rest/transport.h"
-#include "runtime/common/rest/wire.h"
+#include "platform/transport.h"
+#include "platform/wire.h"
 
 namespace core {
 namespace {
-
-namespace rest = runtime::common::rest;
 
 constexpr char kSystemPart[] =
     "(arch=" ORBITRA_BUILD_ARCH "; os=linux; cxx-version=" ORBITRA_BUILD_COMPILER ")";
@@ -41,16 +39,16 @@ base::Error CheckURL(const std::string& url) {
 }
 
 base::Error CheckHeaders(const Header& header) {
-  rest::HeaderLines lines;
+  platform::HeaderLines lines;
   for (const auto& [name, values] : header) {
     for (const std::string& value : values) lines.emplace_back(name, value);
   }
-  return rest::CheckHeaderLines(lines);
+  return platform::CheckHeaderLines(lines);
 }
 
 base::Error TransportFailure(const base::Error& failure) {
-  const auto* transport = failure.As<rest::TransportError>();
-  if (transport != nullptr && transport->kind() == rest::FailureKind::kCertificate) {
+  const auto* transport = failure.As<platform::TransportError>();
+  if (transport != nullptr && transport->kind() == platform::FailureKind::kCertificate) {
     return base::Error::New(std::string(kCertificateHint) + "\n" + failure.Message());
   }
   return failure;
@@ -272,7 +270,7 @@ base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
     for (const auto& [name, values] : *DefaultHeaders) {
       std::string joined;
       for (const std::string& value : values) joined += value;
-      request.Header[rest::CanonicalHeaderKey(name)].push_back(std::move(joined));
+      request.Header[platform::CanonicalHeaderKey(name)].push_back(std::move(joined));
     }
   }
   if (HeaderGet(request.Header, "User-Agent").empty()) {
@@ -424,7 +422,7 @@ Sleeper RealSleeper() {
 }
 
 std::shared_ptr<RetryableClient> NewRetryableHTTPClient(
-    const runtime::common::rest::TransportSettings& transport) {
+    const platform::TransportSettings& transport) {
   auto client = std::make_shared<RetryableClient>();
   client->HTTP = NewStandardClient(transport);
   client->Sleep = RealSleeper();
@@ -436,13 +434,13 @@ std::pair<bool, base::Error> VoreradAdozoSDKRetryPolicy(const std::stop_token& c
                                                         const base::Error& failure) {
   if (context.stop_requested()) return {false, base::Error::New("context canceled")};
   if (failure) {
-    if (const auto* transport = failure.As<rest::TransportError>()) {
+    if (const auto* transport = failure.As<platform::TransportError>()) {
       // The patterns are compiled on first use.
       static const base::NoDestructor<RE2> redirects(R"(stopped after \d+ redirects\z)");
       static const base::NoDestructor<RE2> scheme(R"(unsupported protocol scheme)");
       const std::string text = failure.Message();
       if (RE2::PartialMatch(text, *redirects) || RE2::PartialMatch(text, *scheme) ||
-          transport->kind() == rest::FailureKind::kCertificate) {
+          transport->kind() == platform::FailureKind::kCertificate) {
         return {false, failure};
       }
     }

@@ -30,7 +30,7 @@ struct ServiceOptions {
   std::shared_ptr<core::Authenticator> Authenticator;  // required
   bool EnableGzipCompression = false;                  // stored only
   // The run's proxies and the limits on a peer, for every client the service makes.
-  runtime::common::rest::TransportSettings Transport;
+  platform::TransportSettings Transport;
 };
 
 // Where `Request` puts a successful reply's body.
@@ -83,7 +83,7 @@ struct RetryableClient {
 
 // At most 4 retries, waits from 1 s to 30 s, its own client over a pooled transport.
 std::shared_ptr<RetryableClient> NewRetryableHTTPClient(
-    const runtime::common::rest::TransportSettings& transport = {});
+    const platform::TransportSettings& transport = {});
 
 // The HTTP client whose transport is a retrying client.
 class RetryingClient final : public HTTPClient {

@@ -15,15 +15,17 @@ bool PathExists(const std::string& path) {
 
 class ProcessEnv final : public Environment {
  public:
-  std::string Get(const runtime::Env& setting) const override {
-    return runtime::ProcessEnv().Get(setting);
+  std::string Get(const platform::Env& setting) const override {
+    return platform::ProcessEnv().Get(setting);
   }
-  std::vector<std::string> Entries() const override { return runtime::ProcessEnv().Entries(); }
+  std::vector<std::string> Entries() const override { return platform::ProcessEnv().Entries(); }
   std::string WorkingDirectory() const override {
     char buffer[PATH_MAX];
     return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
   }
-  std::string HomeDirectory() const override { return runtime::UserHomeDir(runtime::ProcessEnv()); }
+  std::string HomeDirectory() const override {
+    return platform::UserHomeDir(platform::ProcessEnv());
+  }
   bool Exists(const std::string& path) const override { return PathExists(path); }
 };
 
@@ -34,7 +36,7 @@ const Environment& ProcessEnvironment() {
   return env;
 }
 
-std::string FixedEnvironment::Get(const runtime::Env& setting) const {
+std::string FixedEnvironment::Get(const platform::Env& setting) const {
   for (const std::string& name : setting.names()) {
     for (const auto& [key, value] : Variables) {
       if (key == name && !value.empty()) return value;

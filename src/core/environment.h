@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace core {
 
@@ -15,7 +15,7 @@ class Environment {
  public:
   virtual ~Environment() = default;
   // The value of a setting; "" when it is unset or empty.
-  virtual std::string Get(const runtime::Env& setting) const = 0;
+  virtual std::string Get(const platform::Env& setting) const = 0;
   // Every entry as NAME=value, in the environment's order.
   virtual std::vector<std::string> Entries() const = 0;
   // "" when it cannot be found.
@@ -36,7 +36,7 @@ class FixedEnvironment final : public Environment {
   std::string Working;
   std::string Home;
 
-  std::string Get(const runtime::Env& setting) const override;
+  std::string Get(const platform::Env& setting) const override;
   std::vector<std::string> Entries() const override;
   std::string WorkingDirectory() const override { return Working; }
   std::string HomeDirectory() const override { return Home; }

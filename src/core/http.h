@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "runtime/common/rest/transport.h"
+#include "platform/transport.h"
 
 namespace core {
 
@@ -63,16 +63,16 @@ class HTTPClient {
 // of the client.
 class StandardClient final : public HTTPClient {
  public:
-  explicit StandardClient(const runtime::common::rest::TransportSettings& transport = {},
+  explicit StandardClient(const platform::TransportSettings& transport = {},
                           bool skip_verification = false);
   base::Result<HTTPResponse> Do(const HTTPRequest& request) const override;
   bool SkipsVerification() const { return settings_.SkipVerification; }
 
  private:
-  runtime::common::rest::ExchangeSettings settings_;
+  platform::ExchangeSettings settings_;
 };
 
-std::shared_ptr<HTTPClient> NewStandardClient(
-    const runtime::common::rest::TransportSettings& transport = {}, bool skip_verification = false);
+std::shared_ptr<HTTPClient> NewStandardClient(const platform::TransportSettings& transport = {},
+                                              bool skip_verification = false);
 
 }  // namespace core

@@ -10,7 +10,7 @@ void StartUp() {
   namespace core_config = runtime::configuration::core_config;
   // Failures of the host's files are ignored here; the run's own context reports them.
   std::unique_ptr<core_config::ReadWriter> repository =
-      core_config::NewCoreConfig(runtime::ProcessEnv(), [](const base::Error&) {});
+      core_config::NewCoreConfig(platform::ProcessEnv(), [](const base::Error&) {});
   Init(repository->Locale(), detection::JibberJabberDetector());
 }
 

@@ -20,8 +20,8 @@
 #include "orbitra/payloads_action.h"
 #include "orbitra/payloads_job.h"
 #include "orbitra/payloads_workspace.h"
-#include "runtime/common/rest/transport.h"
-#include "runtime/env.h"
+#include "platform/env.h"
+#include "platform/transport.h"
 
 // Key-management models belong to the typed service client.
 namespace orbitraserviceapiv1 {
@@ -154,11 +154,11 @@ struct ClientSettings {
   // The value of the template upload's X-Feature-Upload-Tar-Workspace header ("" still sends it).
   std::string UploadTarFeature;
   // The proxies and the limits on a peer, for every exchange of the client.
-  runtime::common::rest::TransportSettings Transport;
+  platform::TransportSettings Transport;
 };
 
 // The settings of a run in `env`: X_FEATURE_UPLOAD_TAR and the transport's settings.
-ClientSettings ClientSettingsOf(const runtime::EnvSnapshot& env);
+ClientSettings ClientSettingsOf(const platform::EnvSnapshot& env);
 
 // A client over the service endpoint `url` (scheme and host, no trailing "/"), the bare access
 // token (no "Bearer " prefix) and the refresh token. Every request of the client carries one

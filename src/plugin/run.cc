@@ -12,10 +12,10 @@
 #include "config/endpoint.h"
 #include "i18n/i18n.h"
 #include "i18n/startup.h"
-#include "objectstorage/startup.h"
+#include "objectstorage/startup/startup.h"
 #include "orbitra/api.h"
+#include "platform/env.h"
 #include "plugin/plugin.h"
-#include "runtime/env.h"
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 #include "runtime/trace/trace.h"
@@ -79,8 +79,8 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
   // Everything below is covered by the last-resort handler; the trace logger is closed only on a
   // normal return.
   try {
-    const runtime::EnvSnapshot& env = context.Environment();
-    std::string trace = env.Get(runtime::EnvTrace);
+    const platform::EnvSnapshot& env = context.Environment();
+    std::string trace = env.Get(platform::EnvTrace);
     if (trace.empty()) trace = context.Trace();
     runtime::trace::SetLogger(runtime::trace::NewLogger(trace));
 
@@ -106,7 +106,7 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
       }
     }
 
-    std::string server_url = env.Get(runtime::EnvServerURL);
+    std::string server_url = env.Get(platform::EnvServerURL);
     if (server_url.empty()) {
       server_url = config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
     }

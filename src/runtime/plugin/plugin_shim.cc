@@ -41,7 +41,7 @@ void ConfigurationFailure(const base::Error& error) {
 }
 
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
-                                                 const EnvSnapshot& env) {
+                                                 const platform::EnvSnapshot& env) {
   std::shared_ptr<core_config::ReadWriter> repository =
       core_config::NewCoreConfig(env, ConfigurationFailure);
   return CreatePluginContext(configuration::config_helpers::PluginDir(env, plugin_name),
@@ -50,7 +50,8 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
 
 void StopOutOfMemory() { base::Stop("out of memory"); }
 
-void StartWithArgs(Plugin& plugin, const EnvSnapshot& env, const std::vector<std::string>& args) {
+void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
+                   const std::vector<std::string>& args) {
   std::unique_ptr<PluginContext> context;
   try {
     if (IsMetadataRequest(args)) {
@@ -73,7 +74,7 @@ void StartWithArgs(Plugin& plugin, const EnvSnapshot& env, const std::vector<std
 void Start(Plugin& plugin, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  StartWithArgs(plugin, ProcessEnv(), args);
+  StartWithArgs(plugin, platform::ProcessEnv(), args);
 }
 
 }  // namespace runtime::plugin

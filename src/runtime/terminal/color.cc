@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "base/standard_streams.h"
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace runtime::terminal {
 namespace {
@@ -45,10 +45,10 @@ std::ostream& ErrOutput() { return base::StandardError(); }
 
 bool IsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool ColorsEnabled() { return ColorsEnabled(ProcessEnv()); }
+bool ColorsEnabled() { return ColorsEnabled(platform::ProcessEnv()); }
 
-bool ColorsEnabled(const EnvSnapshot& snapshot) {
-  const std::string env = snapshot.Get(EnvColor);
+bool ColorsEnabled(const platform::EnvSnapshot& snapshot) {
+  const std::string env = snapshot.Get(platform::EnvColor);
   const bool user_did_not_disable_color =
       env != "false" && (user_preference != Preference::kOff || env == "true");
   const bool user_enabled_colors = user_preference == Preference::kOn || env == "true";

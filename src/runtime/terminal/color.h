@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace runtime::terminal {
 
@@ -29,7 +29,7 @@ void SetUserAskedForColors(std::string_view preference);
 
 // The colour decision: the environment's "false"/"true" first, then the host's preference, then
 // the terminal test. Without `env`, the process's environment snapshot.
-bool ColorsEnabled(const EnvSnapshot& env);
+bool ColorsEnabled(const platform::EnvSnapshot& env);
 bool ColorsEnabled();
 // Sets the colour switch to `ColorsEnabled()`.
 void InitColorSupport();

@@ -53,7 +53,7 @@ TEST_F(ColorState, EnvironmentThenHostPreferenceThenTerminalDecide) {
     if (c.older != nullptr) variables.emplace_back("SKELMAR_COLOR", c.older);
     SetUserAskedForColors(c.user);
     TerminalSupportsColors = c.terminal;
-    EXPECT_EQ(ColorsEnabled(EnvSnapshot(variables)), c.colors)
+    EXPECT_EQ(ColorsEnabled(platform::EnvSnapshot(variables)), c.colors)
         << (c.current ? c.current : "-") << " " << (c.older ? c.older : "-") << " " << c.user << " "
         << c.terminal;
   }

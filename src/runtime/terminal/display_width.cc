@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace runtime::terminal {
 namespace {
@@ -119,7 +119,7 @@ bool PrintableAsciiByte(char ch) {
 
 // The language of the system locale ("ja" for "ja_JP").
 std::string LanguageOfLocale() {
-  const std::string locale = SystemLocale(ProcessEnv());
+  const std::string locale = platform::SystemLocale(platform::ProcessEnv());
   return locale.substr(0, locale.find_first_of("_-"));
 }
 

@@ -3,9 +3,10 @@
 // depend on each other. Every table of the client is a constant and every other value is made on
 // first use, so a step only names its package's constant tables (keeping them linked) and builds
 // nothing: no allocation, no compiled expression, no thread, no file or environment read, no
-// output. Each step lives in a file of its own that refers only to constant data without addresses
-// (texts and numbers), so linking the steps pulls in no code of the client and gives the loader
-// nothing to relocate.
+// output. Each step lives in a file of its own in this folder, named for its package, that refers
+// only to constant data without addresses (texts and numbers), so linking the steps pulls in no
+// code of the client and gives the loader nothing to relocate. The client itself links none of
+// them.
 //
 // The steps' code goes with the program's other start-up code (main and the load-time
 // initialisers), into pages that every start reads anyway.

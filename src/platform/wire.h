@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace runtime::common::rest {
+namespace platform {
 
 // The first letter and every letter after a hyphen in upper case, all others lower; a name that
 // holds a byte not allowed in header names is returned unchanged.
@@ -26,4 +26,4 @@ using Values = std::map<std::string, std::vector<std::string>>;
 // pairs joined by "&", a blank as "+", every byte outside letters, digits and "-_.~" as "%XX".
 std::string EncodeValues(const Values& values);
 
-}  // namespace runtime::common::rest
+}  // namespace platform

@@ -16,7 +16,7 @@
 
 #include "base/error.h"
 
-namespace runtime {
+namespace platform {
 
 // Constant-initialised, so the table is ready before any start-up code of another component reads
 // it.
@@ -92,7 +92,7 @@ extern constinit const Env EnvServerURL;         // ORBITRA_SERVER_URL
 extern constinit const Env EnvUploadTarFeature;  // X_FEATURE_UPLOAD_TAR
 extern constinit const Env EnvCredentialsFile;   // TORVANE_CREDENTIALS_FILE (request core)
 extern constinit const Env EnvServiceBindings;   // VCAP_SERVICES (request core)
-// The proxies of the HTTP transport (runtime/common/rest/transport.h), by libcurl's rule for its
+// The proxies of the HTTP transport (platform/transport.h), by libcurl's rule for its
 // variables, and the upper-case plain-HTTP name that the transport adds outside CGI.
 extern constinit const Env EnvHTTPProxy;           // http_proxy
 extern constinit const Env EnvHTTPProxyUpperCase;  // HTTP_PROXY
@@ -114,4 +114,4 @@ std::string SystemLocale(const EnvSnapshot& env);
 // USERPROFILE, else HOME, else the passwd entry of the user.
 std::string UserHomeDir(const EnvSnapshot& env);
 
-}  // namespace runtime
+}  // namespace platform

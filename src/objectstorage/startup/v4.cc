@@ -1,7 +1,7 @@
-#include "objectstorage/startup.h"
-
 #include "objectstorage/arvex/signer/v4/v4.h"
-#include "objectstorage/internal/startup/keep.h"
+
+#include "objectstorage/startup/keep.h"
+#include "objectstorage/startup/startup.h"
 
 namespace objectstorage::v4 {
 

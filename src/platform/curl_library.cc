@@ -1,11 +1,11 @@
-#include "runtime/common/rest/curl_library.h"
+#include "platform/curl_library.h"
 
 #include <dlfcn.h>
 #include <openssl/crypto.h>
 
 #include "base/process_tuning.h"
 
-namespace runtime::common::rest {
+namespace platform {
 namespace {
 
 struct Loaded {
@@ -79,4 +79,4 @@ const CurlLibrary* LoadCurl(std::string* error) {
   return &loaded.library;
 }
 
-}  // namespace runtime::common::rest
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "runtime/common/rest/wire.h"
+#include "platform/wire.h"
 
 #include <array>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "base/encoding.h"
 #include "base/text.h"
 
-namespace runtime::common::rest {
+namespace platform {
 namespace {
 
 // Letters, digits and "!#$%&'*+-.^_`|~".
@@ -69,4 +69,4 @@ std::string EncodeValues(const Values& values) {
   return out;
 }
 
-}  // namespace runtime::common::rest
+}  // namespace platform

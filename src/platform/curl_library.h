@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace runtime::common::rest {
+namespace platform {
 
 // The functions of libcurl that the HTTP transport calls.
 struct CurlLibrary {
@@ -39,4 +39,4 @@ struct CurlLibrary {
 // in *error.
 const CurlLibrary* LoadCurl(std::string* error);
 
-}  // namespace runtime::common::rest
+}  // namespace platform

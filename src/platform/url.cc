@@ -1,4 +1,4 @@
-#include "runtime/common/rest/url.h"
+#include "platform/url.h"
 
 #include <arpa/inet.h>
 
@@ -9,9 +9,9 @@
 #include "base/encoding.h"
 #include "base/format.h"
 #include "base/text.h"
-#include "runtime/common/rest/transport.h"
+#include "platform/transport.h"
 
-namespace runtime::common::rest {
+namespace platform {
 namespace {
 
 bool IsHex(char c) { return base::HexDigitValue(c) >= 0; }
@@ -149,4 +149,4 @@ base::Result<URLParts> SplitURL(std::string_view url) {
   return parts;
 }
 
-}  // namespace runtime::common::rest
+}  // namespace platform

@@ -1,7 +1,6 @@
-#include "objectstorage/startup.h"
-
 #include "objectstorage/arvex/arvexutil/path_value.h"
-#include "objectstorage/internal/startup/keep.h"
+#include "objectstorage/startup/keep.h"
+#include "objectstorage/startup/startup.h"
 
 namespace objectstorage::arvexutil {
 

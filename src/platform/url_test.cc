@@ -1,10 +1,10 @@
-#include "runtime/common/rest/url.h"
+#include "platform/url.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace runtime::common::rest {
+namespace platform {
 namespace {
 
 // The parts of a URL joined as "scheme|authority|path|query|fragment", or its error.
@@ -105,4 +105,4 @@ TEST(SplitURL, RefusesWhatNoRequestCanBeMadeOf) {
 }
 
 }  // namespace
-}  // namespace runtime::common::rest
+}  // namespace platform

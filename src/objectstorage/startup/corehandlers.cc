@@ -1,7 +1,6 @@
-#include "objectstorage/startup.h"
-
 #include "objectstorage/arvex/corehandlers/user_agent.h"
-#include "objectstorage/internal/startup/keep.h"
+#include "objectstorage/startup/keep.h"
+#include "objectstorage/startup/startup.h"
 
 namespace objectstorage::corehandlers {
 

@@ -1,4 +1,4 @@
-#include "runtime/env.h"
+#include "platform/env.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 extern char** environ;
 
-namespace runtime {
+namespace platform {
 
 std::vector<std::string> Env::names() const {
   std::vector<std::string> result;
@@ -140,4 +140,4 @@ std::string UserHomeDir(const EnvSnapshot& env) {
   return "";
 }
 
-}  // namespace runtime
+}  // namespace platform

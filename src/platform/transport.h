@@ -42,10 +42,10 @@
 
 #include "base/error.h"
 #include "base/result.h"
-#include "runtime/common/rest/wire.h"
-#include "runtime/env.h"
+#include "platform/env.h"
+#include "platform/wire.h"
 
-namespace runtime::common::rest {
+namespace platform {
 
 inline constexpr std::chrono::milliseconds kConnectLimit{30000};
 inline constexpr std::chrono::milliseconds kStallLimit{120000};
@@ -107,7 +107,7 @@ struct TransportSettings {
 // (http_proxy; the first set non-empty of https_proxy and HTTPS_PROXY, of all_proxy and ALL_PROXY,
 // of no_proxy and NO_PROXY), and HTTP_PROXY unless REQUEST_METHOD is set; the trusted
 // certificates of SSL_CERT_FILE and SSL_CERT_DIR.
-TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env);
+TransportSettings TransportSettingsOf(const platform::EnvSnapshot& env);
 
 struct ExchangeSettings {
   // The limit of one whole exchange, redirects and the reply body included; zero is none.
@@ -210,4 +210,4 @@ base::Result<ExchangeReply> Exchange(ExchangeRequest request, const ExchangeSett
 // body, which a server may answer before it has taken them whole.
 base::Result<OpenReply> OpenExchange(ExchangeRequest request, const ExchangeSettings& settings);
 
-}  // namespace runtime::common::rest
+}  // namespace platform

@@ -1,7 +1,7 @@
-#include "objectstorage/startup.h"
-
 #include "objectstorage/arvex/credentials/credentials.h"
-#include "objectstorage/internal/startup/keep.h"
+
+#include "objectstorage/startup/keep.h"
+#include "objectstorage/startup/startup.h"
 
 namespace objectstorage::credentials {
 

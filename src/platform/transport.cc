@@ -1,4 +1,4 @@
-#include "runtime/common/rest/transport.h"
+#include "platform/transport.h"
 
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "runtime/common/rest/curl_library.h"
+#include "platform/curl_library.h"
 
-namespace runtime::common::rest {
+namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -769,18 +769,18 @@ Origin OriginOf(CURLU* u) {
 
 }  // namespace
 
-TransportSettings TransportSettingsOf(const runtime::EnvSnapshot& env) {
+TransportSettings TransportSettingsOf(const platform::EnvSnapshot& env) {
   TransportSettings settings;
-  settings.HTTPProxy = env.Get(runtime::EnvHTTPProxy);
+  settings.HTTPProxy = env.Get(platform::EnvHTTPProxy);
   // In a CGI environment a request's "Proxy" header reaches the program as HTTP_PROXY.
-  if (env.Get(runtime::EnvCGIRequestMethod).empty()) {
-    settings.HTTPProxyUpperCase = env.Get(runtime::EnvHTTPProxyUpperCase);
+  if (env.Get(platform::EnvCGIRequestMethod).empty()) {
+    settings.HTTPProxyUpperCase = env.Get(platform::EnvHTTPProxyUpperCase);
   }
-  settings.HTTPSProxy = env.Get(runtime::EnvHTTPSProxy);
-  settings.AnyProxy = env.Get(runtime::EnvAllProxy);
-  settings.NoProxy = env.Get(runtime::EnvNoProxy);
-  settings.CAFile = env.Get(runtime::EnvSSLCertFile);
-  settings.CADirectory = env.Get(runtime::EnvSSLCertDir);
+  settings.HTTPSProxy = env.Get(platform::EnvHTTPSProxy);
+  settings.AnyProxy = env.Get(platform::EnvAllProxy);
+  settings.NoProxy = env.Get(platform::EnvNoProxy);
+  settings.CAFile = env.Get(platform::EnvSSLCertFile);
+  settings.CADirectory = env.Get(platform::EnvSSLCertDir);
   return settings;
 }
 
@@ -958,4 +958,4 @@ base::Result<OpenReply> OpenExchange(ExchangeRequest hop, const ExchangeSettings
   return reply;
 }
 
-}  // namespace runtime::common::rest
+}  // namespace platform

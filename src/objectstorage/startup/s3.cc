@@ -1,7 +1,6 @@
-#include "objectstorage/startup.h"
-
-#include "objectstorage/internal/startup/keep.h"
 #include "objectstorage/service/s3/values.h"
+#include "objectstorage/startup/keep.h"
+#include "objectstorage/startup/startup.h"
 
 namespace objectstorage::s3 {
 

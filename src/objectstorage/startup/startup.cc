@@ -1,4 +1,4 @@
-#include "objectstorage/startup.h"
+#include "objectstorage/startup/startup.h"
 
 namespace objectstorage {
 

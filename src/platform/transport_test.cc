@@ -1,4 +1,4 @@
-#include "runtime/common/rest/transport.h"
+#include "platform/transport.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -19,12 +19,12 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/host_config.h"
 
-namespace runtime::common::rest {
+namespace platform {
 namespace {
 
 using support::Answer;
@@ -798,4 +798,4 @@ TEST(OpenExchange, AConnectionIsKeptOnlyOnceItsBodyHasBeenReadToTheEnd) {
 }
 
 }  // namespace
-}  // namespace runtime::common::rest
+}  // namespace platform

@@ -19,7 +19,7 @@
 
 #include "base/result.h"
 
-namespace runtime::common::rest {
+namespace platform {
 
 // The parts of a URL, views into its text.
 struct URLParts {
@@ -35,4 +35,4 @@ struct URLParts {
 // password that holds "/" what looks like the host or the port may belong to that password.
 base::Result<URLParts> SplitURL(std::string_view url);
 
-}  // namespace runtime::common::rest
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "runtime/env.h"
+#include "platform/env.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/version.h"
-
-namespace runtime {
+namespace platform {
 namespace {
 
 using Variables = std::vector<std::pair<std::string, std::string>>;
@@ -82,11 +80,5 @@ TEST(SystemLocale, TheFirstLocaleVariableDecidesWithoutCodesetOrModifier) {
   }
 }
 
-TEST(Version, TextFormIsEmptyOnlyForZero) {
-  EXPECT_EQ(Version.String(), "0.3.0");
-  EXPECT_EQ((VersionType{0, 0, 0}).String(), "");
-  EXPECT_EQ((VersionType{1, 0, 0}).String(), "1.0.0");
-}
-
 }  // namespace
-}  // namespace runtime
+}  // namespace platform

@@ -1,7 +1,6 @@
-#include "objectstorage/startup.h"
-
-#include "objectstorage/internal/startup/keep.h"
 #include "objectstorage/private/protocol/host.h"
+#include "objectstorage/startup/keep.h"
+#include "objectstorage/startup/startup.h"
 
 namespace objectstorage::protocol {
 
