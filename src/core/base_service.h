@@ -111,8 +111,7 @@ class BaseService {
 
   // A copy with its own copy of the options; the default headers and the client are shared.
   std::shared_ptr<BaseService> Clone() const;
-  base::Error ConfigureService(std::string_view service_name,
-                               const Environment& env = ProcessEnvironment());
+  base::Error ConfigureService(std::string_view service_name, const Environment& env);
   base::Error SetServiceURL(std::string url);
   base::Error SetURL(std::string url) { return SetServiceURL(std::move(url)); }
   std::string GetServiceURL() const { return Options->URL; }

@@ -32,10 +32,10 @@ void CloseTraceLogger() {
 
 }  // namespace
 
-void StartUp() {
-  runtime::terminal::StartUp();
+void StartUp(const runtime::EnvSnapshot& env) {
+  runtime::terminal::StartUp(env);
   serverlibs::StartUpSharedLibrary();
-  i18n::StartUp();
+  i18n::StartUp(env);
   // After the request core's start-up (its layouts and normalisation are constant data) and
   // before the typed client's (its User-Agent is too).
   serverlibs::StartUp();
@@ -87,7 +87,7 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
     std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewStdUI();
 
     runtime::terminal::SetUserAskedForColors(context.ColorEnabled());
-    runtime::terminal::InitColorSupport();
+    runtime::terminal::InitColorSupport(env);
 
     const std::string login = runtime::terminal::CommandColor("voreradadozo login");
     if (!context.IsLoggedIn()) {

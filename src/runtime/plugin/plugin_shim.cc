@@ -69,10 +69,10 @@ void StartWithArgs(Plugin& plugin, const EnvSnapshot& env, const std::vector<std
   plugin.Run(*context, args);
 }
 
-void Start(Plugin& plugin, int argc, char** argv) {
+void Start(Plugin& plugin, const EnvSnapshot& env, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  StartWithArgs(plugin, ProcessEnv(), args);
+  StartWithArgs(plugin, env, args);
 }
 
 }  // namespace runtime::plugin

@@ -5,6 +5,7 @@
 
 #include "base/standard_streams.h"
 #include "runtime/env.h"
+#include "runtime/terminal/display_width.h"
 
 namespace runtime::terminal {
 namespace {
@@ -29,9 +30,10 @@ constinit Preference user_preference = Preference::kNone;
 
 constinit bool TerminalSupportsColors = false;
 
-void StartUp() {
+void StartUp(const EnvSnapshot& env) {
   TerminalSupportsColors = IsTerminal();
-  InitColorSupport();
+  InitColorSupport(env);
+  SetEastAsianWidth(EastAsianLocale(env));
 }
 
 void SetUserAskedForColors(std::string_view preference) {
@@ -45,8 +47,6 @@ std::ostream& ErrOutput() { return base::StandardError(); }
 
 bool IsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool ColorsEnabled() { return ColorsEnabled(ProcessEnv()); }
-
 bool ColorsEnabled(const EnvSnapshot& snapshot) {
   const std::string env = snapshot.Get(EnvColor);
   const bool user_did_not_disable_color =
@@ -55,7 +55,7 @@ bool ColorsEnabled(const EnvSnapshot& snapshot) {
   return user_did_not_disable_color && (user_enabled_colors || TerminalSupportsColors);
 }
 
-void InitColorSupport() { SetColorSwitch(ColorsEnabled()); }
+void InitColorSupport(const EnvSnapshot& env) { SetColorSwitch(ColorsEnabled(env)); }
 void SetColorSwitch(bool on) { Switch() = on; }
 bool ColorSwitch() { return Switch(); }
 
