@@ -13,7 +13,7 @@
 #include "i18n/i18n.h"
 #include "i18n/startup.h"
 #include "objectstorage/startup.h"
-#include "orbitra/api.h"
+#include "orbitra/client.h"
 #include "plugin/plugin.h"
 #include "runtime/env.h"
 #include "runtime/terminal/color.h"
