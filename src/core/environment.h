@@ -26,8 +26,21 @@ class Environment {
   virtual bool Exists(const std::string& path) const = 0;
 };
 
-// The process's own.
-const Environment& ProcessEnvironment();
+// The settings and entries of an environment snapshot (the process's, as the entry took it), the
+// process's working directory, the home directory the snapshot gives and the real file system.
+class SnapshotEnvironment final : public Environment {
+ public:
+  explicit SnapshotEnvironment(platform::EnvSnapshot env) : env_(std::move(env)) {}
+
+  std::string Get(const platform::Env& setting) const override { return env_.Get(setting); }
+  std::vector<std::string> Entries() const override { return env_.Entries(); }
+  std::string WorkingDirectory() const override;
+  std::string HomeDirectory() const override { return platform::UserHomeDir(env_); }
+  bool Exists(const std::string& path) const override;
+
+ private:
+  platform::EnvSnapshot env_;
+};
 
 // Fixed entries and directories; paths are looked up on the real file system.
 class FixedEnvironment final : public Environment {

@@ -64,8 +64,8 @@ class EnvSnapshot {
   std::vector<std::string_view> entries_;                  // NAME=value
 };
 
-// The process's snapshot, taken the first time it is asked for: by the first start-up step that
-// reads a setting, before the plug-in's own code runs.
+// The process's snapshot, taken the first time it is asked for. Only the program's entry asks
+// (src/main.cpp), before any start-up step, and hands it to everything that reads a setting.
 const EnvSnapshot& ProcessEnv();
 
 extern constinit const Env EnvTrace;

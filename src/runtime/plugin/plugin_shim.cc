@@ -14,8 +14,7 @@
 namespace runtime::plugin {
 namespace {
 
-// The handshake's answer, straight to the descriptor: a failed write is not reported, and
-// base::Exit, which checks what went through C stdio, does not see it either.
+// One write; a failed write is not reported.
 void WriteOut(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -50,8 +49,7 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
 
 void StopOutOfMemory() { base::Stop("out of memory"); }
 
-void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
-                   const std::vector<std::string>& args) {
+void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env, const std::vector<std::string>& args) {
   std::unique_ptr<PluginContext> context;
   try {
     if (IsMetadataRequest(args)) {
@@ -71,10 +69,10 @@ void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
   plugin.Run(*context, args);
 }
 
-void Start(Plugin& plugin, int argc, char** argv) {
+void Start(Plugin& plugin, const platform::EnvSnapshot& env, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  StartWithArgs(plugin, platform::ProcessEnv(), args);
+  StartWithArgs(plugin, env, args);
 }
 
 }  // namespace runtime::plugin

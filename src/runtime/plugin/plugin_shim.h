@@ -12,8 +12,8 @@
 
 namespace runtime::plugin {
 
-// Start with the process arguments after the program name, in the process's environment.
-void Start(Plugin& plugin, int argc, char** argv);
+// Start with the process arguments after the program name, in the process's environment `env`.
+void Start(Plugin& plugin, const platform::EnvSnapshot& env, int argc, char** argv);
 // Start in the run's environment `env`.
 void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
                    const std::vector<std::string>& args);

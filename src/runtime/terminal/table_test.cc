@@ -290,6 +290,26 @@ TEST(StringWidth, EastAsianSettingWidensAmbiguousAndPrivateUseCharacters) {
   }
 }
 
+TEST(EastAsianLocale, TheLanguageOfTheSystemLocaleDecides) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> variables;
+    bool east_asian;
+  };
+  const Case cases[] = {
+      {{{"LANG", "ja_JP.UTF-8"}}, true},
+      {{{"LC_MESSAGES", "ko_KR"}}, true},
+      {{{"LC_ALL", "zh_TW@x"}, {"LANG", "en_US"}}, true},
+      {{{"LC_ALL", "C"}, {"LANG", "ja_JP.UTF-8"}}, false},
+      {{{"LANG", "jam_JM"}}, false},
+      {{{"LANG", "en_US.UTF-8"}}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EastAsianLocale(platform::EnvSnapshot(c.variables)), c.east_asian)
+        << (c.variables.empty() ? "" : c.variables.front().second);
+  }
+}
+
 // Runs of printable ASCII, however long, count a cell a byte up to the first other character.
 TEST(StringWidth, RunsOfAsciiAroundOtherCharacters) {
   struct Case {
