@@ -1,7 +1,7 @@
 #pragma once
 // Long lists read in pieces at once: a quick look over a list's bytes finds where its items
 // begin and end, and runs of consecutive items are then read on the processor's cores, each by
-// its own reader standing in the same text (record.h, ReadItems).
+// its own reader standing in the same text (record_parallel.cc, ReadItemsInPieces).
 #include <atomic>
 #include <cstddef>
 #include <string_view>

@@ -251,7 +251,7 @@ class JsonDecodeError : public ErrorValue {
   std::string found_, record_, field_, path_, kind_;
 };
 
-// What a codec reports its failures to. The walk (record.cc) knows where it is, for the error
+// What a codec reports its failures to. The walk (record_walk.h) knows where it is, for the error
 // texts, and keeps the first failure.
 class JsonDecoder {
  public:
@@ -346,7 +346,7 @@ auto WhenSet(std::string_view key, T C::*member) {
 }
 
 namespace detail {
-// A declaration as the walk in record.cc reads, replaces and writes records by it: per member
+// A declaration as the walk (record_walk.h) reads, replaces and writes records by it: per member
 // its key (and the folded and quoted forms of it), Written, offset and kind table.
 class RecordTable {
  public:
@@ -366,7 +366,7 @@ class RecordTable {
   // Writes the record at `record`; the member at `replaced` (if any) by `write_replaced`.
   void WriteRecord(JsonWriter& out, const void* record, const void* replaced,
                    void (*write_replaced)(void* context, JsonWriter& out), void* context) const;
-  struct Layout;  // record.cc
+  struct Layout;  // record_walk.h
   const Layout& layout() const { return *layout_; }
 
  protected:

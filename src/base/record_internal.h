@@ -1,7 +1,7 @@
 #pragma once
 // The constant tables of each kind of member value, which the templates of base/record.h
-// instantiate (one table per kind, a few lines each) and the walker in record.cc reads, writes
-// and replaces values by. Included by record.h only.
+// instantiate (one table per kind, a few lines each) and the walker reads, writes and replaces
+// values by (record_walk.h and the record_*.cc files). Included by record.h only.
 #include <bit>
 #include <chrono>
 #include <cstddef>
@@ -18,7 +18,7 @@
 namespace base {
 
 namespace detail {
-// The tables the walk reads (record.cc): how one kind is written and read, the value given by
+// The tables the walk reads (record_walk.h): how one kind is written and read, the value given by
 // its address. `replace` reads over a value in place (null: from a copy of the baseline).
 struct CodecFunctions {
   void (*write)(const Codec& c, JsonWriter& out, const void* value);
@@ -61,7 +61,7 @@ struct Codec {
   const void* (*fresh)();                         // T{}: made once, never destroyed
 };
 
-// The built-in kinds, compiled in record.cc.
+// The built-in kinds, compiled in record_scalars.cc.
 enum ScalarKind : std::size_t {
   kText,
   kBool,
@@ -119,7 +119,7 @@ void ReadTree(JsonReader& in, void* value, JsonDecoder& d,
               void (*read)(const Json& tree, void* value, JsonDecoder& d));
 
 // The functions of a kind whose codec `K` writes and reads a T (JsonCodec<T>, and the scalar
-// kinds of record.cc).
+// kinds of record_scalars.cc).
 template <class K, class T>
 constexpr auto ReplaceOf() {
   using Replace = decltype(CodecFunctions::replace);
