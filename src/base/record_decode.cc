@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "base/list_pieces.h"
 #include "base/record.h"
+#include "base/record_parallel.h"
 #include "base/record_walk.h"
 
 namespace base::detail {
@@ -33,12 +33,13 @@ bool Opens(const Codec& c, JsonReader& in, JsonToken want, JsonDecoder& d, bool&
 // Lists
 
 // Reads the list at `in` (a bracket stands there) into the std::vector at `items`. A list read as
-// a record's member makes room at once for about as many items as that member's list held last
-// time (a reply's records tend to be alike, page after page). A long list is read in pieces at
-// once (ReadItemsInPieces), with the same outcome.
+// a record's member reserves capacity at once for about as many items as that member's list held
+// last time (a reply's records tend to be alike, page after page). A long list is read in
+// parallel (ReadItemsInParallel), with the same outcome.
 //
-// `replace`: the items already there are read into, as if each started fresh, further items are
-// added and those left over dropped; the room is kept. A list of booleans starts afresh.
+// `replace` (decoding in place): the items already there are read into, as if each started fresh,
+// further items are added and those left over dropped; the capacity is kept. A list of booleans
+// starts afresh.
 void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool replace) {
   const Storage& s = *list.storage;
   const Codec& item = *list.item;
@@ -49,14 +50,14 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
   if (!in.BeginArray()) return s.resize(items, 0);
   const std::size_t expected = hint != nullptr ? hint->load(std::memory_order_relaxed) : 0;
   if (expected != 0 && s.capacity(items) < expected) s.reserve(items, expected);
-  const bool read = !bits && !d.in_piece() && MayReadInPieces(in.text().size() - in.offset()) &&
-                    ReadItemsInPieces(in, list, items, d, replace ? item.fresh() : nullptr);
+  const bool read = !bits && !d.in_chunk() && MayReadInParallel(in.text().size() - in.offset()) &&
+                    ReadItemsInParallel(in, list, items, d, replace ? item.fresh() : nullptr);
   std::size_t n = 0;  // the items read
   if (read) {
     n = s.size(items);
   } else {
-    // Items [had, size) are fresh ones made ahead, filling the room reserved, so that the list
-    // storage is called once per growth rather than once per item.
+    // Items [had, size) are fresh ones made ahead, filling the capacity reserved, so that the
+    // list storage is called once per growth rather than once per item.
     const std::size_t had = s.size(items);
     std::size_t size = had;
     const void* fresh = replace ? item.fresh() : nullptr;
@@ -79,7 +80,7 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
       }
       char* at = data + n * item.size;
       if (texts && in.Peek() == JsonToken::kString) {
-        // A text given as a text, read over the one there or into a new one alike.
+        // A text given as a text, decoded in place into the one there or into a new one alike.
         in.ReadString(*reinterpret_cast<std::string*>(at));
       } else if (records != nullptr) {
         n < had ? ReplaceRecord(*records, item, in, at, fresh, d)
@@ -95,12 +96,12 @@ void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool 
   }
   if (hint != nullptr) {
     // A longer list raises the guess at once; shorter ones lower it by halves. The guess is only
-    // written when it changes: the pieces of a long list read their items' lists at once, and a
-    // guess that stays (lists alike) then costs no thread the others' writes.
+    // written when it changes: the chunks of a long list read their items' lists in parallel, and
+    // a guess that stays (lists alike) then costs no thread the others' writes.
     const std::size_t guess = n >= expected ? n : n + (expected - n) / 2;
     if (guess != expected) hint->store(guess, std::memory_order_relaxed);
   }
-  // No more room left over than growing one item at a time would leave.
+  // No more spare capacity than growing one item at a time would leave.
   if (replace) return;
   const std::size_t capacity = s.capacity(items);
   if (capacity > 2 * n && (capacity - n) * item.size > 256) s.shrink(items);
@@ -119,19 +120,20 @@ void ReadList(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
 // Maps
 
 // An object's entries, into the std::map at `entries` (null: checked only). Into an empty map,
-// and unless the walk is careful, they are read in one go: a key given twice makes the walk start
-// again carefully (Decoder::SawRepeat). Else the object is looked over first: of a key given
-// twice only the later one is read (ReadEntriesCarefully).
+// and outside the duplicate-key pass, they are read as they come: a key given twice makes the
+// text be read again by the duplicate-key pass (Decoder::SawDuplicateKey). Else the object's keys
+// are indexed first: of a key given twice only the later one is read
+// (ReadEntriesInDuplicateKeyPass).
 void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
   const Codec& item = *map.item;
   if (!in.BeginObject()) return;
-  if (d.careful() || (entries != nullptr && map.storage->size(entries) != 0)) {
-    return ReadEntriesCarefully(map, in, entries, d);
+  if (d.duplicate_key_pass() || (entries != nullptr && map.storage->size(entries) != 0)) {
+    return ReadEntriesInDuplicateKeyPass(map, in, entries, d);
   }
   std::string_view key;
   bool added = false;
   const std::string* stored = nullptr;
-  std::unordered_set<std::string> seen;  // checking: the keys, for the path and repeats
+  std::unordered_set<std::string> seen;  // checking: the keys, for the path and duplicates
   for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
     void* value = EntryToRead(map, entries, key, added, stored);
     if (value == nullptr) {
@@ -139,7 +141,7 @@ void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
       added = first;
       stored = &*at;
     }
-    if (!added) d.SawRepeat();
+    if (!added) d.SawDuplicateKey();
     d.EnterEntry(*stored);
     value != nullptr ? Read(item, in, value, d) : Check(item, in, d);
     d.Leave();
@@ -183,17 +185,17 @@ void ReadNested(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
 // error.
 Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top, bool whole,
              const JsonSelection& keep) {
-  for (bool careful : {false, true}) {
+  for (bool duplicate_key_pass : {false, true}) {
     void* read = top.copy(value);
     JsonReader in(text);
-    Decoder d(careful, keep.empty() ? nullptr : &keep);
+    Decoder d(duplicate_key_pass, keep.empty() ? nullptr : &keep);
     in.SkipBlanks();
     Read(codec, in, read, d);
     if (!in.Finish(whole)) {
       top.drop(read);
       return in.error();
     }
-    if (!careful && d.saw_repeat()) {
+    if (!duplicate_key_pass && d.saw_duplicate_key()) {
       top.drop(read);
       continue;
     }

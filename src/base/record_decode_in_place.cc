@@ -1,5 +1,6 @@
-// Decoding in place (DecodeJsonReplacing): a value read before is read over so that it ends as a
-// fresh value read by DecodeJson would, keeping the room its texts, lists and records hold.
+// Decoding in place (DecodeJsonReplacing): a value read before is decoded in place so that it ends
+// as a fresh value read by DecodeJson would, keeping the capacity its texts, lists and records
+// hold.
 #include "base/record.h"
 #include "base/record_walk.h"
 
@@ -31,10 +32,10 @@ void ReplaceOptional(const Codec& c, JsonReader& in, void* value, const void* ba
               c.storage->present(baseline) ? c.storage->contents(baseline) : c.item->fresh(), d);
 }
 
-// The careful pass and records of more than 64 members start from a copy of `baseline`.
+// The duplicate-key pass and records of more than 64 members start from a copy of `baseline`.
 void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
                    const void* baseline, Decoder& d) {
-  if (in.Peek() != JsonToken::kObject || d.careful() || table.size() > kTracked) {
+  if (in.Peek() != JsonToken::kObject || d.duplicate_key_pass() || table.size() > kTracked) {
     c.assign(value, baseline);
     return ReadRecord(table, c, in, value, d);
   }
@@ -48,7 +49,7 @@ void ReplaceNested(const Codec& c, JsonReader& in, void* value, const void* base
 // ---------------------------------------------------------------------------------------------
 // Entry point
 
-// Decode into a value read over in place (DecodeJsonReplacing).
+// Decode into a value decoded in place (DecodeJsonReplacing).
 Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole,
                       const JsonSelection& keep) {
   const JsonSelection* kept = keep.empty() ? nullptr : &keep;
@@ -62,9 +63,9 @@ Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bo
       codec.assign(value, fresh);
       return in.error();
     }
-    if (!d.saw_repeat()) return d.error();
+    if (!d.saw_duplicate_key()) return d.error();
   }
-  // Keys given twice: the careful pass, from a fresh value.
+  // Keys given twice: the duplicate-key pass, from a fresh value.
   codec.assign(value, fresh);
   JsonReader in(text);
   Decoder d(true, kept);

@@ -163,8 +163,8 @@ TEST_F(ReplacingReads, MembersWithValuesOfTheirOwnEndAsDeclared) {
   }
 }
 
-// The point of reading over a value: a page like the one before takes the room of its texts.
-TEST_F(ReplacingReads, APageLikeTheOneBeforeKeepsItsRoom) {
+// The point of decoding in place: a page like the one before reuses the capacity of its texts.
+TEST_F(ReplacingReads, APageLikeTheOneBeforeKeepsItsCapacity) {
   const std::string item =
       R"({"name":"a workspace name longer than a short text","history":[{"url":"a url that )"
       R"(is long enough to live on the heap"}],"tags":["a tag long enough to live on the heap"]})";

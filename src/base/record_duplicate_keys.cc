@@ -1,6 +1,7 @@
-// The careful pass: where a key may be given twice in an object, only the later one counts, at the
-// later one's place. The first walk over a text asks for it (Decoder::SawRepeat) when it meets a
-// member or an entry twice, and the whole text is then read again this way.
+// The duplicate-key pass: where a key may be given twice in an object, only the later one counts,
+// at the later one's place. The first walk over a text asks for it (Decoder::SawDuplicateKey) when
+// it meets a member or an entry twice, and the whole text is then read again this way; a map read
+// into one that holds entries already is read this way at once.
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -34,10 +35,10 @@ std::vector<bool> Replaced(const std::vector<std::string>& keys) {
   return replaced;
 }
 
-// The careful look over an object (its bracket consumed) that records and maps are read by when
-// a key may be given twice: the keys that `take` accepts, where each one's value starts, and which
+// The index of an object's keys (its bracket consumed) that records and maps are read by when a
+// key may be given twice: the keys that `take` accepts, where each one's value starts, and which
 // of them a later occurrence of the same key replaces; the reader then stands after the object.
-struct ObjectOutline {
+struct ObjectKeys {
   std::vector<std::string> keys;
   std::vector<JsonReader::Mark> values;
   std::vector<bool> replaced;
@@ -45,7 +46,7 @@ struct ObjectOutline {
 };
 // False on a syntax error.
 template <class Take>
-bool Outline(JsonReader& in, ObjectOutline& out, Take&& take) {
+bool IndexObjectKeys(JsonReader& in, ObjectKeys& out, Take&& take) {
   std::string_view key;
   for (bool more = in.NextMember(key, true); more; more = in.NextMember(key, false)) {
     if (take(key)) {
@@ -62,24 +63,25 @@ bool Outline(JsonReader& in, ObjectOutline& out, Take&& take) {
 
 }  // namespace
 
-// The careful pass: each object is looked over first and, of a key given twice, only the later
-// one is read, at the later one's place. A null `record`: checked only.
-void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decoder& d) {
+// A record in the duplicate-key pass: the object's keys are indexed first and, of a key given
+// twice, only the later one is read, at the later one's place. A null `record`: checked only.
+void ReadRecordInDuplicateKeyPass(const RecordTable& table, JsonReader& in, char* record,
+                                  Decoder& d) {
   if (!in.BeginObject()) return;
   const RecordTable::Layout& t = table.layout();
   const std::uint64_t* kept = d.KeptOf(table);
   std::vector<std::size_t> filled;  // the member of each key taken
-  ObjectOutline outline;
-  const bool read = Outline(in, outline, [&](std::string_view key) {
+  ObjectKeys object;
+  const bool read = IndexObjectKeys(in, object, [&](std::string_view key) {
     const std::size_t i = t.index.Find(key, 0);
     if (i == KeyIndex::kNone) return false;
     filled.push_back(i);
     return true;
   });
   if (!read) return;
-  for (std::size_t k = 0; k < outline.keys.size(); ++k) {
-    if (outline.replaced[k]) continue;
-    in.Seek(outline.values[k]);
+  for (std::size_t k = 0; k < object.keys.size(); ++k) {
+    if (object.replaced[k]) continue;
+    in.Seek(object.values[k]);
     const Slot& m = t.members[filled[k]];
     d.Enter(table.name(), m.key);
     if (record != nullptr && Stored(kept, filled[k])) {
@@ -89,26 +91,26 @@ void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decod
     }
     d.Leave();
   }
-  in.Seek(outline.end);
+  in.Seek(object.end);
 }
 
-// The entries of a map (its bracket consumed) by the careful pass, into the std::map at `entries`
-// (null: checked only).
-void ReadEntriesCarefully(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
+// The entries of a map (its bracket consumed) in the duplicate-key pass, into the std::map at
+// `entries` (null: checked only).
+void ReadEntriesInDuplicateKeyPass(const Codec& map, JsonReader& in, void* entries, Decoder& d) {
   const Codec& item = *map.item;
   bool added = false;
   const std::string* stored = nullptr;
-  ObjectOutline outline;
-  if (!Outline(in, outline, [](std::string_view) { return true; })) return;
-  for (std::size_t i = 0; i < outline.keys.size(); ++i) {
-    if (outline.replaced[i]) continue;
-    in.Seek(outline.values[i]);
-    void* value = EntryToRead(map, entries, outline.keys[i], added, stored);
-    d.EnterEntry(outline.keys[i]);
+  ObjectKeys object;
+  if (!IndexObjectKeys(in, object, [](std::string_view) { return true; })) return;
+  for (std::size_t i = 0; i < object.keys.size(); ++i) {
+    if (object.replaced[i]) continue;
+    in.Seek(object.values[i]);
+    void* value = EntryToRead(map, entries, object.keys[i], added, stored);
+    d.EnterEntry(object.keys[i]);
     value != nullptr ? Read(item, in, value, d) : Check(item, in, d);
     d.Leave();
   }
-  in.Seek(outline.end);
+  in.Seek(object.end);
 }
 
 }  // namespace base::detail

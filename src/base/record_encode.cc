@@ -28,7 +28,7 @@ void RecordTable::WriteRecord(JsonWriter& out, const void* record, const void* r
 
 namespace {
 
-// A list's items, long lists in pieces at once (base/json_writer.h).
+// A list's items, long lists written in parallel (base/json_writer.h).
 struct Positions {
   std::size_t count;
   std::size_t size() const { return count; }

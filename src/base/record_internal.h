@@ -19,7 +19,7 @@ namespace base {
 
 namespace detail {
 // The tables the walk reads (record_walk.h): how one kind is written and read, the value given by
-// its address. `replace` reads over a value in place (null: from a copy of the baseline).
+// its address. `replace` decodes a value in place (null: from a copy of the baseline).
 struct CodecFunctions {
   void (*write)(const Codec& c, JsonWriter& out, const void* value);
   void (*read)(const Codec& c, JsonReader& in, void* value, JsonDecoder& d);
@@ -107,11 +107,12 @@ template <class T>
 void Assign(void* value, const void* from) {
   AssignValue(*static_cast<T*>(value), *static_cast<const T*>(from));
 }
-// Threads reading pieces of a list may still look at it while the program ends.
+// Threads reading chunks of a list in parallel may still look at it while the program ends, so it
+// is constructed in static storage and never destroyed.
 template <class T>
 const void* Fresh() {
-  alignas(T) static unsigned char room[sizeof(T)];
-  static const T* const value = new (room) T{};
+  alignas(T) static unsigned char storage[sizeof(T)];
+  static const T* const value = new (storage) T{};
   return value;
 }
 // A free JSON value read from the tokens, then given to `read`.

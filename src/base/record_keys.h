@@ -30,7 +30,7 @@ inline std::uint32_t KeyHash(std::string_view key) {
 class KeyIndex {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  // Room for all members at once: the table is built member by member at first use.
+  // Capacity for all members at once: the table is built member by member at first use.
   void Reserve(std::size_t members) {
     blocks_.reserve(members);
     keys_.reserve(members);

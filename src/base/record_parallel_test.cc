@@ -1,4 +1,6 @@
-// Long lists read in pieces at once (record_parallel.cc).
+// Long lists read in parallel (record_parallel.cc).
+#include "base/record_parallel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/list_pieces.h"
 #include "base/parallel.h"
 #include "base/record.h"
 #include "base/record_test_records.h"
@@ -14,16 +15,16 @@
 namespace base::record_test {
 namespace {
 
-// Long lists are read in pieces at once (ReadItemsInPieces); whatever the list holds and wherever
-// a fault lies in it, the value and the first failure are those of reading it in one go.
-class ListsInPieces : public UtcZone {
+// Long lists are read in parallel (ReadItemsInParallel); whatever the list holds and wherever a
+// fault lies in it, the value and the first failure are those of reading it on one thread.
+class ParallelListReading : public UtcZone {
  protected:
   void SetUp() override {
     UtcZone::SetUp();
-    detail::SetListPiecesFromForTest(1);  // any list of two items or more
+    detail::SetParallelReadBytesForTest(1);  // any list of two items or more
   }
   void TearDown() override {
-    detail::SetListPiecesFromForTest(0);
+    detail::SetParallelReadBytesForTest(0);
     SetParallelWidthForTest(0);
   }
 
@@ -36,20 +37,20 @@ class ListsInPieces : public UtcZone {
     return e.Message() + " | " + (written.ok() ? *written : written.error().Message());
   }
 
-  // Reads `text` in one go and in pieces and expects the same; returns whether pieces were read.
-  // Read in pieces over what the case before left (DecodeJsonReplacing), it ends as read in one
-  // go into a fresh value.
+  // Reads `text` on one thread and in parallel and expects the same; returns whether it was read
+  // in parallel. Read in parallel and decoded in place over what the case before left
+  // (DecodeJsonReplacing), it ends as read on one thread into a fresh value.
   template <class T>
   static bool Same(std::string_view text, const T& value = T{}) {
-    const std::string in_one_go = Read(text, value, 1);
-    const std::size_t before = detail::lists_read_in_pieces.load();
-    EXPECT_EQ(Read(text, value, 2), in_one_go) << text.substr(0, 300);
-    const bool pieces = detail::lists_read_in_pieces.load() != before;
+    const std::string on_one_thread = Read(text, value, 1);
+    const std::size_t before = detail::lists_read_in_parallel.load();
+    EXPECT_EQ(Read(text, value, 2), on_one_thread) << text.substr(0, 300);
+    const bool parallel = detail::lists_read_in_parallel.load() != before;
     static T previous{};
     SetParallelWidthForTest(2);
     const Error e = DecodeJsonReplacing(text, previous);
     EXPECT_EQ(e.Message() + " | " + Written(previous), Read(text, T{}, 1)) << text.substr(0, 300);
-    return pieces;
+    return parallel;
   }
 
   // A list of `n` items, each `item`, with `fault` in place of item `at` (none when at >= n).
@@ -78,12 +79,12 @@ struct Page {
   }
 };
 
-TEST_F(ListsInPieces, RecordsWithAFaultAnywhereReadAsInOneGo) {
+TEST_F(ParallelListReading, RecordsWithAFaultAnywhereReadAsOnOneThread) {
   std::vector<std::string> faults = {
       "null",
       "[]",
       "5",
-      R"({"name":"a","name":"b","NAME":"c"})",  // keys given twice: read again carefully
+      R"({"name":"a","name":"b","NAME":"c"})",  // keys given twice: the duplicate-key pass
       R"({"repo":{"url":"a","branch":"b"},"repo":{"url":"c"}})",
       R"({"name":"]},[{\"\\","note":"\u005d,"})",  // brackets and quotes inside strings
       R"({"name":"a],[{\"})",                      // a string that never ends
@@ -97,18 +98,18 @@ TEST_F(ListsInPieces, RecordsWithAFaultAnywhereReadAsInOneGo) {
   };
   for (const auto& c : kWrongKinds) faults.push_back(c.input);
   for (const auto& c : kIntegerFaults) faults.push_back(c.input);
-  // Two threads share 13 items out into 8 pieces, of one or two items: the first, the last, in
-  // the middle, at either side of where pieces meet, and none.
+  // Two threads share 13 items out into 8 chunks, of one or two items: the first, the last, in
+  // the middle, at either side of where chunks meet, and none.
   constexpr std::size_t kItems = 13;
-  bool pieces = false;
+  bool parallel = false;
   for (const std::string& fault : faults) {
     for (std::size_t at : {0, 1, 2, 6, 7, 12, 13}) {
       const std::string list = ListOf(kItems, kFullSample, fault, at);
-      pieces = Same<std::vector<Sample>>(list, std::vector<Sample>(3)) || pieces;
+      parallel = Same<std::vector<Sample>>(list, std::vector<Sample>(3)) || parallel;
       if (at == 7) Same<Page>(R"({"count":1,"items":)" + list + "}");
     }
   }
-  EXPECT_TRUE(pieces);
+  EXPECT_TRUE(parallel);
   // Blanks around the items, and faults between them.
   const std::string item = R"({"name":"n","history":[{"url":"a"},{"url":"b"}],"tags":["x","y"]})";
   EXPECT_TRUE(Same<std::vector<Sample>>(ListOf(9, item, item, 9, " ,\n\t ")));
@@ -120,7 +121,7 @@ TEST_F(ListsInPieces, RecordsWithAFaultAnywhereReadAsInOneGo) {
   Same<std::vector<Sample>>(ListOf(9, item, item, 9, " "));
 }
 
-TEST_F(ListsInPieces, TextsFreeValuesAndNestedListsReadAsInOneGo) {
+TEST_F(ParallelListReading, TextsFreeValuesAndNestedListsReadAsOnOneThread) {
   const std::string text = R"("a,b]\"[{\\")";
   for (std::size_t at = 0; at < 8; ++at) {
     for (const char* fault : {"1", "null", R"("\u00e9\ud800")", R"("x\y")", "\"x"}) {
@@ -131,7 +132,7 @@ TEST_F(ListsInPieces, TextsFreeValuesAndNestedListsReadAsInOneGo) {
     }
   }
   EXPECT_TRUE(Same<List<std::string>>(ListOf(8, text, text, 8)));
-  // More items than the quick look keeps the places of from one list to the next.
+  // More items than the structural scan keeps the places of from one list to the next.
   EXPECT_TRUE(Same<std::vector<std::int8_t>>(ListOf(70000, "1", "-2", 69999)));
   Same<std::vector<std::int8_t>>(ListOf(70000, "1", "300", 35000));
   // Nesting up to the reader's limit, and one level beyond it, in the last item of a list inside

@@ -1,5 +1,5 @@
 // Reading without storing (the members a selection drops): the same rules, steps and failures
-// as reading.
+// as reading, and the validation without building that spares most dropped values their walk.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,17 +17,17 @@ template void Walk<Mode::kCheck>(const RecordTable&, JsonReader&, char*, const c
 namespace {
 
 // Checking a dropped list or record by its walk costs about as much as reading it, and nearly
-// always finds nothing to report. So it is first looked over in one quick pass over its bytes,
-// which takes only what it is sure of: plain keys of its records' members, texts without
+// always finds nothing to report. So it is first validated without building it, in one pass over
+// its bytes that takes only what it is sure of: plain keys of its records' members, texts without
 // escapes, booleans, integers of up to 18 digits within their kind's range, numbers without an
 // exponent, times in the forms the walk takes, nulls, free JSON values, and records and lists of
 // these. It gives up on anything else (a value not of its member's kind, an escape, a syntax
 // error, a kind of its own, a map, a key given twice, deep nesting), and the value is then
 // checked by its walk from where it started, which finds the failure, its text and its place.
-class Skim {
+class DroppedValueValidator {
  public:
-  Skim(const char* at, const char* end) : begin_(at), p_(at), end_(end) {}
-  // The deepest the quick look goes into a value.
+  DroppedValueValidator(const char* at, const char* end) : begin_(at), p_(at), end_(end) {}
+  // The deepest the validator goes into a value.
   static constexpr int kMaxDepth = 64;
   // The value at the position, of kind `c`: true when checking it would report nothing and
   // meet no member twice, the position then after it.
@@ -66,7 +66,7 @@ class Skim {
       if (i != KeyIndex::kNone) {
         p_ += t.index.size(i) + 3;  // the key, in quotes, and the colon
       } else {
-        const char* stop = detail::QuickRunEnd(p_ + 1, end_);  // plain ASCII only
+        const char* stop = detail::SimdPlainRunEnd(p_ + 1, end_);  // plain ASCII only
         if (stop == nullptr || *stop != '"') return false;
         const std::string_view key(p_ + 1, static_cast<std::size_t>(stop - p_ - 1));
         p_ = stop + 1;
@@ -203,7 +203,7 @@ class Skim {
   // checked takes them; else only plain ASCII).
   template <bool kChecking>
   [[gnu::always_inline]] bool Text() {
-    const char* stop = detail::QuickRunEnd<kChecking>(p_ + 1, end_);
+    const char* stop = detail::SimdPlainRunEnd<kChecking>(p_ + 1, end_);
     if (stop == nullptr || *stop != '"') return false;
     p_ = stop + 1;
     return true;
@@ -284,19 +284,19 @@ class Skim {
 
 }  // namespace
 
-// Checks the dropped list or record at `in` (of kind `c`) the quick way, when it can: true when
-// the quick look took it, `in` then standing after it. False leaves `in` as it was, and the
-// value is to be checked by its walk, without quick looks inside it (WithoutSkimming).
-bool Skimmed(const Codec& c, JsonReader& in, const Decoder& d) {
-  // Nor where the quick look's depth could take the reader past the depth it stops at.
-  if (!d.may_skim() || in.failed() ||
-      in.Here().depth + 2 * Skim::kMaxDepth > JsonReader::kMaxDepth) {
+// Validates the dropped value at `in` (of kind `c`) without building it, when it can: true when
+// the validator took it, `in` then standing after it. False leaves `in` as it was, and the value is
+// to be checked by its walk, without this validation inside it (Decoder::WalkValidationScope).
+bool ValidateWithoutBuilding(const Codec& c, JsonReader& in, const Decoder& d) {
+  // Nor where the validator's depth could take the reader past the depth it stops at.
+  if (!d.may_validate_without_building() || in.failed() ||
+      in.Here().depth + 2 * DroppedValueValidator::kMaxDepth > JsonReader::kMaxDepth) {
     return false;
   }
   const std::string_view text = in.text();
-  Skim skim(text.data() + in.offset(), text.data() + text.size());
-  if (!skim.Value(c, 0)) return false;
-  in.Seek({static_cast<std::size_t>(skim.at() - text.data()), in.Here().depth});
+  DroppedValueValidator validator(text.data() + in.offset(), text.data() + text.size());
+  if (!validator.Value(c, 0)) return false;
+  in.Seek({static_cast<std::size_t>(validator.at() - text.data()), in.Here().depth});
   return true;
 }
 
@@ -313,8 +313,8 @@ void CheckOptional(const Codec& c, JsonReader& in, JsonDecoder& d) {
 void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d) {
   Decoder& walk = Decoder::Of(d);
   walk.TakeListHint();
-  if (Skimmed(c, in, walk)) return;
-  const Decoder::WithoutSkimming slowly(walk);
+  if (ValidateWithoutBuilding(c, in, walk)) return;
+  const Decoder::WalkValidationScope by_walk(walk);
   bool null = false;
   if (!Opens(c, in, JsonToken::kArray, d, null)) return;
   if (!in.BeginArray()) return;
@@ -341,8 +341,8 @@ void CheckMap(const Codec& c, JsonReader& in, JsonDecoder& d) {
 
 void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d) {
   Decoder& walk = Decoder::Of(d);
-  if (Skimmed(c, in, walk)) return;
-  const Decoder::WithoutSkimming slowly(walk);
+  if (ValidateWithoutBuilding(c, in, walk)) return;
+  const Decoder::WalkValidationScope by_walk(walk);
   bool null = false;
   if (!Opens(c, in, JsonToken::kObject, d, null)) return;
   ReadRecordObject(c.storage->record(), in, nullptr, Decoder::Of(d));

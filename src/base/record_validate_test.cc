@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/list_pieces.h"
 #include "base/parallel.h"
 #include "base/record.h"
+#include "base/record_parallel.h"
 #include "base/record_test_records.h"
 
 namespace base::record_test {
@@ -29,7 +29,7 @@ std::string KeptOf(const std::vector<Sample>& samples) {
   return text;
 }
 
-// Reading with a selection: every reading rule fails alike, in a long list read in pieces too;
+// Reading with a selection: every reading rule fails alike, in a long list read in parallel too;
 // the members kept end as reading everything leaves them; those dropped are left as they were
 // (DecodeJson), and a replacing read copies nothing into them.
 TEST_F(RecordSelection, ASelectionReadsOnlyWhatItKeeps) {
@@ -39,7 +39,7 @@ TEST_F(RecordSelection, ASelectionReadsOnlyWhatItKeeps) {
   const Sample before = Samples()[2];
   for (const std::size_t width : {1, 2}) {
     SetParallelWidthForTest(width);
-    detail::SetListPiecesFromForTest(width == 1 ? 0 : 1);
+    detail::SetParallelReadBytesForTest(width == 1 ? 0 : 1);
     for (const std::string& input : ReadingRules()) {
       Sample all;
       const std::string error = DecodeJson(input, all).Message();
@@ -69,7 +69,7 @@ TEST_F(RecordSelection, ASelectionReadsOnlyWhatItKeeps) {
       EXPECT_EQ(KeptOf(kept), KeptOf(every)) << list;
     }
   }
-  detail::SetListPiecesFromForTest(0);
+  detail::SetParallelReadBytesForTest(0);
   SetParallelWidthForTest(0);
 }
 
@@ -96,9 +96,9 @@ struct Holder {
   }
 };
 
-// Dropped values are looked over in one quick pass where it can vouch for them, else checked by
-// the walk: either way a dropped value fails, or not, exactly as reading it does, with the same
-// text; and the members kept are read alike.
+// Dropped values are validated without building them where that pass can vouch for them, else
+// checked by the walk: either way a dropped value fails, or not, exactly as reading it does, with
+// the same text; and the members kept are read alike.
 TEST_F(RecordSelection, DroppedValuesFailAsReadingThemDoes) {
   const JsonSelection keep = Keep<Holder>({&Holder::Kept});
   std::vector<std::string> inputs;
@@ -108,7 +108,7 @@ TEST_F(RecordSelection, DroppedValuesFailAsReadingThemDoes) {
   }
   const std::string deep_any = std::string(70, '[') + std::string(70, ']');
   const std::vector<std::string> edges = {
-      // Forms the quick pass takes, and those it leaves to the walk.
+      // Forms the validation without building takes, and those it leaves to the walk.
       R"({"kept":"k", "dropped" : [ { "name" : "a" , "tags" : [ "x" , null ] } ] })",
       R"({"kept":"k","dropped":[{"name":"a","tags":["x\"y","\u00e9"]}]})",
       R"({"kept":"k","dropped":[{"name":"\u0041","note":"é","NOTE":"x"}]})",

@@ -26,10 +26,11 @@ namespace base::detail {
 // The state of one decoding walk: where it is (for the error texts) and the first failure.
 class Decoder final : public JsonDecoder {
  public:
-  // `careful`: objects are looked over before they are read, so that of keys given twice only
-  // the later one counts (see ReadRecord).
+  // `duplicate_key_pass`: each object's keys are indexed before its values are read, so that of
+  // keys given twice only the later one counts (see ReadRecordObject).
   // `keep` (may be null): the members to store of some record types, the others only checked.
-  Decoder(bool careful, const JsonSelection* keep) : careful_(careful), keep_(keep) {}
+  Decoder(bool duplicate_key_pass, const JsonSelection* keep)
+      : duplicate_key_pass_(duplicate_key_pass), keep_(keep) {}
   static Decoder& Of(JsonDecoder& d) { return static_cast<Decoder&>(d); }
 
   // The walkers mark where they are: a record's member, a list's item, a map's entry.
@@ -46,32 +47,37 @@ class Decoder final : public JsonDecoder {
   void OfferListHint(std::atomic<std::size_t>* hint) { list_hint_ = hint; }
   std::atomic<std::size_t>* TakeListHint() { return std::exchange(list_hint_, nullptr); }
 
-  bool careful() const { return careful_; }
-  // A walk of its own over some of the items of a long list read in pieces at once (see
-  // ReadItems): it reads as this one does, and reads the lists inside those items in one go.
-  Decoder Piece() const {
-    Decoder piece(careful_, keep_);
-    piece.in_piece_ = true;
-    return piece;
+  bool duplicate_key_pass() const { return duplicate_key_pass_; }
+  // A walk of its own over a chunk of the items of a long list read in parallel (see
+  // ReadItemsInParallel): it reads as this one does, and reads the lists inside those items on its
+  // own thread.
+  Decoder ForChunk() const {
+    Decoder chunk(duplicate_key_pass_, keep_);
+    chunk.in_chunk_ = true;
+    return chunk;
   }
-  bool in_piece() const { return in_piece_; }
-  // Whether dropped values may be looked over quickly (see Skimmed): not inside one that the
-  // quick look gave up on.
-  bool may_skim() const { return may_skim_; }
-  class WithoutSkimming {
+  bool in_chunk() const { return in_chunk_; }
+  // Whether dropped values may be validated without building them (ValidateWithoutBuilding): not
+  // inside one that this validation gave up on.
+  bool may_validate_without_building() const { return validate_without_building_; }
+  // Within its scope dropped values are validated by the walk alone (ValidateWithoutBuilding is
+  // not tried).
+  class WalkValidationScope {
    public:
-    explicit WithoutSkimming(Decoder& d) : d_(d), was_(std::exchange(d.may_skim_, false)) {}
-    ~WithoutSkimming() { d_.may_skim_ = was_; }
-    WithoutSkimming(const WithoutSkimming&) = delete;
-    WithoutSkimming& operator=(const WithoutSkimming&) = delete;
+    explicit WalkValidationScope(Decoder& d)
+        : d_(d), was_(std::exchange(d.validate_without_building_, false)) {}
+    ~WalkValidationScope() { d_.validate_without_building_ = was_; }
+    WalkValidationScope(const WalkValidationScope&) = delete;
+    WalkValidationScope& operator=(const WalkValidationScope&) = delete;
 
    private:
     Decoder& d_;
     bool was_;
   };
-  // A member was given twice in one object: the walk must be made again carefully.
-  void SawRepeat() { repeated_ = true; }
-  bool saw_repeat() const { return repeated_; }
+  // A member was given twice in one object: the text must be read again by the duplicate-key
+  // pass.
+  void SawDuplicateKey() { duplicate_key_ = true; }
+  bool saw_duplicate_key() const { return duplicate_key_; }
   // The members of `table` to store, one bit each; null when all are.
   const std::uint64_t* KeptOf(const RecordTable& table) const {
     return keep_ != nullptr ? keep_->KeptOf(table) : nullptr;
@@ -99,11 +105,11 @@ class Decoder final : public JsonDecoder {
   std::vector<Step> path_;  // the first depth_ steps are where the walk is
   std::size_t depth_ = 0;
   std::atomic<std::size_t>* list_hint_ = nullptr;
-  bool careful_ = false;
+  bool duplicate_key_pass_ = false;
   const JsonSelection* keep_ = nullptr;
-  bool repeated_ = false;
-  bool in_piece_ = false;
-  bool may_skim_ = true;
+  bool duplicate_key_ = false;
+  bool in_chunk_ = false;
+  bool validate_without_building_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -115,10 +121,10 @@ inline void Write(const Codec& c, JsonWriter& out, const void* value) {
 inline void Read(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
   c.functions->read(c, in, value, d);
 }
-// Reads one value over `value` so that it ends exactly as reading it into a copy of `baseline`
-// would leave that copy, keeping the room `value` already holds where its kind can: texts keep
-// their capacity, lists read into their items, records into their members. Other kinds start
-// again from a copy of `baseline`.
+// Decodes one value in place into `value` so that it ends exactly as reading it into a copy of
+// `baseline` would leave that copy, keeping the capacity `value` already holds where its kind
+// can: texts keep their capacity, lists read into their items, records into their members. Other
+// kinds start again from a copy of `baseline`.
 inline void ReplaceInto(const Codec& c, JsonReader& in, void* value, const void* baseline,
                         JsonDecoder& d) {
   if (c.functions->replace != nullptr) return c.functions->replace(c, in, value, baseline, d);
@@ -137,7 +143,8 @@ bool Opens(const Codec& c, JsonReader& in, JsonToken want, JsonDecoder& d, bool&
 // ---------------------------------------------------------------------------------------------
 // Records
 
-// Members whose keys the walk keeps track of (for the careful pass and for replacing reads).
+// Members whose keys the walk keeps track of (for the duplicate-key check and for decoding in
+// place).
 inline constexpr std::size_t kTracked = 64;
 
 struct Slot {
@@ -157,7 +164,7 @@ struct Slot {
 };
 
 struct RecordTable::Layout {
-  std::vector<Slot> members;  // room reserved for all at once: the index holds views of the keys
+  std::vector<Slot> members;  // capacity reserved for all at once: the index holds views of keys
   // How many items each member's list held last time it was read (for a member that is a list).
   std::unique_ptr<std::atomic<std::size_t>[]> hints;
   KeyIndex index;
@@ -199,7 +206,7 @@ inline void* EntryToRead(const Codec& map, void* entries, std::string_view key, 
 
 enum class Mode { kRead, kReplace, kCheck };
 
-// Below
+// Below.
 inline void ReadRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
                        Decoder& d);
 // record_decode.cc
@@ -211,15 +218,16 @@ void ReplaceList(const Codec& c, JsonReader& in, void* value, const void* baseli
 void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
                    const void* baseline, Decoder& d);
 // record_duplicate_keys.cc
-void ReadCarefully(const RecordTable& table, JsonReader& in, char* record, Decoder& d);
-void ReadEntriesCarefully(const Codec& map, JsonReader& in, void* entries, Decoder& d);
+void ReadRecordInDuplicateKeyPass(const RecordTable& table, JsonReader& in, char* record,
+                                  Decoder& d);
+void ReadEntriesInDuplicateKeyPass(const Codec& map, JsonReader& in, void* entries, Decoder& d);
 // record_parallel.cc
-bool ReadItemsInPieces(JsonReader& in, const Codec& list, void* items, Decoder& d,
-                       const void* fresh);
+bool ReadItemsInParallel(JsonReader& in, const Codec& list, void* items, Decoder& d,
+                         const void* fresh);
 // record_validate.cc
 void CheckList(const Codec& c, JsonReader& in, JsonDecoder& d);
 void CheckNested(const Codec& c, JsonReader& in, JsonDecoder& d);
-bool Skimmed(const Codec& c, JsonReader& in, const Decoder& d);
+bool ValidateWithoutBuilding(const Codec& c, JsonReader& in, const Decoder& d);
 
 // The built-in kinds most members hold, read by the walk itself rather than through their
 // kind's table (one indirect call less per member, and the reading inlined). False: not one
@@ -251,7 +259,7 @@ bool Skimmed(const Codec& c, JsonReader& in, const Decoder& d);
   if (m.list) return ReadList(*m.codec, in, at, d);
   if (!ReadBuiltIn(m.scalar, in, at, d)) Read(*m.codec, in, at, d);
 }
-// The same, read over so that it ends as reading into a copy of `baseline` would.
+// The same, decoded in place so that it ends as reading into a copy of `baseline` would.
 [[gnu::always_inline]] inline void ReplaceMember(const Slot& m, JsonReader& in, char* at,
                                                  const char* baseline, Decoder& d) {
   if (m.trivial) {
@@ -272,8 +280,8 @@ bool Skimmed(const Codec& c, JsonReader& in, const Decoder& d);
 [[gnu::always_inline]] inline void CheckMember(const Slot& m, JsonReader& in, Decoder& d) {
   if (m.nested != nullptr) return CheckNested(*m.codec, in, d);
   if (m.list) return CheckList(*m.codec, in, d);
-  // A time costs more to check by its kind than by the quick look.
-  if (m.scalar == kTime && Skimmed(*m.codec, in, d)) return;
+  // A time costs more to check by its kind than by validating it without building it.
+  if (m.scalar == kTime && ValidateWithoutBuilding(*m.codec, in, d)) return;
   Check(*m.codec, in, d);
 }
 
@@ -306,11 +314,12 @@ inline bool Stored(const std::uint64_t* kept, std::size_t i) {
   return kept == nullptr || ((kept[i / 64] >> (i % 64)) & 1) != 0;
 }
 
-// Reads the object at `in` into `record`, key by key in input order. kReplace: so that it ends
-// as reading into a copy of `baseline` would (each member given is read over as if it were the
-// baseline's, every member not given is set to the baseline's). kCheck: every member is read by
-// its rules, and stored nowhere (`record` is null). A member given twice (by one key or by keys
-// that differ in case) makes the walk ask for a careful pass (Decoder::SawRepeat).
+// Reads the object at `in` into `record`, key by key in input order. kReplace: decodes in place so
+// that it ends as reading into a copy of `baseline` would (each member given is decoded in place
+// as if it were the baseline's, every member not given is set to the baseline's). kCheck: every
+// member is read by its rules, and stored nowhere (`record` is null). A member given twice (by one
+// key or by keys that differ in case) makes the walk ask for the duplicate-key pass
+// (Decoder::SawDuplicateKey).
 template <Mode kMode>
 void Walk(const RecordTable& table, JsonReader& in, char* record, const char* baseline,
           Decoder& d) {
@@ -320,7 +329,7 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
   const std::uint64_t* kept = kMode == Mode::kCheck ? nullptr : d.KeptOf(table);
   // Whether each of the first kTracked members is stored.
   const std::uint64_t kept_first = kept != nullptr ? kept[0] : ~std::uint64_t{0};
-  if (kMode != Mode::kReplace && n > kTracked) d.SawRepeat();
+  if (kMode != Mode::kReplace && n > kTracked) d.SawDuplicateKey();
   std::uint64_t filled = 0;
   std::uint64_t stored = 0;
   std::size_t hint = 0;
@@ -347,7 +356,7 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
         kMode != Mode::kCheck && (i < kTracked ? ((kept_first >> i) & 1) != 0 : Stored(kept, i));
     if (i < kTracked) {
       const std::uint64_t bit = std::uint64_t{1} << i;
-      if (filled & bit) d.SawRepeat();
+      if (filled & bit) d.SawDuplicateKey();
       filled |= bit;
       if (store) stored |= bit;
     }
@@ -406,7 +415,9 @@ extern template void Walk<Mode::kCheck>(const RecordTable&, JsonReader&, char*, 
 
 // A null `record`: checked only.
 inline void ReadRecordObject(const RecordTable& table, JsonReader& in, void* record, Decoder& d) {
-  if (d.careful()) return ReadCarefully(table, in, static_cast<char*>(record), d);
+  if (d.duplicate_key_pass()) {
+    return ReadRecordInDuplicateKeyPass(table, in, static_cast<char*>(record), d);
+  }
   if (record == nullptr) return Walk<Mode::kCheck>(table, in, nullptr, nullptr, d);
   Walk<Mode::kRead>(table, in, static_cast<char*>(record), nullptr, d);
 }
