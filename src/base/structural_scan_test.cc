@@ -1,4 +1,4 @@
-#include "base/list_pieces.h"
+#include "base/structural_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +42,17 @@ std::vector<std::size_t> CommasOneByOne(std::string_view text, std::size_t pos,
   return commas;
 }
 
-// Each test runs by the quick look's plain road and by its wide one (where the processor has it).
-class ListQuickLook : public ::testing::TestWithParam<bool> {
+// Each test runs by the portable scan and by the AVX2 one (where the processor has it).
+class StructuralScan : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (!SetWideQuickLookForTest(GetParam())) GTEST_SKIP() << "no wide road on this processor";
+    if (!SetSimdScanForTest(GetParam())) GTEST_SKIP() << "no AVX2 scan on this processor";
   }
-  void TearDown() override { SetWideQuickLookForTest(true); }
+  void TearDown() override { SetSimdScanForTest(true); }
 };
 
-// Escapes, quotes and brackets at every place of the 64-byte blocks the quick look reads.
-TEST_P(ListQuickLook, FindsTheCommasBetweenItemsWhereverBlocksEnd) {
+// Escapes, quotes and brackets at every place of the 64-byte blocks the scan reads.
+TEST_P(StructuralScan, FindsTheCommasBetweenItemsWhereverBlocksEnd) {
   const std::string items[] = {
       R"("a,]\\")", R"("\\\"],[")", R"({"k":[1,2],"l":"}"})", R"([[],{}])", R"("\\\\\\")", "7",
   };
@@ -82,8 +82,8 @@ TEST_P(ListQuickLook, FindsTheCommasBetweenItemsWhereverBlocksEnd) {
   EXPECT_EQ(close, 1u);
 }
 
-// Long texts of every kind of byte the look tells apart, strings and escapes across blocks.
-TEST_P(ListQuickLook, AgreesWithTheByteByByteLookOnLongTexts) {
+// Long texts of every kind of byte the scan tells apart, strings and escapes across blocks.
+TEST_P(StructuralScan, AgreesWithAByteByByteScanOnLongTexts) {
   // Backslashes only inside strings, as in JSON: outside them the readers fail in any case.
   const std::string outside[] = {"\"", ",", "[", "]", "{", "}", "a", " "};
   const std::string inside[] = {"\"", "\\\\", "\\\"", ",", "[", "]", "}", "a"};
@@ -117,7 +117,7 @@ TEST_P(ListQuickLook, AgreesWithTheByteByByteLookOnLongTexts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, ListQuickLook, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(PortableAndAvx2, StructuralScan, ::testing::Values(false, true));
 
 }  // namespace
 }  // namespace base::detail

@@ -1,34 +1,23 @@
-#include "base/list_pieces.h"
+#include "base/structural_scan.h"
 
-#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#include "base/json.h"
-#include "base/json_reader.h"
-#include "base/parallel.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define ORBITRA_WIDE_QUICK_LOOK 1
+#define ORBITRA_AVX2_SCAN 1
 #endif
 
 namespace base::detail {
 
-std::atomic<std::size_t> list_pieces_from{kListPiecesFrom};
-std::atomic<std::size_t> lists_read_in_pieces{0};
-
-void SetListPiecesFromForTest(std::size_t bytes) {
-  list_pieces_from.store(bytes == 0 ? kListPiecesFrom : bytes, std::memory_order_relaxed);
-}
-
 namespace {
 
-// The bytes of a block of 64 that matter to the quick look, one bit each.
+// The bytes of a block of 64 that matter to the scan, one bit each.
 struct BlockBits {
   std::uint64_t quote = 0;
   std::uint64_t backslash = 0;
@@ -101,16 +90,17 @@ inline BlockBits BitsOf(const char* p) {
   return x;
 }
 
-// The quick look's two steps over a block of 64 bytes, as every processor of the kind takes them.
-struct PlainLook {
+// The scan's two steps over a block of 64 bytes, as every processor of the kind takes them: SSE2
+// (the scalar fallback where there is none) and the prefix XOR by shifts.
+struct PortableScan {
   static BlockBits Bits(const char* p) { return BitsOf(p); }
   static std::uint64_t Prefix(std::uint64_t x) { return PrefixXor(x); }
 };
 
-#if defined(ORBITRA_WIDE_QUICK_LOOK)
+#if defined(ORBITRA_AVX2_SCAN)
 // The same steps on processors with 32-byte vectors and carry-less multiplication: half the
 // vector work, and the prefix as one multiplication by all ones.
-struct WideLook {
+struct Avx2Scan {
   // One bit for each of the 32 bytes.
   [[gnu::target("avx2")]] static std::uint64_t Mask(__m256i m) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(m)));
@@ -143,16 +133,16 @@ struct WideLook {
   }
 };
 
-bool ProcessorHasWideLook() {
+bool ProcessorHasAvx2Scan() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
 }
 #endif
 
-// -1 until the first look chooses: 1 for the wide road, 0 for the plain one.
-std::atomic<int> wide_look{-1};
+// -1 until the first scan chooses: 1 for the AVX2 scan, 0 for the portable one.
+std::atomic<int> avx2_scan{-1};
 
-// FindItemCommas by one road; each road's function is compiled for its own processors.
-template <class Look>
+// FindItemCommas by one of the scans; each scan's function is compiled for its own processors.
+template <class Scan>
 [[gnu::always_inline]] inline bool ScanItemCommas(std::string_view text, std::size_t pos,
                                                   std::size_t max_item,
                                                   std::vector<std::size_t>& commas,
@@ -173,9 +163,10 @@ template <class Look>
       std::memcpy(tail, block, size - at);
       block = tail;
     }
-    // A list of a few large items is read in one go (the lists inside them may be shared out).
+    // A list of a few large items is read on one thread (the lists inside them may be read in
+    // parallel).
     if (at - item_start > max_item) return false;
-    const BlockBits b = Look::Bits(block);
+    const BlockBits b = Scan::Bits(block);
     // The bytes that follow a backslash which is not itself escaped.
     std::uint64_t escaped = 0;
     if (b.backslash != 0 || escaped_first) {
@@ -196,7 +187,7 @@ template <class Look>
         escapes &= ~((std::uint64_t{1} << i) | next);
       }
     }
-    const std::uint64_t inside = Look::Prefix(b.quote & ~escaped) ^ in_string;
+    const std::uint64_t inside = Scan::Prefix(b.quote & ~escaped) ^ in_string;
     in_string = static_cast<std::uint64_t>(static_cast<std::int64_t>(inside) >> 63);
     // Only the brackets are walked one by one; the commas between them count when they lie
     // between the list's own items.
@@ -227,112 +218,42 @@ template <class Look>
   return false;
 }
 
-bool ScanPlain(std::string_view text, std::size_t pos, std::size_t max_item,
-               std::vector<std::size_t>& commas, std::size_t& close) {
-  return ScanItemCommas<PlainLook>(text, pos, max_item, commas, close);
+bool ScanPortable(std::string_view text, std::size_t pos, std::size_t max_item,
+                  std::vector<std::size_t>& commas, std::size_t& close) {
+  return ScanItemCommas<PortableScan>(text, pos, max_item, commas, close);
 }
 
-#if defined(ORBITRA_WIDE_QUICK_LOOK)
-[[gnu::target("avx2,pclmul")]] bool ScanWide(std::string_view text, std::size_t pos,
+#if defined(ORBITRA_AVX2_SCAN)
+[[gnu::target("avx2,pclmul")]] bool ScanAvx2(std::string_view text, std::size_t pos,
                                              std::size_t max_item, std::vector<std::size_t>& commas,
                                              std::size_t& close) {
-  return ScanItemCommas<WideLook>(text, pos, max_item, commas, close);
+  return ScanItemCommas<Avx2Scan>(text, pos, max_item, commas, close);
 }
 #endif
 
 }  // namespace
 
-bool SetWideQuickLookForTest(bool wide) {
-#if defined(ORBITRA_WIDE_QUICK_LOOK)
-  const bool can = wide && ProcessorHasWideLook();
+bool SetSimdScanForTest(bool avx2) {
+#if defined(ORBITRA_AVX2_SCAN)
+  const bool can = avx2 && ProcessorHasAvx2Scan();
 #else
   const bool can = false;
 #endif
-  wide_look.store(can ? 1 : 0, std::memory_order_relaxed);
-  return can == wide;
+  avx2_scan.store(can ? 1 : 0, std::memory_order_relaxed);
+  return can == avx2;
 }
 
 bool FindItemCommas(std::string_view text, std::size_t pos, std::size_t max_item,
                     std::vector<std::size_t>& commas, std::size_t& close) {
-#if defined(ORBITRA_WIDE_QUICK_LOOK)
-  int wide = wide_look.load(std::memory_order_relaxed);
-  if (wide < 0) {
-    wide = ProcessorHasWideLook() ? 1 : 0;
-    wide_look.store(wide, std::memory_order_relaxed);
+#if defined(ORBITRA_AVX2_SCAN)
+  int avx2 = avx2_scan.load(std::memory_order_relaxed);
+  if (avx2 < 0) {
+    avx2 = ProcessorHasAvx2Scan() ? 1 : 0;
+    avx2_scan.store(avx2, std::memory_order_relaxed);
   }
-  if (wide == 1) return ScanWide(text, pos, max_item, commas, close);
+  if (avx2 == 1) return ScanAvx2(text, pos, max_item, commas, close);
 #endif
-  return ScanPlain(text, pos, max_item, commas, close);
-}
-
-bool SplitList(std::string_view text, std::size_t pos, ListPieces& out) {
-  const std::size_t width = ParallelWidth();
-  if (width <= 1) return false;
-  // Made for each list (only lists of many bytes come here): a list kept on the thread from one
-  // list to the next would hold a very long list's room, and would have the program ask the C
-  // library at every start for the call that takes such lists apart when a thread ends.
-  std::vector<std::size_t> commas;
-  std::size_t close = 0;
-  if (!FindItemCommas(text, pos, kMaxPieceItem, commas, close)) return false;
-  if (commas.empty() || close - pos < list_pieces_from.load(std::memory_order_relaxed)) {
-    return false;
-  }
-  const std::size_t items = commas.size() + 1;
-  // A few pieces per thread, of about the same number of bytes, so that a thread that is done
-  // early takes another.
-  const std::size_t wanted = std::min(items, width * 4);
-  const std::size_t bytes = (close - pos) / wanted;
-  out.pieces.clear();
-  out.pieces.reserve(wanted);
-  ListPiece piece{0, 0, pos, 0};
-  for (std::size_t j = 0; j < commas.size(); ++j) {
-    ++piece.count;
-    if (commas[j] - piece.start >= bytes && out.pieces.size() + 1 < wanted) {
-      piece.end = commas[j];
-      out.pieces.push_back(piece);
-      std::size_t next = commas[j] + 1;
-      while (next < close && JsonReader::IsBlank(text[next])) ++next;
-      piece = ListPiece{j + 1, 0, next, 0};
-    }
-  }
-  ++piece.count;
-  piece.end = close;
-  out.pieces.push_back(piece);
-  out.items = items;
-  out.close = close;
-  return out.pieces.size() >= 2;
-}
-
-bool ReadPieces(const ListPieces& split, PieceReader read_piece, void* context, bool& repeated) {
-  const std::size_t count = split.pieces.size();
-  // One flag per piece (not a vector of bool: the pieces set theirs at once).
-  std::vector<unsigned char> read(count, 0);
-  std::vector<unsigned char> again(count, 0);
-  try {
-    ParallelFor(count, [&](std::size_t k) {
-      bool twice = false;
-      try {
-        read[k] = read_piece(context, split.pieces[k], twice);
-      } catch (...) {
-        // Left unread: reading the list in one go meets the same fault at its own place.
-      }
-      again[k] = twice;
-    });
-  } catch (...) {
-    return false;  // the threads could not be had
-  }
-  repeated = std::find(again.begin(), again.end(), 1) != again.end();
-  if (std::find(read.begin(), read.end(), 0) != read.end()) return false;
-  lists_read_in_pieces.fetch_add(1, std::memory_order_relaxed);
-  return true;
+  return ScanPortable(text, pos, max_item, commas, close);
 }
 
 }  // namespace base::detail
-
-namespace base {
-
-void ExpectJsonText(std::size_t bytes) noexcept {
-  if (detail::MayReadInPieces(bytes)) WarmParallel();
-}
-
-}  // namespace base
