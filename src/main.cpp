@@ -2,8 +2,8 @@
 #include <new>
 
 #include "base/process_tuning.h"
-#include "plugin/plugin.h"
 #include "platform/env.h"
+#include "plugin/plugin.h"
 #include "runtime/plugin/plugin_shim.h"
 
 int main(int argc, char** argv) {

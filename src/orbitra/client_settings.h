@@ -3,8 +3,8 @@
 // transport's.
 #include <string>
 
-#include "platform/transport.h"
 #include "platform/env.h"
+#include "platform/transport.h"
 
 namespace orbitra {
 

@@ -49,7 +49,8 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
 
 void StopOutOfMemory() { base::Stop("out of memory"); }
 
-void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env, const std::vector<std::string>& args) {
+void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
+                   const std::vector<std::string>& args) {
   std::unique_ptr<PluginContext> context;
   try {
     if (IsMetadataRequest(args)) {

@@ -72,10 +72,12 @@ TEST_F(ColorState, StartUpDecidesColoursAndCellWidthsFromTheEnvironmentItIsGiven
     bool east_asian;
   };
   const Case cases[] = {
-      {platform::EnvSnapshot({{"VORERADADOZO_COLOR", "true"}, {"LANG", "ja_JP.UTF-8"}}), true, true},
+      {platform::EnvSnapshot({{"VORERADADOZO_COLOR", "true"}, {"LANG", "ja_JP.UTF-8"}}), true,
+       true},
       {platform::EnvSnapshot({{"SKELMAR_COLOR", "true"}, {"LC_ALL", "ko_KR"}}), true, true},
       {platform::EnvSnapshot({{"LC_ALL", "C"}, {"LANG", "zh_CN.UTF-8"}}), false, false},
-      {platform::EnvSnapshot({{"VORERADADOZO_COLOR", "false"}, {"LANG", "de_DE.UTF-8"}}), false, false},
+      {platform::EnvSnapshot({{"VORERADADOZO_COLOR", "false"}, {"LANG", "de_DE.UTF-8"}}), false,
+       false},
   };
   for (const Case& c : cases) {
     SetColorSwitch(!c.colors);
