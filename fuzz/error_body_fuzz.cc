@@ -8,6 +8,16 @@
 #include "base/json.h"
 #include "check.h"
 #include "orbitra/errors.h"
+#include "runtime/terminal/control_characters.h"
+
+namespace {
+
+// Service text as the error texts show it: control characters as U+FFFD.
+std::string Shown(const std::string& text) {
+  return runtime::terminal::ReplaceControlCharacters(text);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string body(fuzz::Bytes(data, size));
@@ -24,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "a GenericError holds the body's first JSON value, an object");
       const std::string message = err.Message();
       for (auto it = generic->object().begin(); it != generic->object().end(); ++it) {
-        fuzz::Check(message.find(it.key() + ":\t") != std::string::npos,
+        fuzz::Check(message.find(Shown(it.key()) + ":\t") != std::string::npos,
                     "a GenericError's text has a line for every key");
       }
       continue;
@@ -35,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(response->message() == (null_body ? std::string("null") : body),
                 "an ErrorResponse holds the body text, or null");
     fuzz::Check(err.Message() == "Status Code: \t" + std::to_string(status) + "\nMessage: \t" +
-                                     response->message() + "\n",
+                                     Shown(response->message()) + "\n",
                 "an ErrorResponse's text is its status and message");
   }
   return 0;

@@ -113,9 +113,10 @@ double JsonNumberTruncated(const Json& value) {
   // From 2^52 on every double is an integer; an infinity and NaN stay as they are.
   constexpr double kAllIntegral = 4503599627370496.0;
   if (!(number < kAllIntegral && number > -kAllIntegral)) return number;
+  const bool negative = std::signbit(number);  // -0.5 and -0 give -0, as std::trunc does
   const double magnitude =
-      static_cast<double>(static_cast<std::int64_t>(number < 0 ? -number : number));
-  return number < 0 ? -magnitude : magnitude;  // -0.5 gives -0, as std::trunc does
+      static_cast<double>(static_cast<std::int64_t>(negative ? -number : number));
+  return negative ? -magnitude : magnitude;
 }
 
 std::string_view JsonKindName(const Json& value) {

@@ -39,9 +39,7 @@ class OutOfMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (kSanitizedProgram) GTEST_SKIP() << "the sanitizer runtime cannot run under RLIMIT_AS";
-    options_.env = MinimalEnvironment(home_.path());
-    options_.env["VORERADADOZO_CONFIG_HOME"] = home_.path();
-    options_.env["ORBITRA_SERVER_URL"] = service_.BaseUrl();
+    options_.env = ServiceEnvironment(home_.path(), service_.BaseUrl());
   }
 
   TempDir home_;

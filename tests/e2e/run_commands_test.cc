@@ -19,7 +19,7 @@ const char kActivityTable[] =
     "                 \n"
     "OK\n";
 const char kQuestion[] = "Do you really want to perform this action? [y/N]> ";
-const char kIncorrectUsage[] =
+const char kRunIncorrectUsage[] =
     "Incorrect usage. Check the command syntax and retry your request.\n";
 const char kRequestedFormat[] =
     "Could not read the response. Please verify that your requested format is correct. If the "
@@ -299,7 +299,7 @@ TEST_F(RunCommandsTest, UsageErrorsSendNothing) {
     std::string label;
     for (const std::string& word : c.args) label += word + " ";
     const RunResult r = Run(c.args, "y\n");
-    const std::string start = std::string(kIncorrectUsage) + c.help_start;
+    const std::string start = std::string(kRunIncorrectUsage) + c.help_start;
     EXPECT_EQ(r.out.substr(0, start.size()), start) << label << "\n" << r.out;
     EXPECT_EQ(r.out.find(kQuestion), std::string::npos) << label;
     EXPECT_EQ(r.err, "") << label;

@@ -26,7 +26,7 @@ const char kListFailed[] =
     "Could not get the list of workspaces. Please verify that your request is correct. If the "
     "problem persists, contact Torvane Cloud support.";
 
-int64_t Now() {
+int64_t SecondsNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -179,14 +179,14 @@ TEST_F(TransportLimitsTest, AnIdentityPeerBeyondTheLimitsFailsTheRefresh) {
   FakeService elsewhere;
   elsewhere.RoutePrefix("*", "/", [](const RecordedRequest&) { return Answer(200, "{}"); });
   TokenClaims claims;
-  claims.exp = Now() + 3600;
+  claims.exp = SecondsNow() + 3600;
   const std::string token = nlohmann::ordered_json{
       {"access_token", MakeJwt(claims)},
       {"refresh_token", "new-refresh"},
       {"token_type", "Bearer"},
       {"expires_in", 3600},
       {"expiration",
-       Now() + 3600}}.dump();
+       SecondsNow() + 3600}}.dump();
   struct Row {
     const char* name;
     std::function<std::string(FakeService&)> script;  // the identity endpoint to use

@@ -32,9 +32,7 @@ const char kUnknownIssuer[] = "SSL certificate problem: unable to get local issu
 class TrustedCertificatesTest : public ::testing::Test {
  protected:
   TrustedCertificatesTest() {
-    env_ = MinimalEnvironment(home_.path());
-    env_["VORERADADOZO_CONFIG_HOME"] = home_.path();
-    env_["ORBITRA_SERVER_URL"] = service_.BaseUrl();
+    env_ = ServiceEnvironment(home_.path(), service_.BaseUrl());
     WriteHostConfig(home_.path(), SignedIn());
     WriteFile(home_.Join("ca.crt"), service_.AuthorityPem());
     std::filesystem::create_directories(home_.Join("certs"));

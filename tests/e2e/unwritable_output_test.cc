@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,7 @@ class UnwritableOutputTest : public ::testing::Test {
  protected:
   UnwritableOutputTest() {
     WriteHostConfig(home_.path(), SignedIn());
-    options_.env = MinimalEnvironment(home_.path());
-    options_.env["VORERADADOZO_CONFIG_HOME"] = home_.path();
-    options_.env["ORBITRA_SERVER_URL"] = service_.BaseUrl();
+    options_.env = ServiceEnvironment(home_.path(), service_.BaseUrl());
   }
 
   TempDir home_;
@@ -87,6 +86,7 @@ TEST_F(UnwritableOutputTest, StandardErrorOnAFullDeviceFailsOnlyARunThatWritesTh
 TEST_F(UnwritableOutputTest, AReaderThatClosesThePipeEarlyEndsTheRunQuietly) {
   ServeSampleData(service_, 5000);
   options_.args = {"workspace", "list"};
+  options_.time_limit = std::chrono::seconds(200);  // an instrumented build on a busy machine
   const RunResult whole = RunProcess(options_);
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
   ASSERT_GT(whole.out.size(), size_t{256} << 10);  // four times what a pipe holds

@@ -25,6 +25,14 @@ std::map<std::string, std::string> MinimalEnvironment(const std::string& home) {
   return env;
 }
 
+std::map<std::string, std::string> ServiceEnvironment(const std::string& home,
+                                                      const std::string& server_url) {
+  std::map<std::string, std::string> env = MinimalEnvironment(home);
+  env["VORERADADOZO_CONFIG_HOME"] = home;
+  env["ORBITRA_SERVER_URL"] = server_url;
+  return env;
+}
+
 std::string OrbitraBinary() {
 #ifdef ORBITRA_BINARY
   return ORBITRA_BINARY;

@@ -45,6 +45,11 @@ struct RunOptions {
 // PATH, HOME=<home> and LANG/LC_ALL cleared; nothing else from the test's own environment.
 std::map<std::string, std::string> MinimalEnvironment(const std::string& home);
 
+// The minimal environment of a run with its host configuration in <home> that calls the service
+// at <server_url>.
+std::map<std::string, std::string> ServiceEnvironment(const std::string& home,
+                                                      const std::string& server_url);
+
 // The path of the built plug-in binary.
 std::string OrbitraBinary();
 

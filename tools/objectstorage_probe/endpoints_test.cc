@@ -5,7 +5,7 @@
 
 namespace {
 
-support::RunResult RunProbe(const std::vector<std::string>& args) {
+support::RunResult RunEndpointsProbe(const std::vector<std::string>& args) {
   support::RunOptions options;
   options.program = OBJECTSTORAGE_PROBE;
   options.args = args;
@@ -22,7 +22,7 @@ std::string Resolved(const std::string& url, const std::string& partition,
 }
 
 TEST(ProbeEndpointsTest, TableStats) {
-  support::RunResult r = RunProbe({"table-stats"});
+  support::RunResult r = RunEndpointsProbe({"table-stats"});
   EXPECT_EQ(r.out,
             "arvex regions=18 services=169 keys=2145 special=99 valued=221 "
             "all-regions=68\n"
@@ -105,7 +105,7 @@ TEST(ProbeEndpointsTest, Resolve) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {"resolve"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    support::RunResult r = RunProbe(args);
+    support::RunResult r = RunEndpointsProbe(args);
     EXPECT_EQ(r.out, c.out) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(r.err, "") << c.args[0] << " " << c.args[1];
     EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0] << " " << c.args[1];
@@ -113,10 +113,10 @@ TEST(ProbeEndpointsTest, Resolve) {
 }
 
 TEST(ProbeEndpointsTest, BadUsage) {
-  support::RunResult r = RunProbe({"resolve", "--partition", "mars", "s3", "us-east-1"});
+  support::RunResult r = RunEndpointsProbe({"resolve", "--partition", "mars", "s3", "us-east-1"});
   EXPECT_EQ(r.err, "objectstorage_probe: resolve: unknown partition \"mars\"\n");
   EXPECT_EQ(r.exit_code, 2);
-  r = RunProbe({"resolve", "s3"});
+  r = RunEndpointsProbe({"resolve", "s3"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
 }
