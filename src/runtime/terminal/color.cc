@@ -48,7 +48,7 @@ std::ostream& ErrOutput() { return base::StandardError(); }
 bool IsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool ColorsEnabled(const platform::EnvSnapshot& snapshot) {
-  const std::string env = snapshot.Get(EnvColor);
+  const std::string env = snapshot.Get(platform::EnvColor);
   const bool user_did_not_disable_color =
       env != "false" && (user_preference != Preference::kOff || env == "true");
   const bool user_enabled_colors = user_preference == Preference::kOn || env == "true";
