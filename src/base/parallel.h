@@ -1,6 +1,6 @@
-// Work shared out over the processor's cores: large replies are read and written in pieces at
-// once. The threads are started the first time there is work for more than one, and wait for
-// more until the process ends.
+// Work shared out over the processor's cores: large replies are read and written in parallel
+// on a thread pool. The threads are started the first time there is work for more than one, and
+// wait for more until the process ends.
 #pragma once
 
 #include <cstddef>

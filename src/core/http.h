@@ -56,7 +56,7 @@ class HTTPClient {
   // The response, or the transport failure (no response).
   virtual base::Result<HTTPResponse> Do(const HTTPRequest& request) const = 0;
   // The send step of a service's request (BaseService::Request): `Do` unless the client has a
-  // road of its own, whose failures read as the service reports them.
+  // path of its own, whose failures read as the service reports them.
   virtual base::Result<HTTPResponse> Send(const HTTPRequest& request) const { return Do(request); }
 };
 

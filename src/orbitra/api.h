@@ -36,8 +36,8 @@ using KMSSettingsMap = std::map<std::string, std::optional<std::string>>;
 // waits for it.
 struct PageRead {
   // For a caller that reads page after page: the page is read into `*into`, and the result's
-  // value is left empty. What it held is replaced as a fresh page would replace it, and the room
-  // it holds may serve the new page. On a failure it holds nothing meaningful.
+  // value is left empty. What it held is replaced as a fresh page would replace it, and the
+  // capacity it has reserved may serve the new page. On a failure it holds nothing meaningful.
   WorkspaceResponseList* into = nullptr;
   // With `into`: only the members this names are stored in it (a table that prints a few of
   // them); every other member is still read by its rules. Null: the whole page.

@@ -266,8 +266,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return 0;  // ends the transfer
   }
   if (t->body_bytes == 0 && !t->streamed) {
-    // Room for the whole declared body at once, so a large reply is not copied as it grows; the
-    // limit above still holds whatever the declaration says.
+    // Capacity for the whole declared body reserved up front, so a large reply is not copied as it
+    // grows; the limit above still holds whatever the declaration says.
     curl_off_t declared = -1;
     Curl().easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
     if (declared > 0) {

@@ -195,7 +195,7 @@ TEST_F(TableTest, NoHeadersGiveAnEmptyHeaderLine) {
 }
 
 // Plain cells are measured eight bytes at a time; a byte that is not printable ASCII, wherever it
-// stands, sends the cell to the general road and gives the width the display rules give it, as a
+// stands, sends the cell to the general path and gives the width the display rules give it, as a
 // service value (control characters shown as U+FFFD) and as a text of our own (written as given).
 TEST_F(TableTest, CellsOfEveryLengthAreMeasuredAsTheDisplayRulesSay) {
   const std::pair<std::string, std::string> specials[] = {

@@ -146,7 +146,7 @@ class Destination {
     return d;
   }
   // The same for a value that a reply was read into before (a page of a listing, page after
-  // page): it ends as a fresh value (T{}) given to Into would, and keeps its room where it can
+  // page): it ends as a fresh value (T{}) given to Into would, and keeps its capacity where it can
   // (base::DecodeFirstJsonReplacing). With `keep`, only the members it names are stored; the
   // others are still read by their rules (base::JsonSelection). `keep` outlives the exchange.
   template <base::JsonEncodable T>
