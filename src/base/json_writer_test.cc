@@ -324,7 +324,7 @@ TEST_F(ParallelListWriting, TheFirstFailureInTheTextIsTheOneKept) {
 // Items written apart, a part at a time, into a writer made inside the list and kept in blocks,
 // then joined into the document in the list's place: the document one writer writes, whether
 // the pieces and blocks joined are copied or change hands.
-TEST_F(ListPieces, ItemsWrittenAheadJoinIntoTheirPlace) {
+TEST_F(ParallelListWriting, ItemsWrittenAheadJoinIntoTheirPlace) {
   for (const JsonStyle& style : kStyles) {
     for (int parts : {0, 1, 3}) {
       for (std::size_t width : {1, 4}) {
