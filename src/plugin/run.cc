@@ -12,7 +12,7 @@
 #include "config/endpoint.h"
 #include "i18n/i18n.h"
 #include "i18n/startup.h"
-#include "objectstorage/startup.h"
+#include "objectstorage/startup/startup.h"
 #include "orbitra/client.h"
 #include "platform/env.h"
 #include "plugin/plugin.h"
