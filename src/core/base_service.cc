@@ -327,8 +327,9 @@ BaseService::Outcome BaseService::ReadFailureReply(HTTPResponse& http,
   auto body = ReadAll(*http.Body);
   http.Body.reset();
   if (!body.ok()) {
-    return {response, base::Error::New("An error occurred while reading the response body: " +
-                                       body.error().Message())};
+    return {std::move(response),
+            base::Error::New("An error occurred while reading the response body: " +
+                             body.error().Message())};
   }
   std::string message(base::StatusText(http.StatusCode));
   if (!body->empty()) {
@@ -341,7 +342,7 @@ BaseService::Outcome BaseService::ReadFailureReply(HTTPResponse& http,
       response->RawResult = std::move(*body);
     }
   }
-  return {response, base::Error::New(std::move(message))};
+  return {std::move(response), base::Error::New(std::move(message))};
 }
 
 base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
