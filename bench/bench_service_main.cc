@@ -61,7 +61,7 @@ Json Workspace(long i) {
                                         "FAILED", "CONNECTING", "INPROGRESS"};
   static const char* const kPeople[] = {"ana.lopez@example.test", "kenji@example.test",
                                         "m.okafor@example.test", "zoë.müller@example.test"};
-  // Long descriptions are written in pieces, not a comma short.
+  // Long descriptions are written in several string literals, not a comma short.
   // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   static const char* const kDescriptions[] = {
       "",

@@ -1,12 +1,8 @@
-# orbitra_library(NAME [DIRS dir...] [FILES file...] [EXCLUDE dir...] [EXCLUDE_NAMES file...]
-#                 [EXCLUDE_FILES file...] DEPS target...)
+# orbitra_library(NAME [DIRS dir...] [EXCLUDE dir...] DEPS target...)
 #
 # Builds a static library from every non-test .cc file below the given folders and, when tests are
-# on, a test program NAME_tests from every *_test.cc file below them. FILES adds single sources
-# (paths from the source root) of a folder that the library shares with another one, each with its
-# test x_test.cc beside it when there is one. Files below an EXCLUDE folder, files with one of the
-# EXCLUDE_NAMES, and the EXCLUDE_FILES with their tests belong to another library and are skipped.
-# Headers are included from src/.
+# on, a test program NAME_tests from every *_test.cc file below them. Files below an EXCLUDE folder
+# (a nested library's) belong to another library and are skipped. Headers are included from src/.
 #
 # Every library compiles against one precompiled header, built once by `orbitra_pch`, and every
 # test program against one with GoogleTest added, built once by `orbitra_test_pch`. All targets
@@ -34,32 +30,14 @@ function(orbitra_pch_targets)
 endfunction()
 
 function(orbitra_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;EXCLUDE_NAMES;EXCLUDE_FILES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources "")
   set(tests "")
-  set(excluded_files "")
-  foreach(f ${ARG_EXCLUDE_FILES})
-    string(REGEX REPLACE "\\.cc$" "_test.cc" test ${f})
-    list(APPEND excluded_files ${CMAKE_SOURCE_DIR}/${f} ${CMAKE_SOURCE_DIR}/${test})
-  endforeach()
-  foreach(f ${ARG_FILES})
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/${f})
-    string(REGEX REPLACE "\\.cc$" "_test.cc" test ${f})
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${test})
-      list(APPEND tests ${CMAKE_SOURCE_DIR}/${test})
-    endif()
-  endforeach()
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cc)
     foreach(excluded ${ARG_EXCLUDE})
       list(FILTER found EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
     endforeach()
-    foreach(excluded ${ARG_EXCLUDE_NAMES})
-      list(FILTER found EXCLUDE REGEX "/${excluded}$")
-    endforeach()
-    if(excluded_files)
-      list(REMOVE_ITEM found ${excluded_files})
-    endif()
     foreach(f ${found})
       if(f MATCHES "_test\\.cc$")
         list(APPEND tests ${f})

@@ -1,12 +1,17 @@
-# cmake -DNM=nm -P startup_only.cmake archive
+# cmake -DNM=nm -P startup_only.cmake archive...
 #
-# Fails unless the archive is start-up steps over constant data: every function it defines is a
-# step (`StartUp`) or the helper that names a table, and every symbol it refers to is defined in
-# it, apart from the sanitizers' and the C++ runtime's own. Linking it then pulls in no other code.
-set(archive "${CMAKE_ARGV4}")
-execute_process(COMMAND ${NM} -C ${archive} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+# Fails unless the archives are start-up steps over constant data: every function they define is a
+# step (`StartUp`) or the helper that names a table, and every symbol they refer to is defined in
+# one of them, apart from the sanitizers' and the C++ runtime's own. Linking them then pulls in no
+# other code.
+set(archives "")
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 4 ${last})
+  list(APPEND archives "${CMAKE_ARGV${i}}")
+endforeach()
+execute_process(COMMAND ${NM} -C ${archives} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${archive}")
+  message(FATAL_ERROR "${NM} failed on ${archives}")
 endif()
 string(REPLACE "\n" ";" lines "${symbols}")
 set(defined "")
@@ -34,5 +39,5 @@ endforeach()
 if(faults)
   list(REMOVE_DUPLICATES faults)
   list(JOIN faults "\n" text)
-  message(FATAL_ERROR "${archive} is not start-up steps over constant data:\n${text}")
+  message(FATAL_ERROR "${archives} are not start-up steps over constant data:\n${text}")
 endif()

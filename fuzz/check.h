@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "base/list_pieces.h"
 #include "base/parallel.h"
 #include "base/record.h"
+#include "base/record_parallel.h"
 #include "runtime/common/rest/rest.h"
 
 namespace fuzz {
@@ -58,24 +58,26 @@ inline size_t NestingDepth(const base::Json& value) {
 // values are checked in the compact form only, which keeps every input within the time limit.
 inline constexpr size_t kIndentedDepthLimit = 500;
 
-// Long lists are read in pieces at once. Read so (every list of two items or more shared out
-// over two threads), `bytes` gives the same record and the same failure as read in one go.
+// Long lists are read in parallel. Read so (every list of two items or more shared out over two
+// threads), `bytes` gives the same record and the same failure as read on one thread.
 template <class T>
-void CheckReadInPieces(std::string_view bytes, const T& in_one_go, const base::Error& err) {
-  base::detail::SetListPiecesFromForTest(1);
+void CheckReadInParallel(std::string_view bytes, const T& on_one_thread, const base::Error& err) {
+  base::detail::SetParallelReadBytesForTest(1);
   base::SetParallelWidthForTest(2);
-  T in_pieces{};
-  const base::Error pieces_err = base::DecodeJson(bytes, in_pieces);
-  base::detail::SetListPiecesFromForTest(0);
+  T in_parallel{};
+  const base::Error parallel_err = base::DecodeJson(bytes, in_parallel);
+  base::detail::SetParallelReadBytesForTest(0);
   base::SetParallelWidthForTest(0);
-  Check(pieces_err.Message() == err.Message(), "a list read in pieces fails as read in one go");
-  base::Result<std::string> a = base::EncodeJson(in_one_go);
-  base::Result<std::string> b = base::EncodeJson(in_pieces);
-  Check(a.ok() == b.ok() && (!a.ok() || *a == *b), "a list read in pieces gives the same record");
+  Check(parallel_err.Message() == err.Message(),
+        "a list read in parallel fails as read on one thread");
+  base::Result<std::string> a = base::EncodeJson(on_one_thread);
+  base::Result<std::string> b = base::EncodeJson(in_parallel);
+  Check(a.ok() == b.ok() && (!a.ok() || *a == *b), "a list read in parallel gives the same record");
 }
 
-// Read over a value read before (DecodeJsonReplacing, and a reply body taken so), `bytes` gives
-// the same record and the same failure as read into a fresh T. The values read over: one that
+// Decoded in place into a value read before (DecodeJsonReplacing, and a reply body taken so),
+// `bytes` gives the same record and the same failure as read into a fresh T. The values decoded
+// into: one that
 // this very input filled (the same shape), and what the input before it left (another shape; an
 // input that fails here alone may need the one run before it to fail again).
 template <class T>
@@ -85,17 +87,17 @@ void CheckReplacingRead(std::string_view bytes, const T& fresh, const base::Erro
   const base::Result<std::string> want = base::EncodeJson(fresh);
   for (T* value : {&same, &previous}) {
     const base::Error e = base::DecodeJsonReplacing(bytes, *value);
-    Check(e.Message() == err.Message(), "a value read over fails as a fresh one");
+    Check(e.Message() == err.Message(), "a value decoded in place fails as a fresh one");
     const base::Result<std::string> got = base::EncodeJson(*value);
     Check(want.ok() == got.ok() && (!want.ok() || *want == *got),
-          "a value read over ends as a fresh one");
+          "a value decoded in place ends as a fresh one");
   }
   if (err) return;
   Check(!runtime::common::rest::Destination::Replacing(&previous).Take(std::string(bytes), true),
         "a record that decodes is taken from a reply body into a value read before");
   const base::Result<std::string> replied = base::EncodeJson(previous);
   Check(replied.ok() == want.ok() && (!want.ok() || *replied == *want),
-        "a reply body read over a value gives the same record as decoding");
+        "a reply body decoded in place gives the same record as decoding");
 }
 
 // Read with a selection (`keep`: the members it drops are only checked), `bytes` fails exactly as
@@ -109,7 +111,7 @@ void CheckReadWithSelection(std::string_view bytes, const base::JsonSelection& k
         "a value read with a selection fails as read whole");
   static T previous{};
   Check(base::DecodeJsonReplacing(bytes, previous, keep).Message() == err,
-        "a value read over with a selection fails as read whole");
+        "a value decoded in place with a selection fails as read whole");
 }
 
 // Decodes `bytes` into a fresh T. A failure is an error value with a message; a record that
@@ -117,14 +119,14 @@ void CheckReadWithSelection(std::string_view bytes, const base::JsonSelection& k
 // the second record is written as the same JSON. The indented form holds the same JSON, and the
 // service client's reading of a reply body gives the same record.
 //
-// Records are read straight from the tokens; reading the parsed free value instead (the road of
-// configuration values and raw properties), reading long lists in pieces, or reading over a value
-// read before, must give the same record or the same failure.
+// Records are read straight from the tokens; reading the parsed free value instead (the path of
+// configuration values and raw properties), reading long lists in parallel, or decoding in place
+// into a value read before, must give the same record or the same failure.
 template <class T>
 void CheckRecordRoundTrip(std::string_view bytes) {
   T first{};
   base::Error err = base::DecodeJson(bytes, first);
-  CheckReadInPieces(bytes, first, err);
+  CheckReadInParallel(bytes, first, err);
   CheckReplacingRead(bytes, first, err);
   base::Result<base::Json> tree = base::ParseJson(bytes);
   Check(tree.ok() || err.Message() == tree.error().Message(),

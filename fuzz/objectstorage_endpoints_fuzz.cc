@@ -1,8 +1,8 @@
 // A partition of the endpoint model in its JSON document form, as the endpoint table's reader
 // takes it. A document either reads or fails with a message; one that reads is written and read
-// back to the same JSON, read in pieces or over a value read before alike. Every service of a
-// partition that reads resolves in each of its listed regions and endpoint keys and in a region
-// it does not list, with and without the options: to a URL of its scheme and host in the
+// back to the same JSON, read in parts or decoded in place over an earlier value alike. Every
+// service of a partition that reads resolves in each of its listed regions and endpoint keys and in
+// a region it does not list, with and without the options: to a URL of its scheme and host in the
 // partition, or to an error; a service the partition does not list resolves only when asked to.
 #include <cstddef>
 #include <cstdint>

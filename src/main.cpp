@@ -2,18 +2,21 @@
 #include <new>
 
 #include "base/process_tuning.h"
+#include "platform/env.h"
 #include "plugin/plugin.h"
 #include "runtime/plugin/plugin_shim.h"
 
 int main(int argc, char** argv) {
   base::TuneProcess();
+  // The one read of the process environment: every setting of the run comes from this snapshot.
+  const platform::EnvSnapshot& env = platform::ProcessEnv();
   try {
-    plugin::StartUp();
+    plugin::StartUp(env);
   } catch (const std::bad_alloc&) {
     runtime::plugin::StopOutOfMemory();
   }
   plugin::Plugin plugin;
-  runtime::plugin::Start(plugin, argc, argv);
+  runtime::plugin::Start(plugin, env, argc, argv);
   // A command that returns ends as a failing one does (base::Exit), unless the build is untuned or
   // leak-checked.
   return base::EndMain(plugin.ExitCode());

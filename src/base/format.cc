@@ -618,7 +618,7 @@ class Filler {
   bool Directive() {
     p_.f = Flags{};
     ReadFlags();
-    // Each index read overrides the verdict of the one before.
+    // Each index that is read replaces the verdict of the one before.
     bool good_index = ReadArgIndex();
     ReadWidth(good_index);
     ReadPrecision(good_index);

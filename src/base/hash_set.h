@@ -12,7 +12,7 @@ namespace base {
 // kept: 0, which marks a free slot inside, is kept as its own flag.
 class HashSet {
  public:
-  // Room for `count` keys without growing.
+  // Reserves capacity for `count` keys without growing.
   void Reserve(std::size_t count);
   // True when `key` was not in the set (it is now).
   bool Insert(std::uint64_t key);

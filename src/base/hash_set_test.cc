@@ -10,8 +10,8 @@
 namespace base {
 namespace {
 
-// The set answers as a standard set does, through growth from nothing or from room made ahead,
-// for 0, for keys that all want the same slot, and for keys met again after growing.
+// The set answers as a standard set does, through growth from nothing or from capacity reserved
+// ahead, for 0, for keys that all want the same slot, and for keys met again after growing.
 TEST(HashSet, InsertAnswersAsAStandardSetDoes) {
   std::mt19937_64 random(7);
   std::vector<std::uint64_t> keys = {0, 1, 0, ~std::uint64_t{0}, 1};
@@ -20,10 +20,10 @@ TEST(HashSet, InsertAnswersAsAStandardSetDoes) {
   for (int i = 0; i < 3000; ++i) keys.push_back(random());
   keys.insert(keys.end(), keys.begin(), keys.end());  // all met again
 
-  for (const std::size_t room : {std::size_t{0}, std::size_t{5}, std::size_t{100000}}) {
-    SCOPED_TRACE(room);
+  for (const std::size_t reserved : {std::size_t{0}, std::size_t{5}, std::size_t{100000}}) {
+    SCOPED_TRACE(reserved);
     HashSet set;
-    if (room != 0) set.Reserve(room);
+    if (reserved != 0) set.Reserve(reserved);
     std::unordered_set<std::uint64_t> expected;
     for (const std::uint64_t key : keys) {
       ASSERT_EQ(set.Insert(key), expected.insert(key).second) << key;

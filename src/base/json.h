@@ -60,7 +60,7 @@ Result<Json> ParseJson(std::string_view text);
 Result<Json> ParseFirstJson(std::string_view text, std::size_t* consumed = nullptr);
 
 // A JSON text of `bytes` is on its way (a reply still arriving): when it is long enough to hold
-// lists read in pieces at once (base/record.h), the threads for them start now, beside the caller.
+// lists read in parallel (base/record.h), the threads for them start now, beside the caller.
 void ExpectJsonText(std::size_t bytes) noexcept;
 
 // Raw numbers: a number literal that fits neither 64-bit integers nor doubles is kept as its
@@ -163,13 +163,13 @@ class JsonWriter {
   // The number of bytes written so far, the blocks set aside included.
   std::size_t written() const { return set_aside_ + size_; }
 
-  // Long lists are written in pieces at once (base/parallel.h) and joined in order.
+  // Long lists are written in parallel chunks (base/parallel.h), joined in order.
   // A writer for items of the list open here (the innermost level), in this writer's style and
   // at its depth: what it writes for them is what this writer would write in their place after
   // the items written so far, or with `after_others`, after other pieces' items (there being
-  // some), separators included. With `room`, room for about that many bytes of text is made at
-  // once, so that a piece whose length is foreseen is not copied as it grows.
-  JsonWriter Piece(bool after_others = false, std::size_t room = 0) const;
+  // some), separators included. With `capacity`, capacity for about that many bytes of text is
+  // reserved up front, so that a piece whose length is foreseen is not copied as it grows.
+  JsonWriter Piece(bool after_others = false, std::size_t capacity = 0) const;
   // Puts the items written by `piece` (made by Piece() at this place) after those written here;
   // its first error counts after this writer's. A large piece's text changes hands as blocks
   // when this writer keeps its text in blocks, else it is copied.
@@ -188,8 +188,8 @@ class JsonWriter {
     Bytes bytes;
     std::size_t size;
   };
-  // Room for `n` more bytes after the text; where they go.
-  char* Room(std::size_t n) {
+  // Reserves capacity for `n` more bytes after the text; returns where they go.
+  char* Reserve(std::size_t n) {
     if (capacity_ - size_ < n) Grow(n);
     return out_.get() + size_;
   }
@@ -197,7 +197,7 @@ class JsonWriter {
   void Commit(const char* end) { size_ = static_cast<std::size_t>(end - out_.get()); }
   void Put(std::string_view text);
   // Where the next value or key goes: after the comma and line break that separate it from the
-  // one before; with room for `n` more bytes.
+  // one before; with capacity reserved for `n` more bytes.
   char* Next(std::size_t n);
   char* BeforeValue(std::size_t n);
   void SetAside();
@@ -205,8 +205,8 @@ class JsonWriter {
   // `capacity` bytes) when they are large and this writer keeps blocks, else copied.
   void Adopt(Bytes bytes, std::size_t size, std::size_t capacity);
   void Push(bool object);
-  // Copies the line start at the present level to `o` (which has room for it and for
-  // kLinePadding bytes more), and returns where it ends.
+  // Copies the line start at the present level to `o` (which has capacity for it and
+  // for kLinePadding bytes more), and returns where it ends.
   char* PutLineStart(char* o) const;
   JsonWriter& Close(char bracket);
   void Quote(std::string_view text);

@@ -93,13 +93,13 @@ template <bool html = false>
   return static_cast<std::size_t>(p - text.data());
 }
 
-// The reader's quick look for the end of a plain run: the stop byte (kPlainStops) at or after
-// `p`, found in whole blocks of sixteen bytes; null when fewer than sixteen bytes remain before one
-// is found, and the caller then reads the text the careful way. `checking`: for a reader that only
+// The reader's SIMD scan for the end of a plain run: the stop byte (kPlainStops) at or after `p`,
+// found in whole blocks of sixteen bytes; null when fewer than sixteen bytes remain before one is
+// found, and the caller then reads the text by its scalar path. `checking`: for a reader that only
 // checks a text (JsonReader::SkipString), bytes from 0x80 up stop nothing, as no byte sequence in
 // a text is a syntax error.
 template <bool checking = false>
-[[gnu::always_inline]] inline const char* QuickRunEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* SimdPlainRunEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');

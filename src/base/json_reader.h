@@ -103,14 +103,14 @@ class JsonReader {
 
   // Scalars; each consumes the value Peek() announced.
   bool ReadString(std::string& out) {  // replaces `out`
-    // The text is found once and copied once, straight from the input into the room `out`
+    // The text is found once and copied once, straight from the input into the capacity `out`
     // already has, unless it holds escapes or other than ASCII.
     if (failed_) return false;
     const char* begin = text_.data() + pos_ + 1;
-    const char* stop = detail::QuickRunEnd(begin, text_.data() + text_.size());
+    const char* stop = detail::SimdPlainRunEnd(begin, text_.data() + text_.size());
     if (stop != nullptr && *stop == '"') {
       // The input never overlaps `out`: emptied and appended to, it takes the text into the
-      // room it has without assign's test for overlap.
+      // capacity it has without assign's test for overlap.
       const auto n = static_cast<std::size_t>(stop - begin);
       out.clear();
       out.append(begin, n);
@@ -124,7 +124,7 @@ class JsonReader {
   [[gnu::always_inline]] bool SkipString() {
     if (failed_) return false;
     const char* begin = text_.data() + pos_ + 1;
-    const char* stop = detail::QuickRunEnd<true>(begin, text_.data() + text_.size());
+    const char* stop = detail::SimdPlainRunEnd<true>(begin, text_.data() + text_.size());
     if (stop != nullptr && *stop == '"') {
       pos_ = static_cast<std::size_t>(stop + 1 - text_.data());
       return true;
@@ -136,7 +136,7 @@ class JsonReader {
   bool ReadString(std::string_view& out, std::string& scratch) {
     if (failed_) return false;
     const char* begin = text_.data() + pos_ + 1;
-    const char* stop = detail::QuickRunEnd(begin, text_.data() + text_.size());
+    const char* stop = detail::SimdPlainRunEnd(begin, text_.data() + text_.size());
     if (stop != nullptr && *stop == '"') {
       out = std::string_view(begin, static_cast<std::size_t>(stop - begin));
       pos_ = static_cast<std::size_t>(stop + 1 - text_.data());
@@ -167,7 +167,7 @@ class JsonReader {
         ++p;
       }
       if (p != end && *p == '"') {
-        const char* stop = detail::QuickRunEnd(p + 1, end);
+        const char* stop = detail::SimdPlainRunEnd(p + 1, end);
         if (stop != nullptr && *stop == '"' && stop + 1 < end && stop[1] == ':') {
           key = std::string_view(p + 1, static_cast<std::size_t>(stop - p - 1));
           pos_ = static_cast<std::size_t>(stop + 2 - text_.data());
@@ -227,7 +227,7 @@ class JsonReader {
   }
 
   // A reader of the same text standing at `pos`, inside the same open containers as this one
-  // (a long list is read in pieces, each by a reader of its own; offsets stay those of the text).
+  // (a long list is read in parallel, a chunk by each reader; offsets stay those of the text).
   JsonReader Fork(std::size_t pos) const {
     JsonReader r(text_);
     r.pos_ = pos;
@@ -249,7 +249,7 @@ class JsonReader {
   unsigned char Byte() const { return static_cast<unsigned char>(text_[pos_]); }
   enum class Syntax : std::uint8_t;
   JsonToken PeekSlowly();
-  // Where the quick look at a text stopped: the plain run is known to reach that far.
+  // Where the SIMD scan of a text stopped: the plain run is known to reach that far.
   std::size_t RunSoFar(const char* begin, const char* stop) const {
     return static_cast<std::size_t>((stop != nullptr ? stop : begin) - text_.data());
   }

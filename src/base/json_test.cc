@@ -270,7 +270,7 @@ TEST(JsonParse, NumbersBeyondTheDoubleRange) {
 TEST(JsonParse, LaterDuplicateKeyWinsAndMovesToItsPosition) {
   Json v = *ParseJson(R"({"a":1,"b":2,"a":3})");
   EXPECT_EQ(v.dump(), R"({"b":2,"a":3})");
-  // Large objects take the indexed road.
+  // Large objects take the indexed path.
   std::string text = "{";
   for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
   text += "\"k3\":\"last\"}";

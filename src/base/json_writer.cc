@@ -28,9 +28,9 @@
 namespace base {
 namespace {
 
-// Room a quoted text asks for beyond its own bytes: the quotes, and slack for the scan, which
+// Capacity a quoted text asks for beyond its own bytes: the quotes, and slack for the scan, which
 // stores sixteen bytes at a time.
-constexpr std::size_t kQuoteRoom = 32;
+constexpr std::size_t kQuoteSlack = 32;
 // Texts up to this long are copied whole before they are tested for bytes to escape (a longer one
 // is quoted as it is looked at, so that a byte to escape near its start costs no second pass).
 constexpr std::size_t kPlainCopyBytes = 512;
@@ -62,15 +62,16 @@ unsigned CopyPieces(char* o, const char* p, int size) {
 }
 #endif
 
-// Writes `text` in quotes at `o`, which has room for text.size() + kQuoteRoom bytes, and returns
-// the end. `grow(at, n)` makes room for `n` bytes after `at` and returns where `at` is now.
+// Writes `text` in quotes at `o`, which has capacity for text.size() + kQuoteSlack bytes, and
+// returns the end. `grow(at, n)` reserves capacity for `n` bytes after `at` and returns where `at`
+// is now.
 //
-// The wide road copies sixteen bytes at a time while it looks for the bytes that end a plain run,
+// The SSE2 path copies sixteen bytes at a time while it looks for the bytes that end a plain run,
 // and ends the text with one block that overlaps bytes already copied as they are, or with
-// overlapping pieces of a short rest; the byte road (the wide road's last three bytes, and the
-// whole road where there is no SSE2) goes one byte at a time. A multi-byte character that is
+// overlapping pieces of a short rest; the scalar fallback (the SSE2 path's last three bytes, and
+// the whole text where there is no SSE2) goes one byte at a time. A multi-byte character that is
 // valid UTF-8, neither U+2028 nor U+2029, is copied as it is.
-template <bool html, bool wide, class Grow>
+template <bool html, bool simd, class Grow>
 char* WriteQuoted(char* o, std::string_view text, Grow grow) {
   const bool* stop = html ? detail::kHtmlStops.stop : detail::kPlainStops.stop;
   const char* p = text.data();
@@ -79,7 +80,7 @@ char* WriteQuoted(char* o, std::string_view text, Grow grow) {
   *o++ = '"';
   while (true) {
 #if defined(__SSE2__)
-    if constexpr (wide) {
+    if constexpr (simd) {
       auto load = [](const char* at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       };
@@ -135,8 +136,8 @@ char* WriteQuoted(char* o, std::string_view text, Grow grow) {
         cp = kReplacementCharacter;
       }
     }
-    // Room for the escape (at most six bytes) and for what is left of the text as it is.
-    o = grow(o, static_cast<std::size_t>(end - p) + kQuoteRoom);
+    // Capacity for the escape (at most six bytes) and for what is left of the text as it is.
+    o = grow(o, static_cast<std::size_t>(end - p) + kQuoteSlack);
     *o++ = '\\';
     switch (cp) {
       case '"':
@@ -163,16 +164,16 @@ char* WriteQuoted(char* o, std::string_view text, Grow grow) {
   return o;
 }
 
-template <bool wide, class Grow>
+template <bool simd, class Grow>
 char* WriteQuoted(char* o, std::string_view text, bool escape_html, Grow grow) {
-  return escape_html ? WriteQuoted<true, wide>(o, text, grow)
-                     : WriteQuoted<false, wide>(o, text, grow);
+  return escape_html ? WriteQuoted<true, simd>(o, text, grow)
+                     : WriteQuoted<false, simd>(o, text, grow);
 }
 
-template <bool wide>
+template <bool simd>
 std::string Quoted(std::string_view text, bool escape_html) {
-  std::string out(text.size() + kQuoteRoom, '\0');
-  char* end = WriteQuoted<wide>(out.data(), text, escape_html, [&out](char* at, std::size_t n) {
+  std::string out(text.size() + kQuoteSlack, '\0');
+  char* end = WriteQuoted<simd>(out.data(), text, escape_html, [&out](char* at, std::size_t n) {
     const std::size_t used = static_cast<std::size_t>(at - out.data());
     if (out.size() - used < n) out.resize(std::max(out.size() * 2, used + n));
     return out.data() + used;
@@ -220,7 +221,7 @@ std::string QuoteJsonByteByByte(std::string_view text, bool escape_html) {
   return Quoted<false>(text, escape_html);
 }
 
-void SetListPiecesForTest(std::size_t probe, std::size_t parallel, std::size_t piece) {
+void SetParallelListSizesForTest(std::size_t probe, std::size_t parallel, std::size_t piece) {
   list_probe_bytes.store(probe, std::memory_order_relaxed);
   parallel_list_bytes.store(parallel, std::memory_order_relaxed);
   list_piece_bytes.store(piece, std::memory_order_relaxed);
@@ -245,12 +246,12 @@ void WriteRestOfList(JsonWriter& out, std::size_t next, std::size_t count, std::
   const std::size_t by_size = static_cast<std::size_t>(projected / piece_bytes);
   const std::size_t pieces = std::min({rest, 2 * width, std::max<std::size_t>(2, by_size)});
   std::vector<JsonWriter> written_pieces(pieces);
-  // Each piece has room made at once for its share of the guess and an eighth more; room it does
-  // not use goes back when it is joined.
+  // Each piece reserves capacity up front for its share of the guess and an eighth more;
+  // capacity it does not use goes back when it is joined.
   const auto share = static_cast<std::size_t>(projected / static_cast<double>(pieces));
-  const std::size_t room = share + share / 8;
+  const std::size_t capacity = share + share / 8;
   ParallelFor(pieces, [&](std::size_t k) {
-    JsonWriter piece = out.Piece(k > 0, room);
+    JsonWriter piece = out.Piece(k > 0, capacity);
     write(piece, next + rest * k / pieces, next + rest * (k + 1) / pieces);
     written_pieces[k] = std::move(piece);
   });
@@ -307,7 +308,7 @@ void JsonWriter::Grow(std::size_t n) {
 }
 
 void JsonWriter::Put(std::string_view text) {
-  char* o = Room(text.size());
+  char* o = Reserve(text.size());
   CopyBytes(o, text.data(), text.size());
   size_ += text.size();
 }
@@ -320,9 +321,9 @@ void JsonWriter::SetAside() {
   Grow(chunk_ + chunk_ / 8);
 }
 
-JsonWriter JsonWriter::Piece(bool after_others, std::size_t room) const {
+JsonWriter JsonWriter::Piece(bool after_others, std::size_t capacity) const {
   JsonWriter piece(style_);
-  if (room > 0) piece.Grow(room);
+  if (capacity > 0) piece.Grow(capacity);
   piece.line_start_ = line_start_;
   piece.line_ = line_;
   const bool first = !after_others && (stack_.empty() || stack_.back().count == 0);
@@ -347,7 +348,7 @@ void JsonWriter::Adopt(Bytes bytes, std::size_t size, std::size_t capacity) {
   constexpr std::size_t kSmallest = std::size_t{16} << 10;
   if (size == 0) return;
   if (chunk_ == 0 || size < kSmallest) {
-    CopyBytes(Room(size), bytes.get(), size);
+    CopyBytes(Reserve(size), bytes.get(), size);
     size_ += size;
     return;
   }
@@ -357,7 +358,7 @@ void JsonWriter::Adopt(Bytes bytes, std::size_t size, std::size_t capacity) {
     size_ = 0;
     capacity_ = 0;
   }
-  // The room the piece did not use goes back (shrinking leaves the bytes where they are).
+  // The capacity the piece did not use goes back (shrinking leaves the bytes where they are).
   if (capacity - size >= 4096) {
     if (char* shrunk = static_cast<char*>(std::realloc(bytes.get(), size))) {
       bytes.release();
@@ -370,14 +371,14 @@ void JsonWriter::Adopt(Bytes bytes, std::size_t size, std::size_t capacity) {
 
 void JsonWriter::Quote(std::string_view text) {
 #if defined(__SSE2__)
-  constexpr bool kWide = true;
+  constexpr bool kSimd = true;
 #else
-  constexpr bool kWide = false;
+  constexpr bool kSimd = false;
 #endif
-  char* end = WriteQuoted<kWide>(Room(text.size() + kQuoteRoom), text, style_.escape_html,
+  char* end = WriteQuoted<kSimd>(Reserve(text.size() + kQuoteSlack), text, style_.escape_html,
                                  [this](char* at, std::size_t n) {
                                    Commit(at);
-                                   return Room(n);
+                                   return Reserve(n);
                                  });
   Commit(end);
 }
@@ -385,9 +386,9 @@ void JsonWriter::Quote(std::string_view text) {
 // Inline: every member, item and key of a document passes here.
 [[gnu::always_inline]] inline char* JsonWriter::Next(std::size_t n) {
   if (chunk_ != 0 && size_ >= chunk_) SetAside();
-  if (stack_.empty()) return Room(n);
+  if (stack_.empty()) return Reserve(n);
   Level& top = stack_.back();
-  char* o = Room(n + line_ + 1 + kLinePadding);
+  char* o = Reserve(n + line_ + 1 + kLinePadding);
   *o = ',';
   o += top.count++ > 0 ? 1 : 0;
   return PutLineStart(o);
@@ -396,7 +397,7 @@ void JsonWriter::Quote(std::string_view text) {
 char* JsonWriter::BeforeValue(std::size_t n) {
   if (after_key_) {
     after_key_ = false;
-    return Room(n);
+    return Reserve(n);
   }
   return Next(n);
 }
@@ -435,7 +436,7 @@ JsonWriter& JsonWriter::Close(char bracket) {
   after_key_ = false;
   const bool indented = !style_.indent.empty();
   if (indented) line_ -= style_.indent.size();
-  char* o = Room(line_ + 1 + kLinePadding);
+  char* o = Reserve(line_ + 1 + kLinePadding);
   if (count > 0 && indented) o = PutLineStart(o);
   *o++ = bracket;
   Commit(o);
@@ -447,9 +448,9 @@ JsonWriter& JsonWriter::EndObject() { return Close('}'); }
 JsonWriter& JsonWriter::EndArray() { return Close(']'); }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
-  Commit(Next(key.size() + kQuoteRoom));
+  Commit(Next(key.size() + kQuoteSlack));
   Quote(key);
-  char* o = Room(2);
+  char* o = Reserve(2);
   *o++ = ':';
   if (!style_.indent.empty()) *o++ = ' ';
   Commit(o);
@@ -471,7 +472,7 @@ JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
 }
 
 JsonWriter& JsonWriter::String(std::string_view text) {
-  char* o = BeforeValue(text.size() + kQuoteRoom);
+  char* o = BeforeValue(text.size() + kQuoteSlack);
   // Short texts with nothing to escape, the most common kind, are written in one go.
   const std::size_t size = text.size();
   if (size == 0) {

@@ -1,5 +1,5 @@
 #pragma once
-// Long lists written in pieces at once. A list's first items are written as they come; when they
+// Long lists written in parallel. A list's first items are written as they come; when they
 // show the list to be long (the rest would come to many kilobytes) and the processor has more
 // than one core, the rest is cut into pieces of consecutive items, each written into a writer of
 // its own at the list's depth (JsonWriter::Piece) on the pool's threads (base/parallel.h), and the
@@ -14,11 +14,11 @@ namespace base {
 namespace detail {
 
 // How many bytes a list's first items are written into before the list is looked at; from how
-// many bytes on its rest (guessed from the first items) is written in pieces, and how large a
+// many bytes on its rest (guessed from the first items) is written in parallel, and how large a
 // piece is at least. Below that, writing the rest here costs less than handing it out: waking the
 // pool's threads, and their reading of records just read on this thread and still in its cache.
 // A page of a listing (about 360 KiB of text) is written faster here, page after page, than in
-// pieces.
+// parallel.
 inline constexpr std::size_t kListProbeBytes = std::size_t{16} << 10;
 inline constexpr std::size_t kParallelListBytes = std::size_t{512} << 10;
 inline constexpr std::size_t kListPieceBytes = std::size_t{32} << 10;
@@ -30,7 +30,7 @@ inline std::atomic<std::size_t> list_probe_bytes{kListProbeBytes};
 void WriteRestOfList(JsonWriter& out, std::size_t next, std::size_t count, std::size_t written,
                      const std::function<void(JsonWriter&, std::size_t, std::size_t)>& write);
 
-// The road every list's items take: `write_item(writer, i)` writes item i.
+// The path every list's items take: `write_item(writer, i)` writes item i.
 template <class Items, class WriteItem>
 void WriteListItems(JsonWriter& out, const Items& items, WriteItem write_item) {
   const std::size_t count = items.size();

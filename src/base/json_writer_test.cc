@@ -54,8 +54,8 @@ std::string QuotedByteByByte(std::string_view text, bool html) {
 }
 
 // Every byte value at every place of texts up to two and a half blocks of sixteen long, amid
-// plain bytes and with a second stop after it: the wide road quotes as the byte road does.
-TEST(JsonEscape, TheWideRoadQuotesAsTheByteRoad) {
+// plain bytes and with a second stop after it: the SSE2 path quotes as the scalar fallback does.
+TEST(JsonEscape, SimdQuotingMatchesTheScalarFallback) {
   for (std::size_t size = 1; size <= 40; ++size) {
     for (std::size_t at = 0; at < size; ++at) {
       for (int byte = 0; byte < 256; ++byte) {
@@ -67,7 +67,7 @@ TEST(JsonEscape, TheWideRoadQuotesAsTheByteRoad) {
               << "size " << size << ", byte " << byte << " at " << at << ", html " << html;
         }
         if (size <= 34) {
-          // The writer's own road for short texts.
+          // The writer's own path for short texts.
           JsonWriter compact;
           compact.String(text);
           ASSERT_EQ(compact.text(), detail::QuoteJsonByteByByte(text, true)) << size << " " << at;
@@ -84,8 +84,8 @@ TEST(JsonEscape, TheWideRoadQuotesAsTheByteRoad) {
 
 // Texts of a few lines, about the lengths the writer copies whole before it tests them, with a
 // byte to escape (or a character of several bytes) anywhere in them or none: the writer writes
-// them as the byte road quotes them.
-TEST(JsonEscape, TheWriterWritesLongerTextsAsTheByteRoad) {
+// them as the scalar fallback quotes them.
+TEST(JsonEscape, TheWriterQuotesLongerTextsAsTheScalarFallback) {
   const int bytes[] = {'a', 0x00, 0x1f, '"', '\\', '<', '>', '&', 0x7f, 0x80, 0xc3, 0xe2, 0xff};
   for (std::size_t size : {33, 47, 48, 49, 64, 100, 127, 200, 511, 512, 513, 600}) {
     for (std::size_t at = 0; at < size; at += (size <= 100 || at + 9 >= size) ? 1 : 7) {
@@ -131,7 +131,7 @@ TEST(JsonEscape, QuotingAgreesWithTheRulesByteByByte) {
     const std::string text = "0123456789abcdef" + std::string(1, static_cast<char>(byte)) + "z";
     EXPECT_EQ(QuoteJson(text, true), QuotedByteByByte(text, true)) << byte;
   }
-  // A long text with many escapes grows its room as it goes.
+  // A long text with many escapes grows its buffer as it goes.
   std::string many;
   for (int i = 0; i < 2000; ++i) many += "\x01\xe2\x80\xa8<";
   EXPECT_EQ(QuoteJson(many, true), QuotedByteByByte(many, true));
@@ -140,7 +140,7 @@ TEST(JsonEscape, QuotingAgreesWithTheRulesByteByByte) {
   EXPECT_EQ(w.text(), QuotedByteByByte(many, true));
 }
 
-// Records with lists of records, of free values and of lists, for the road of pieces.
+// Records with lists of records, of free values and of lists, for the lists written in parallel.
 struct Entry {
   std::string Name;
   std::int64_t Number = 0;
@@ -240,13 +240,13 @@ TEST(JsonWriter, QuotedKeysWriteWhatKeysWrite) {
 }
 
 // Sets the sizes of pieces and the pool's width for one test, and puts them back after it.
-class ListPieces : public ::testing::Test {
+class ParallelListWriting : public ::testing::Test {
  protected:
   void TearDown() override {
     Use(detail::kListProbeBytes, detail::kParallelListBytes, detail::kListPieceBytes, 0);
   }
   static void Use(std::size_t probe, std::size_t parallel, std::size_t piece, std::size_t width) {
-    detail::SetListPiecesForTest(probe, parallel, piece);
+    detail::SetParallelListSizesForTest(probe, parallel, piece);
     SetParallelWidthForTest(width);
   }
   // What one thread writes with the sizes the program uses.
@@ -261,9 +261,9 @@ const JsonStyle kStyles[] = {JsonStyle::Compact(), JsonStyle::Pretty(),
                              JsonStyle{"> ", "\t", true, true}};
 
 // Lists of records, of numbers, of flags, of free values and of lists, short and long, in every
-// style: the text in pieces is the text of one thread, byte for byte, for pieces of a few items
-// and for a few pieces, on one thread and on four.
-TEST_F(ListPieces, PiecesWriteWhatOneThreadWrites) {
+// style: the text written in parallel is the text of one thread, byte for byte, for pieces of a few
+// items and for a few pieces, on one thread and on four.
+TEST_F(ParallelListWriting, PiecesWriteWhatOneThreadWrites) {
   for (int n : {0, 1, 2, 3, 17, 400}) {
     const Document d = MakeDocument(n);
     for (const JsonStyle& style : kStyles) {
@@ -283,14 +283,14 @@ TEST_F(ListPieces, PiecesWriteWhatOneThreadWrites) {
   }
 }
 
-// A piece made with room for its text writes what one without room writes, and joins alike.
-TEST_F(ListPieces, APieceWithRoomWritesWhatOneWithoutRoomWrites) {
+// A piece with capacity reserved for its text writes what one without writes, and joins alike.
+TEST_F(ParallelListWriting, APieceWithReservedCapacityWritesAsOneWithout) {
   const Document d = MakeDocument(50);
-  for (std::size_t room : {std::size_t{0}, std::size_t{16}, std::size_t{1} << 20}) {
+  for (std::size_t capacity : {std::size_t{0}, std::size_t{16}, std::size_t{1} << 20}) {
     JsonWriter out(JsonStyle::Pretty());
     out.BeginArray();
     out.Int(1);
-    JsonWriter piece = out.Piece(false, room);
+    JsonWriter piece = out.Piece(false, capacity);
     for (const Entry& entry : d.Entries) WriteJsonValue(piece, entry);
     out.Join(std::move(piece));
     out.EndArray();
@@ -299,13 +299,13 @@ TEST_F(ListPieces, APieceWithRoomWritesWhatOneWithoutRoomWrites) {
     one.Int(1);
     for (const Entry& entry : d.Entries) WriteJsonValue(one, entry);
     one.EndArray();
-    EXPECT_EQ(out.text(), one.text()) << room;
+    EXPECT_EQ(out.text(), one.text()) << capacity;
   }
 }
 
-// Values that cannot be written: the first in the text is the error, in pieces as on one thread,
+// Values that cannot be written: the first in the text is the error, in parallel as on one thread,
 // and the text is complete JSON either way.
-TEST_F(ListPieces, TheFirstFailureInTheTextIsTheOneKept) {
+TEST_F(ParallelListWriting, TheFirstFailureInTheTextIsTheOneKept) {
   Document d = MakeDocument(300);
   d.Entries[120].Ratio = std::nan("");
   d.Entries[250].Ratio = HUGE_VAL;
@@ -324,7 +324,7 @@ TEST_F(ListPieces, TheFirstFailureInTheTextIsTheOneKept) {
 // Items written apart, a part at a time, into a writer made inside the list and kept in blocks,
 // then joined into the document in the list's place: the document one writer writes, whether
 // the pieces and blocks joined are copied or change hands.
-TEST_F(ListPieces, ItemsWrittenAheadJoinIntoTheirPlace) {
+TEST_F(ParallelListWriting, ItemsWrittenAheadJoinIntoTheirPlace) {
   for (const JsonStyle& style : kStyles) {
     for (int parts : {0, 1, 3}) {
       for (std::size_t width : {1, 4}) {

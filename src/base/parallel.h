@@ -1,6 +1,6 @@
-// Work shared out over the processor's cores: large replies are read and written in pieces at
-// once. The threads are started the first time there is work for more than one, and wait for
-// more until the process ends.
+// Work shared out over the processor's cores: large replies are read and written in parallel
+// on a thread pool. The threads are started the first time there is work for more than one, and
+// wait for more until the process ends.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,8 @@ namespace base {
 inline constexpr size_t kMaxParallelWidth = 8;
 size_t ParallelWidth();
 
-// Calls `work(i)` once for every i in [0, count), spread over the calling thread and the pool, and
-// returns when every call has returned. Calls for different i may run at the same time, in any
+// Calls `work(i)` once for every i in [0, count), spread across the calling thread and the pool,
+// and returns when every call has returned. Calls for different i may run at the same time, in any
 // order, so each must touch only what is its own. If calls throw, the exception of the lowest i
 // that threw is thrown here after all calls have ended. A call from inside `work`, or while
 // another thread's ParallelFor runs, does its calls on its own thread, in order.

@@ -32,9 +32,9 @@ void TuneProcess() {
 
 void WarmThreadArena() {
   if (!ProcessTuned()) return;
-  // The room stays with the arena when freed; pages are only taken as they are touched.
-  void* volatile room = std::malloc(size_t{2} << 20);  // volatile: not left out as unused
-  std::free(room);
+  // The memory stays with the arena when freed; pages are only taken as they are touched.
+  void* volatile block = std::malloc(size_t{2} << 20);  // volatile: not left out as unused
+  std::free(block);
 }
 
 int EndMain(long long code) {

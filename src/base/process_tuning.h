@@ -5,7 +5,7 @@
 //
 // Two that cannot live here follow the same switch through `ProcessTuned()` / the CMake option:
 // - OpenSSL is told not to register its clean-up at exit where libcurl is loaded
-//   (src/runtime/common/rest/curl_library.cc): the flag must reach OpenSSL before anything starts
+//   (src/platform/curl_library.cc): the flag must reach OpenSSL before anything starts
 //   it. Saves about half a million instructions at the exit of every command that sent a request.
 // - The linked program is written once more in one piece (the POST_BUILD step of orbitra in
 //   CMakeLists.txt), so the page cache holds it in large pages as an install would: the handshake

@@ -251,7 +251,7 @@ class JsonDecodeError : public ErrorValue {
   std::string found_, record_, field_, path_, kind_;
 };
 
-// What a codec reports its failures to. The walk (record.cc) knows where it is, for the error
+// What a codec reports its failures to. The walk (record_walk.h) knows where it is, for the error
 // texts, and keeps the first failure.
 class JsonDecoder {
  public:
@@ -346,7 +346,7 @@ auto WhenSet(std::string_view key, T C::*member) {
 }
 
 namespace detail {
-// A declaration as the walk in record.cc reads, replaces and writes records by it: per member
+// A declaration as the walk (record_walk.h) reads, replaces and writes records by it: per member
 // its key (and the folded and quoted forms of it), Written, offset and kind table.
 class RecordTable {
  public:
@@ -366,7 +366,7 @@ class RecordTable {
   // Writes the record at `record`; the member at `replaced` (if any) by `write_replaced`.
   void WriteRecord(JsonWriter& out, const void* record, const void* replaced,
                    void (*write_replaced)(void* context, JsonWriter& out), void* context) const;
-  struct Layout;  // record.cc
+  struct Layout;  // record_walk.h
   const Layout& layout() const { return *layout_; }
 
  protected:
@@ -420,10 +420,10 @@ struct MemberOf {
 // &WorkspaceResponse::ID, &WorkspaceResponse::Name}). A decoding given a selection reads, in every
 // record of a type named here, only the members kept; each other member is still read by exactly
 // its rules, with the same failures in the same order, but stored nowhere (its records and lists
-// looked over in one quick pass, or walked without being filled where that pass cannot vouch for
-// them; its texts not copied). A member not kept keeps what it held (DecodeJson); a replacing
-// read (DecodeJsonReplacing) leaves it as it was or sets it as in a fresh value, so a caller
-// reads nothing of it. Records of other types are read whole.
+// validated without building them in one pass over their bytes, or walked without being filled
+// where that pass cannot vouch for them; its texts not copied). A member not kept keeps what it
+// held (DecodeJson); decoding in place (DecodeJsonReplacing) leaves it as it was or sets it as in
+// a fresh value, so a caller reads nothing of it. Records of other types are read whole.
 class JsonSelection {
  public:
   template <class R>
@@ -532,10 +532,10 @@ Error DecodeFirstJson(std::string_view text, T& value, const JsonSelection& keep
 
 // DecodeJson and DecodeFirstJson into a value read before, for a caller that reads one reply after
 // another into the same value: `value` ends exactly as a fresh value (T{}) that DecodeJson filled
-// from `text`, and the same failure is returned; but its texts keep their room and its lists read
-// into the items they hold, so that reading into a value of about the same shape allocates
-// little. Text that is not JSON leaves a fresh value. The records inside are to declare every
-// data member they hold.
+// from `text`, and the same failure is returned; but it is decoded in place: its texts keep their
+// capacity and its lists read into the items they hold, so that reading into a value of about the
+// same shape allocates little. Text that is not JSON leaves a fresh value. The records inside are
+// to declare every data member they hold.
 template <JsonEncodable T>
 Error DecodeJsonReplacing(std::string_view text, T& value, const JsonSelection& keep = {}) {
   return detail::DecodeReplacing(text, &value, *detail::CodecOf<T>(), true, keep);
@@ -571,8 +571,8 @@ Result<Json> ToJsonValue(const T& value) {
 //   static bool IsEmpty(const T& value);                            // for WhenSet members
 //
 // A codec may read a free JSON value instead: static void Read(const Json& in, T& value,
-// JsonDecoder& d); the value is then built from the tokens first. A codec that can read over a
-// value in place (DecodeJsonReplacing) says so with static void Replace(JsonReader& in, T& value,
+// JsonDecoder& d); the value is then built from the tokens first. A codec that can decode a value
+// in place (DecodeJsonReplacing) says so with static void Replace(JsonReader& in, T& value,
 // const T& baseline, JsonDecoder& d); without it the value starts again from a copy of baseline.
 
 }  // namespace base

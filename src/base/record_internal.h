@@ -1,7 +1,7 @@
 #pragma once
 // The constant tables of each kind of member value, which the templates of base/record.h
-// instantiate (one table per kind, a few lines each) and the walker in record.cc reads, writes
-// and replaces values by. Included by record.h only.
+// instantiate (one table per kind, a few lines each) and the walker reads, writes and replaces
+// values by (record_walk.h and the record_*.cc files). Included by record.h only.
 #include <bit>
 #include <chrono>
 #include <cstddef>
@@ -18,8 +18,8 @@
 namespace base {
 
 namespace detail {
-// The tables the walk reads (record.cc): how one kind is written and read, the value given by
-// its address. `replace` reads over a value in place (null: from a copy of the baseline).
+// The tables the walk reads (record_walk.h): how one kind is written and read, the value given by
+// its address. `replace` decodes a value in place (null: from a copy of the baseline).
 struct CodecFunctions {
   void (*write)(const Codec& c, JsonWriter& out, const void* value);
   void (*read)(const Codec& c, JsonReader& in, void* value, JsonDecoder& d);
@@ -61,7 +61,7 @@ struct Codec {
   const void* (*fresh)();                         // T{}: made once, never destroyed
 };
 
-// The built-in kinds, compiled in record.cc.
+// The built-in kinds, compiled in record_scalars.cc.
 enum ScalarKind : std::size_t {
   kText,
   kBool,
@@ -107,11 +107,12 @@ template <class T>
 void Assign(void* value, const void* from) {
   AssignValue(*static_cast<T*>(value), *static_cast<const T*>(from));
 }
-// Threads reading pieces of a list may still look at it while the program ends.
+// Threads reading chunks of a list in parallel may still look at it while the program ends, so it
+// is constructed in static storage and never destroyed.
 template <class T>
 const void* Fresh() {
-  alignas(T) static unsigned char room[sizeof(T)];
-  static const T* const value = new (room) T{};
+  alignas(T) static unsigned char storage[sizeof(T)];
+  static const T* const value = new (storage) T{};
   return value;
 }
 // A free JSON value read from the tokens, then given to `read`.
@@ -119,7 +120,7 @@ void ReadTree(JsonReader& in, void* value, JsonDecoder& d,
               void (*read)(const Json& tree, void* value, JsonDecoder& d));
 
 // The functions of a kind whose codec `K` writes and reads a T (JsonCodec<T>, and the scalar
-// kinds of record.cc).
+// kinds of record_scalars.cc).
 template <class K, class T>
 constexpr auto ReplaceOf() {
   using Replace = decltype(CodecFunctions::replace);

@@ -3,7 +3,7 @@
 // The value is always present (default-constructed on failure) so that callers that need both,
 // such as a response alongside its error, can have them.
 //
-// `E` is `base::Error` on the plug-in's road; a library with an error model of its own (the
+// `E` is `base::Error` in the plug-in's own code; a library with an error model of its own (the
 // object-storage client's shared error pointer) names its type. Any `E` that tests true when it
 // holds an error and false when empty serves, so base needs no header of such a library.
 #include <concepts>

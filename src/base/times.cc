@@ -442,7 +442,7 @@ bool ParseServiceTime(std::string_view text, Time& time) {
   time.seconds_ = unix_seconds + kUnixToInternal;
   time.nanos_ = nanos;
   time.offset_ = 0;
-  // A time read over another one mostly holds the zone already.
+  // A time decoded in place over another one mostly holds the zone already.
   if (time.zone_.size() != 3 || std::memcmp(time.zone_.data(), "UTC", 3) != 0) time.zone_ = "UTC";
   return true;
 }

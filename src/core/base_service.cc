@@ -15,13 +15,11 @@
 #include "core/log.h"
 #include "core/unmarshal_v2.h"
 #include "core/utils.h"
-#include "runtime/common/rest/transport.h"
-#include "runtime/common/rest/wire.h"
+#include "platform/transport.h"
+#include "platform/wire.h"
 
 namespace core {
 namespace {
-
-namespace rest = runtime::common::rest;
 
 constexpr char kSystemPart[] =
     "(arch=" ORBITRA_BUILD_ARCH "; os=linux; cxx-version=" ORBITRA_BUILD_COMPILER ")";
@@ -41,16 +39,16 @@ base::Error CheckURL(const std::string& url) {
 }
 
 base::Error CheckHeaders(const Header& header) {
-  rest::HeaderLines lines;
+  platform::HeaderLines lines;
   for (const auto& [name, values] : header) {
     for (const std::string& value : values) lines.emplace_back(name, value);
   }
-  return rest::CheckHeaderLines(lines);
+  return platform::CheckHeaderLines(lines);
 }
 
 base::Error TransportFailure(const base::Error& failure) {
-  const auto* transport = failure.As<rest::TransportError>();
-  if (transport != nullptr && transport->kind() == rest::FailureKind::kCertificate) {
+  const auto* transport = failure.As<platform::TransportError>();
+  if (transport != nullptr && transport->kind() == platform::FailureKind::kCertificate) {
     return base::Error::New(std::string(kCertificateHint) + "\n" + failure.Message());
   }
   return failure;
@@ -265,14 +263,13 @@ void BaseService::EnableRetries(int max_retries, std::chrono::nanoseconds max_wa
 
 void BaseService::DisableRetries() { Client = NewStandardClient(Options->Transport); }
 
-base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
-    HTTPRequest request, const Destination& result) const {
-  using Response = std::shared_ptr<DetailedResponse>;
+base::Error BaseService::Prepare(HTTPRequest& request,
+                                 std::shared_ptr<DetailedResponse>* carried) const {
   if (DefaultHeaders) {
     for (const auto& [name, values] : *DefaultHeaders) {
       std::string joined;
       for (const std::string& value : values) joined += value;
-      request.Header[rest::CanonicalHeaderKey(name)].push_back(std::move(joined));
+      request.Header[platform::CanonicalHeaderKey(name)].push_back(std::move(joined));
     }
   }
   if (HeaderGet(request.Header, "User-Agent").empty()) {
@@ -281,91 +278,63 @@ base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
   }
   if (!Options || !Options->Authenticator) return base::Error::New(kNoAuthenticator);
   if (base::Error e = Options->Authenticator->Authenticate(request)) {
-    Response carried;
-    if (const auto* auth = e.As<AuthenticationError>()) carried = auth->Response;
-    return {carried,
-            base::Error::New("An error occurred while performing the 'authenticate' step: " +
-                             e.Message())};
+    if (const auto* auth = e.As<AuthenticationError>()) *carried = auth->Response;
+    return base::Error::New("An error occurred while performing the 'authenticate' step: " +
+                            e.Message());
   }
-  if (base::Error e = CheckHeaders(request.Header)) return e;
-  if (!Client) return base::Error::New("the service has no HTTP client to send with");
+  return CheckHeaders(request.Header);
+}
 
-  std::optional<HTTPResponse> sent;
-  const auto* retrying = dynamic_cast<const RetryingClient*>(Client.get());
-  if (retrying != nullptr && retrying->Client) {
-    // Every resend carries the whole body again: read it once.
-    std::string body;
-    if (request.Body) {
-      auto read = ReadAll(*request.Body);
-      if (!read.ok()) {
-        return base::Error::New("An error occurred while creating a retryable http Request: " +
-                                read.error().Message());
-      }
-      body = std::move(*read);
-    }
-    auto outcome = retrying->Client->Do(request, body);
-    if (!outcome.ok() || !outcome->has_value()) {
-      return TransportFailure(outcome.ok() ? base::Error::New("no response") : outcome.error());
-    }
-    sent = std::move(**outcome);
-  } else {
-    auto outcome = Client->Do(request);
-    if (!outcome.ok()) return TransportFailure(outcome.error());
-    sent = std::move(*outcome);
-  }
-
-  HTTPResponse& http = *sent;
-  auto response = std::make_shared<DetailedResponse>();
-  response->StatusCode = http.StatusCode;
-  response->Headers = http.Header;
-  const std::string content_type = HeaderGet(http.Header, "Content-Type");
-  const bool json = IsJSONMimeType(content_type);
-
-  if (http.StatusCode >= 200 && http.StatusCode <= 299) {
-    if (result.kind() == Destination::Kind::kNone) return response;
-    if (result.kind() == Destination::Kind::kStream) {
-      *result.stream_ = http.Body;
-      response->Result = http.Body;
-      return response;
-    }
-    auto body = ReadAll(*http.Body);
-    http.Body.reset();
-    if (!body.ok()) {
-      return {response, base::Error::New("An error occurred while reading the response body: " +
-                                         body.error().Message())};
-    }
-    if (json) {
-      // Only the first JSON value is read; what follows it is ignored.
-      auto value = base::ParseFirstJson(*body);
-      base::Error failure = value.error();
-      if (failure.ok()) failure = result.decode_(*value, response->Result);
-      if (failure) {
-        response->RawResult = std::move(*body);
-        return {response,
-                base::Error::New("An error occurred while unmarshalling the response body: " +
-                                 failure.Message())};
-      }
-      return response;
-    }
-    if (result.kind() == Destination::Kind::kOptionalText) {
-      *result.text_ = *body;
-      response->Result = std::move(*body);
-    } else {
-      response->Result = Bytes{std::move(*body)};
-    }
+BaseService::Outcome BaseService::ReadSuccessReply(HTTPResponse& http,
+                                                   std::shared_ptr<DetailedResponse> response,
+                                                   const Destination& result) {
+  if (result.kind() == Destination::Kind::kNone) return response;
+  if (result.kind() == Destination::Kind::kStream) {
+    *result.stream_ = http.Body;
+    response->Result = http.Body;
     return response;
   }
-
   auto body = ReadAll(*http.Body);
   http.Body.reset();
   if (!body.ok()) {
     return {response, base::Error::New("An error occurred while reading the response body: " +
                                        body.error().Message())};
   }
+  if (IsJSONMimeType(HeaderGet(http.Header, "Content-Type"))) {
+    // Only the first JSON value is read; what follows it is ignored.
+    auto value = base::ParseFirstJson(*body);
+    base::Error failure = value.error();
+    if (failure.ok()) failure = result.decode_(*value, response->Result);
+    if (failure) {
+      response->RawResult = std::move(*body);
+      return {response,
+              base::Error::New("An error occurred while unmarshalling the response body: " +
+                               failure.Message())};
+    }
+    return response;
+  }
+  if (result.kind() == Destination::Kind::kOptionalText) {
+    *result.text_ = *body;
+    response->Result = std::move(*body);
+  } else {
+    response->Result = Bytes{std::move(*body)};
+  }
+  return response;
+}
+
+BaseService::Outcome BaseService::ReadFailureReply(HTTPResponse& http,
+                                                   std::shared_ptr<DetailedResponse> response) {
+  auto body = ReadAll(*http.Body);
+  http.Body.reset();
+  if (!body.ok()) {
+    return {std::move(response),
+            base::Error::New("An error occurred while reading the response body: " +
+                             body.error().Message())};
+  }
   std::string message(base::StatusText(http.StatusCode));
   if (!body->empty()) {
     std::optional<base::Json> object;
-    if (json) object = DecodeAsMap(*body);
+    if (IsJSONMimeType(HeaderGet(http.Header, "Content-Type"))) object = DecodeAsMap(*body);
     if (object) {
       message = GetErrorMessage(*object, http.StatusCode);
       response->Result = std::move(*object);
@@ -373,7 +342,25 @@ base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
       response->RawResult = std::move(*body);
     }
   }
-  return {response, base::Error::New(std::move(message))};
+  return {std::move(response), base::Error::New(std::move(message))};
+}
+
+base::Result<std::shared_ptr<DetailedResponse>> BaseService::Request(
+    HTTPRequest request, const Destination& result) const {
+  std::shared_ptr<DetailedResponse> carried;
+  if (base::Error e = Prepare(request, &carried)) return {carried, e};
+  if (!Client) return base::Error::New("the service has no HTTP client to send with");
+
+  auto sent = Client->Send(request);
+  if (!sent.ok()) return TransportFailure(sent.error());
+  HTTPResponse& http = *sent;
+  auto response = std::make_shared<DetailedResponse>();
+  response->StatusCode = http.StatusCode;
+  response->Headers = http.Header;
+  if (http.StatusCode >= 200 && http.StatusCode <= 299) {
+    return ReadSuccessReply(http, std::move(response), result);
+  }
+  return ReadFailureReply(http, std::move(response));
 }
 
 std::string GetErrorMessage(const base::Json& object, int status_code) {
@@ -424,7 +411,7 @@ Sleeper RealSleeper() {
 }
 
 std::shared_ptr<RetryableClient> NewRetryableHTTPClient(
-    const runtime::common::rest::TransportSettings& transport) {
+    const platform::TransportSettings& transport) {
   auto client = std::make_shared<RetryableClient>();
   client->HTTP = NewStandardClient(transport);
   client->Sleep = RealSleeper();
@@ -436,13 +423,13 @@ std::pair<bool, base::Error> VoreradAdozoSDKRetryPolicy(const std::stop_token& c
                                                         const base::Error& failure) {
   if (context.stop_requested()) return {false, base::Error::New("context canceled")};
   if (failure) {
-    if (const auto* transport = failure.As<rest::TransportError>()) {
+    if (const auto* transport = failure.As<platform::TransportError>()) {
       // The patterns are compiled on first use.
       static const base::NoDestructor<RE2> redirects(R"(stopped after \d+ redirects\z)");
       static const base::NoDestructor<RE2> scheme(R"(unsupported protocol scheme)");
       const std::string text = failure.Message();
       if (RE2::PartialMatch(text, *redirects) || RE2::PartialMatch(text, *scheme) ||
-          transport->kind() == rest::FailureKind::kCertificate) {
+          transport->kind() == platform::FailureKind::kCertificate) {
         return {false, failure};
       }
     }
@@ -518,10 +505,22 @@ base::Result<std::optional<HTTPResponse>> RetryableClient::Do(const HTTPRequest&
 }
 
 base::Result<HTTPResponse> RetryingClient::Do(const HTTPRequest& request) const {
+  return Resend(request, "");
+}
+
+base::Result<HTTPResponse> RetryingClient::Send(const HTTPRequest& request) const {
+  return Resend(request, "An error occurred while creating a retryable http Request: ");
+}
+
+base::Result<HTTPResponse> RetryingClient::Resend(const HTTPRequest& request,
+                                                  std::string_view read_failure) const {
   std::string body;
   if (request.Body) {
     auto read = ReadAll(*request.Body);
-    if (!read.ok()) return read.error();
+    if (!read.ok()) {
+      if (read_failure.empty()) return read.error();
+      return base::Error::New(std::string(read_failure) + read.error().Message());
+    }
     body = std::move(*read);
   }
   auto outcome = Client->Do(request, body);

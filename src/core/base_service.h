@@ -30,7 +30,7 @@ struct ServiceOptions {
   std::shared_ptr<core::Authenticator> Authenticator;  // required
   bool EnableGzipCompression = false;                  // stored only
   // The run's proxies and the limits on a peer, for every client the service makes.
-  runtime::common::rest::TransportSettings Transport;
+  platform::TransportSettings Transport;
 };
 
 // Where `Request` puts a successful reply's body.
@@ -83,14 +83,23 @@ struct RetryableClient {
 
 // At most 4 retries, waits from 1 s to 30 s, its own client over a pooled transport.
 std::shared_ptr<RetryableClient> NewRetryableHTTPClient(
-    const runtime::common::rest::TransportSettings& transport = {});
+    const platform::TransportSettings& transport = {});
 
 // The HTTP client whose transport is a retrying client.
 class RetryingClient final : public HTTPClient {
  public:
   explicit RetryingClient(std::shared_ptr<RetryableClient> client) : Client(std::move(client)) {}
   base::Result<HTTPResponse> Do(const HTTPRequest& request) const override;
+  // As `Do`; a request body that cannot be read fails with "An error occurred while creating a
+  // retryable http Request: " and the reason.
+  base::Result<HTTPResponse> Send(const HTTPRequest& request) const override;
   std::shared_ptr<RetryableClient> Client;
+
+ private:
+  // Reads the request body once, since every resend carries all of it, and sends with the retry
+  // policy; `read_failure` goes before the reason the body could not be read.
+  base::Result<HTTPResponse> Resend(const HTTPRequest& request,
+                                    std::string_view read_failure) const;
 };
 
 // The retry decision: whether to send again, and the error to hand back when not.
@@ -111,8 +120,7 @@ class BaseService {
 
   // A copy with its own copy of the options; the default headers and the client are shared.
   std::shared_ptr<BaseService> Clone() const;
-  base::Error ConfigureService(std::string_view service_name,
-                               const Environment& env = ProcessEnvironment());
+  base::Error ConfigureService(std::string_view service_name, const Environment& env);
   base::Error SetServiceURL(std::string url);
   base::Error SetURL(std::string url) { return SetServiceURL(std::move(url)); }
   std::string GetServiceURL() const { return Options->URL; }
@@ -135,6 +143,17 @@ class BaseService {
   std::shared_ptr<core::Header> DefaultHeaders;  // shared by clones
   std::shared_ptr<HTTPClient> Client;
   std::string UserAgent;
+
+ private:
+  using Outcome = base::Result<std::shared_ptr<DetailedResponse>>;
+  // The steps of `Request`. Prepare adds the default headers, the User-Agent and the
+  // credentials and checks the header lines; a failure of the authenticator carries the response
+  // it got in `carried`.
+  base::Error Prepare(HTTPRequest& request, std::shared_ptr<DetailedResponse>* carried) const;
+  // The reply of a 2xx status into `result`; of any other status, the error its body gives.
+  static Outcome ReadSuccessReply(HTTPResponse& http, std::shared_ptr<DetailedResponse> response,
+                                  const Destination& result);
+  static Outcome ReadFailureReply(HTTPResponse& http, std::shared_ptr<DetailedResponse> response);
 };
 
 base::Result<std::shared_ptr<BaseService>> NewBaseService(std::shared_ptr<ServiceOptions> options);

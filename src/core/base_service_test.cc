@@ -358,6 +358,39 @@ TEST(BaseServiceRetries, StatusesAreRetriedWithBackoffOrNot) {
   }
 }
 
+// A request body whose stream turns bad on its first read.
+class BrokenBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override { throw std::runtime_error("disk gone"); }
+};
+
+TEST(BaseServiceRetries, ARequestBodyThatCannotBeReadIsNeverSent) {
+  FakeService fake;
+  fake.Route("POST", "/v1/x", Answer(200, "{}"));
+  auto service = Service(fake.BaseUrl());
+  service->EnableRetries(1, seconds(0));
+  auto* retrying = dynamic_cast<RetryingClient*>(service->Client.get());
+  ASSERT_NE(retrying, nullptr);
+  struct Case {
+    bool through_service;
+    std::string error;
+  };
+  const Case cases[] = {
+      {true,
+       "An error occurred while creating a retryable http Request: the body could not be read"},
+      {false, "the body could not be read"},  // the client's own Do
+  };
+  for (const Case& c : cases) {
+    BrokenBuffer buffer;
+    HTTPRequest request = To("POST", fake.BaseUrl());
+    request.Body = std::make_shared<std::istream>(&buffer);
+    const base::Error error =
+        c.through_service ? service->Request(request).error() : retrying->Do(request).error();
+    EXPECT_EQ(error.Message(), c.error);
+  }
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
 TEST(BaseServiceRetries, TransportFailuresAreRetriedUnlessTheyCannotSucceed) {
   FakeService https(FakeService::Options{true});
   std::string refused;

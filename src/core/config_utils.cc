@@ -91,7 +91,7 @@ using Bindings = std::map<std::string, std::vector<Service>>;
 // the label of that name; none when VCAP_SERVICES is unset or does not decode.
 std::optional<Credential> LoadFromVCAPServices(std::string_view service_name,
                                                const Environment& env) {
-  const std::string text = env.Get(runtime::EnvServiceBindings);
+  const std::string text = env.Get(platform::EnvServiceBindings);
   Bindings bindings;
   if (text.empty() || base::DecodeJson(text, bindings)) return std::nullopt;
   for (const auto& [label, services] : bindings) {
@@ -149,7 +149,7 @@ std::optional<Properties> ParsePropertyStrings(std::string_view service_name,
 std::optional<Properties> GetServicePropertiesFromCredentialFile(std::string_view service_name,
                                                                  const Environment& env) {
   std::string path;
-  const std::string given = env.Get(runtime::EnvCredentialsFile);
+  const std::string given = env.Get(platform::EnvCredentialsFile);
   const std::string working = env.WorkingDirectory();
   const std::string home = env.HomeDirectory();
   if (!given.empty() && env.Exists(given)) {

@@ -30,6 +30,18 @@ TEST(ConfigureService, TheEnvironmentGivesPropertiesUnderTheServicePrefix) {
   EXPECT_EQ(service->ConfigureService("", env).Message(), "serviceName was not specified");
 }
 
+TEST(ConfigureService, ASnapshotEnvironmentGivesTheSnapshotsSettingsAndHome) {
+  const SnapshotEnvironment env(platform::EnvSnapshot(
+      {{"MY_SERVICE_URL", "https://snapshot"}, {"HOME", "/home/snapshot"}, {"VCAP_SERVICES", ""}}));
+  EXPECT_EQ(env.Get(platform::EnvHome), "/home/snapshot");
+  EXPECT_EQ(env.HomeDirectory(), "/home/snapshot");
+  EXPECT_EQ(env.Entries(), (std::vector<std::string>{"MY_SERVICE_URL=https://snapshot",
+                                                     "HOME=/home/snapshot", "VCAP_SERVICES="}));
+  auto service = Service();
+  EXPECT_FALSE(service->ConfigureService("my-service", env));
+  EXPECT_EQ(service->GetServiceURL(), "https://snapshot");
+}
+
 TEST(ConfigureService, RetriesAndVerification) {
   FixedEnvironment env;
   env.Variables = {

@@ -13,28 +13,16 @@ bool PathExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-class ProcessEnv final : public Environment {
- public:
-  std::string Get(const runtime::Env& setting) const override {
-    return runtime::ProcessEnv().Get(setting);
-  }
-  std::vector<std::string> Entries() const override { return runtime::ProcessEnv().Entries(); }
-  std::string WorkingDirectory() const override {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
-  }
-  std::string HomeDirectory() const override { return runtime::UserHomeDir(runtime::ProcessEnv()); }
-  bool Exists(const std::string& path) const override { return PathExists(path); }
-};
-
 }  // namespace
 
-const Environment& ProcessEnvironment() {
-  static const ProcessEnv env;
-  return env;
+std::string SnapshotEnvironment::WorkingDirectory() const {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
 }
 
-std::string FixedEnvironment::Get(const runtime::Env& setting) const {
+bool SnapshotEnvironment::Exists(const std::string& path) const { return PathExists(path); }
+
+std::string FixedEnvironment::Get(const platform::Env& setting) const {
   for (const std::string& name : setting.names()) {
     for (const auto& [key, value] : Variables) {
       if (key == name && !value.empty()) return value;

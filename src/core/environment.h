@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace core {
 
@@ -15,7 +15,7 @@ class Environment {
  public:
   virtual ~Environment() = default;
   // The value of a setting; "" when it is unset or empty.
-  virtual std::string Get(const runtime::Env& setting) const = 0;
+  virtual std::string Get(const platform::Env& setting) const = 0;
   // Every entry as NAME=value, in the environment's order.
   virtual std::vector<std::string> Entries() const = 0;
   // "" when it cannot be found.
@@ -26,8 +26,21 @@ class Environment {
   virtual bool Exists(const std::string& path) const = 0;
 };
 
-// The process's own.
-const Environment& ProcessEnvironment();
+// The settings and entries of an environment snapshot (the process's, as the entry took it), the
+// process's working directory, the home directory the snapshot gives and the real file system.
+class SnapshotEnvironment final : public Environment {
+ public:
+  explicit SnapshotEnvironment(platform::EnvSnapshot env) : env_(std::move(env)) {}
+
+  std::string Get(const platform::Env& setting) const override { return env_.Get(setting); }
+  std::vector<std::string> Entries() const override { return env_.Entries(); }
+  std::string WorkingDirectory() const override;
+  std::string HomeDirectory() const override { return platform::UserHomeDir(env_); }
+  bool Exists(const std::string& path) const override;
+
+ private:
+  platform::EnvSnapshot env_;
+};
 
 // Fixed entries and directories; paths are looked up on the real file system.
 class FixedEnvironment final : public Environment {
@@ -36,7 +49,7 @@ class FixedEnvironment final : public Environment {
   std::string Working;
   std::string Home;
 
-  std::string Get(const runtime::Env& setting) const override;
+  std::string Get(const platform::Env& setting) const override;
   std::vector<std::string> Entries() const override;
   std::string WorkingDirectory() const override { return Working; }
   std::string HomeDirectory() const override { return Home; }

@@ -9,12 +9,10 @@
 #include <utility>
 
 #include "base/status_text.h"
-#include "runtime/common/rest/wire.h"
+#include "platform/wire.h"
 
 namespace core {
 namespace {
-
-namespace rest = runtime::common::rest;
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -53,7 +51,7 @@ namespace {
 // A reply body as the transport reads it, keeping the request body it may still be sending.
 class ResponseBody final : public std::istream, public ReadFailure {
  public:
-  ResponseBody(std::unique_ptr<std::string> sent, std::unique_ptr<rest::ReplyBody> body)
+  ResponseBody(std::unique_ptr<std::string> sent, std::unique_ptr<platform::ReplyBody> body)
       : std::istream(nullptr), sent_(std::move(sent)), body_(std::move(body)) {
     rdbuf(body_.get());
   }
@@ -61,19 +59,20 @@ class ResponseBody final : public std::istream, public ReadFailure {
 
  private:
   std::unique_ptr<std::string> sent_;  // destroyed after the body, which sends from it
-  std::unique_ptr<rest::ReplyBody> body_;
+  std::unique_ptr<platform::ReplyBody> body_;
 };
 
 }  // namespace
 
-StandardClient::StandardClient(const rest::TransportSettings& transport, bool skip_verification) {
+StandardClient::StandardClient(const platform::TransportSettings& transport,
+                               bool skip_verification) {
   settings_.Transport = transport;
   settings_.SkipVerification = skip_verification;
-  settings_.Connections = std::make_shared<rest::ConnectionCache>();
+  settings_.Connections = std::make_shared<platform::ConnectionCache>();
 }
 
 base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const {
-  rest::ExchangeRequest exchange;
+  platform::ExchangeRequest exchange;
   exchange.method = request.Method;
   exchange.url = request.URL;
   for (const auto& [name, values] : request.Header) {
@@ -84,13 +83,14 @@ base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const 
   if (request.Body) {
     auto read = ReadAll(*request.Body);
     if (!read.ok()) {
-      return rest::TransportFailure(rest::FailureKind::kOther, request.URL, read.error().Message());
+      return platform::TransportFailure(platform::FailureKind::kOther, request.URL,
+                                        read.error().Message());
     }
     body = std::make_unique<std::string>(std::move(*read));
     exchange.body = body.get();
   }
   // The head only: the body is read as the caller reads it, or not at all.
-  auto reply = rest::OpenExchange(std::move(exchange), settings_);
+  auto reply = platform::OpenExchange(std::move(exchange), settings_);
   if (!reply.ok()) return reply.error();
   HTTPResponse response;
   response.StatusCode = reply->status;
@@ -98,13 +98,13 @@ base::Result<HTTPResponse> StandardClient::Do(const HTTPRequest& request) const 
       reply->reason.empty() ? std::string(base::StatusText(reply->status)) : reply->reason;
   response.Status = std::to_string(reply->status) + (reason.empty() ? "" : " " + reason);
   for (auto& [name, value] : reply->header) {
-    response.Header[rest::CanonicalHeaderKey(name)].push_back(std::move(value));
+    response.Header[platform::CanonicalHeaderKey(name)].push_back(std::move(value));
   }
   response.Body = std::make_shared<ResponseBody>(std::move(body), std::move(reply->body));
   return response;
 }
 
-std::shared_ptr<HTTPClient> NewStandardClient(const rest::TransportSettings& transport,
+std::shared_ptr<HTTPClient> NewStandardClient(const platform::TransportSettings& transport,
                                               bool skip_verification) {
   return std::make_shared<StandardClient>(transport, skip_verification);
 }

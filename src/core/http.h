@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "runtime/common/rest/transport.h"
+#include "platform/transport.h"
 
 namespace core {
 
@@ -55,6 +55,9 @@ class HTTPClient {
   virtual ~HTTPClient() = default;
   // The response, or the transport failure (no response).
   virtual base::Result<HTTPResponse> Do(const HTTPRequest& request) const = 0;
+  // The send step of a service's request (BaseService::Request): `Do` unless the client has a
+  // path of its own, whose failures read as the service reports them.
+  virtual base::Result<HTTPResponse> Send(const HTTPRequest& request) const { return Do(request); }
 };
 
 // The client over the pooled transport: connect limit 30 s, keep-alive 30 s, idle connections
@@ -63,16 +66,16 @@ class HTTPClient {
 // of the client.
 class StandardClient final : public HTTPClient {
  public:
-  explicit StandardClient(const runtime::common::rest::TransportSettings& transport = {},
+  explicit StandardClient(const platform::TransportSettings& transport = {},
                           bool skip_verification = false);
   base::Result<HTTPResponse> Do(const HTTPRequest& request) const override;
   bool SkipsVerification() const { return settings_.SkipVerification; }
 
  private:
-  runtime::common::rest::ExchangeSettings settings_;
+  platform::ExchangeSettings settings_;
 };
 
-std::shared_ptr<HTTPClient> NewStandardClient(
-    const runtime::common::rest::TransportSettings& transport = {}, bool skip_verification = false);
+std::shared_ptr<HTTPClient> NewStandardClient(const platform::TransportSettings& transport = {},
+                                              bool skip_verification = false);
 
 }  // namespace core

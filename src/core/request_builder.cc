@@ -5,13 +5,11 @@
 #include "base/encoding.h"
 #include "base/random.h"
 #include "core/gzip.h"
-#include "runtime/common/rest/url.h"
-#include "runtime/common/rest/wire.h"
+#include "platform/url.h"
+#include "platform/wire.h"
 
 namespace core {
 namespace {
-
-namespace rest = runtime::common::rest;
 
 // What a URL path carries as it is: the unreserved characters, the sub-delimiters, ":", "@"
 // and the separator "/".
@@ -29,8 +27,8 @@ bool KeptInSegment(unsigned char c) {
 constexpr char kUnknownContent[] = "Error: unable to determine the type of 'content' provided";
 
 // The query of a URL as names and values; pairs that do not decode are left out.
-rest::Values ParseQuery(std::string_view query) {
-  rest::Values values;
+platform::Values ParseQuery(std::string_view query) {
+  platform::Values values;
   while (!query.empty()) {
     const size_t amp = query.find('&');
     std::string_view pair = query.substr(0, amp);
@@ -85,7 +83,7 @@ std::string PathSegmentEscape(std::string_view value) {
 }
 
 base::Result<URL> ParseURL(std::string_view text) {
-  auto parts = rest::SplitURL(text);
+  auto parts = platform::SplitURL(text);
   if (!parts.ok()) return parts.error();
   URL url;
   url.Scheme = std::string(parts->scheme);
@@ -228,7 +226,7 @@ void RequestBuilder::SetBodyBytes(std::string bytes) {
 }
 
 base::Error RequestBuilder::BuildURLEncodedForm() {
-  rest::Values values;
+  platform::Values values;
   for (const auto& [field, parts] : Form) {
     for (const FormData& part : parts) {
       const std::string* text = std::get_if<std::string>(&part.contents);
@@ -239,7 +237,7 @@ base::Error RequestBuilder::BuildURLEncodedForm() {
       values[field].push_back(*text);
     }
   }
-  SetBodyBytes(rest::EncodeValues(values));
+  SetBodyBytes(platform::EncodeValues(values));
   return {};
 }
 
@@ -248,8 +246,8 @@ base::Error RequestBuilder::BuildMultipart() {
   std::string body;
   for (const auto& [field, parts] : Form) {
     for (const FormData& part : parts) {
-      if (rest::HasLineBreakOrNul(field) || rest::HasLineBreakOrNul(part.fileName) ||
-          rest::HasLineBreakOrNul(part.contentType)) {
+      if (platform::HasLineBreakOrNul(field) || platform::HasLineBreakOrNul(part.fileName) ||
+          platform::HasLineBreakOrNul(part.contentType)) {
         return base::Error::New(
             "multipart field name, file name or content type holds a line "
             "break");
@@ -311,15 +309,15 @@ base::Result<HTTPRequest> RequestBuilder::Build() {
     }
   }
   if (!URL) return base::Error::New("the request has no URL");
-  if (!rest::IsHTTPToken(Method)) {
+  if (!platform::IsHTTPToken(Method)) {
     return base::Error::New("invalid method \"" + Method + "\"");
   }
   core::URL url = *URL;
-  rest::Values query = ParseQuery(url.RawQuery);
+  platform::Values query = ParseQuery(url.RawQuery);
   for (const auto& [name, values] : Query) {
     for (const std::string& value : values) query[name].push_back(value);
   }
-  url.RawQuery = rest::EncodeValues(query);
+  url.RawQuery = platform::EncodeValues(query);
   HTTPRequest request;
   request.Method = Method;
   request.URL = url.String();

@@ -75,7 +75,7 @@ TEST(ConstructHTTPURL, JoinsSegmentsAndEscapesEachParameterAsOneSegment) {
   }
 }
 
-// The URL is read strictly (runtime/common/rest/url.h) and written back with its path escaped.
+// The URL is read strictly (platform/url.h) and written back with its path escaped.
 TEST(ParseURL, WritesTheURLBackWithItsPathEscaped) {
   const std::pair<std::string, std::string> cases[] = {
       {"http://h", "http://h"},

@@ -29,7 +29,7 @@ bool IsJSONPatchMimeType(std::string_view mime_type) {
   return IsMediaType(mime_type, "application/json-patch+json");
 }
 
-std::string UserHomeDir(const runtime::EnvSnapshot& env) { return runtime::UserHomeDir(env); }
+std::string UserHomeDir(const platform::EnvSnapshot& env) { return platform::UserHomeDir(env); }
 
 bool SliceContains(const std::vector<std::string>& list, std::string_view text) {
   for (const std::string& item : list) {

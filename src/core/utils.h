@@ -13,7 +13,7 @@
 #include "base/error.h"
 #include "base/record.h"
 #include "base/result.h"
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace core {
 
@@ -166,7 +166,7 @@ bool IsJSONMimeType(std::string_view mime_type);
 bool IsJSONPatchMimeType(std::string_view mime_type);
 
 // HOMEDRIVE and HOMEPATH joined, else USERPROFILE, else HOME, else the user's passwd entry.
-std::string UserHomeDir(const runtime::EnvSnapshot& env);
+std::string UserHomeDir(const platform::EnvSnapshot& env);
 
 namespace detail {
 base::Result<std::vector<std::string>> ConvertJsonList(const std::string& json);

@@ -4,7 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace core {
 namespace {
@@ -100,10 +100,10 @@ TEST(UserHomeDir, FallsBackInOrder) {
       {{"", "", "", ""}, passwd_home},
   };
   for (const Case& c : cases) {
-    const runtime::EnvSnapshot env({{"HOMEDRIVE", c.values[0]},
-                                    {"HOMEPATH", c.values[1]},
-                                    {"USERPROFILE", c.values[2]},
-                                    {"HOME", c.values[3]}});
+    const platform::EnvSnapshot env({{"HOMEDRIVE", c.values[0]},
+                                     {"HOMEPATH", c.values[1]},
+                                     {"USERPROFILE", c.values[2]},
+                                     {"HOME", c.values[3]}});
     EXPECT_EQ(core::UserHomeDir(env), c.home);
   }
 }

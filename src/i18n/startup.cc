@@ -6,12 +6,12 @@
 
 namespace i18n {
 
-void StartUp() {
+void StartUp(const platform::EnvSnapshot& env) {
   namespace core_config = runtime::configuration::core_config;
   // Failures of the host's files are ignored here; the run's own context reports them.
   std::unique_ptr<core_config::ReadWriter> repository =
-      core_config::NewCoreConfig(runtime::ProcessEnv(), [](const base::Error&) {});
-  Init(repository->Locale(), detection::JibberJabberDetector());
+      core_config::NewCoreConfig(env, [](const base::Error&) {});
+  Init(repository->Locale(), detection::JibberJabberDetector(env));
 }
 
 }  // namespace i18n

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -20,8 +19,6 @@
 #include "orbitra/payloads_action.h"
 #include "orbitra/payloads_job.h"
 #include "orbitra/payloads_workspace.h"
-#include "runtime/common/rest/transport.h"
-#include "runtime/env.h"
 
 // Key-management models belong to the typed service client.
 namespace orbitraserviceapiv1 {
@@ -39,8 +36,8 @@ using KMSSettingsMap = std::map<std::string, std::optional<std::string>>;
 // waits for it.
 struct PageRead {
   // For a caller that reads page after page: the page is read into `*into`, and the result's
-  // value is left empty. What it held is replaced as a fresh page would replace it, and the room
-  // it holds may serve the new page. On a failure it holds nothing meaningful.
+  // value is left empty. What it held is replaced as a fresh page would replace it, and the
+  // capacity it has reserved may serve the new page. On a failure it holds nothing meaningful.
   WorkspaceResponseList* into = nullptr;
   // With `into`: only the members this names are stored in it (a table that prints a few of
   // them); every other member is still read by its rules. Null: the whole page.
@@ -148,22 +145,5 @@ class API {
       const std::string& uploadfilepath) = 0;
   virtual base::Result<VersionResponse> Version() = 0;
 };
-
-// What a client takes from the start of its run.
-struct ClientSettings {
-  // The value of the template upload's X-Feature-Upload-Tar-Workspace header ("" still sends it).
-  std::string UploadTarFeature;
-  // The proxies and the limits on a peer, for every exchange of the client.
-  runtime::common::rest::TransportSettings Transport;
-};
-
-// The settings of a run in `env`: X_FEATURE_UPLOAD_TAR and the transport's settings.
-ClientSettings ClientSettingsOf(const runtime::EnvSnapshot& env);
-
-// A client over the service endpoint `url` (scheme and host, no trailing "/"), the bare access
-// token (no "Bearer " prefix) and the refresh token. Every request of the client carries one
-// request id, a version-4 UUID made here. Cannot fail.
-std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
-                               const std::string& iamRefreshToken, ClientSettings settings);
 
 }  // namespace orbitra

@@ -14,10 +14,10 @@
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
+#include "platform/env.h"
+#include "platform/transport.h"
 #include "runtime/common/file_helpers/file_helpers.h"
-#include "runtime/common/rest/transport.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
-#include "runtime/env.h"
 
 namespace orbitra {
 namespace rest = runtime::common::rest;
@@ -87,8 +87,8 @@ std::string PathSegment(const std::string& id) {
   });
 }
 
-ClientSettings ClientSettingsOf(const runtime::EnvSnapshot& env) {
-  return ClientSettings{env.Get(runtime::EnvUploadTarFeature), rest::TransportSettingsOf(env)};
+ClientSettings ClientSettingsOf(const platform::EnvSnapshot& env) {
+  return ClientSettings{env.Get(platform::EnvUploadTarFeature), platform::TransportSettingsOf(env)};
 }
 
 std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
@@ -106,7 +106,7 @@ Client::Client(std::string url, std::string token, std::string refreshToken,
       reqID_(NewRequestID()),
       origin_("CLI") {
   client_.HTTP = std::make_shared<rest::HTTPClient>();
-  client_.HTTP->Connections = std::make_shared<rest::ConnectionCache>();
+  client_.HTTP->Connections = std::make_shared<platform::ConnectionCache>();
   client_.HTTP->Timeout = timeLimit;
   client_.HTTP->Transport = settings_.Transport;
 }
@@ -557,7 +557,8 @@ std::shared_ptr<typed::ReplaceKmsSettingsOptions> ReplaceOptionsOf(const KMSSett
 // caller never meets absent settings.
 template <class T, class Call>
 base::Result<std::shared_ptr<T>> CallTyped(const std::string& url, const std::string& token,
-                                           const rest::TransportSettings& transport, Call&& call) {
+                                           const platform::TransportSettings& transport,
+                                           Call&& call) {
   typed::OrbitraServiceApiV1Options options;
   options.URL = url;
   options.Authenticator = core::NewBearerTokenAuthenticator(token);

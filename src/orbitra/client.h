@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orbitra/api.h"
+#include "orbitra/client_settings.h"
 #include "runtime/common/rest/rest.h"
 
 namespace orbitra {
@@ -143,5 +144,11 @@ std::string NewRequestID();
 // A caller's identifier as one path segment: "/", "?", "#", "%", blanks and control bytes
 // percent-encoded, and the dot segments "." and ".." written as %2E and %2E%2E.
 std::string PathSegment(const std::string& id);
+
+// A client over the service endpoint `url` (scheme and host, no trailing "/"), the bare access
+// token (no "Bearer " prefix) and the refresh token. Every request of the client carries one
+// request id, a version-4 UUID made here. Cannot fail.
+std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
+                               const std::string& iamRefreshToken, ClientSettings settings);
 
 }  // namespace orbitra

@@ -756,14 +756,14 @@ TEST(ClientLimits, APeerBeyondTheLimitsEndsTheCallWithAClearError) {
     const char* name;
     support::FaultServer::Fault fault;
     std::string user_info;  // put into the service URL after "http://"
-    runtime::common::rest::TransportLimits limits;
+    platform::TransportLimits limits;
     Call call;
     std::string method_and_target;
     std::string shown_user_info;
     std::string reason;
     std::string before = "";  // what the call's error says before the transport's text
   };
-  runtime::common::rest::TransportLimits stall, long_stall, trickle, body;
+  platform::TransportLimits stall, long_stall, trickle, body;
   stall.Stall = std::chrono::milliseconds(500);
   long_stall.Stall = std::chrono::milliseconds(1500);
   trickle.Stall = std::chrono::milliseconds(2000);
@@ -830,7 +830,7 @@ class UploadTest : public ClientTest {
   // A client of a run whose environment sets X_FEATURE_UPLOAD_TAR to "on".
   std::unique_ptr<Client> NewFeatureClient() {
     return NewTestClient(kRequestTimeLimit,
-                         ClientSettingsOf(runtime::EnvSnapshot({{"X_FEATURE_UPLOAD_TAR", "on"}})));
+                         ClientSettingsOf(platform::EnvSnapshot({{"X_FEATURE_UPLOAD_TAR", "on"}})));
   }
 
   // The body of a one-file multipart upload with the boundary taken from the content type.

@@ -100,7 +100,7 @@ inline std::function<void(const support::RecordedRequest&)> OneFormPart(const st
 }
 
 inline std::shared_ptr<OrbitraServiceApiV1> TableClient(
-    const std::string& url, runtime::common::rest::TransportSettings transport = {}) {
+    const std::string& url, platform::TransportSettings transport = {}) {
   OrbitraServiceApiV1Options options;
   options.URL = url;
   options.Authenticator = core::NewBearerTokenAuthenticator("tok");
@@ -111,8 +111,8 @@ inline std::shared_ptr<OrbitraServiceApiV1> TableClient(
 }
 
 // The transport's settings with a stall limit of 300 ms, for a peer that never answers.
-inline runtime::common::rest::TransportSettings StallingSoon() {
-  runtime::common::rest::TransportSettings transport;
+inline platform::TransportSettings StallingSoon() {
+  platform::TransportSettings transport;
   transport.Limits.Stall = std::chrono::milliseconds(300);
   return transport;
 }

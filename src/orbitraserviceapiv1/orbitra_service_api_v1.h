@@ -34,7 +34,7 @@ struct OrbitraServiceApiV1Options {
   std::string URL;          // "" keeps the default service URL
   std::shared_ptr<core::Authenticator> Authenticator;
   // The run's proxies and the limits on a peer.
-  runtime::common::rest::TransportSettings Transport;
+  platform::TransportSettings Transport;
 };
 
 // clang-format off

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/env.h"
 #include "runtime/plugin/plugin.h"
 
 namespace plugin {
@@ -24,11 +25,12 @@ class Plugin : public runtime::plugin::Plugin {
 // The host's view of the fifteen top-level commands, in the command tree's order.
 std::vector<runtime::plugin::Command> pluginCommandsMetadata();
 
-// The plug-in's start-up, before the runtime takes over: the terminal test and the first colour
-// decision, then the locale is chosen (an unsupported host locale stops the process); the data.v1
-// message set is registered with the protocol-buffer runtime. The help templates and the option
-// records are made in the chosen locale when the command tree is built.
-void StartUp();
+// The plug-in's start-up, before the runtime takes over, in the process's environment `env`: the
+// terminal test and the first colour decision, then the locale is chosen (an unsupported host
+// locale stops the process); the data.v1 message set is registered with the protocol-buffer
+// runtime. The help templates and the option records are made in the chosen locale when the
+// command tree is built.
+void StartUp(const platform::EnvSnapshot& env);
 
 // The last-resort handling of a failure that reaches the run: a text that is a bare decimal
 // integer n ends the process with exit code n and no output; any other text is written with a

@@ -12,10 +12,10 @@
 #include "config/endpoint.h"
 #include "i18n/i18n.h"
 #include "i18n/startup.h"
-#include "objectstorage/startup.h"
-#include "orbitra/api.h"
+#include "objectstorage/startup/startup.h"
+#include "orbitra/client.h"
+#include "platform/env.h"
 #include "plugin/plugin.h"
-#include "runtime/env.h"
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 #include "runtime/trace/trace.h"
@@ -32,10 +32,10 @@ void CloseTraceLogger() {
 
 }  // namespace
 
-void StartUp() {
-  runtime::terminal::StartUp();
+void StartUp(const platform::EnvSnapshot& env) {
+  runtime::terminal::StartUp(env);
   serverlibs::StartUpSharedLibrary();
-  i18n::StartUp();
+  i18n::StartUp(env);
   // After the request core's start-up (its layouts and normalisation are constant data) and
   // before the typed client's (its User-Agent is too).
   serverlibs::StartUp();
@@ -79,15 +79,15 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
   // Everything below is covered by the last-resort handler; the trace logger is closed only on a
   // normal return.
   try {
-    const runtime::EnvSnapshot& env = context.Environment();
-    std::string trace = env.Get(runtime::EnvTrace);
+    const platform::EnvSnapshot& env = context.Environment();
+    std::string trace = env.Get(platform::EnvTrace);
     if (trace.empty()) trace = context.Trace();
     runtime::trace::SetLogger(runtime::trace::NewLogger(trace));
 
     std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewStdUI();
 
     runtime::terminal::SetUserAskedForColors(context.ColorEnabled());
-    runtime::terminal::InitColorSupport();
+    runtime::terminal::InitColorSupport(env);
 
     const std::string login = runtime::terminal::CommandColor("voreradadozo login");
     if (!context.IsLoggedIn()) {
@@ -106,7 +106,7 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
       }
     }
 
-    std::string server_url = env.Get(runtime::EnvServerURL);
+    std::string server_url = env.Get(platform::EnvServerURL);
     if (server_url.empty()) {
       server_url = config::OrbitraEndpoint(context.APIEndpoint(), context.CurrentRegion().Name);
     }

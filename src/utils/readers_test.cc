@@ -95,7 +95,7 @@ struct RulePage {
   }
 };
 
-// What one road made of an input: the record as JSON, or the failure.
+// What one reading path made of an input: the record as JSON, or the failure.
 struct Outcome {
   std::string record;
   std::string error;        // the whole message
@@ -110,10 +110,10 @@ Outcome OutcomeOf(const Rule& rule, const base::Error& err) {
   return o;
 }
 
-// The reading rules, run through every road that reads records: a file the user names, a reply
+// The reading rules, run through every path that reads records: a file the user names, a reply
 // of the service, an item of a list page, and a free value read again (configuration values and
-// the typed client's properties). Each road must make the same record or the same failure.
-TEST(ReadingRules, EveryRoadReadsAlike) {
+// the typed client's properties). Each path must make the same record or the same failure.
+TEST(ReadingRules, EveryPathReadsAlike) {
   struct Case {
     std::string input, error;
   } cases[] = {

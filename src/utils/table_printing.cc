@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kDescriptionLimit = 40;
 constexpr std::string_view kEllipsis = "...";
-static_assert(std::tuple_size_v<CutRoom> == kDescriptionLimit + kEllipsis.size());
+static_assert(std::tuple_size_v<CutBuffer> == kDescriptionLimit + kEllipsis.size());
 
 constexpr bool IsAsciiWordCharacter(std::uint32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -118,11 +118,11 @@ std::string TableTime(const base::Time& time) { return base::FormatTableTime(tim
 std::string FullTime(const base::Time& time) { return time.String(); }
 
 std::string CutDescription(std::string_view description) {
-  CutRoom room;
-  return std::string(CutDescription(description, room));
+  CutBuffer buffer;
+  return std::string(CutDescription(description, buffer));
 }
 
-std::string_view CutDescription(std::string_view description, CutRoom& room) {
+std::string_view CutDescription(std::string_view description, CutBuffer& buffer) {
   if (description.size() <= kDescriptionLimit) return description;
   std::size_t end = 0;
   while (end < kDescriptionLimit) {
@@ -144,9 +144,9 @@ std::string_view CutDescription(std::string_view description, CutRoom& room) {
     if (end + n > kDescriptionLimit) break;
     end += n;
   }
-  std::memcpy(room.data(), description.data(), end);
-  std::memcpy(room.data() + end, kEllipsis.data(), kEllipsis.size());
-  return {room.data(), end + kEllipsis.size()};
+  std::memcpy(buffer.data(), description.data(), end);
+  std::memcpy(buffer.data() + end, kEllipsis.data(), kEllipsis.size());
+  return {buffer.data(), end + kEllipsis.size()};
 }
 
 // ASCII is turned in place: only "a" to "z" have a title form of their own. From the first other

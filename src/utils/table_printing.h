@@ -66,10 +66,10 @@ std::string FullTime(const base::Time& time);
 // A description longer than 40 bytes: its first 40 bytes and "...". The cut never splits a
 // character: a character that straddles the 40th byte is left out whole.
 std::string CutDescription(std::string_view description);
-// The same without allocating: a cut description is written into `room`, a short one is
+// The same without allocating: a cut description is written into `buffer`, a short one is
 // `description` itself.
-using CutRoom = std::array<char, 43>;
-std::string_view CutDescription(std::string_view description, CutRoom& room);
+using CutBuffer = std::array<char, 43>;
+std::string_view CutDescription(std::string_view description, CutBuffer& buffer);
 
 // Every character that begins a word in title case; a word begins at the start of the text,
 // after an ASCII character other than a letter, a digit or "_", and after any other white space.

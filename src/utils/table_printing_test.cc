@@ -146,7 +146,7 @@ TEST_F(TablePrintingTest, ControlCharactersOfServiceValuesShowAsReplacementChara
                    }));
 }
 
-// Every road by which the printers put service values into cells: the name/value table, the
+// Every path by which the printers put service values into cells: the name/value table, the
 // list tables of records and of generic items, the workspace rows, and the printers that fill
 // their own tables.
 TEST_F(TablePrintingTest, EveryPrinterShowsControlCharactersOfServiceValuesAsReplacements) {

@@ -9,7 +9,7 @@
 // Only what the output needs is kept of the pages: the table's rows, or the JSON form's text of
 // the workspaces, made from one page while the next is read (the rows on the reading thread while
 // it waits for the reply, the text on a thread beside it). Two page records serve every page in
-// turn, each read into the room the page before it left.
+// turn, each decoded in place, into the capacity the page before it left.
 #include <cstdint>
 #include <memory>
 #include <string>

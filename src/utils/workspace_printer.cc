@@ -16,7 +16,7 @@ void ActivityIdTable(const std::string& activity_id, UI& ui) {
 void AddWorkspaceListRow(runtime::terminal::TableLines& rows, const orbitra::WorkspaceResponse& w) {
   static const std::string kFrozen = TitleCase(BoolText(true));
   static const std::string kNotFrozen = TitleCase(BoolText(false));
-  CutRoom cut;
+  CutBuffer cut;
   const std::string status = TitleCase(w.Status);
   AddValueRow(rows, {w.Name, w.ID, CutDescription(w.Description, cut), status,
                      w.WorkspaceStatus.Frozen ? kFrozen : kNotFrozen});

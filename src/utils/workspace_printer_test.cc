@@ -141,7 +141,7 @@ TEST_F(WorkspacePrinterTest, ActionShowsItsTemplatesUnderTheirOwnLine) {
                      "start_time": "2021-03-04T05:06:07Z", "status": "FAILED",
                      "message": "line one\nline two", "log": "not shown"}]})"),
               ui());
-  // The wide rows are written in pieces, not a comma short.
+  // The wide rows are written in several string literals, not a comma short.
   // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   EXPECT_EQ(Out(), Lines({
                        "                    ",

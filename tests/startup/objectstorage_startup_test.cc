@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "objectstorage/startup.h"
+#include "objectstorage/startup/startup.h"
 
 namespace {
 

@@ -1,19 +1,16 @@
 #include "i18n/detection/detector.h"
 
-#include "runtime/env.h"
-
 namespace i18n::detection {
 
-// The process's environment: the catalogue is chosen at start, before any context exists.
 std::string JibberJabberDetector::DetectLocale() const {
-  std::string locale = runtime::SystemLocale(runtime::ProcessEnv());
+  std::string locale = platform::SystemLocale(env_);
   // The system writes en_US; the locale's own form is en-US.
   if (size_t sep = locale.find('_'); sep != std::string::npos) locale[sep] = '-';
   return locale;
 }
 
 std::string JibberJabberDetector::DetectLanguage() const {
-  std::string locale = runtime::SystemLocale(runtime::ProcessEnv());
+  std::string locale = platform::SystemLocale(env_);
   return locale.substr(0, locale.find_first_of("-_"));
 }
 

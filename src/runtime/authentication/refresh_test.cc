@@ -32,7 +32,7 @@ class Refresh : public ::testing::Test {
   std::string Core() const { return support::ReadFile(dir_.Join("config.json")); }
 
   support::TempDir dir_;
-  EnvSnapshot env_;  // the run's environment, given when the context is built
+  platform::EnvSnapshot env_;  // the run's environment, given when the context is built
   std::unique_ptr<plugin::PluginContext> context_;
 };
 
@@ -107,7 +107,7 @@ TEST_F(Refresh, IAMEndpointFromTheEnvironmentWins) {
   from_env.Route("POST", "/identity/token", Answer(200, kReply));
   support::WriteFile(dir_.Join("config.json"),
                      R"({"IAMEndpoint":")" + stored.BaseUrl() + R"(","IAMRefreshToken":"r"})");
-  env_ = EnvSnapshot({{"IAM_ENDPOINT", from_env.BaseUrl()}});
+  env_ = platform::EnvSnapshot({{"IAM_ENDPOINT", from_env.BaseUrl()}});
   ASSERT_TRUE(Ctx().RefreshIAMToken().ok());
   EXPECT_TRUE(stored.Requests().empty());
   EXPECT_EQ(from_env.Requests().size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(Refresh, ASilentOrTricklingIdentityServiceFailsTheRefreshAtTheStallLimit)
     const std::string core =
         R"({"IAMEndpoint":")" + server.BaseUrl() + R"(","IAMRefreshToken":"old-refresh"})";
     support::WriteFile(dir_.Join("config.json"), core);
-    common::rest::TransportSettings transport;
+    platform::TransportSettings transport;
     transport.Limits.Stall = std::chrono::milliseconds(c.stall_ms);
     auto repo = configuration::core_config::NewCoreConfigFromPersistor(
         std::make_shared<configuration::DiskPersistor>(dir_.Join(".cf/config.json")),

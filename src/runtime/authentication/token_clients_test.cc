@@ -18,9 +18,9 @@ TEST(TokenRequest, SetValueJoinsResponseTypesAndLetsParametersReplaceFields) {
   TokenRequest request = RefreshTokenRequest("R");
   request.SetResponseType({kCloudIAMResponse, kUAAResponse});
   request.SetTokenParam("grant_type", "other");
-  common::rest::Values v;
+  platform::Values v;
   request.SetValue(v);
-  EXPECT_EQ(common::rest::EncodeValues(v),
+  EXPECT_EQ(platform::EncodeValues(v),
             "grant_type=other&refresh_token=R&response_type=cloud_iam%2Cuaa");
 }
 

@@ -7,7 +7,7 @@ namespace runtime::authentication {
 
 using i18n::T;
 
-void TokenRequest::SetValue(common::rest::Values& v) const {
+void TokenRequest::SetValue(platform::Values& v) const {
   v["grant_type"] = {grant_type_.String()};
   std::string types;
   for (size_t i = 0; i < response_types_.size(); ++i) {

@@ -52,11 +52,11 @@ class TokenRequest {
   }
   // Writes "grant_type", "response_type" (the types joined by ",") and every parameter, the
   // last value of each, into `v`; a parameter named like one of the two replaces it.
-  void SetValue(common::rest::Values& v) const;
+  void SetValue(platform::Values& v) const;
 
  private:
   authentication::GrantType grant_type_;
-  common::rest::Values params_;
+  platform::Values params_;
   std::vector<authentication::ResponseType> response_types_;
 };
 

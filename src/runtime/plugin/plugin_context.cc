@@ -28,7 +28,8 @@ std::vector<int64_t> VersionParts(const std::string& text) {
   return parts;
 }
 
-std::string EnvOrConfig(const EnvSnapshot& env, const Env& entry, const std::string& stored) {
+std::string EnvOrConfig(const platform::EnvSnapshot& env, const platform::Env& entry,
+                        const std::string& stored) {
   std::string value = env.Get(entry);
   return value.empty() ? stored : value;
 }
@@ -102,7 +103,7 @@ class CFView : public CFContext {
 class Context : public PluginContext {
  public:
   Context(std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-          const EnvSnapshot& env, TokenRefreshers refreshers)
+          const platform::EnvSnapshot& env, TokenRefreshers refreshers)
       : env_(env),
         rw_(std::move(repository)),
         cf_(rw_->CFConfig(), std::move(refreshers.uaa)),
@@ -117,12 +118,14 @@ class Context : public PluginContext {
   }
   CFContext& CF() override { return cf_; }
   std::string ZenvoEnvID() override { return rw_->ZenvoEnvID(); }
-  std::string CLIName() override { return env_.Get(EnvCLIName); }
+  std::string CLIName() override { return env_.Get(platform::EnvCLIName); }
   std::string CloudName() override { return rw_->CloudName(); }
   std::string CloudType() override { return rw_->CloudType(); }
   // The stored value is read first, so the core file is loaded even when the environment decides.
-  std::string ColorEnabled() override { return EnvOrConfig(env_, EnvColor, rw_->ColorEnabled()); }
-  std::string CommandNamespace() override { return env_.Get(EnvPluginNamespace); }
+  std::string ColorEnabled() override {
+    return EnvOrConfig(env_, platform::EnvColor, rw_->ColorEnabled());
+  }
+  std::string CommandNamespace() override { return env_.Get(platform::EnvPluginNamespace); }
   std::string ConsoleEndpoint() override { return rw_->ConsoleEndpoint(); }
   models::Account CurrentAccount() override { return rw_->CurrentAccount(); }
   models::Region CurrentRegion() override { return rw_->CurrentRegion(); }
@@ -145,13 +148,13 @@ class Context : public PluginContext {
   std::string Locale() override { return rw_->Locale(); }
   plugin::PluginConfig& PluginConfig() override { return *plugin_config_; }
   std::string PluginDirectory() override { return plugin_path_; }
-  std::string Trace() override { return EnvOrConfig(env_, EnvTrace, rw_->Trace()); }
+  std::string Trace() override { return EnvOrConfig(env_, platform::EnvTrace, rw_->Trace()); }
   std::string UserEmail() override { return rw_->UserEmail(); }
   bool VersionCheckEnabled() override { return !rw_->CheckCLIVersionDisabled(); }
-  const EnvSnapshot& Environment() override { return env_; }
+  const platform::EnvSnapshot& Environment() override { return env_; }
 
   base::Result<std::string> RefreshIAMToken() override {
-    std::string endpoint = env_.Get(EnvIAMEndpoint);
+    std::string endpoint = env_.Get(platform::EnvIAMEndpoint);
     if (endpoint.empty()) endpoint = rw_->IAMEndpoint();
     if (endpoint.empty()) return base::Error::New("IAM endpoint is not set");
     auto token = WithAccessToken(refresh_iam_(endpoint, rw_->IAMRefreshToken()));
@@ -162,7 +165,7 @@ class Context : public PluginContext {
   }
 
  private:
-  EnvSnapshot env_;
+  platform::EnvSnapshot env_;
   std::shared_ptr<core_config::ReadWriter> rw_;
   CFView cf_;
   std::unique_ptr<PluginConfigStore> plugin_config_;
@@ -185,16 +188,16 @@ int CompareVersion(const std::string& a, const std::string& b) {
 
 std::unique_ptr<PluginContext> CreatePluginContext(
     std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-    const EnvSnapshot& env, TokenRefreshers refreshers) {
+    const platform::EnvSnapshot& env, TokenRefreshers refreshers) {
   return std::make_unique<Context>(std::move(plugin_path), std::move(repository), env,
                                    std::move(refreshers));
 }
 
 std::unique_ptr<PluginContext> CreatePluginContext(
     std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-    const EnvSnapshot& env) {
+    const platform::EnvSnapshot& env) {
   return CreatePluginContext(std::move(plugin_path), std::move(repository), env,
-                             DefaultTokenRefreshers(common::rest::TransportSettingsOf(env)));
+                             DefaultTokenRefreshers(platform::TransportSettingsOf(env)));
 }
 
 }  // namespace runtime::plugin

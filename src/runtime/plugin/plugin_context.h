@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/result.h"
-#include "runtime/common/rest/transport.h"
+#include "platform/env.h"
+#include "platform/transport.h"
 #include "runtime/configuration/core_config/repository.h"
-#include "runtime/env.h"
 #include "runtime/models/models.h"
 #include "runtime/plugin/plugin_config.h"
 
@@ -91,7 +91,7 @@ class PluginContext {
 
   // Not one of the host's operations: the environment of the run, read once at its start, for
   // what the plug-in reads of it.
-  virtual const EnvSnapshot& Environment() = 0;
+  virtual const platform::EnvSnapshot& Environment() = 0;
 };
 
 // What a token refresh brings back.
@@ -111,16 +111,16 @@ struct TokenRefreshers {
 };
 
 // The refreshers over the runtime's identity and UAA clients, whose exchanges take `transport`.
-TokenRefreshers DefaultTokenRefreshers(const common::rest::TransportSettings& transport);
+TokenRefreshers DefaultTokenRefreshers(const platform::TransportSettings& transport);
 
 // Builds the context over a repository for the plug-in directory `plugin_path` in the run's
 // environment `env`; no file is read. Without refreshers, the default ones in that environment.
 std::unique_ptr<PluginContext> CreatePluginContext(
     std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-    const EnvSnapshot& env, TokenRefreshers refreshers);
+    const platform::EnvSnapshot& env, TokenRefreshers refreshers);
 std::unique_ptr<PluginContext> CreatePluginContext(
     std::string plugin_path, std::shared_ptr<core_config::ReadWriter> repository,
-    const EnvSnapshot& env);
+    const platform::EnvSnapshot& env);
 
 // -1, 0 or 1 as version text a is older than, equal to or newer than b; a missing or non-numeric
 // part counts as 0.

@@ -51,7 +51,7 @@ class Context : public ::testing::Test {
   void Core(const std::string& json) { support::WriteFile(dir_.Join("config.json"), json); }
 
   support::TempDir dir_;
-  EnvSnapshot env_;  // the run's environment, given when the context is built
+  platform::EnvSnapshot env_;  // the run's environment, given when the context is built
   std::unique_ptr<PluginContext> context_;
   std::vector<Call> calls_;
   std::vector<std::string> saved_;
@@ -86,7 +86,7 @@ TEST_F(Context, TraceAndColourPreferTheEnvironment) {
   Core(R"({"Trace":"stored","ColorEnabled":"false"})");
   EXPECT_EQ(Ctx().Trace(), "stored");
   EXPECT_EQ(Ctx().ColorEnabled(), "false");
-  env_ = EnvSnapshot(
+  env_ = platform::EnvSnapshot(
       {{"VORERADADOZO_TRACE", ""}, {"SKELMAR_TRACE", "/tmp/log"}, {"VORERADADOZO_COLOR", "true"}});
   context_.reset();
   EXPECT_EQ(Ctx().Trace(), "/tmp/log");
@@ -98,7 +98,7 @@ TEST_F(Context, TraceAndColourPreferTheEnvironment) {
 TEST_F(Context, RefreshStoresTheNewTokensAndKeepsTheRestOfTheFile) {
   Core(
       R"({"IAMEndpoint":"https://iam.stored","IAMRefreshToken":"old-refresh","IAMToken":"Bearer old","Other":{"b":2,"a":1}})");
-  env_ = EnvSnapshot({{"IAM_ENDPOINT", "https://iam.env"}});
+  env_ = platform::EnvSnapshot({{"IAM_ENDPOINT", "https://iam.env"}});
   auto token = Ctx().RefreshIAMToken();
   ASSERT_TRUE(token.ok());
   EXPECT_EQ(*token, "Bearer new-access");

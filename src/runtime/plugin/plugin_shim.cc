@@ -14,8 +14,7 @@
 namespace runtime::plugin {
 namespace {
 
-// The handshake's answer, straight to the descriptor: a failed write is not reported, and
-// base::Exit, which checks what went through C stdio, does not see it either.
+// One write; a failed write is not reported.
 void WriteOut(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -41,7 +40,7 @@ void ConfigurationFailure(const base::Error& error) {
 }
 
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
-                                                 const EnvSnapshot& env) {
+                                                 const platform::EnvSnapshot& env) {
   std::shared_ptr<core_config::ReadWriter> repository =
       core_config::NewCoreConfig(env, ConfigurationFailure);
   return CreatePluginContext(configuration::config_helpers::PluginDir(env, plugin_name),
@@ -50,7 +49,8 @@ std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
 
 void StopOutOfMemory() { base::Stop("out of memory"); }
 
-void StartWithArgs(Plugin& plugin, const EnvSnapshot& env, const std::vector<std::string>& args) {
+void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
+                   const std::vector<std::string>& args) {
   std::unique_ptr<PluginContext> context;
   try {
     if (IsMetadataRequest(args)) {
@@ -70,10 +70,10 @@ void StartWithArgs(Plugin& plugin, const EnvSnapshot& env, const std::vector<std
   plugin.Run(*context, args);
 }
 
-void Start(Plugin& plugin, int argc, char** argv) {
+void Start(Plugin& plugin, const platform::EnvSnapshot& env, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  StartWithArgs(plugin, ProcessEnv(), args);
+  StartWithArgs(plugin, env, args);
 }
 
 }  // namespace runtime::plugin

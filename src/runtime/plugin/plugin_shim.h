@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 #include "runtime/plugin/plugin.h"
 
 namespace runtime::plugin {
 
-// Start with the process arguments after the program name, in the process's environment.
-void Start(Plugin& plugin, int argc, char** argv);
+// Start with the process arguments after the program name, in the process's environment `env`.
+void Start(Plugin& plugin, const platform::EnvSnapshot& env, int argc, char** argv);
 // Start in the run's environment `env`.
-void StartWithArgs(Plugin& plugin, const EnvSnapshot& env, const std::vector<std::string>& args);
+void StartWithArgs(Plugin& plugin, const platform::EnvSnapshot& env,
+                   const std::vector<std::string>& args);
 
 bool IsMetadataRequest(const std::vector<std::string>& args);
 // Stamps the runtime's own version into SDKVersion.
@@ -24,7 +25,7 @@ PluginMetadata FillMetadata(PluginMetadata metadata);
 // The context of a normal run in `env`: a repository over the host's files whose failures raise
 // "configuration error: " and the reason, and the plug-in's directory named after `plugin_name`.
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& plugin_name,
-                                                 const EnvSnapshot& env);
+                                                 const platform::EnvSnapshot& env);
 
 // Ends a start that ran out of memory before `Run` (which reports its own): "out of memory" and a
 // line feed on standard error, exit code 2. The handshake and the building of the context end so.

@@ -34,7 +34,7 @@ class StartWithArgsTest : public ::testing::Test {
   void TearDown() override { i18n::SetT(i18n::Tfunc({"en_US"})); }
 
   support::TempDir dir_;
-  const EnvSnapshot env_{{{"VORERADADOZO_CONFIG_HOME", dir_.path()}}};
+  const platform::EnvSnapshot env_{{{"VORERADADOZO_CONFIG_HOME", dir_.path()}}};
   RecordingPlugin plugin_;
 };
 

@@ -8,7 +8,7 @@ namespace runtime::plugin {
 namespace {
 
 // A REST client with no default headers and no overall time limit, over the run's transport.
-common::rest::Client RefreshClient(const common::rest::TransportSettings& transport) {
+common::rest::Client RefreshClient(const platform::TransportSettings& transport) {
   common::rest::Client client = common::rest::NewClient();
   client.HTTP = std::make_shared<common::rest::HTTPClient>();
   client.HTTP->Transport = transport;
@@ -18,7 +18,7 @@ common::rest::Client RefreshClient(const common::rest::TransportSettings& transp
 }  // namespace
 
 // Both refreshes post the refresh token over a REST client of their own.
-TokenRefreshers DefaultTokenRefreshers(const common::rest::TransportSettings& transport) {
+TokenRefreshers DefaultTokenRefreshers(const platform::TransportSettings& transport) {
   TokenRefreshers refreshers;
   refreshers.iam = [transport](const std::string& endpoint,
                                const std::string& refresh_token) -> base::Result<RefreshedToken> {

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include "base/standard_streams.h"
-#include "runtime/env.h"
+#include "platform/env.h"
+#include "runtime/terminal/display_width.h"
 
 namespace runtime::terminal {
 namespace {
@@ -29,9 +30,10 @@ constinit Preference user_preference = Preference::kNone;
 
 constinit bool TerminalSupportsColors = false;
 
-void StartUp() {
+void StartUp(const platform::EnvSnapshot& env) {
   TerminalSupportsColors = IsTerminal();
-  InitColorSupport();
+  InitColorSupport(env);
+  SetEastAsianWidth(EastAsianLocale(env));
 }
 
 void SetUserAskedForColors(std::string_view preference) {
@@ -45,17 +47,15 @@ std::ostream& ErrOutput() { return base::StandardError(); }
 
 bool IsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool ColorsEnabled() { return ColorsEnabled(ProcessEnv()); }
-
-bool ColorsEnabled(const EnvSnapshot& snapshot) {
-  const std::string env = snapshot.Get(EnvColor);
+bool ColorsEnabled(const platform::EnvSnapshot& snapshot) {
+  const std::string env = snapshot.Get(platform::EnvColor);
   const bool user_did_not_disable_color =
       env != "false" && (user_preference != Preference::kOff || env == "true");
   const bool user_enabled_colors = user_preference == Preference::kOn || env == "true";
   return user_did_not_disable_color && (user_enabled_colors || TerminalSupportsColors);
 }
 
-void InitColorSupport() { SetColorSwitch(ColorsEnabled()); }
+void InitColorSupport(const platform::EnvSnapshot& env) { SetColorSwitch(ColorsEnabled(env)); }
 void SetColorSwitch(bool on) { Switch() = on; }
 bool ColorSwitch() { return Switch(); }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace runtime::terminal {
 
@@ -16,10 +16,10 @@ namespace runtime::terminal {
 std::ostream& Output();
 std::ostream& ErrOutput();
 
-// The component's start-up, first thing in the plug-in: the terminal test, then the first colour
-// decision, which only the environment and the terminal can decide since the host's preference is
-// not known yet.
-void StartUp();
+// The component's start-up, first thing in the plug-in: the terminal test, the first colour
+// decision, which only the environment `env` and the terminal can decide since the host's
+// preference is not known yet, and the cell width of ambiguous characters (display_width.h).
+void StartUp(const platform::EnvSnapshot& env);
 
 // Whether standard output was a terminal when the process started (`StartUp`); false before.
 extern bool TerminalSupportsColors;
@@ -28,11 +28,10 @@ extern bool TerminalSupportsColors;
 void SetUserAskedForColors(std::string_view preference);
 
 // The colour decision: the environment's "false"/"true" first, then the host's preference, then
-// the terminal test. Without `env`, the process's environment snapshot.
-bool ColorsEnabled(const EnvSnapshot& env);
-bool ColorsEnabled();
-// Sets the colour switch to `ColorsEnabled()`.
-void InitColorSupport();
+// the terminal test.
+bool ColorsEnabled(const platform::EnvSnapshot& env);
+// Sets the colour switch to `ColorsEnabled(env)`.
+void InitColorSupport(const platform::EnvSnapshot& env);
 // The colour switch itself, read by every colour function at each call.
 void SetColorSwitch(bool on);
 bool ColorSwitch();

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/terminal/display_width.h"
+
 namespace runtime::terminal {
 namespace {
 
@@ -15,16 +17,19 @@ class ColorState : public ::testing::Test {
   void SetUp() override {
     saved_terminal_ = TerminalSupportsColors;
     saved_switch_ = ColorSwitch();
+    saved_east_asian_ = EastAsianWidth();
   }
   void TearDown() override {
     TerminalSupportsColors = saved_terminal_;
     SetUserAskedForColors("");
     SetColorSwitch(saved_switch_);
+    SetEastAsianWidth(saved_east_asian_);
   }
 
  private:
   bool saved_terminal_ = false;
   bool saved_switch_ = false;
+  bool saved_east_asian_ = false;
 };
 
 TEST_F(ColorState, EnvironmentThenHostPreferenceThenTerminalDecide) {
@@ -53,10 +58,44 @@ TEST_F(ColorState, EnvironmentThenHostPreferenceThenTerminalDecide) {
     if (c.older != nullptr) variables.emplace_back("SKELMAR_COLOR", c.older);
     SetUserAskedForColors(c.user);
     TerminalSupportsColors = c.terminal;
-    EXPECT_EQ(ColorsEnabled(EnvSnapshot(variables)), c.colors)
+    EXPECT_EQ(ColorsEnabled(platform::EnvSnapshot(variables)), c.colors)
         << (c.current ? c.current : "-") << " " << (c.older ? c.older : "-") << " " << c.user << " "
         << c.terminal;
   }
+}
+
+// Standard output is no terminal under the test runner, so the environment alone decides.
+TEST_F(ColorState, StartUpDecidesColoursAndCellWidthsFromTheEnvironmentItIsGiven) {
+  struct Case {
+    platform::EnvSnapshot env;
+    bool colors;
+    bool east_asian;
+  };
+  const Case cases[] = {
+      {platform::EnvSnapshot({{"VORERADADOZO_COLOR", "true"}, {"LANG", "ja_JP.UTF-8"}}), true,
+       true},
+      {platform::EnvSnapshot({{"SKELMAR_COLOR", "true"}, {"LC_ALL", "ko_KR"}}), true, true},
+      {platform::EnvSnapshot({{"LC_ALL", "C"}, {"LANG", "zh_CN.UTF-8"}}), false, false},
+      {platform::EnvSnapshot({{"VORERADADOZO_COLOR", "false"}, {"LANG", "de_DE.UTF-8"}}), false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SetColorSwitch(!c.colors);
+    SetEastAsianWidth(!c.east_asian);
+    StartUp(c.env);
+    EXPECT_FALSE(TerminalSupportsColors);
+    EXPECT_EQ(ColorSwitch(), c.colors) << c.env.Entries().front();
+    EXPECT_EQ(EastAsianWidth(), c.east_asian) << c.env.Entries().front();
+    EXPECT_EQ(StringWidth("\xC2\xA7"), c.east_asian ? 2 : 1) << c.env.Entries().front();
+  }
+}
+
+TEST_F(ColorState, InitColorSupportSetsTheSwitchFromTheEnvironmentItIsGiven) {
+  TerminalSupportsColors = false;
+  InitColorSupport(platform::EnvSnapshot({{"VORERADADOZO_COLOR", "true"}}));
+  EXPECT_TRUE(ColorSwitch());
+  InitColorSupport(platform::EnvSnapshot());
+  EXPECT_FALSE(ColorSwitch());
 }
 
 TEST_F(ColorState, ColourFunctionsWrapInTheirAttributesOnlyWhenSwitchedOn) {

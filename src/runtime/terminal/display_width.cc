@@ -8,8 +8,6 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/env.h"
-
 namespace runtime::terminal {
 namespace {
 
@@ -117,11 +115,7 @@ bool PrintableAsciiByte(char ch) {
   return c >= 0x20 && c < 0x7F;
 }
 
-// The language of the system locale ("ja" for "ja_JP").
-std::string LanguageOfLocale() {
-  const std::string locale = SystemLocale(ProcessEnv());
-  return locale.substr(0, locale.find_first_of("_-"));
-}
+constinit bool east_asian_width = false;
 
 }  // namespace
 
@@ -192,12 +186,13 @@ int StringWidth(std::string_view text, bool east_asian) {
 
 int StringWidth(std::string_view text) { return StringWidth(text, EastAsianWidth()); }
 
-bool EastAsianWidth() {
-  static const bool on = [] {
-    const std::string language = LanguageOfLocale();
-    return language == "ja" || language == "ko" || language == "zh";
-  }();
-  return on;
+bool EastAsianLocale(const platform::EnvSnapshot& env) {
+  const std::string locale = platform::SystemLocale(env);
+  const std::string language = locale.substr(0, locale.find_first_of("_-"));
+  return language == "ja" || language == "ko" || language == "zh";
 }
+
+bool EastAsianWidth() { return east_asian_width; }
+void SetEastAsianWidth(bool on) { east_asian_width = on; }
 
 }  // namespace runtime::terminal

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/env.h"
+
 namespace runtime::terminal {
 
 // Whether every byte of `text` is printable ASCII (0x20 to 0x7E), so that the text takes one
@@ -16,8 +18,13 @@ std::size_t PrintableAsciiPrefix(std::string_view text);
 int StringWidth(std::string_view text);
 int StringWidth(std::string_view text, bool east_asian);
 
-// Whether the operating system's locale (LC_ALL, then LC_MESSAGES, then LANG) names an East
-// Asian language; read once.
+// Whether the operating system's locale of `env` (LC_ALL, then LC_MESSAGES, then LANG) names an
+// East Asian language (ja, ko or zh).
+bool EastAsianLocale(const platform::EnvSnapshot& env);
+
+// Whether `StringWidth(text)` counts ambiguous-width and private-use characters as two cells:
+// set once by the terminal's start-up (color.h) from the process's locale; false before.
 bool EastAsianWidth();
+void SetEastAsianWidth(bool on);
 
 }  // namespace runtime::terminal

@@ -26,7 +26,7 @@ int DisplayWidth(std::string_view text) {
 }
 
 // The width of a cell that can be queued as it is, or -1 for one that holds a line feed, a
-// colour sequence or another control character, which takes the general road.
+// colour sequence or another control character, which takes the general path.
 int PlainWidth(std::string_view cell) {
   if (PrintableAscii(cell)) return WidthOfSize(cell.size());
   for (const char ch : cell) {
@@ -58,7 +58,7 @@ void TableLines::Add(std::span<const std::string_view> cells) { AddRow(cells); }
 void TableLines::Add(const std::vector<std::string>& cells) { AddRow(cells); }
 
 // Most rows are plain: each cell is measured and queued as it is. The first cell that is not
-// takes the whole row back and onto the general road.
+// takes the whole row back and onto the general path.
 template <class Cells>
 void TableLines::AddRow(const Cells& cells) {
   if (std::empty(cells)) return;

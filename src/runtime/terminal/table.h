@@ -27,7 +27,7 @@ class TableLines {
     Add(std::span<const std::string_view>(cells.begin(), cells.size()));
   }
   void Add(const std::vector<std::string>& cells);
-  // Makes room for `lines` more lines of `cells_per_line` cells, a hint only.
+  // Reserves capacity for `lines` more lines of `cells_per_line` cells, a hint only.
   void Reserve(std::size_t lines, std::size_t cells_per_line);
   // Moves the lines of `other` after these.
   void Append(TableLines&& other);

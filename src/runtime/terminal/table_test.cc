@@ -195,7 +195,7 @@ TEST_F(TableTest, NoHeadersGiveAnEmptyHeaderLine) {
 }
 
 // Plain cells are measured eight bytes at a time; a byte that is not printable ASCII, wherever it
-// stands, sends the cell to the general road and gives the width the display rules give it, as a
+// stands, sends the cell to the general path and gives the width the display rules give it, as a
 // service value (control characters shown as U+FFFD) and as a text of our own (written as given).
 TEST_F(TableTest, CellsOfEveryLengthAreMeasuredAsTheDisplayRulesSay) {
   const std::pair<std::string, std::string> specials[] = {
@@ -287,6 +287,26 @@ TEST(StringWidth, EastAsianSettingWidensAmbiguousAndPrivateUseCharacters) {
   for (const Case& c : cases) {
     EXPECT_EQ(StringWidth(c.text, false), c.western) << c.text;
     EXPECT_EQ(StringWidth(c.text, true), c.east_asian) << c.text;
+  }
+}
+
+TEST(EastAsianLocale, TheLanguageOfTheSystemLocaleDecides) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> variables;
+    bool east_asian;
+  };
+  const Case cases[] = {
+      {{{"LANG", "ja_JP.UTF-8"}}, true},
+      {{{"LC_MESSAGES", "ko_KR"}}, true},
+      {{{"LC_ALL", "zh_TW@x"}, {"LANG", "en_US"}}, true},
+      {{{"LC_ALL", "C"}, {"LANG", "ja_JP.UTF-8"}}, false},
+      {{{"LANG", "jam_JM"}}, false},
+      {{{"LANG", "en_US.UTF-8"}}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EastAsianLocale(platform::EnvSnapshot(c.variables)), c.east_asian)
+        << (c.variables.empty() ? "" : c.variables.front().second);
   }
 }
 

@@ -36,7 +36,7 @@ class Client : public Interface {
   }
 
   base::Result<Token> GetToken(const TokenRequest& request) override {
-    rest::Values v;
+    platform::Values v;
     request.SetValue(v);
     for (const ResponseType& type : request.ResponseTypes()) {
       if (type == kUAAResponse) {
@@ -53,7 +53,7 @@ class Client : public Interface {
   }
 
   base::Result<std::string> InitiateKreltonPhoneFactor(const TokenRequest& request) override {
-    rest::Values v;
+    platform::Values v;
     request.SetValue(v);
     KreltonReply reply;
     base::Error e = DoRequest(FormPost(config_.IAMEndpoint + "/identity/initiate_krelton_2fa", v),
@@ -68,7 +68,7 @@ class Client : public Interface {
                                          : config_.TokenEndpoint;
   }
 
-  rest::Request FormPost(const std::string& url, const rest::Values& v) const {
+  rest::Request FormPost(const std::string& url, const platform::Values& v) const {
     rest::Request r = rest::PostRequest(url).Set(
         "Authorization", BasicAuthorization(config_.ClientID, config_.ClientSecret));
     for (const auto& [name, values] : v) {

@@ -33,7 +33,7 @@ class Client : public Interface {
       : config_(std::move(config)), client_(std::move(rest_client)), clock_(clock) {}
 
   base::Result<Token> GetToken(const TokenRequest& request) override {
-    rest::Values v;
+    platform::Values v;
     request.SetValue(v);
     if (request.ResponseTypes().empty()) v["response_type"] = {kUAAResponse.String()};
     rest::Request r =

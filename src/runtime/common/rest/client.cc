@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "base/json.h"
+#include "platform/transport.h"
 #include "runtime/common/rest/rest.h"
-#include "runtime/common/rest/transport.h"
 
 namespace runtime::common::rest {
 namespace {
 
-ExchangeSettings SettingsOf(const HTTPClient* http) {
-  ExchangeSettings settings;
+platform::ExchangeSettings SettingsOf(const HTTPClient* http) {
+  platform::ExchangeSettings settings;
   if (http != nullptr) {
     settings.Timeout = http->Timeout;
     settings.CACertificatePEM = http->CACertificatePEM;
@@ -25,8 +25,8 @@ ExchangeSettings SettingsOf(const HTTPClient* http) {
 
 // Sends `built` with its own headers; its method, URL and header texts are moved into the
 // exchange, its body is sent from where it is. `exchange` brings the hooks.
-base::Result<ExchangeReply> Send(Request::Built& built, const HTTPClient* http,
-                                 ExchangeRequest exchange = {}) {
+base::Result<platform::ExchangeReply> Send(Request::Built& built, const HTTPClient* http,
+                                           platform::ExchangeRequest exchange = {}) {
   exchange.method = std::move(built.method);
   exchange.url = std::move(built.url);
   size_t lines = 0;
@@ -40,10 +40,10 @@ base::Result<ExchangeReply> Send(Request::Built& built, const HTTPClient* http,
   } else if (built.has_body) {
     exchange.body = &built.body;
   }
-  return Exchange(std::move(exchange), SettingsOf(http));
+  return platform::Exchange(std::move(exchange), SettingsOf(http));
 }
 
-rest::Header HeaderOf(HeaderLines&& lines) {
+rest::Header HeaderOf(platform::HeaderLines&& lines) {
   rest::Header header;
   for (auto& [name, value] : lines) header.Add(name, std::move(value));
   return header;
@@ -123,7 +123,7 @@ Client NewClient() { return Client{}; }
 base::Result<std::optional<Response>> Client::Do(const Request& r, const Destination& result,
                                                  const Destination& errorValue,
                                                  std::function<void()> while_waiting) const {
-  ExchangeRequest hooks;
+  platform::ExchangeRequest hooks;
   hooks.while_waiting = std::move(while_waiting);
   // A reply read as JSON: a long one is read by several threads, which start while it arrives.
   if (result.reads_json()) hooks.on_body_start = base::ExpectJsonText;

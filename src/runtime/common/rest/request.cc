@@ -4,9 +4,9 @@
 #include "base/encoding.h"
 #include "base/random.h"
 #include "base/text.h"
+#include "platform/transport.h"
+#include "platform/url.h"
 #include "runtime/common/rest/rest.h"
-#include "runtime/common/rest/transport.h"
-#include "runtime/common/rest/url.h"
 
 namespace runtime::common::rest {
 namespace {
@@ -17,7 +17,7 @@ bool FormUnescape(std::string_view text, std::string& out) {
 }
 
 // The query of a URL read as values; pairs that do not decode are left out.
-void ParseQuery(std::string_view query, Values& values) {
+void ParseQuery(std::string_view query, platform::Values& values) {
   while (!query.empty()) {
     const size_t amp = query.find('&');
     std::string_view pair = query.substr(0, amp);
@@ -47,17 +47,17 @@ base::Result<std::string> ReadAll(std::istream& in) {
 }  // namespace
 
 void Header::Add(std::string_view name, std::string value) {
-  entries_[CanonicalHeaderKey(name)].push_back(std::move(value));
+  entries_[platform::CanonicalHeaderKey(name)].push_back(std::move(value));
 }
 
 void Header::Set(std::string_view name, std::string value) {
-  entries_[CanonicalHeaderKey(name)] = {std::move(value)};
+  entries_[platform::CanonicalHeaderKey(name)] = {std::move(value)};
 }
 
-void Header::Del(std::string_view name) { entries_.erase(CanonicalHeaderKey(name)); }
+void Header::Del(std::string_view name) { entries_.erase(platform::CanonicalHeaderKey(name)); }
 
 const std::vector<std::string>* Header::Values(std::string_view name) const {
-  auto it = entries_.find(CanonicalHeaderKey(name));
+  auto it = entries_.find(platform::CanonicalHeaderKey(name));
   return it == entries_.end() ? nullptr : &it->second;
 }
 
@@ -120,12 +120,12 @@ Request& Request::EncodedBody(std::function<base::Result<std::string>()> encode)
 
 base::Result<std::string> Request::BuildURL() const {
   if (raw_url_.empty() || query_params_.empty()) return raw_url_;
-  if (auto parts = SplitURL(raw_url_); !parts.ok()) return parts.error();
+  if (auto parts = platform::SplitURL(raw_url_); !parts.ok()) return parts.error();
   const size_t hash = raw_url_.find('#');
   const std::string fragment = hash == std::string::npos ? "" : raw_url_.substr(hash);
   std::string rest = raw_url_.substr(0, hash);
   const size_t question = rest.find('?');
-  Values merged;
+  platform::Values merged;
   if (question != std::string::npos) {
     ParseQuery(std::string_view(rest).substr(question + 1), merged);
     rest.resize(question);
@@ -134,7 +134,7 @@ base::Result<std::string> Request::BuildURL() const {
     auto& target = merged[name];
     target.insert(target.end(), list.begin(), list.end());
   }
-  return rest + "?" + EncodeValues(merged) + fragment;
+  return rest + "?" + platform::EncodeValues(merged) + fragment;
 }
 
 base::Error Request::BuildFormMultipart(Built& built) const {
@@ -153,11 +153,11 @@ base::Error Request::BuildFormMultipart(Built& built) const {
   for (const auto& [field, files] : files_) {
     for (const rest::File& file : files) {
       if (failure) break;
-      if (HasLineBreakOrNul(field) || HasLineBreakOrNul(file.Name)) {
+      if (platform::HasLineBreakOrNul(field) || platform::HasLineBreakOrNul(file.Name)) {
         failure = base::Error::New("multipart field or file name holds a line break");
         break;
       }
-      if (HasLineBreakOrNul(file.Type)) {
+      if (platform::HasLineBreakOrNul(file.Type)) {
         failure = base::Error::New("multipart content type holds a line break");
         break;
       }
@@ -177,7 +177,7 @@ base::Error Request::BuildFormMultipart(Built& built) const {
   for (const auto& [name, values] : form_params_) {
     for (const std::string& value : values) {
       if (failure) break;
-      if (HasLineBreakOrNul(name)) {
+      if (platform::HasLineBreakOrNul(name)) {
         failure = base::Error::New("multipart field name holds a line break");
         break;
       }
@@ -203,7 +203,7 @@ base::Error Request::BuildBody(Built& built) const {
   if (!files_.empty()) return BuildFormMultipart(built);
   if (!form_params_.empty()) {
     built.header.Set("Content-Type", "application/x-www-form-urlencoded");
-    built.body = EncodeValues(form_params_);
+    built.body = platform::EncodeValues(form_params_);
     built.has_body = true;
     return {};
   }

@@ -30,8 +30,8 @@
 #include "base/json.h"
 #include "base/record.h"
 #include "base/result.h"
-#include "runtime/common/rest/transport.h"
-#include "runtime/common/rest/wire.h"
+#include "platform/transport.h"
+#include "platform/wire.h"
 
 namespace runtime::common::rest {
 
@@ -87,8 +87,8 @@ class Request {
   const std::string& raw_url() const { return raw_url_; }
   const rest::Header& header() const { return header_; }
   rest::Header& header() { return header_; }
-  const Values& query_params() const { return query_params_; }
-  const Values& form_params() const { return form_params_; }
+  const platform::Values& query_params() const { return query_params_; }
+  const platform::Values& form_params() const { return form_params_; }
 
   // The request as it goes on the wire: the URL with the merged query, the body bytes, and the
   // headers with the content type that a form or multipart body sets.
@@ -113,8 +113,8 @@ class Request {
   std::string method_;
   std::string raw_url_;
   rest::Header header_;
-  Values query_params_;
-  Values form_params_;
+  platform::Values query_params_;
+  platform::Values form_params_;
   std::map<std::string, std::vector<rest::File>> files_;
   BodyValue body_;
 };
@@ -146,7 +146,7 @@ class Destination {
     return d;
   }
   // The same for a value that a reply was read into before (a page of a listing, page after
-  // page): it ends as a fresh value (T{}) given to Into would, and keeps its room where it can
+  // page): it ends as a fresh value (T{}) given to Into would, and keeps its capacity where it can
   // (base::DecodeFirstJsonReplacing). With `keep`, only the members it names are stored; the
   // others are still read by their rules (base::JsonSelection). `keep` outlives the exchange.
   template <base::JsonEncodable T>
@@ -202,8 +202,8 @@ struct Response {
   rest::Header Header;
 };
 
-// The platform HTTP client: where the REST client sends (through rest/transport.h). It follows up
-// to ten redirects, never from https to http, and drops credentials (Authorization,
+// The platform HTTP client: where the REST client sends (through platform/transport.h). It follows
+// up to ten redirects, never from https to http, and drops credentials (Authorization,
 // Refresh_token, X-Github-Token, cookies) on a redirect to another origin.
 struct HTTPClient {
   // The limit of one whole exchange, redirects and the reply body included; zero is none.
@@ -215,9 +215,9 @@ struct HTTPClient {
   std::size_t MaxReplyBody = 0;
   // Connections kept open between the exchanges of this client (the pages of a listing go over
   // one); none kept when absent.
-  std::shared_ptr<ConnectionCache> Connections;
-  // The run's proxies and the limits on a peer (rest/transport.h).
-  TransportSettings Transport;
+  std::shared_ptr<platform::ConnectionCache> Connections;
+  // The run's proxies and the limits on a peer (platform/transport.h).
+  platform::TransportSettings Transport;
 };
 
 class Client {
@@ -230,7 +230,7 @@ class Client {
   // Sends `r`. The response is absent when building or sending failed. A failure status whose
   // non-empty body decodes into `errorValue` returns no error: the caller finds `errorValue`
   // filled. `while_waiting`, when set, is done once on this thread while the reply is awaited,
-  // or before Do returns when no wait came (the exchange's `while_waiting`, rest/transport.h).
+  // or before Do returns when no wait came (the exchange's `while_waiting`, platform/transport.h).
   base::Result<std::optional<Response>> Do(const Request& r, const Destination& result = {},
                                            const Destination& errorValue = {},
                                            std::function<void()> while_waiting = {}) const;

@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/env.h"
 #include "runtime/common/file_helpers/file_helpers.h"
-#include "runtime/env.h"
 
 namespace runtime::configuration::config_helpers {
 namespace {
 
-std::string HomeDir(const EnvSnapshot& env) {
-  std::string home = env.Get(EnvConfigHome);
-  return home.empty() ? UserHomeDir(env) : home;
+std::string HomeDir(const platform::EnvSnapshot& env) {
+  std::string home = env.Get(platform::EnvConfigHome);
+  return home.empty() ? platform::UserHomeDir(env) : home;
 }
 
 }  // namespace
@@ -26,8 +26,8 @@ std::string JoinPath(std::initializer_list<std::string_view> elements) {
   return joined.empty() ? std::string() : base::CleanPath(joined);
 }
 
-std::string ConfigDir(const EnvSnapshot& env) {
-  std::string dir = env.Get(EnvConfigDir);
+std::string ConfigDir(const platform::EnvSnapshot& env) {
+  std::string dir = env.Get(platform::EnvConfigDir);
   if (!dir.empty()) return dir;
   const std::string home = HomeDir(env);
   std::string newer = JoinPath({home, ".voreradadozo"});
@@ -35,15 +35,19 @@ std::string ConfigDir(const EnvSnapshot& env) {
   return JoinPath({home, ".skelmar"});
 }
 
-std::string ConfigFilePath(const EnvSnapshot& env) {
+std::string ConfigFilePath(const platform::EnvSnapshot& env) {
   return JoinPath({ConfigDir(env), "config.json"});
 }
-std::string CFConfigDir(const EnvSnapshot& env) { return JoinPath({ConfigDir(env), ".cf"}); }
-std::string CFConfigFilePath(const EnvSnapshot& env) {
+std::string CFConfigDir(const platform::EnvSnapshot& env) {
+  return JoinPath({ConfigDir(env), ".cf"});
+}
+std::string CFConfigFilePath(const platform::EnvSnapshot& env) {
   return JoinPath({CFConfigDir(env), "config.json"});
 }
-std::string PluginRepoDir(const EnvSnapshot& env) { return JoinPath({ConfigDir(env), "plugins"}); }
-std::string PluginDir(const EnvSnapshot& env, const std::string& plugin_name) {
+std::string PluginRepoDir(const platform::EnvSnapshot& env) {
+  return JoinPath({ConfigDir(env), "plugins"});
+}
+std::string PluginDir(const platform::EnvSnapshot& env, const std::string& plugin_name) {
   return JoinPath({PluginRepoDir(env), plugin_name});
 }
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/env.h"
+#include "platform/env.h"
 
 namespace runtime::configuration::config_helpers {
 
-std::string ConfigDir(const EnvSnapshot& env);
-std::string ConfigFilePath(const EnvSnapshot& env);
-std::string CFConfigDir(const EnvSnapshot& env);
-std::string CFConfigFilePath(const EnvSnapshot& env);
-std::string PluginRepoDir(const EnvSnapshot& env);
-std::string PluginDir(const EnvSnapshot& env, const std::string& plugin_name);
+std::string ConfigDir(const platform::EnvSnapshot& env);
+std::string ConfigFilePath(const platform::EnvSnapshot& env);
+std::string CFConfigDir(const platform::EnvSnapshot& env);
+std::string CFConfigFilePath(const platform::EnvSnapshot& env);
+std::string PluginRepoDir(const platform::EnvSnapshot& env);
+std::string PluginDir(const platform::EnvSnapshot& env, const std::string& plugin_name);
 
 // Joins the non-empty elements with "/" and cleans the result.
 std::string JoinPath(std::initializer_list<std::string_view> elements);

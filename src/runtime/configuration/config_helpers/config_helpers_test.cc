@@ -12,17 +12,18 @@
 namespace runtime::configuration::config_helpers {
 namespace {
 
-using runtime::EnvSnapshot;
+using platform::EnvSnapshot;
 
 // Exactly the given variables, with "@" in a value standing for the temporary directory.
-EnvSnapshot Environment(const std::map<std::string, std::string>& values, const std::string& root) {
+platform::EnvSnapshot Environment(const std::map<std::string, std::string>& values,
+                                  const std::string& root) {
   std::vector<std::pair<std::string, std::string>> variables;
   for (const auto& [name, value] : values) {
     std::string expanded = value;
     if (auto at = expanded.find('@'); at != std::string::npos) expanded.replace(at, 1, root);
     variables.emplace_back(name, std::move(expanded));
   }
-  return EnvSnapshot(variables);
+  return platform::EnvSnapshot(variables);
 }
 
 struct DirCase {
@@ -37,7 +38,7 @@ class ConfigDirRules : public ::testing::TestWithParam<DirCase> {};
 TEST_P(ConfigDirRules, PickTheDirectory) {
   support::TempDir root;
   for (const auto& dir : GetParam().existing) support::WriteFile(root.Join(dir) + "/keep", "");
-  const EnvSnapshot env = Environment(GetParam().env, root.path());
+  const platform::EnvSnapshot env = Environment(GetParam().env, root.path());
   std::string expected = GetParam().expected;
   if (auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, root.path());
   EXPECT_EQ(ConfigDir(env), expected);
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigPaths, FilesSitInTheConfigDirectory) {
   support::TempDir root;
-  const EnvSnapshot env = Environment({{"VORERADADOZO_CONFIG_HOME", "@/c/"}}, root.path());
+  const platform::EnvSnapshot env =
+      Environment({{"VORERADADOZO_CONFIG_HOME", "@/c/"}}, root.path());
   EXPECT_EQ(ConfigFilePath(env), root.path() + "/c/config.json");
   EXPECT_EQ(CFConfigFilePath(env), root.path() + "/c/.cf/config.json");
   EXPECT_EQ(PluginDir(env, "orbitra"), root.path() + "/c/plugins/orbitra");

@@ -89,7 +89,7 @@ std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::shared_ptr<Persistor
                                       std::move(handler));
 }
 
-std::unique_ptr<ReadWriter> NewCoreConfig(const EnvSnapshot& env, ErrorHandler handler) {
+std::unique_ptr<ReadWriter> NewCoreConfig(const platform::EnvSnapshot& env, ErrorHandler handler) {
   auto cf_path = config_helpers::CFConfigFilePath(env);
   auto core_path = config_helpers::ConfigFilePath(env);
   return NewCoreConfigFromPersistor(std::make_shared<DiskPersistor>(cf_path),

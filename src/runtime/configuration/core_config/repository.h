@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/env.h"
 #include "runtime/configuration/core_config/cf_config.h"
 #include "runtime/configuration/core_config/core_store.h"
-#include "runtime/env.h"
 
 namespace runtime::configuration::core_config {
 
@@ -33,7 +33,7 @@ class ReadWriter : public CoreConfigStore {
 
 // A repository over the two files of the configuration directory; the paths are fixed now. No file
 // is read yet.
-std::unique_ptr<ReadWriter> NewCoreConfig(const EnvSnapshot& env, ErrorHandler handler);
+std::unique_ptr<ReadWriter> NewCoreConfig(const platform::EnvSnapshot& env, ErrorHandler handler);
 std::unique_ptr<ReadWriter> NewCoreConfigFromPersistor(std::shared_ptr<Persistor> cf_persistor,
                                                        std::shared_ptr<Persistor> core_persistor,
                                                        ErrorHandler handler);

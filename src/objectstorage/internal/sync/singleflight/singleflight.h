@@ -28,7 +28,7 @@ using Result = base::Result<Answer, arvexerr::Err>;
 using FunctionResult = base::Result<std::any, arvexerr::Err>;
 using Function = std::function<FunctionResult()>;
 
-// A queue with room for one result. Delivery never blocks: the one result a call sends always
+// A queue with capacity for one result. Delivery never blocks: the one result a call sends always
 // finds the slot free.
 class ResultQueue {
  public:
