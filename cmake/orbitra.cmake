@@ -62,6 +62,7 @@ function(orbitra_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} orbitra_test_support GTest::gmock_main)
     target_precompile_headers(${name}_tests REUSE_FROM orbitra_test_pch)
+    set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ORBITRA_UNITY_TESTS})
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "ORBITRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
