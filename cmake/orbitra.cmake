@@ -6,7 +6,8 @@
 #
 # Every library compiles against one precompiled header, built once by `orbitra_pch`, and every
 # test program against one with GoogleTest added, built once by `orbitra_test_pch`. All targets
-# share the compile options of this tree, so the header built for one fits them all.
+# share the compile options of this tree (the test programs' own options are the header's too), so
+# the header built for one fits them all.
 set(ORBITRA_PCH
   <algorithm> <array> <chrono> <cstddef> <cstdint> <functional> <map> <memory> <mutex>
   <optional> <span> <string> <string_view> <utility> <vector> <nlohmann/json.hpp>)
@@ -26,7 +27,18 @@ function(orbitra_pch_targets)
     target_link_libraries(orbitra_test_pch PRIVATE nlohmann_json::nlohmann_json PkgConfig::RE2
                           Threads::Threads GTest::gtest)
     target_precompile_headers(orbitra_test_pch PRIVATE ${ORBITRA_PCH} <gtest/gtest.h>)
+    target_compile_options(orbitra_test_pch PRIVATE ${ORBITRA_TEST_COMPILE_OPTIONS})
   endif()
+endfunction()
+
+# What every test program on the shared precompiled header compiles with: that header, unity units
+# where ORBITRA_UNITY_TESTS asks for them, and the options of ORBITRA_TEST_COMPILE_OPTIONS (which
+# the header is built with too).
+function(orbitra_test_program target)
+  orbitra_pch_targets()
+  target_precompile_headers(${target} REUSE_FROM orbitra_test_pch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ORBITRA_UNITY_TESTS})
+  target_compile_options(${target} PRIVATE ${ORBITRA_TEST_COMPILE_OPTIONS})
 endfunction()
 
 function(orbitra_library name)
@@ -61,8 +73,7 @@ function(orbitra_library name)
   if(ORBITRA_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} orbitra_test_support GTest::gmock_main)
-    target_precompile_headers(${name}_tests REUSE_FROM orbitra_test_pch)
-    set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ORBITRA_UNITY_TESTS})
+    orbitra_test_program(${name}_tests)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "ORBITRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
