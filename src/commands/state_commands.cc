@@ -7,6 +7,7 @@
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
 #include "runtime/terminal/color.h"
+#include "runtime/terminal/control_characters.h"
 #include "runtime/terminal/ui.h"
 #include "utils/flags.h"
 #include "utils/json_printer.h"
@@ -15,7 +16,9 @@ namespace commands {
 namespace {
 
 // The line of one resource element: its "resource_name" text, "<nil>" when absent or null, any
-// other value in its compact JSON form.
+// other value in its compact JSON form (which keeps DEL and C1 characters as they are). Either
+// way the line is for a person: its control characters other than tab and line feed are shown
+// as U+FFFD.
 std::string ResourceNameLine(const base::Json& element) {
   if (!element.is_object()) {
     throw base::Raised("malformed resource in the state: expected an object, got " +
@@ -23,9 +26,11 @@ std::string ResourceNameLine(const base::Json& element) {
   }
   auto name = element.find("resource_name");
   if (name == element.end() || name->is_null()) return "<nil>\n";
-  if (name->is_string()) return name->get<std::string>() + "\n";
+  if (name->is_string()) {
+    return runtime::terminal::ReplaceControlCharacters(name->get_ref<const std::string&>()) + "\n";
+  }
   base::Result<std::string> text = base::WriteJson(*name);
-  return (text.ok() ? *text : std::string()) + "\n";
+  return (text.ok() ? runtime::terminal::ReplaceControlCharacters(*text) : std::string()) + "\n";
 }
 
 }  // namespace

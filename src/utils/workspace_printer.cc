@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "i18n/i18n.h"
+#include "runtime/terminal/control_characters.h"
 #include "utils/table_printing.h"
 
 namespace utils {
@@ -59,7 +60,10 @@ void PrintWorkspaceTable(const orbitra::WorkspaceResponse& workspace, UI& ui) {
 
   for (const orbitra::TemplateSourceDataResponse& t : workspace.TemplateData) {
     if (t.VariableStore.empty()) continue;
-    runtime::terminal::WriteAll(ui.Writer(), base::Sprintf("Template Variables for: %v\n", t.ID));
+    // The id is a service value on a line of its own, outside the table's cells.
+    runtime::terminal::WriteAll(ui.Writer(),
+                                base::Sprintf("Template Variables for: %v\n",
+                                              runtime::terminal::ReplaceControlCharacters(t.ID)));
     PrintListTable(ui, {"table_col_name", "Value"}, t.VariableStore,
                    [](const orbitra::WorkspaceVariableResponse& v) -> Row {
                      return {v.Name, v.Value};

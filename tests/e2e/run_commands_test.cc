@@ -70,6 +70,13 @@ class RunCommandsTest : public ::testing::Test {
                                   R"("related_resources":[{"resource_name":"hidden"}]},)"
                                   R"({"id":"tpl-2","null_resources":[],"resources":[)"
                                   R"({"resource_name":"r2"},{"resource_name":null}]}])"));
+    // Control characters in names: C0, DEL and C1 (also inside a name that is not a string),
+    // tab kept.
+    service_.Route("GET", "/v1/workspaces/ws-esc/resources",
+                   JsonReply(200, R"([{"id":"tpl-1","resources":[)"
+                                  R"({"resource_name":"T\u001b]0;owned\u0007\u001b[2J"},)"
+                                  R"({"resource_name":"a\tb\u007f\u009b1m"},)"
+                                  R"({"resource_name":["\u0085x"]}]}])"));
     service_.Route("GET", "/v1/workspaces/ws-odd/resources",
                    JsonReply(200, R"([{"id":"tpl-1","resources":[{"resource_name":"r1"},7]}])"));
     service_.Route("GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/state_store",
@@ -226,6 +233,14 @@ TEST_F(RunCommandsTest, CommandPathsPrintAndSendExactly) {
        "",
        0,
        {{"GET", "/v1/workspaces/ws-1/resources", ""}}},
+      {{"state", "list", "--id", "ws-esc"},
+       {},
+       "T\xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J\na\tb\xEF\xBF\xBD\xEF\xBF\xBD"
+       "1m\n"
+       "[\"\xEF\xBF\xBDx\"]\nOK\n",
+       "",
+       0,
+       {{"GET", "/v1/workspaces/ws-esc/resources", ""}}},
       {{"state", "pull", "--id", "ws-1", "--template", "tpl-1"},
        {},
        "{\n  \"lineage\": \"l\",\n  \"outputs\": {},\n  \"serial\": 12345678901234567890,\n"

@@ -102,6 +102,21 @@ TEST_F(WorkspaceCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        "",
        0,
        {"GET /v1/workspaces/ws-1"}},
+      {"get shows control characters of a template id as U+FFFD on its own line",
+       {"workspace", "get", "--id", "ws-1"},
+       {{"GET", "/v1/workspaces/ws-1",
+         JsonReply(200, R"({"id":"ws-1","name":"alpha","status":"ACTIVE","template_data":[)"
+                        R"({"id":"T\u001b]0;owned\u0007\u001b[2J",)"
+                        R"("variablestore":[{"name":"region","value":"us-south"}]}]})")}},
+       {},
+       "                   \nCreation Time   Mon Jan 1 00:00:00   \nDescription        \n"
+       "Frozen          false   \nID              ws-1   \nName            alpha   \n"
+       "Status          ACTIVE   \n                   \n"
+       "Template Variables for: T\xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J\n"
+       "Name     Value   \nregion   us-south   \n         \nOK\n",
+       "",
+       0,
+       {"GET /v1/workspaces/ws-1"}},
       {"get without its id",
        {"workspace", "get"},
        {},
