@@ -27,7 +27,8 @@ std::string FormEscape(std::string_view text) {
 }  // namespace
 
 bool HasLineBreakOrNul(std::string_view text) {
-  // One scan per byte sought: a token of a thousand bytes is looked over in a few dozen steps.
+  // One memchr per byte sought: the C library's SIMD scan covers a thousand-byte token in a few
+  // dozen steps.
   const char* data = text.data();
   const size_t size = text.size();
   return size != 0 &&
