@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "cli/help.h"
 
@@ -192,12 +193,12 @@ TEST_F(AppTest, RaisedFailurePassesThroughUnchanged) {
 }
 
 TEST_F(AppTest, InstalledTemplatesRenderEveryHelp) {
-  const HelpTemplates& saved = GetHelpTemplates();
+  HelpTemplates saved = GetHelpTemplates();  // a copy: the call below replaces what it names
   SetHelpTemplates({"app {{.Name}}\n", "command {{.Name}}\n", "group {{.Name}}: {{.Usage}}\n"});
   Run({});
   Run({"ws", "--help"});
   Run({"help", "plan"});
-  SetHelpTemplates(saved);
+  SetHelpTemplates(std::move(saved));
   EXPECT_EQ(out_.str(),
             "app voreradadozo orbitra\n"
             "group voreradadozo orbitra workspace: Manage workspaces.\n"
