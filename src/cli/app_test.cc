@@ -188,16 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST_F(AppTest, RaisedFailurePassesThroughUnchanged) {
-  EXPECT_THROW(Run({"raise"}), base::Raised);
+  EXPECT_THROW((void)Run({"raise"}), base::Raised);  // throws: there is no result to read
   EXPECT_EQ(exits_, std::vector<int>{});
 }
 
 TEST_F(AppTest, InstalledTemplatesRenderEveryHelp) {
   HelpTemplates saved = GetHelpTemplates();  // a copy: the call below replaces what it names
   SetHelpTemplates({"app {{.Name}}\n", "command {{.Name}}\n", "group {{.Name}}: {{.Usage}}\n"});
-  Run({});
-  Run({"ws", "--help"});
-  Run({"help", "plan"});
+  EXPECT_TRUE(Run({}).ok());
+  EXPECT_TRUE(Run({"ws", "--help"}).ok());
+  EXPECT_TRUE(Run({"help", "plan"}).ok());
   SetHelpTemplates(std::move(saved));
   EXPECT_EQ(out_.str(),
             "app voreradadozo orbitra\n"
