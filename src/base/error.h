@@ -17,7 +17,7 @@ class ErrorValue {
   virtual std::string TypeName() const { return "*errors.errorString"; }
 };
 
-class Error {
+class [[nodiscard]] Error {
  public:
   Error() = default;
   explicit Error(std::shared_ptr<const ErrorValue> value) : value_(std::move(value)) {}

@@ -19,7 +19,7 @@ concept TestableError = std::default_initializable<E> && requires(const E& e) {
 };
 
 template <class T, TestableError E = Error>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result() = default;
   Result(T value) : value_(std::move(value)) {}  // implicit by design

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "cli/help.h"
 
@@ -187,17 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST_F(AppTest, RaisedFailurePassesThroughUnchanged) {
-  EXPECT_THROW(Run({"raise"}), base::Raised);
+  EXPECT_THROW((void)Run({"raise"}), base::Raised);  // throws: there is no result to read
   EXPECT_EQ(exits_, std::vector<int>{});
 }
 
 TEST_F(AppTest, InstalledTemplatesRenderEveryHelp) {
-  const HelpTemplates& saved = GetHelpTemplates();
+  HelpTemplates saved = GetHelpTemplates();  // a copy: the call below replaces what it names
   SetHelpTemplates({"app {{.Name}}\n", "command {{.Name}}\n", "group {{.Name}}: {{.Usage}}\n"});
-  Run({});
-  Run({"ws", "--help"});
-  Run({"help", "plan"});
-  SetHelpTemplates(saved);
+  EXPECT_TRUE(Run({}).ok());
+  EXPECT_TRUE(Run({"ws", "--help"}).ok());
+  EXPECT_TRUE(Run({"help", "plan"}).ok());
+  SetHelpTemplates(std::move(saved));
   EXPECT_EQ(out_.str(),
             "app voreradadozo orbitra\n"
             "group voreradadozo orbitra workspace: Manage workspaces.\n"

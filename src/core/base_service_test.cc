@@ -301,7 +301,7 @@ TEST(BaseService, OptionsAreCheckedAndShared) {
   EXPECT_EQ(
       BuildUserAgent().rfind("torvane-sdk-core-4.10.0 (arch=amd64; os=linux; cxx-version=", 0), 0u);
   auto clone = service->Clone();
-  clone->SetServiceURL("https://z");
+  EXPECT_FALSE(clone->SetServiceURL("https://z"));
   EXPECT_EQ(options->URL, "");
   EXPECT_EQ(clone->Client, service->Client);
 }
@@ -443,7 +443,7 @@ TEST(BaseServiceRetries, BodiesAreSentWholeOnEveryAttempt) {
   RequestBuilder builder("POST");
   ASSERT_FALSE(builder.ConstructHTTPURL(fake.BaseUrl(), {"v1/x"}));
   builder.SetBodyContentString("payload");
-  service->Request(*builder.Build());
+  EXPECT_FALSE(service->Request(*builder.Build()).ok());  // still 503 after the retry
   ASSERT_EQ(fake.Requests().size(), 2u);
   EXPECT_EQ(fake.Requests()[0].body, "payload");
   EXPECT_EQ(fake.Requests()[1].body, "payload");

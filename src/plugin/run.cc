@@ -26,8 +26,10 @@ namespace plugin {
 namespace {
 
 void CloseTraceLogger() {
+  // Nothing writes trace entries to the file (the open-failure entry goes to standard error), so a
+  // failed close loses nothing, and `Run` has no result to report it in.
   if (auto closer = std::dynamic_pointer_cast<runtime::trace::Closer>(runtime::trace::Logger()))
-    closer->Close();
+    (void)closer->Close();
 }
 
 }  // namespace

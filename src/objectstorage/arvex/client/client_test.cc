@@ -78,7 +78,7 @@ TEST(DebugLoggingTest, DumpsWithBodiesAndSecretsMasked) {
   r->Handlers.Unmarshal.PushBack([](request::Request& req) {
     auto reader = sdkio::As<sdkio::Reader>(req.HTTPResponse->Body);
     char buffer[3];
-    reader->Read(buffer);  // only the first part is decoded
+    EXPECT_TRUE(reader->Read(buffer).ok());  // only the first part is decoded
   });
   r->HTTPRequest->Header.Set("Authorization", "secret-signature");
   r->HTTPRequest->Header.Set("X-Amz-Server-Side-Encryption-Customer-Key", "key");

@@ -137,16 +137,16 @@ TEST(StaticCredentialsTest, ANameSetByTheMakerStays) {
 TEST(CredentialsTest, FetchesOnlyWhenEmptyExpiredOrExpiredByHand) {
   auto provider = std::make_shared<CountingProvider>(Keys("AKID", "SECRET"));
   auto creds = Credentials::NewCredentials(provider);
-  creds->Get();
-  creds->Get();
+  EXPECT_TRUE(creds->Get().ok());
+  EXPECT_TRUE(creds->Get().ok());
   EXPECT_EQ(provider->retrieves, 1);
   creds->Expire();
   EXPECT_TRUE(creds->IsExpired());
-  creds->Get();
+  EXPECT_TRUE(creds->Get().ok());
   EXPECT_EQ(provider->retrieves, 2);
   provider->SetExpired(true);
-  creds->Get();
-  creds->Get();
+  EXPECT_TRUE(creds->Get().ok());
+  EXPECT_TRUE(creds->Get().ok());
   EXPECT_EQ(provider->retrieves, 4);
 }
 
@@ -158,7 +158,7 @@ TEST(CredentialsTest, AFailedFetchIsPassedOnAndNothingCached) {
   ValueResult got = creds->Get();
   EXPECT_EQ(Text(got.error()), "Boom: no");
   EXPECT_EQ(*got, partial);
-  creds->Get();
+  EXPECT_FALSE(creds->Get().ok());
   EXPECT_EQ(provider->retrieves, 2);
   EXPECT_TRUE(creds->IsExpired());
 }
@@ -216,7 +216,7 @@ TEST(CredentialsTest, ExpiresAt) {
   std::shared_ptr<Credentials> fixed = NewStaticCredentials("AKID", "SECRET", "");
   EXPECT_EQ(Text(fixed->ExpiresAt().error()),
             "ProviderNotExpirer: provider  does not support ExpiresAt()");
-  fixed->Get();
+  EXPECT_TRUE(fixed->Get().ok());
   ExpiresAtResult after = fixed->ExpiresAt();
   EXPECT_EQ(Text(after.error()),
             "ProviderNotExpirer: provider StaticProvider does not support ExpiresAt()");
@@ -227,7 +227,7 @@ TEST(CredentialsTest, ExpiresAt) {
   ExpiresAtResult before = expiring->ExpiresAt();
   EXPECT_EQ(before.error(), nullptr);
   EXPECT_TRUE(before->IsZero());
-  expiring->Get();
+  EXPECT_TRUE(expiring->Get().ok());
   EXPECT_EQ(expiring->ExpiresAt().value(), base::Time::Unix(1700000000));
 }
 

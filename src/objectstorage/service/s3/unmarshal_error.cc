@@ -71,8 +71,9 @@ void unmarshalError(request::Request& r) {
   const sdkio::StreamPtr stream = r.HTTPResponse->Body;
   auto body = sdkio::As<sdkio::Reader>(stream);
   r.Error = errorFromReply(r, body.get());
-  // The rest of the body is read only to free the connection.
-  if (body) sdkio::ReadAll(*body);
+  // The rest of the body is read only to free the connection; a read error there changes nothing
+  // for the caller, who already has the reply's error.
+  if (body) (void)sdkio::ReadAll(*body);
   if (auto closer = sdkio::As<sdkio::Closer>(stream)) closer->Close();
 }
 
@@ -99,7 +100,8 @@ void copyMultipartStatusOKUnmarhsalError(request::Request& r) {
       }
     }
   }
-  buffered->Seek(0, sdkio::SeekStart);
+  // Rewinding an in-memory buffer to its start cannot fail.
+  (void)buffered->Seek(0, sdkio::SeekStart);
 }
 
 }  // namespace objectstorage::s3

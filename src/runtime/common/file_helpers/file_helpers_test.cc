@@ -67,7 +67,8 @@ TEST(WriteFileAtomically, AProcessKilledWhileSavingLeavesACompleteFile) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) WriteFileAtomically(path, i % 2 == 0 ? second : first);
+      // Killed mid-save by the parent: only the file on disk is checked, never a result.
+      for (int i = 0;; ++i) (void)WriteFileAtomically(path, i % 2 == 0 ? second : first);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
     ::kill(child, SIGKILL);
