@@ -229,5 +229,9 @@ std::string QuoteText(std::string_view text);
 std::string FloatText(double value);
 // A 32-bit floating-point number in its shortest %v form (0.1f is 0.1).
 std::string Float32Text(float value);
+// A 64-bit floating-point number in plain notation, never with an exponent, with the shortest
+// digits that read back to it: 1e23 gives 100000000000000000000000 (not the exact binary value,
+// 99999999999999991611392), 1e-7 gives 0.0000001. NaN, +Inf and -Inf as FloatText writes them.
+std::string PlainFloatText(double value);
 
 }  // namespace base

@@ -121,6 +121,10 @@ const std::vector<UnusableTokenReply>& UnusableTokenReplies() {
        control},
       {R"({"access_token":"new-access","refresh_token":"new\u007f","token_type":"Bearer"})",
        control},
+      {R"({"access_token":"new-access","refresh_token":"new-refresh","token_type":"Bearer\r\nX-Evil: 1"})",
+       control},
+      {R"({"access_token":"new-access","refresh_token":"new-refresh","token_type":"\u001b[31mBearer"})",
+       control},
   };
   return replies;
 }

@@ -45,8 +45,8 @@ std::string MakeJwt(const TokenClaims& claims);
 std::string MakeJwt(const nlohmann::ordered_json& claims);
 
 // Successful token replies that bring no token a request could send: null, an empty object,
-// replies whose access token is empty or blank, and replies whose access or refresh token holds a
-// control character. Each with the failure the refresh returns.
+// replies whose access token is empty or blank, and replies whose access token, refresh token or
+// token type holds a control character. Each with the failure the refresh returns.
 struct UnusableTokenReply {
   std::string reply;
   std::string error;

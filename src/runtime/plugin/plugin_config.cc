@@ -1,12 +1,12 @@
 #include "runtime/plugin/plugin_config.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 
+#include "base/format.h"
 #include "runtime/i18n/i18n.h"
 
 namespace runtime::plugin {
@@ -154,13 +154,15 @@ std::optional<double> ParseFloat(std::string_view s) {
   return value;
 }
 
-// Plain decimal notation with the fewest digits that read back to the same value.
+// An integer literal of the file gives its exact digits, also beyond 64 bits (a raw number); any
+// other number the fewest digits that read back to the same double, in plain decimal notation.
 std::string PlainNumber(const Value& value) {
   if (value.is_number_integer()) return value.dump();
-  double number = base::JsonNumberValue(value);
-  char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
+  if (std::string raw = base::RawNumberText(value);
+      !raw.empty() && raw.find_first_of(".eE") == std::string::npos) {
+    return raw;
+  }
+  return base::PlainFloatText(base::JsonNumberValue(value));
 }
 
 Conversion ToStringValue(const Value& value) {

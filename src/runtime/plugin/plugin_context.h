@@ -34,8 +34,8 @@ class CFContext {
   virtual bool HasTargetedSpace() = 0;
   virtual bool IsLoggedIn() = 0;
   // Posts the stored UAA refresh token to the UAA server and stores the new tokens; returns the
-  // stored form "<type> <token>". A reply without an access token, or with an access or refresh
-  // token that holds a control character, fails; nothing is stored on failure.
+  // stored form "<type> <token>". A reply without an access token, or whose access token, refresh
+  // token or token type holds a control character, fails; nothing is stored on failure.
   virtual base::Result<std::string> RefreshUAAToken() = 0;
   virtual std::string UAAEndpoint() = 0;
   virtual std::string UAARefreshToken() = 0;
@@ -82,8 +82,8 @@ class PluginContext {
   virtual plugin::PluginConfig& PluginConfig() = 0;
   virtual std::string PluginDirectory() = 0;
   // Posts the stored refresh token to the identity service and stores the new tokens; returns the
-  // stored form "<type> <token>". A reply without an access token, or with an access or refresh
-  // token that holds a control character, fails too; nothing is stored on failure.
+  // stored form "<type> <token>". A reply without an access token, or whose access token, refresh
+  // token or token type holds a control character, fails too; nothing is stored on failure.
   virtual base::Result<std::string> RefreshIAMToken() = 0;
   virtual std::string Trace() = 0;
   virtual std::string UserEmail() = 0;
