@@ -177,7 +177,8 @@ class Request : public std::enable_shared_from_this<Request> {
   // Paging (pagination.cc). Whether the output names another page; the request for it, made like
   // this one with a copy of the input that takes the tokens, or none; and a walk that sends every
   // page from this one on, calling `fn` with each page's output and whether it is the last, until
-  // `fn` returns false.
+  // `fn` returns false. Tokens equal to those this page was sent name no next page: this page is
+  // then the last.
   bool HasNextPage();
   std::shared_ptr<Request> NextPage();
   arvexerr::Err EachPage(const std::function<bool(const Output& data, bool last_page)>& fn);
@@ -197,6 +198,13 @@ class Request : public std::enable_shared_from_this<Request> {
   // The output's tokens for the next page, an empty entry where one is unset; none when there is
   // no next page.
   std::vector<arvexutil::Value> nextPageTokens() const;
+  // Whether there is a next page and, when this request has an input, the copy of it that asks
+  // for that page.
+  struct NextPageInput {
+    bool exists = false;
+    std::shared_ptr<request::Params> params;
+  };
+  NextPageInput nextPageInput() const;
 
   sdkio::StreamPtr streamingBody_;
   http::Context context_;
