@@ -171,8 +171,11 @@ class Request : public std::enable_shared_from_this<Request> {
   void SetReaderBody(const sdkio::StreamPtr& stream);
   void SetStreamingBody(sdkio::StreamPtr stream);
   void ResetBody();
-  // The reader last handed to the HTTP request.
-  sdkio::StreamPtr GetBody() const { return safeBody_; }
+  // What the signer hashes: the reader last handed to the HTTP request, or, for a body that is
+  // sent but cannot be rewound, the body itself, which the signer hashes only when it can seek.
+  // The reader would give the digest of no bytes there: a stream leaves the reader made for the
+  // new request's empty body, and a reader over a source that cannot seek measures 0 bytes.
+  sdkio::StreamPtr GetBody() const;
 
   // Paging (pagination.cc). Whether the output names another page; the request for it, made like
   // this one with a copy of the input that takes the tokens, or none; and a walk that sends every
@@ -195,6 +198,8 @@ class Request : public std::enable_shared_from_this<Request> {
   std::string fmtAttemptCount() const;
   http::BodyResult getNextRequestBody();
   void setReaderBody(const sdkio::StreamPtr& stream);
+  // The body goes out and cannot be sent again: a stream, or a source that cannot seek.
+  bool sendsBodyOnce() const;
   // The output's tokens for the next page, an empty entry where one is unset; none when there is
   // no next page.
   std::vector<arvexutil::Value> nextPageTokens() const;
