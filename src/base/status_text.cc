@@ -1,6 +1,7 @@
 #include "base/status_text.h"
 
 #include <array>
+#include <string>
 
 namespace base {
 namespace {
@@ -10,10 +11,11 @@ struct Phrase {
   std::string_view text;
 };
 
-// The phrases of RFC 9110 and of the IANA status-code registry, sorted by code. Constant data:
-// the object-storage libraries link this and take no dynamic initialiser.
+// The phrases of the IANA HTTP status-code registry, sorted by code. The codes it marks unused
+// (306, 418) and those it leaves unassigned (509 among them) have none. Constant data: the
+// object-storage libraries link this and take no dynamic initialiser.
 // clang-format off
-constexpr std::array<Phrase, 62> kPhrases{{
+constexpr std::array<Phrase, 61> kPhrases{{
     {100, "Continue"}, {101, "Switching Protocols"}, {102, "Processing"}, {103, "Early Hints"},
     {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non-Authoritative Information"},
     {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
@@ -26,7 +28,7 @@ constexpr std::array<Phrase, 62> kPhrases{{
     {407, "Proxy Authentication Required"}, {408, "Request Timeout"}, {409, "Conflict"},
     {410, "Gone"}, {411, "Length Required"}, {412, "Precondition Failed"},
     {413, "Content Too Large"}, {414, "URI Too Long"}, {415, "Unsupported Media Type"},
-    {416, "Range Not Satisfiable"}, {417, "Expectation Failed"}, {418, "I'm a teapot"},
+    {416, "Range Not Satisfiable"}, {417, "Expectation Failed"},
     {421, "Misdirected Request"}, {422, "Unprocessable Content"}, {423, "Locked"},
     {424, "Failed Dependency"}, {425, "Too Early"}, {426, "Upgrade Required"},
     {428, "Precondition Required"}, {429, "Too Many Requests"},
@@ -45,6 +47,11 @@ std::string_view StatusText(int code) {
     if (p.code == code) return p.text;
   }
   return "";
+}
+
+std::string StatusTextOrCode(int code) {
+  std::string_view phrase = StatusText(code);
+  return phrase.empty() ? "HTTP " + std::to_string(code) : std::string(phrase);
 }
 
 }  // namespace base

@@ -57,6 +57,10 @@ TEST(DumpTest, RequestAndResponseInWireForm) {
   HttpResponse throttled;
   throttled.StatusCode = 429;
   EXPECT_EQ(DumpResponse(throttled).value(), "HTTP/1.1 429 Too Many Requests\r\n\r\n");
+  // A code without phrase keeps the blank after it, as the status line's grammar has it.
+  HttpResponse unused;
+  unused.StatusCode = 418;
+  EXPECT_EQ(DumpResponse(unused).value(), "HTTP/1.1 418 \r\n\r\n");
 }
 
 TEST(ContextTest, BackgroundNeverEndsAndACancelledOneKeepsItsReason) {

@@ -92,6 +92,14 @@ http::BodyResult Request::getNextRequestBody() {
   return {safeBody_, nullptr};
 }
 
+bool Request::sendsBodyOnce() const {
+  if (streamingBody_) return true;
+  return !arvex::IsReaderSeekable(Body) && HTTPRequest && HTTPRequest->Body &&
+         HTTPRequest->Body != http::NoBody();
+}
+
+sdkio::StreamPtr Request::GetBody() const { return sendsBodyOnce() ? Body : safeBody_; }
+
 void Request::ResetBody() {
   http::BodyResult next = getNextRequestBody();
   if (!next.ok()) {

@@ -2,6 +2,7 @@
 
 #include "objectstorage/arvex/arvexutil/copy.h"
 #include "objectstorage/arvex/arvexutil/path_value.h"
+#include "objectstorage/arvex/arvexutil/prettify.h"
 #include "objectstorage/arvex/request/request.h"
 
 namespace objectstorage::request {
@@ -61,27 +62,34 @@ std::vector<arvexutil::Value> Request::nextPageTokens() const {
   return tokens;
 }
 
+Request::NextPageInput Request::nextPageInput() const {
+  std::vector<arvexutil::Value> tokens = nextPageTokens();
+  if (tokens.empty()) return {};
+  if (!Params) return {true, nullptr};
+  std::shared_ptr<request::Params> params = arvexutil::CopyOf(Params);
+  const std::vector<std::string>& inputs = Operation->Paginator->InputTokens;
+  for (size_t i = 0; i < inputs.size() && i < tokens.size(); ++i) {
+    arvexutil::SetValueAtPath(*params, inputs[i], tokens[i]);
+  }
+  // The service answered with the tokens it was sent: the next page would be this one again,
+  // and a walk would page for ever. The inputs differ in nothing but the tokens, so their text
+  // forms compare the tokens, whatever their types and paths.
+  if (arvexutil::Prettify(*params) == arvexutil::Prettify(*Params)) return {};
+  return {true, std::move(params)};
+}
+
 bool Request::HasNextPage() {
   logDeprecatedf(Config.Logger.get(), logDeprecatedHasNextPage, kHasNextPageNotice);
-  return !nextPageTokens().empty();
+  return nextPageInput().exists;
 }
 
 std::shared_ptr<Request> Request::NextPage() {
   logDeprecatedf(Config.Logger.get(), logDeprecatedNextPage, kNextPageNotice);
-  std::vector<arvexutil::Value> tokens = nextPageTokens();
-  if (tokens.empty()) return nullptr;
-
+  NextPageInput input = nextPageInput();
+  if (!input.exists) return nullptr;
   Output data = Data->DescribedType().NewDescribed();
-  std::shared_ptr<request::Params> params = Params ? arvexutil::CopyOf(Params) : nullptr;
-  std::shared_ptr<Request> r =
-      New(Config, ClientInfo, Handlers, Retryer, Operation, std::move(params), std::move(data));
-  if (r->Params) {
-    const std::vector<std::string>& inputs = Operation->Paginator->InputTokens;
-    for (size_t i = 0; i < inputs.size() && i < tokens.size(); ++i) {
-      arvexutil::SetValueAtPath(*r->Params, inputs[i], tokens[i]);
-    }
-  }
-  return r;
+  return New(Config, ClientInfo, Handlers, Retryer, Operation, std::move(input.params),
+             std::move(data));
 }
 
 arvexerr::Err Request::EachPage(const std::function<bool(const Output& data, bool last_page)>& fn) {

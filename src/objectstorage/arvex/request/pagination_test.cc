@@ -28,6 +28,7 @@ TEST(PaginationTest, WhetherThereIsANextPage) {
     Paginator paginator;
     std::function<void(ListOutput&)> fill;
     bool next;
+    std::function<void(fake::ListInput&)> sent = [](fake::ListInput&) {};
   };
   const Paginator marker{{"Marker"}, {"NextMarker"}, "", "IsTruncated"};
   const Case cases[] = {
@@ -74,11 +75,36 @@ TEST(PaginationTest, WhetherThereIsANextPage) {
          o.Contents->back()->Key = Text("last");
        },
        true},
+      // The service answers with the token it was sent: the next page would be this one again.
+      {"the token just sent", marker,
+       [](ListOutput& o) {
+         o.IsTruncated = std::make_shared<bool>(true);
+         o.NextMarker = Text("m");
+       },
+       false, [](fake::ListInput& in) { in.Marker = Text("m"); }},
+      {"the tokens just sent",
+       {{"Marker", "Token"}, {"NextMarker", "NextToken"}, "", ""},
+       [](ListOutput& o) { o.NextToken = Text("t"); },
+       false,
+       [](fake::ListInput& in) { in.Token = Text("t"); }},
+      {"one token of two new",
+       {{"Marker", "Token"}, {"NextMarker", "NextToken"}, "", ""},
+       [](ListOutput& o) {
+         o.NextMarker = Text("m");
+         o.NextToken = Text("t2");
+       },
+       true,
+       [](fake::ListInput& in) {
+         in.Marker = Text("m");
+         in.Token = Text("t");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service.Operation->Paginator = std::make_shared<Paginator>(c.paginator);
-    auto r = Page(service, c.fill);
+    auto input = std::make_shared<fake::ListInput>();
+    c.sent(*input);
+    auto r = Page(service, c.fill, input);
     EXPECT_EQ(r->HasNextPage(), c.next);
     EXPECT_EQ(r->NextPage() != nullptr, c.next);
   }
@@ -153,6 +179,32 @@ TEST(PaginationTest, EachPageWalksEveryPageUntilTheCallbackStops) {
   err = first->EachPage([&](const Output&, bool) { return true; });
   ASSERT_NE(err, nullptr);
   EXPECT_EQ(err->Error(), "down");
+}
+
+// A service that names the same next page every time: the walk ends after the page that
+// repeated the token it was sent, and that page, a real page of results, is still given to the
+// callback as the last one.
+TEST(PaginationTest, EachPageEndsWhenTheServiceRepeatsTheTokenItWasSent) {
+  fake::PagedService service(2);
+  service.Client.Handlers.Unmarshal.PushBackNamed(
+      {"test.SameToken", [](Request& r) {
+         auto out = std::static_pointer_cast<ListOutput>(r.Data);
+         out->IsTruncated = std::make_shared<bool>(true);
+         out->NextMarker = Text("again");
+       }});
+  std::vector<std::string> seen;
+  arvexerr::Err err = service.NewRequest(std::make_shared<fake::ListInput>())
+                          ->EachPage([&](const Output& data, bool last) {
+                            auto out = std::static_pointer_cast<ListOutput>(data);
+                            seen.push_back(*out->Contents->front()->Key + (last ? " last" : ""));
+                            return seen.size() < 10;  // bounds the walk should it not end
+                          });
+  EXPECT_EQ(err, nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"key-1", "key-2 last"}));
+  std::vector<std::string> urls;
+  for (const auto& sent : service.Exchange->Sent()) urls.push_back(sent.url);
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://pages.example?marker=-",
+                                            "https://pages.example?marker=again"}));
 }
 
 TEST(PaginationTest, ARequestWithoutLoggerLeavesTheFlagsAsTheyWere) {

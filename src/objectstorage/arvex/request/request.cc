@@ -188,8 +188,7 @@ arvexerr::Err Request::prepareRetry() {
   }
   // Sending part of a stream again could pass for success: a body that cannot be rewound is
   // never sent twice.
-  if (streamingBody_ || (!arvex::IsReaderSeekable(Body) && HTTPRequest->Body &&
-                         HTTPRequest->Body != http::NoBody())) {
+  if (sendsBodyOnce()) {
     return arvexerr::New("SerializationError", "failed to prepare body for retry",
                          arvexerr::NewPlain("request body cannot be rewound"));
   }

@@ -171,13 +171,17 @@ class Request : public std::enable_shared_from_this<Request> {
   void SetReaderBody(const sdkio::StreamPtr& stream);
   void SetStreamingBody(sdkio::StreamPtr stream);
   void ResetBody();
-  // The reader last handed to the HTTP request.
-  sdkio::StreamPtr GetBody() const { return safeBody_; }
+  // What the signer hashes: the reader last handed to the HTTP request, or, for a body that is
+  // sent but cannot be rewound, the body itself, which the signer hashes only when it can seek.
+  // The reader would give the digest of no bytes there: a stream leaves the reader made for the
+  // new request's empty body, and a reader over a source that cannot seek measures 0 bytes.
+  sdkio::StreamPtr GetBody() const;
 
   // Paging (pagination.cc). Whether the output names another page; the request for it, made like
   // this one with a copy of the input that takes the tokens, or none; and a walk that sends every
   // page from this one on, calling `fn` with each page's output and whether it is the last, until
-  // `fn` returns false.
+  // `fn` returns false. Tokens equal to those this page was sent name no next page: this page is
+  // then the last.
   bool HasNextPage();
   std::shared_ptr<Request> NextPage();
   arvexerr::Err EachPage(const std::function<bool(const Output& data, bool last_page)>& fn);
@@ -194,9 +198,18 @@ class Request : public std::enable_shared_from_this<Request> {
   std::string fmtAttemptCount() const;
   http::BodyResult getNextRequestBody();
   void setReaderBody(const sdkio::StreamPtr& stream);
+  // The body goes out and cannot be sent again: a stream, or a source that cannot seek.
+  bool sendsBodyOnce() const;
   // The output's tokens for the next page, an empty entry where one is unset; none when there is
   // no next page.
   std::vector<arvexutil::Value> nextPageTokens() const;
+  // Whether there is a next page and, when this request has an input, the copy of it that asks
+  // for that page.
+  struct NextPageInput {
+    bool exists = false;
+    std::shared_ptr<request::Params> params;
+  };
+  NextPageInput nextPageInput() const;
 
   sdkio::StreamPtr streamingBody_;
   http::Context context_;

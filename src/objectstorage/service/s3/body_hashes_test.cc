@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "base/encoding.h"
+#include "base/format.h"
+#include "objectstorage/arvex/signer/v4/v4.h"
 #include "objectstorage/internal/crypto/crypto.h"
 #include "tests/support/objectstorage/s3_client.h"
 #include "tests/support/objectstorage/streams.h"
@@ -135,6 +138,81 @@ TEST(S3BodyHashesTest, APutObjectRequestCarriesBothDigests) {
   EXPECT_EQ(r->HTTPRequest->Header.Get("Content-Md5"), kHelloMD5);
   EXPECT_EQ(r->HTTPRequest->Header.Get("X-Amz-Content-Sha256"), kHelloSHA256);
   EXPECT_EQ(state->position, 0);
+}
+
+// A body that can be read only once is never signed as empty: without the caller's digest or an
+// unsigned payload the signing fails and nothing is sent; a seekable body is hashed as before.
+TEST(S3BodyHashesTest, ABodyReadOnlyOnceIsSignedOnlyWithAGivenDigestOrUnsigned) {
+  struct Case {
+    const char* name;
+    bool streaming = true;      // SetStreamingBody, else SetReaderBody
+    std::string caps = "rc";    // of the body's stream
+    std::string digest_header;  // what the caller sets, if anything
+    bool unsigned_payload = false;
+    std::string error;          // the signing's failure; "" when the request goes out
+    std::string signed_digest;  // the last line of the canonical request
+  };
+  const std::string unseekable =
+      "cannot use unseekable request body %s, for signed request with body";
+  const Case cases[] = {
+      {.name = "stream", .error = base::Sprintf(unseekable, "arvex.ReaderSeekerCloser")},
+      {.name = "reader that cannot seek",
+       .streaming = false,
+       .error = base::Sprintf(unseekable, "*support.TestStream")},
+      {.name = "stream with the caller's digest",
+       .digest_header = kHelloSHA256,
+       .signed_digest = kHelloSHA256},
+      {.name = "stream, unsigned payload",
+       .unsigned_payload = true,
+       .signed_digest = "UNSIGNED-PAYLOAD"},
+      {.name = "seekable body", .streaming = false, .caps = "rs", .signed_digest = kHelloSHA256},
+  };
+  const base::FixedClock clock(base::Time::Unix(1577934245));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto logger = std::make_shared<fake::RecordingLogger>();
+    fake::S3TestClient client(
+        {.config = arvex::Config()
+                       .WithCredentials(credentials::NewStaticCredentials("AKID", "SECRET", ""))
+                       .WithLogger(logger)
+                       .WithLogLevel(arvex::LogDebugWithSigning)});
+    const bool unsigned_payload = c.unsigned_payload;
+    client.Client.Handlers.Sign.PushBackNamed(
+        {"v4.SignRequestHandler", [&clock, unsigned_payload](request::Request& r) {
+           v4::SignSDKRequestWithCurrentTime(r, clock, {[unsigned_payload](v4::Signer& s) {
+                                               s.UnsignedPayload = unsigned_payload;
+                                             }});
+         }});
+    auto input = std::make_shared<fake::S3Input>();
+    input->Bucket = "bkt";
+    auto r = client.NewRequest("PutObject", input);
+    if (c.streaming) {
+      r->SetStreamingBody(fake::NewStream(c.caps, "hello"));
+    } else {
+      r->SetReaderBody(fake::NewStream(c.caps, "hello"));
+    }
+    if (!c.digest_header.empty()) {
+      r->HTTPRequest->Header.Set("X-Amz-Content-Sha256", c.digest_header);
+    }
+
+    arvexerr::Err err = r->Send();
+    const std::vector<fake::SentRequest> sent = client.Exchange->Sent();
+    if (!c.error.empty()) {
+      EXPECT_EQ(Text(err), c.error);
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    EXPECT_EQ(err, nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, "hello");
+    EXPECT_EQ(sent[0].header.Get("X-Amz-Content-Sha256"), c.signed_digest);
+    EXPECT_NE(sent[0].header.Get("Authorization").find("x-amz-content-sha256"), std::string::npos);
+    // The canonical request, as the signing logs it, ends with the digest that was signed.
+    std::vector<std::string> logged = logger->Texts();
+    ASSERT_FALSE(logged.empty());
+    const std::string canonical = logged.front().substr(0, logged.front().find("\n---[ STRING"));
+    EXPECT_EQ(canonical.substr(canonical.rfind('\n') + 1), c.signed_digest);
+  }
 }
 
 }  // namespace

@@ -82,7 +82,10 @@ TEST(S3UnmarshalErrorTest, ErrorRepliesBecomeRequestFailures) {
        {.status = 301, .region = "us-west-2", .endpoint = "https://e.example"},
        "BucketRegionError: incorrect region, the bucket is not in 'us-west-2' region at endpoint "
        "'https://e.example'"},
-      {"no reason phrase", {.status = 599}, ": "},
+      // A status without a reason phrase is named by its number, never an empty code.
+      {"no reason phrase", {.status = 599}, "HTTP599: HTTP 599"},
+      {"418, unused", {.status = 418}, "HTTP418: HTTP 418"},
+      {"306, unused", {.status = 306}, "HTTP306: HTTP 306"},
   };
   for (const Case& c : cases) {
     auto state = std::make_shared<fake::StreamState>();
@@ -186,6 +189,14 @@ TEST(S3UnmarshalErrorTest, RepliesThroughTheClient) {
        "BucketRegionError: incorrect region, the bucket is not in 'us-west-2' region at endpoint "
        "'', bucket is in 'eu-west-1' region\n\tstatus code: 301, request id: , host id: ",
        301},
+      {"GetObject",
+       {.status = 418, .header = ids},
+       "HTTP418: HTTP 418\n\tstatus code: 418, request id: R, host id: H",
+       418},
+      {"GetObject",
+       {.status = 306, .header = ids},
+       "HTTP306: HTTP 306\n\tstatus code: 306, request id: R, host id: H",
+       306},
   };
   for (const Case& c : cases) {
     fake::S3TestClient client(
