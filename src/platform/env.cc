@@ -98,6 +98,7 @@ constinit const Env EnvPluginNamespace{"VORERADADOZO_PLUGIN_NAMESPACE", "SKELMAR
 constinit const Env EnvLocaleAll{"LC_ALL"};
 constinit const Env EnvLocaleMessages{"LC_MESSAGES"};
 constinit const Env EnvLang{"LANG"};
+constinit const Env EnvEastAsianWidth{"EAST_ASIAN_WIDTH"};
 constinit const Env EnvHome{"HOME"};
 constinit const Env EnvHomeDrive{"HOMEDRIVE"};
 constinit const Env EnvHomePath{"HOMEPATH"};

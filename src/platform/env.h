@@ -83,6 +83,7 @@ extern constinit const Env EnvPluginNamespace;
 extern constinit const Env EnvLocaleAll;         // LC_ALL
 extern constinit const Env EnvLocaleMessages;    // LC_MESSAGES
 extern constinit const Env EnvLang;              // LANG
+extern constinit const Env EnvEastAsianWidth;    // EAST_ASIAN_WIDTH (terminal cell widths)
 extern constinit const Env EnvHome;              // HOME
 extern constinit const Env EnvHomeDrive;         // HOMEDRIVE
 extern constinit const Env EnvHomePath;          // HOMEPATH

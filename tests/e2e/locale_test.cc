@@ -2,6 +2,9 @@
 // in German and Japanese, and the English sentence ids that stay English there.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "tests/support/fake_service.h"
 #include "tests/support/host_config.h"
 #include "tests/support/process_runner.h"
@@ -210,6 +213,39 @@ TEST_F(LocaleTest, LcAllCDecidesOverLangForTextsAndWidths) {
   const std::vector<std::size_t> heading = CellStarts(lines[0]);
   for (std::size_t row = 1; row <= 2; ++row) EXPECT_EQ(CellStarts(lines[row]), heading) << r.out;
   EXPECT_TRUE(r.out.ends_with("OK\n")) << r.out;
+}
+
+// The display width's own setting decides how many cells an ambiguous-width character (Greek
+// alpha to epsilon here) takes, over the locale; unset or empty, the locale decides. The shorter
+// name's filler shows the name column's width: five cells, or ten.
+TEST_F(LocaleTest, EastAsianWidthSettingDecidesThePaddingOfAmbiguousCharacters) {
+  FakeService service;
+  service.Route(
+      "GET", "/v1/workspaces",
+      JsonReply(200, R"({"offset":0,"limit":200,"count":2,"workspaces":[)"
+                     R"({"id":"ws-1","name":"αβγδε","description":"d","status":"ACTIVE"},)"
+                     R"({"id":"ws-22","name":"qa","description":"e","status":"ACTIVE"}]})"));
+  WriteHostConfig(home_.path(), SignedIn());
+  struct Case {
+    std::map<std::string, std::string> variables;
+    int name_cells;
+  };
+  const Case cases[] = {
+      {{{"EAST_ASIAN_WIDTH", "1"}, {"LANG", "C"}}, 10},
+      {{{"EAST_ASIAN_WIDTH", "0"}, {"LANG", "ja_JP.UTF-8"}}, 5},
+      {{{"EAST_ASIAN_WIDTH", ""}, {"LANG", "ja_JP.UTF-8"}}, 10},
+      {{{"EAST_ASIAN_WIDTH", ""}, {"LANG", "C"}}, 5},
+  };
+  for (const Case& c : cases) {
+    auto env = ServiceEnvironment(home_.path(), service.BaseUrl());
+    for (const auto& [name, value] : c.variables) env[name] = value;
+    const RunResult r = RunOrbitra({"workspace", "list"}, env);
+    const std::string row = testing::PrintToString(c.variables);
+    ASSERT_EQ(r.exit_code, 0) << row << r.out << r.err;
+    const std::string qa =
+        "\nqa" + std::string(static_cast<size_t>(c.name_cells - 2) + 3, ' ') + "ws-22   ";
+    EXPECT_NE(r.out.find(qa), std::string::npos) << row << "\n" << r.out;
+  }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ constinit bool TerminalSupportsColors = false;
 void StartUp(const platform::EnvSnapshot& env) {
   TerminalSupportsColors = IsTerminal();
   InitColorSupport(env);
-  SetEastAsianWidth(EastAsianLocale(env));
+  SetEastAsianWidth(EastAsianSetting(env));
 }
 
 void SetUserAskedForColors(std::string_view preference) {

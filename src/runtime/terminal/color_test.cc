@@ -78,15 +78,23 @@ TEST_F(ColorState, StartUpDecidesColoursAndCellWidthsFromTheEnvironmentItIsGiven
       {platform::EnvSnapshot({{"LC_ALL", "C"}, {"LANG", "zh_CN.UTF-8"}}), false, false},
       {platform::EnvSnapshot({{"VORERADADOZO_COLOR", "false"}, {"LANG", "de_DE.UTF-8"}}), false,
        false},
+      // The display width's own setting decides over the locale; unset or empty, it does not.
+      {platform::EnvSnapshot({{"EAST_ASIAN_WIDTH", "1"}, {"LANG", "C"}}), false, true},
+      {platform::EnvSnapshot({{"EAST_ASIAN_WIDTH", "0"}, {"LANG", "ja_JP.UTF-8"}}), false, false},
+      {platform::EnvSnapshot({{"EAST_ASIAN_WIDTH", "true"}, {"LC_ALL", "zh_CN"}}), false, false},
+      {platform::EnvSnapshot({{"EAST_ASIAN_WIDTH", ""}, {"LANG", "ja_JP.UTF-8"}}), false, true},
+      {platform::EnvSnapshot({{"EAST_ASIAN_WIDTH", ""}, {"LANG", "en_US.UTF-8"}}), false, false},
   };
   for (const Case& c : cases) {
     SetColorSwitch(!c.colors);
     SetEastAsianWidth(!c.east_asian);
     StartUp(c.env);
+    const std::string row = testing::PrintToString(c.env.Entries());
     EXPECT_FALSE(TerminalSupportsColors);
-    EXPECT_EQ(ColorSwitch(), c.colors) << c.env.Entries().front();
-    EXPECT_EQ(EastAsianWidth(), c.east_asian) << c.env.Entries().front();
-    EXPECT_EQ(StringWidth("\xC2\xA7"), c.east_asian ? 2 : 1) << c.env.Entries().front();
+    EXPECT_EQ(ColorSwitch(), c.colors) << row;
+    EXPECT_EQ(EastAsianWidth(), c.east_asian) << row;
+    EXPECT_EQ(StringWidth("\xC2\xA7"), c.east_asian ? 2 : 1) << row;
+    EXPECT_EQ(StringWidth("\xCE\xB1"), c.east_asian ? 2 : 1) << row;  // alpha
   }
 }
 

@@ -192,6 +192,12 @@ bool EastAsianLocale(const platform::EnvSnapshot& env) {
   return language == "ja" || language == "ko" || language == "zh";
 }
 
+bool EastAsianSetting(const platform::EnvSnapshot& env) {
+  const std::string setting = env.Get(platform::EnvEastAsianWidth);
+  if (!setting.empty()) return setting == "1";
+  return EastAsianLocale(env);
+}
+
 bool EastAsianWidth() { return east_asian_width; }
 void SetEastAsianWidth(bool on) { east_asian_width = on; }
 

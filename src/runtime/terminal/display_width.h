@@ -1,7 +1,8 @@
 #pragma once
 // How many terminal cells a text takes: wide and fullwidth East Asian characters take two,
-// combining, non-printing and unassigned code points none, everything else one. Under an East
-// Asian locale (language ja, ko or zh) ambiguous-width and private-use characters take two.
+// combining, non-printing and unassigned code points none, everything else one. With the East
+// Asian setting on (EAST_ASIAN_WIDTH=1, or when that is unset or empty an East Asian locale:
+// language ja, ko or zh) ambiguous-width and private-use characters take two.
 #include <cstddef>
 #include <string_view>
 
@@ -22,8 +23,13 @@ int StringWidth(std::string_view text, bool east_asian);
 // East Asian language (ja, ko or zh).
 bool EastAsianLocale(const platform::EnvSnapshot& env);
 
+// The East Asian setting of `env`: EAST_ASIAN_WIDTH "1" turns it on and any other non-empty value
+// off; unset or empty, the locale decides (EastAsianLocale).
+bool EastAsianSetting(const platform::EnvSnapshot& env);
+
 // Whether `StringWidth(text)` counts ambiguous-width and private-use characters as two cells:
-// set once by the terminal's start-up (color.h) from the process's locale; false before.
+// set once by the terminal's start-up (color.h) from the process's environment
+// (EastAsianSetting); false before.
 bool EastAsianWidth();
 void SetEastAsianWidth(bool on);
 

@@ -1,5 +1,6 @@
 #include "runtime/terminal/prompt.h"
 
+#include <cxxabi.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <typeinfo>
 
 #include "base/format.h"
 #include "base/standard_streams.h"
@@ -143,6 +146,28 @@ base::Error ReadPassword(int fd, std::string& line) {
   return failure;
 }
 
+// The destination of the value that `value` holds, when its type is one of `Kinds` exactly
+// (any_cast matches no conversions: a held `const char*` is no text).
+template <class Kind>
+bool HoldsKind(std::any& value, std::optional<PromptDestination>& held) {
+  Kind* p = std::any_cast<Kind>(&value);
+  if (p != nullptr) held.emplace(p);
+  return p != nullptr;
+}
+template <class... Kinds>
+std::optional<PromptDestination> HeldDestination(std::any& value) {
+  std::optional<PromptDestination> held;
+  (HoldsKind<Kinds>(value, held) || ...);
+  return held;
+}
+
+std::string DemangledName(const std::type_info& type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name != nullptr ? std::string(name.get()) : std::string(type.name());
+}
+
 std::string RetryMessage(const base::Error& e) {
   if (IsInputError(e, ErrInputEmpty())) return T("Please enter value.");
   if (IsInputError(e, ErrInputNotNumber())) return T("Please enter a valid number.");
@@ -187,8 +212,22 @@ std::string PromptDestination::CurrentText() const {
     }
     case Kind::kText:
       return CurrentString();
+    case Kind::kDynamic:  // resolved through Held()
+      break;
   }
   return "";
+}
+
+std::optional<PromptDestination> PromptDestination::Held() const {
+  if (kind_ != Kind::kDynamic || ptr_ == nullptr) return std::nullopt;
+  return HeldDestination<bool, signed char, short, int, long, long long, unsigned char,
+                         unsigned short, unsigned, unsigned long, unsigned long long, float, double,
+                         std::string>(*static_cast<std::any*>(ptr_));
+}
+
+std::string PromptDestination::HeldTypeName() const {
+  const auto& value = *static_cast<const std::any*>(ptr_);
+  return value.has_value() ? DemangledName(value.type()) : "<empty>";
 }
 
 base::Error PromptDestination::Resolve(const std::string& text) const {
@@ -225,6 +264,8 @@ base::Error PromptDestination::Resolve(const std::string& text) const {
     case Kind::kText:
       SetText(text);
       return {};
+    case Kind::kDynamic:  // resolved through Held()
+      break;
   }
   return {};
 }
@@ -288,6 +329,15 @@ base::Error Prompt::Read(const std::string& question, std::string& answer) {
 
 base::Error Prompt::ResolveSingle(const PromptDestination& dest) {
   if (dest.is_null()) return base::Error::New(message_ + " (invalid destination: nil)");
+  if (dest.kind() == PromptDestination::Kind::kDynamic) {
+    const std::optional<PromptDestination> held = dest.Held();
+    if (!held) {
+      return base::Error::New(message_ +
+                              " (invalid destination: pointer to an interface of an unknown type " +
+                              dest.HeldTypeName() + ")");
+    }
+    return ResolveSingle(*held);
+  }
   const std::string question = SinglePrompt(dest);
   for (;;) {
     std::string answer;

@@ -4,9 +4,11 @@
 // valid. A prompt with choices shows a numbered list and stores the chosen text. Hidden input is
 // read with echo off under a watcher that restores the terminal and exits with code 2 on
 // SIGINT, SIGTERM or SIGHUP.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -37,14 +39,17 @@ inline bool IsInputError(const base::Error& e, const base::Error& which) {
   return e.get() == which.get();
 }
 
-// Where an answer goes: a bool, a signed or unsigned integer of any width, a float or double, or
-// a text. Made implicitly from a pointer to one of those.
+// Where an answer goes: a bool, a signed or unsigned integer of any width, a float or double, a
+// text, or a `std::any` holding one of these (bool, signed char to long long and their unsigned
+// kinds, float, double, std::string). Made implicitly from a pointer to one of those.
 class PromptDestination {
  public:
-  enum class Kind { kBool, kSigned, kUnsigned, kFloat, kText };
+  enum class Kind { kBool, kSigned, kUnsigned, kFloat, kText, kDynamic };
 
   PromptDestination(bool* p) : kind_(Kind::kBool), type_("*bool"), ptr_(p) {}           // implicit
   PromptDestination(std::string* p) : kind_(Kind::kText), type_("*string"), ptr_(p) {}  // implicit
+  PromptDestination(std::any* p)
+      : kind_(Kind::kDynamic), type_("*std::any"), ptr_(p) {}  // implicit
   template <class I>
   requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) PromptDestination(I* p)
       : ptr_(p) {  // implicit
@@ -70,6 +75,12 @@ class PromptDestination {
   bool is_null() const { return ptr_ == nullptr; }
   // The name of the destination's type in errors, e.g. "*int64".
   const std::string& type_name() const { return type_; }
+  // A `kDynamic` destination stands for the value its any holds: the destination of that value,
+  // which a new value of the same kind then replaces; none when the any is empty or holds another
+  // kind. The held type's name in errors (of a non-null destination) is its demangled C++ name,
+  // "<empty>" for an empty any.
+  std::optional<PromptDestination> Held() const;
+  std::string HeldTypeName() const;
   // The current value in its default text form.
   std::string CurrentText() const;
   bool CurrentBool() const { return *static_cast<const bool*>(ptr_); }

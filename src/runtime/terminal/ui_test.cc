@@ -2,13 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdint>
 #include <sstream>
+#include <string>
 
 #include "runtime/terminal/color.h"
 
 namespace runtime::terminal {
 namespace {
+
+// The value a std::any holds, as text, for the kinds these tests put in one.
+std::string HeldText(const std::any& value) {
+  if (const auto* b = std::any_cast<bool>(&value)) return *b ? "true" : "false";
+  if (const auto* i = std::any_cast<int8_t>(&value)) return std::to_string(*i);
+  if (const auto* i = std::any_cast<int64_t>(&value)) return std::to_string(*i);
+  if (const auto* u = std::any_cast<unsigned>(&value)) return std::to_string(*u);
+  if (const auto* f = std::any_cast<float>(&value)) return std::to_string(*f);
+  if (const auto* d = std::any_cast<double>(&value)) return std::to_string(*d);
+  if (const auto* s = std::any_cast<std::string>(&value)) return *s;
+  return "?";
+}
 
 class UITest : public ::testing::Test {
  protected:
@@ -194,10 +208,67 @@ TEST_F(UITest, SingleValuePromptsParseIntoTheirDestination) {
     ASSERT_TRUE(WithInput("n\n").Prompt("Go?", required).Resolve(&yn).ok());
     EXPECT_EQ(out_.str(), "Go? [y/n]> n\n");
   }
-  {
-    bool* nowhere = nullptr;
-    EXPECT_EQ(WithInput("y\n").Prompt("Go?").Resolve(nowhere).Message(),
-              "Go? (invalid destination: nil)");
+}
+
+// Refused at once: nothing is written and nothing is read.
+TEST_F(UITest, UnsupportedDestinationsAreRefusedBeforeAsking) {
+  bool* nowhere = nullptr;
+  std::any* no_any = nullptr;
+  std::any empty;
+  std::any c_string = static_cast<const char*>("text");
+  std::any wide = 1.5L;
+  std::any nested(std::in_place_type<std::any>, true);
+  struct Case {
+    PromptDestination dest;
+    const char* error;
+  };
+  const Case cases[] = {
+      {nowhere, "Go? (invalid destination: nil)"},
+      {no_any, "Go? (invalid destination: nil)"},
+      {&empty, "Go? (invalid destination: pointer to an interface of an unknown type <empty>)"},
+      {&c_string,
+       "Go? (invalid destination: pointer to an interface of an unknown type char const*)"},
+      {&wide, "Go? (invalid destination: pointer to an interface of an unknown type long double)"},
+      {&nested, "Go? (invalid destination: pointer to an interface of an unknown type std::any)"},
+  };
+  for (const Case& c : cases) {
+    out_.str("");
+    EXPECT_EQ(WithInput("y\n").Prompt("Go?").Resolve(c.dest).Message(), c.error);
+    EXPECT_EQ(out_.str(), "") << c.error;
+    EXPECT_EQ(in_.tellg(), 0) << c.error;
+  }
+}
+
+// A std::any destination is asked and parsed as the kind it holds, and a new value of that kind
+// replaces the held one.
+TEST_F(UITest, DynamicallyTypedDestinationResolvesAsTheKindItHolds) {
+  SetColorSwitch(false);
+  struct Case {
+    std::any value;
+    const char* input;
+    const char* out;
+    std::any want;
+  };
+  const Case cases[] = {
+      {int64_t{5}, "12a\n-7\n", "Q (5)> 12a\nPlease enter a valid number.\nQ (5)> -7\n",
+       int64_t{-7}},
+      {int8_t{0}, "300\n", "Q (0)> 300\n", int8_t{44}},  // parsed in 64 bits, then narrowed
+      {0U, "-1\n8\n", "Q (0)> -1\nPlease enter a valid number.\nQ (0)> 8\n", 8U},
+      {0.5F, "x\n2.5\n", "Q (0.5)> x\nPlease enter a valid floating number.\nQ (0.5)> 2.5\n", 2.5F},
+      {0.25, "1e3\n", "Q (0.25)> 1e3\n", 1000.0},
+      {true, "n\n", "Q [Y/n]> n\n", false},
+      {false, "maybe\ny\n", "Q [y/N]> maybe\nPlease enter 'y', 'n', 'yes' or 'no'.\nQ [y/N]> y\n",
+       true},
+      {std::string("old"), "new\n", "Q (old)> new\n", std::string("new")},
+      {std::string(), "\n", "Q ()> \n", std::string()},
+  };
+  for (const Case& c : cases) {
+    out_.str("");
+    std::any dest = c.value;
+    ASSERT_TRUE(WithInput(c.input).Prompt("Q").Resolve(&dest).ok()) << c.out;
+    EXPECT_EQ(out_.str(), c.out);
+    ASSERT_EQ(dest.type(), c.want.type()) << c.out;
+    EXPECT_EQ(HeldText(dest), HeldText(c.want)) << c.out;
   }
 }
 
@@ -232,6 +303,9 @@ TEST_F(UITest, ChoicesPromptShowsTheCurrentChoiceAsDefault) {
   bool wrong = false;
   EXPECT_EQ(WithInput("1\n").ChoicesPrompt("Pick", {"a"}).Resolve(&wrong).Message(),
             "Pick (unsupported destination type: *bool)");
+  std::any text = std::string("a");  // a choice goes into a text variable only
+  EXPECT_EQ(WithInput("1\n").ChoicesPrompt("Pick", {"a"}).Resolve(&text).Message(),
+            "Pick (unsupported destination type: *std::any)");
   PromptOptions once;
   once.NoLoop = true;
   std::string dest;
