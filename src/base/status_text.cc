@@ -1,7 +1,6 @@
 #include "base/status_text.h"
 
 #include <array>
-#include <string>
 
 namespace base {
 namespace {
@@ -47,11 +46,6 @@ std::string_view StatusText(int code) {
     if (p.code == code) return p.text;
   }
   return "";
-}
-
-std::string StatusTextOrCode(int code) {
-  std::string_view phrase = StatusText(code);
-  return phrase.empty() ? "HTTP " + std::to_string(code) : std::string(phrase);
 }
 
 }  // namespace base

@@ -1,7 +1,6 @@
 #pragma once
 // The reason phrases of the HTTP status codes, one constant table for every library: the request
 // core's error texts and status lines, and the object-storage client's error codes and dumps.
-#include <string>
 #include <string_view>
 
 namespace base {
@@ -9,10 +8,5 @@ namespace base {
 // The registered reason phrase of a status code ("Too Many Requests" for 429); "" for a code
 // without one.
 std::string_view StatusText(int code);
-
-// The text that names a status in a message: its reason phrase, else "HTTP 418", so that a
-// message made from it is never empty. Status lines keep StatusText: there the number is written
-// beside it already.
-std::string StatusTextOrCode(int code);
 
 }  // namespace base

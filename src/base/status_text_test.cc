@@ -37,11 +37,5 @@ TEST(StatusText, OnlyRegisteredCodesHaveAPhrase) {
   }
 }
 
-TEST(StatusText, AMessageNamesACodeWithoutPhraseByItsNumber) {
-  EXPECT_EQ(StatusTextOrCode(404), "Not Found");
-  EXPECT_EQ(StatusTextOrCode(418), "HTTP 418");
-  EXPECT_EQ(StatusTextOrCode(306), "HTTP 306");
-}
-
 }  // namespace
 }  // namespace base

@@ -331,7 +331,7 @@ BaseService::Outcome BaseService::ReadFailureReply(HTTPResponse& http,
             base::Error::New("An error occurred while reading the response body: " +
                              body.error().Message())};
   }
-  std::string message = base::StatusTextOrCode(http.StatusCode);
+  std::string message(base::StatusText(http.StatusCode));
   if (!body->empty()) {
     std::optional<base::Json> object;
     if (IsJSONMimeType(HeaderGet(http.Header, "Content-Type"))) object = DecodeAsMap(*body);
@@ -394,7 +394,7 @@ std::string GetErrorMessage(const base::Json& object, int status_code) {
   for (const char* key : {"error", "message", "errorMessage"}) {
     if (const base::Json* value = text(key)) return value->get<std::string>();
   }
-  return base::StatusTextOrCode(status_code);
+  return std::string(base::StatusText(status_code));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -53,9 +53,9 @@ TEST(BaseServiceRequest, FailureRepliesGiveTheServersMessageOrTheReasonPhrase) {
       {Answer(400, "null"), "Bad Request", true},
       {Answer(403, ""), "Forbidden", false},
       {Answer(400, "[1]"), "Bad Request", false},
-      // A code without reason phrase is named by its number, never an empty text.
-      {Answer(418, ""), "HTTP 418", false},
-      {Answer(306, R"({"error":5})"), "HTTP 306", true},
+      // A code the registry marks unused has no reason phrase: the text stays empty.
+      {Answer(418, ""), "", false},
+      {Answer(306, R"({"error":5})"), "", true},
   };
   // clang-format on
   FakeService fake;

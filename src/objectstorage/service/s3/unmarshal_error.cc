@@ -55,9 +55,7 @@ arvexerr::Err errorFromReply(request::Request& r, sdkio::Reader* body) {
     return Failure(r, "SerializationError", "failed to unmarshal error message", err);
   }
   if (doc.Code.empty()) {
-    // A status without phrase gives "HTTP418", "HTTP 418": an empty code and message would
-    // leave a bare ": " as the error's text.
-    std::string phrase = base::StatusTextOrCode(status);
+    std::string phrase(base::StatusText(status));
     for (char c : phrase) {
       if (c != ' ') doc.Code += c;
     }
