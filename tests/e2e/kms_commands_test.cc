@@ -238,7 +238,7 @@ TEST_F(KmsCommandsTest, EachCommandPathPrintsAndSendsWhatItShould) {
        {{"PUT", "/v2/settings/kms", TextReply(418, "", "text/plain")}},
        {},
        "",
-       "FAILED\nfailed enabling KMS in the location.\n\n\n",
+       "FAILED\nfailed enabling KMS in the location.\n\n",
        1,
        {"PUT /v2/settings/kms " + kPrimaryBody + "}\n"}},
       {"instances answered with a page that is not JSON",
