@@ -66,7 +66,10 @@ function(orbitra_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  # The shared precompiled header is built with -pthread (RE2's compile flags), so every library
+  # compiles with it, those that do not use RE2 too.
+  target_compile_options(${name} PRIVATE -pthread)
   orbitra_pch_targets()
   target_precompile_headers(${name} REUSE_FROM orbitra_pch)
   set_property(GLOBAL APPEND PROPERTY ORBITRA_LIBRARIES ${name})
@@ -106,7 +109,7 @@ function(orbitra_embed_assets)
   file(CONFIGURE OUTPUT ${out_dir}/${ARG_NAME}.h CONTENT
 "// Generated from ${ARG_DIR}; do not edit.
 #pragma once
-#include \"base/asset.h\"
+#include \"base/catalog/asset.h\"
 
 namespace assets {
 

@@ -11,10 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/json.h"
-#include "base/parallel.h"
-#include "base/record.h"
-#include "base/record_parallel.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
+#include "base/records/record.h"
+#include "base/records/record_parallel.h"
+#include "base/threads/thread_pool.h"
 #include "runtime/common/rest/rest.h"
 
 namespace fuzz {

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "base/json.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
 #include "check.h"
 #include "core/base_service.h"
 #include "core/unmarshal_v2.h"

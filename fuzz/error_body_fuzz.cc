@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "check.h"
 #include "orbitra/errors.h"
 #include "runtime/terminal/control_characters.h"

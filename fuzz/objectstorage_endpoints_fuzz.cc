@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "check.h"
 #include "objectstorage/arvex/endpoints/model.h"
 #include "objectstorage/arvex/endpoints/views.h"

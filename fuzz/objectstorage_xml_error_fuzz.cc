@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "base/status_text.h"
+#include "base/http/reason_phrases.h"
 #include "check.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/request/request.h"

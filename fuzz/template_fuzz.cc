@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/template.h"
+#include "base/format/template.h"
 #include "check.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "base/json.h"
-#include "base/record.h"
+#include "base/json/json.h"
+#include "base/records/record.h"
 #include "check.h"
 #include "core/unmarshal_v2.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"

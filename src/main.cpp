@@ -1,7 +1,7 @@
 // The plug-in executable that the host CLI starts once per command.
 #include <new>
 
-#include "base/process_tuning.h"
+#include "base/process/process_tuning.h"
 #include "platform/env.h"
 #include "plugin/plugin.h"
 #include "runtime/plugin/plugin_shim.h"

@@ -5,8 +5,8 @@
 #include <span>
 #include <utility>
 
-#include "base/process.h"
-#include "base/standard_streams.h"
+#include "base/process/process.h"
+#include "base/process/standard_streams.h"
 #include "cli/help.h"
 #include "cli/parse.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 
 namespace cli {
 

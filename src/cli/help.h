@@ -10,8 +10,8 @@
 //   .Flags and .VisibleFlags (each option's help line, see Flag::HelpLine).
 #include <string>
 
-#include "base/result.h"
-#include "base/template.h"
+#include "base/errors/result.h"
+#include "base/format/template.h"
 #include "cli/command.h"
 #include "cli/context.h"
 

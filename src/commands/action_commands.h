@@ -3,7 +3,7 @@
 // credentials.
 #include <string>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/automation.h"

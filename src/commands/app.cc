@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/template.h"
+#include "base/format/template.h"
 #include "cli/help.h"
 #include "commands/action_commands.h"
 #include "commands/inventory_commands.h"

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/error.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
 #include "cli/context.h"
 #include "commands/command_family.h"
 #include "orbitra/payloads_action.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/format.h"
+#include "base/format/format.h"
 #include "cli/exit_error.h"
 #include "config/constants.h"
 #include "i18n/i18n.h"

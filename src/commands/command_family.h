@@ -31,8 +31,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/error.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
 #include "cli/app.h"
 #include "commands/top_level.h"
 #include "utils/json_printer.h"

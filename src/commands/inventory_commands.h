@@ -1,7 +1,7 @@
 #pragma once
 // The `inventory` group (alias `iv`): host groups that actions target, each given by the text of
 // an INI file of hosts or by resource-query ids.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/automation.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The `job` group (alias `j`): automation jobs run on actions, and the jobs already submitted:
 // read, listed, deleted, relaunched and their logs.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/automation.h"

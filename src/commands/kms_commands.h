@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/command_family.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The `logs` command: the Terraform log of a workspace or of one of its activities.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/command_family.h"

@@ -2,7 +2,7 @@
 // The `resource-query` group (alias `rq`): named queries that pick out hosts, and their runs.
 #include <string>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/automation.h"

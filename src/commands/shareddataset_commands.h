@@ -1,6 +1,6 @@
 #pragma once
 // The `shareddataset` group (alias `pre`): shared sets of variable values.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/command_family.h"

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/json.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
 #include "runtime/terminal/color.h"

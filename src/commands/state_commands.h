@@ -2,7 +2,7 @@
 // The top-level `state` group: the resources and the pulled state of a workspace.
 #include <string>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/command_family.h"

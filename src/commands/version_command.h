@@ -1,6 +1,6 @@
 #pragma once
 // The `version` command: the service's version record. Its usage errors end with exit code 1.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/command_family.h"

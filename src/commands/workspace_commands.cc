@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/process_tuning.h"
+#include "base/process/process_tuning.h"
 #include "cli/exit_error.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The `workspace` group (alias `ws`): the service's Terraform workspaces, their activities and
 // the Terraform commands handed through to the service.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "commands/command_family.h"

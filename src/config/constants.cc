@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "base/text.h"
+#include "base/strings/ascii.h"
 
 namespace config {
 

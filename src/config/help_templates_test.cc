@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/template.h"
+#include "base/format/template.h"
 #include "i18n/i18n.h"
 
 namespace config {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "core/http.h"
 
 namespace core {

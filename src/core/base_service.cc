@@ -8,10 +8,10 @@
 #include <mutex>
 #include <sstream>
 
-#include "base/build_info.h"
-#include "base/format.h"
-#include "base/no_destructor.h"
-#include "base/status_text.h"
+#include "base/format/format.h"
+#include "base/http/reason_phrases.h"
+#include "base/memory/no_destructor.h"
+#include "base/process/build_info.h"
 #include "core/log.h"
 #include "core/unmarshal_v2.h"
 #include "core/utils.h"

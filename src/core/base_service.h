@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "base/clock.h"
-#include "base/error.h"
-#include "base/json.h"
-#include "base/result.h"
-#include "base/times.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
+#include "base/json/json.h"
+#include "base/time/clock.h"
+#include "base/time/times.h"
 #include "core/authenticator.h"
 #include "core/detailed_response.h"
 #include "core/environment.h"

@@ -1,6 +1,6 @@
 #include "core/bearer_token_authenticator.h"
 
-#include "base/format.h"
+#include "base/format/format.h"
 
 namespace core {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "base/record.h"
-#include "base/text.h"
+#include "base/records/record.h"
+#include "base/strings/ascii.h"
 #include "core/base_service.h"
 #include "core/utils.h"
 

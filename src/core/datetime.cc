@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/json/json_writer.h"
+
 namespace core {
 namespace {
 

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/record.h"
-#include "base/result.h"
-#include "base/times.h"
+#include "base/errors/result.h"
+#include "base/json/json_writer.h"
+#include "base/records/record.h"
+#include "base/time/times.h"
 
 namespace core {
 

@@ -1,6 +1,7 @@
 #include "core/detailed_response.h"
 
-#include "base/encoding.h"
+#include "base/json/json_writer.h"
+#include "base/strings/encoding.h"
 
 namespace core {
 namespace {

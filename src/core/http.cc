@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "base/status_text.h"
+#include "base/http/reason_phrases.h"
 #include "platform/wire.h"
 
 namespace core {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/clock.h"
-#include "base/format.h"
-#include "base/once.h"
+#include "base/format/format.h"
+#include "base/threads/once.h"
+#include "base/time/clock.h"
 
 namespace core {
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "base/encoding.h"
-#include "base/random.h"
+#include "base/process/random.h"
+#include "base/strings/encoding.h"
 #include "core/gzip.h"
 #include "platform/url.h"
 #include "platform/wire.h"

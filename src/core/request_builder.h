@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "base/record.h"
-#include "base/result.h"
+#include "base/errors/result.h"
+#include "base/records/record.h"
 #include "core/http.h"
 #include "core/utils.h"
 

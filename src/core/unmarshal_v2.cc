@@ -3,7 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "base/encoding.h"
+#include "base/json/json_writer.h"
+#include "base/strings/encoding.h"
 #include "core/utils.h"
 
 namespace core {

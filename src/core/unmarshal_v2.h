@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
-#include "base/record.h"
+#include "base/json/json.h"
+#include "base/records/record.h"
 #include "core/datetime.h"
 #include "core/detailed_response.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/json.h"
-#include "base/no_destructor.h"
+#include "base/json/json.h"
+#include "base/memory/no_destructor.h"
 
 namespace core {
 namespace {

@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/error.h"
-#include "base/record.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
+#include "base/records/record.h"
 #include "platform/env.h"
 
 namespace core {

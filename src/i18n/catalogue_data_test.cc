@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/template.h"
+#include "base/format/template.h"
 #include "i18n/i18n.h"
 
 namespace i18n {

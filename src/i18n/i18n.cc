@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "assets/PluginCatalogues.h"
-#include "base/no_destructor.h"
-#include "base/once.h"
-#include "base/process.h"
-#include "base/text.h"
+#include "base/memory/no_destructor.h"
+#include "base/process/process.h"
+#include "base/strings/ascii.h"
+#include "base/threads/once.h"
 #include "i18n/path.h"
 
 namespace i18n {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/catalog.h"
-#include "base/result.h"
-#include "base/template.h"
+#include "base/catalog/catalog.h"
+#include "base/errors/result.h"
+#include "base/format/template.h"
 #include "i18n/detection/detector.h"
 
 namespace i18n {

@@ -1,7 +1,7 @@
 #include "i18n/path.h"
 
-#include "base/format.h"
-#include "base/text.h"
+#include "base/format/format.h"
+#include "base/strings/path.h"
 
 namespace i18n {
 namespace {

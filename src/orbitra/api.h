@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
-#include "base/json.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
+#include "base/json/json.h"
 #include "orbitra/payloads_action.h"
 #include "orbitra/payloads_job.h"
 #include "orbitra/payloads_workspace.h"
@@ -43,7 +43,7 @@ struct PageRead {
   // them); every other member is still read by its rules. Null: the whole page.
   const base::JsonSelection* keep = nullptr;
   // Work for the calling thread while it waits for the reply, once the request is out; done at
-  // most once. The caller does it when the read did not (base/waiting_work.h).
+  // most once. The caller does it when the read did not (base/threads/waiting_work.h).
   std::function<void()> while_waiting;
 };
 

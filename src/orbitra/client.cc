@@ -4,11 +4,11 @@
 #include <cstring>
 #include <sstream>
 
-#include "base/encoding.h"
-#include "base/json.h"
-#include "base/random.h"
-#include "base/record.h"
-#include "base/text.h"
+#include "base/json/json.h"
+#include "base/process/random.h"
+#include "base/records/record.h"
+#include "base/strings/encoding.h"
+#include "base/strings/path.h"
 #include "config/constants.h"
 #include "core/bearer_token_authenticator.h"
 #include "i18n/i18n.h"

@@ -12,7 +12,7 @@
 #include <map>
 #include <regex>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "i18n/i18n.h"
 #include "orbitra/errors.h"
 #include "tests/support/fake_service.h"

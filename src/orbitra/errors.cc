@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "base/format.h"
+#include "base/format/format.h"
 #include "runtime/common/rest/rest.h"
 #include "runtime/terminal/control_characters.h"
 

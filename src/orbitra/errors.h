@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 
 namespace orbitra {
 

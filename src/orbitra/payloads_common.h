@@ -1,7 +1,8 @@
 #pragma once
 // What the payload records of every family share: their time type and their list forms. Every
 // record declares its members once (`Describe`, with the JSON key and whether the member is
-// written always or only when set); base/record.h encodes and decodes them by that declaration.
+// written always or only when set); base/records/record.h encodes and decodes them by that
+// declaration.
 //
 // Lists: a list written always is a `base::List` (never set goes out as null, set and empty as
 // []); a list written only when set is a plain vector. Any JSON value is a `base::Json`, numbers
@@ -9,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "base/json.h"
-#include "base/record.h"
-#include "base/times.h"
+#include "base/json/json.h"
+#include "base/records/record.h"
+#include "base/time/times.h"
 
 namespace orbitra {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "orbitra/payloads_action.h"
 #include "orbitra/payloads_job.h"
 #include "orbitra/payloads_workspace.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "core/datetime.h"
 #include "core/utils.h"
 #include "orbitraserviceapiv1/action_models.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "core/detailed_response.h"
 
 namespace orbitraserviceapiv1 {

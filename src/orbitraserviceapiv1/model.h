@@ -19,9 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/encoding.h"
-#include "base/error.h"
-#include "base/record.h"
+#include "base/errors/error.h"
+#include "base/json/json_writer.h"
+#include "base/records/record.h"
+#include "base/strings/encoding.h"
 #include "core/unmarshal_v2.h"
 
 namespace orbitraserviceapiv1 {

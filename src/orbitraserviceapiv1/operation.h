@@ -28,7 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/error.h"
+#include "base/errors/error.h"
+#include "base/json/json_writer.h"
 #include "core/base_service.h"
 #include "core/detailed_response.h"
 #include "core/request_builder.h"

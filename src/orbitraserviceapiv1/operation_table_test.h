@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "core/bearer_token_authenticator.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 #include "tests/support/fake_service.h"

@@ -29,8 +29,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/json.h"
-#include "base/record.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
+#include "base/records/record.h"
 #include "core/utils.h"
 
 namespace orbitraserviceapiv1 {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 #include "core/authenticator.h"
 #include "core/base_service.h"
 #include "orbitraserviceapiv1/action_models.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "core/datetime.h"
 #include "orbitraserviceapiv1/model.h"
 #include "orbitraserviceapiv1/options.h"

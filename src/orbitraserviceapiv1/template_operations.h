@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "orbitraserviceapiv1/model.h"
 #include "orbitraserviceapiv1/options.h"
 #include "orbitraserviceapiv1/workspace_models.h"

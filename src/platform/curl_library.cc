@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <openssl/crypto.h>
 
-#include "base/process_tuning.h"
+#include "base/process/process_tuning.h"
 
 namespace platform {
 namespace {
@@ -56,9 +56,10 @@ Loaded Load() {
          Resolve(handle, "curl_multi_poll", c.multi_poll, e) &&
          Resolve(handle, "curl_multi_info_read", c.multi_info_read, e);
   // The library stays loaded for the life of the process, and so does the state of the OpenSSL it
-  // pulls in: in a tuned build (base/process_tuning.h) OpenSSL is told, before anything starts it,
-  // not to destroy that state at exit. Its state stays reachable to the end, and the exit of every
-  // command that sent a request saves the half million instructions of that tear-down.
+  // pulls in: in a tuned build (base/process/process_tuning.h) OpenSSL is told, before anything
+  // starts it, not to destroy that state at exit. Its state stays reachable to the end, and the
+  // exit of every command that sent a request saves the half million instructions of that
+  // tear-down.
   if (l.ok) {
     using InitCrypto = decltype(&::OPENSSL_init_crypto);
     auto init = reinterpret_cast<InitCrypto>(dlsym(handle, "OPENSSL_init_crypto"));

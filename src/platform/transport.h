@@ -40,8 +40,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/error.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
 #include "platform/env.h"
 #include "platform/wire.h"
 

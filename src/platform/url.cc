@@ -6,9 +6,9 @@
 #include <charconv>
 #include <string>
 
-#include "base/encoding.h"
-#include "base/format.h"
-#include "base/text.h"
+#include "base/format/format.h"
+#include "base/strings/ascii.h"
+#include "base/strings/encoding.h"
 #include "platform/transport.h"
 
 namespace platform {

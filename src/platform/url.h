@@ -17,7 +17,7 @@
 // The query and the fragment are otherwise taken as they are.
 #include <string_view>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 
 namespace platform {
 

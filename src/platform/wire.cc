@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "base/encoding.h"
-#include "base/text.h"
+#include "base/strings/ascii.h"
+#include "base/strings/encoding.h"
 
 namespace platform {
 namespace {

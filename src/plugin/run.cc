@@ -5,7 +5,7 @@
 #include <exception>
 #include <new>
 
-#include "base/process.h"
+#include "base/process/process.h"
 #include "cli/app.h"
 #include "commands/app.h"
 #include "config/constants.h"

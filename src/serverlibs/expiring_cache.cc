@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace serverlibs {
 namespace {

@@ -16,8 +16,8 @@
 #include <shared_mutex>
 #include <string>
 
-#include "base/clock.h"
-#include "base/times.h"
+#include "base/time/clock.h"
+#include "base/time/times.h"
 
 namespace serverlibs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tables of actions: one action in full or in short, its template upload, and the action
 // lists.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "orbitra/payloads_action.h"
 #include "runtime/terminal/ui.h"
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "base/format.h"
-#include "base/no_destructor.h"
+#include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 #include "i18n/i18n.h"
 
 namespace utils {

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/error.h"
-#include "base/json.h"
-#include "base/record.h"
+#include "base/errors/error.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
+#include "base/records/record.h"
 #include "runtime/terminal/color.h"
 #include "utils/table_printing.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The tables of jobs: one job in full or in short, and the job lists.
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "orbitra/payloads_job.h"
 #include "runtime/terminal/ui.h"
 

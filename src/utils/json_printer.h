@@ -5,9 +5,10 @@
 #include <ostream>
 #include <string_view>
 
-#include "base/error.h"
-#include "base/json.h"
-#include "base/record.h"
+#include "base/errors/error.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
+#include "base/records/record.h"
 #include "runtime/terminal/ui.h"
 
 namespace utils {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"
 

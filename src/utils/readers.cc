@@ -9,7 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "base/text.h"
+#include "base/strings/ascii.h"
+#include "base/strings/path.h"
 #include "i18n/i18n.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 #include "utils/text.h"

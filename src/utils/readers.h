@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/record.h"
-#include "base/result.h"
+#include "base/errors/result.h"
+#include "base/records/record.h"
 
 namespace utils {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "i18n/i18n.h"
 #include "runtime/common/rest/rest.h"
 #include "tests/support/host_config.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/utf8.h"
+#include "base/strings/utf8.h"
 #include "i18n/i18n.h"
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/control_characters.h"

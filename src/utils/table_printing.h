@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/times.h"
+#include "base/time/times.h"
 #include "runtime/terminal/ui.h"
 
 namespace utils {

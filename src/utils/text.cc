@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/utf8.h"
+#include "base/strings/utf8.h"
 
 namespace utils {
 namespace {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
-#include "base/encoding.h"
-#include "base/json.h"
+#include "base/json/json.h"
+#include "base/strings/encoding.h"
 
 namespace utils {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/encoding.h"
+#include "base/strings/encoding.h"
 #include "tests/support/host_config.h"
 
 namespace utils {

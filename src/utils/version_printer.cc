@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "base/error.h"
-#include "base/format.h"
+#include "base/errors/error.h"
+#include "base/format/format.h"
 #include "i18n/i18n.h"
 #include "utils/table_printing.h"
 

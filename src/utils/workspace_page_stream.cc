@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "base/background.h"
-#include "base/format.h"
-#include "base/hash_set.h"
-#include "base/no_destructor.h"
-#include "base/process_tuning.h"
-#include "base/record.h"
-#include "base/waiting_work.h"
+#include "base/containers/hash_set.h"
+#include "base/format/format.h"
+#include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
+#include "base/process/process_tuning.h"
+#include "base/records/record.h"
+#include "base/threads/background.h"
+#include "base/threads/waiting_work.h"
 #include "i18n/i18n.h"
 #include "runtime/terminal/color.h"
 #include "utils/json_printer.h"

@@ -14,8 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "base/error.h"
-#include "base/json.h"
+#include "base/errors/error.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
 #include "orbitra/api.h"
 #include "orbitra/payloads_workspace.h"
 #include "runtime/terminal/table.h"

@@ -1,6 +1,6 @@
 #include "utils/workspace_printer.h"
 
-#include "base/format.h"
+#include "base/format/format.h"
 #include "i18n/i18n.h"
 #include "runtime/terminal/control_characters.h"
 #include "utils/table_printing.h"

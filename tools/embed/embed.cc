@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/catalog.h"
+#include "base/catalog/catalog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 //         table resolves, in the named partition or, without --partition, by
 //         the default resolver.
 // table-stats: the counts of every built-in partition, then of all of them.
-#include "base/format.h"
+#include "base/format/format.h"
 #include "objectstorage/arvex/endpoints/stats.h"
 #include "objectstorage/arvex/endpoints/table.h"
 #include "tools/objectstorage_probe/subcommands.h"

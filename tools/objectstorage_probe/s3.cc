@@ -6,7 +6,7 @@
 // s3-error --op NAME --status N [--header 'N: V']... < BODY: sends a request of the operation to
 // an exchange that answers with the status, the headers and the body, and prints the request's
 // final error or "ok".
-#include "base/format.h"
+#include "base/format/format.h"
 #include "objectstorage/arvex/endpoints/table.h"
 #include "tests/support/objectstorage/s3_client.h"
 #include "tools/objectstorage_probe/subcommands.h"

@@ -5,8 +5,8 @@
 // that answers T. Prints the signing's log entry when asked (secrets masked), then every header
 // the signing set or changed as "Name: value" in name order, then "url=" and the URL.
 // escape-path PATH [--sep]: the path escaped for signing, "/" too with --sep.
-#include "base/clock.h"
-#include "base/times.h"
+#include "base/time/clock.h"
+#include "base/time/times.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 #include "objectstorage/arvex/signer/v4/v4.h"
 #include "objectstorage/private/protocol/rest/escape_path.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "base/clock.h"
+#include "base/time/clock.h"
 #include "objectstorage/arvex/credentials/forward.h"
 #include "objectstorage/arvex/endpoints/forward.h"
 #include "objectstorage/arvex/logger.h"

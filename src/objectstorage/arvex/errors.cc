@@ -1,6 +1,6 @@
 #include "objectstorage/arvex/errors.h"
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace objectstorage::arvex {
 

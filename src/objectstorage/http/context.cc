@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace objectstorage::http {
 

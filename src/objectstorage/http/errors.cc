@@ -1,6 +1,6 @@
 #include "objectstorage/http/errors.h"
 
-#include "base/format.h"
+#include "base/format/format.h"
 
 namespace objectstorage::http {
 

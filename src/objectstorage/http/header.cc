@@ -1,6 +1,6 @@
 #include "objectstorage/http/header.h"
 
-#include "base/text.h"
+#include "base/strings/ascii.h"
 
 namespace objectstorage::http {
 

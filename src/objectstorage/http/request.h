@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/http/context.h"
 #include "objectstorage/http/header.h"

@@ -1,8 +1,8 @@
 #include "objectstorage/http/url.h"
 
-#include "base/encoding.h"
-#include "base/format.h"
-#include "base/text.h"
+#include "base/format/format.h"
+#include "base/strings/ascii.h"
+#include "base/strings/encoding.h"
 #include "objectstorage/http/errors.h"
 
 namespace objectstorage::http {

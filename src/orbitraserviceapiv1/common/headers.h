@@ -3,7 +3,7 @@
 // version and a system part, both fixed when the program is built.
 #include <string_view>
 
-#include "base/build_info.h"
+#include "base/process/build_info.h"
 
 namespace orbitraserviceapiv1::common {
 

@@ -1,6 +1,6 @@
 #include "runtime/authentication/token_request.h"
 
-#include "base/encoding.h"
+#include "base/strings/encoding.h"
 #include "runtime/i18n/i18n.h"
 
 namespace runtime::authentication {

@@ -3,7 +3,7 @@
 // "<code>: <description>".
 #include <string>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 
 namespace runtime::clientlib::skmerror {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 
 namespace runtime::clientlib {
 

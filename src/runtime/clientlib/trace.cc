@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/standard_streams.h"
-#include "base/text.h"
+#include "base/process/standard_streams.h"
+#include "base/strings/ascii.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 
 namespace runtime::clientlib {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "base/error.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
 
 namespace runtime::configuration {
 

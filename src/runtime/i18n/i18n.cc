@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "base/once.h"
-#include "base/process.h"
+#include "base/process/process.h"
+#include "base/threads/once.h"
 #include "runtime/resources/i18n_resources.h"
 
 namespace runtime::i18n {

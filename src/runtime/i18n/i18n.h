@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/catalog.h"
-#include "base/result.h"
-#include "base/template.h"
+#include "base/catalog/catalog.h"
+#include "base/errors/result.h"
+#include "base/format/template.h"
 
 namespace runtime::i18n {
 

@@ -6,7 +6,7 @@
 #include <regex>
 #include <set>
 
-#include "base/template.h"
+#include "base/format/template.h"
 #include "runtime/resources/i18n_resources.h"
 
 namespace runtime::i18n {

@@ -3,7 +3,7 @@
 // core file are the member names.
 #include <string>
 
-#include "base/record.h"
+#include "base/records/record.h"
 
 namespace runtime::models {
 

@@ -1,5 +1,7 @@
 #include "runtime/plugin/plugin.h"
 
+#include "base/json/json_writer.h"
+
 namespace runtime::plugin {
 
 std::string VersionType::String() const {

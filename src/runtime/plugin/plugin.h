@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/record.h"
-#include "base/result.h"
+#include "base/errors/result.h"
+#include "base/records/record.h"
 #include "runtime/plugin/plugin_context.h"
 
 namespace runtime::plugin {

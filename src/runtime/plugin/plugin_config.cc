@@ -6,7 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "base/format.h"
+#include "base/format/format.h"
+#include "base/json/json_writer.h"
 #include "runtime/i18n/i18n.h"
 
 namespace runtime::plugin {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
-#include "base/json.h"
-#include "base/once.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
+#include "base/json/json.h"
+#include "base/threads/once.h"
 #include "runtime/configuration/persistor.h"
 
 namespace runtime::plugin {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 #include "platform/env.h"
 #include "platform/transport.h"
 #include "runtime/configuration/core_config/repository.h"

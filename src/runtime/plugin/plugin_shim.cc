@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "base/process.h"
+#include "base/process/process.h"
 #include "runtime/configuration/config_helpers/config_helpers.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/version.h"

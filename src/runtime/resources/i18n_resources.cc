@@ -1,7 +1,7 @@
 #include "runtime/resources/i18n_resources.h"
 
 #include "assets/RuntimeCatalogues.h"
-#include "base/asset.h"
+#include "base/catalog/asset.h"
 
 namespace runtime::resources {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/catalog.h"
-#include "base/result.h"
+#include "base/catalog/catalog.h"
+#include "base/errors/result.h"
 
 namespace runtime::resources {
 

@@ -3,7 +3,7 @@
 #include <re2/re2.h>
 #include <unistd.h>
 
-#include "base/standard_streams.h"
+#include "base/process/standard_streams.h"
 #include "platform/env.h"
 #include "runtime/terminal/display_width.h"
 

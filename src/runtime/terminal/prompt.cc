@@ -12,9 +12,9 @@
 #include <memory>
 #include <typeinfo>
 
-#include "base/format.h"
-#include "base/standard_streams.h"
-#include "base/text.h"
+#include "base/format/format.h"
+#include "base/process/standard_streams.h"
+#include "base/strings/ascii.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"
 #include "runtime/terminal/ui.h"

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 
 namespace runtime::terminal {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "base/standard_streams.h"
+#include "base/process/standard_streams.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/format.h"
-#include "base/result.h"
+#include "base/errors/result.h"
+#include "base/format/format.h"
 #include "runtime/terminal/prompt.h"
 #include "runtime/terminal/table.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "base/text.h"
+#include "base/strings/ascii.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 #include "runtime/i18n/i18n.h"
 #include "runtime/terminal/color.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/error.h"
-#include "base/format.h"
+#include "base/errors/error.h"
+#include "base/format/format.h"
 
 namespace runtime::trace {
 

@@ -2,8 +2,8 @@
 
 #include <re2/re2.h>
 
-#include "base/no_destructor.h"
-#include "base/once.h"
+#include "base/memory/no_destructor.h"
+#include "base/threads/once.h"
 #include "core/datetime.h"
 
 namespace serverlibs::corev5 {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.h"
-#include "base/error.h"
-#include "base/times.h"
+#include "base/errors/error.h"
+#include "base/time/clock.h"
+#include "base/time/times.h"
 #include "core/utils.h"
 #include "serverlibs/corev5/logger.h"
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 #include "core/datetime.h"
 
 namespace serverlibs::corev5 {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "base/clock.h"
-#include "base/format.h"
-#include "base/once.h"
+#include "base/format/format.h"
+#include "base/threads/once.h"
+#include "base/time/clock.h"
 #include "core/log.h"
 
 namespace serverlibs::corev5 {

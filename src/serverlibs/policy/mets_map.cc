@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace serverlibs::policy {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/record.h"
+#include "base/records/record.h"
 
 namespace serverlibs::policy {
 

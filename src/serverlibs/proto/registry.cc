@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "base/process.h"
+#include "base/process/process.h"
 
 namespace serverlibs::proto {
 namespace {

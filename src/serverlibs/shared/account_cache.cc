@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "base/no_destructor.h"
-#include "base/once.h"
+#include "base/memory/no_destructor.h"
+#include "base/threads/once.h"
 
 namespace serverlibs::shared {
 

@@ -1,6 +1,6 @@
 #include "serverlibs/shared/account_record.h"
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace serverlibs::shared {
 

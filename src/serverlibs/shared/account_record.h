@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
-#include "base/clock.h"
-#include "base/json.h"
-#include "base/record.h"
-#include "base/times.h"
+#include "base/json/json.h"
+#include "base/records/record.h"
+#include "base/time/clock.h"
+#include "base/time/times.h"
 
 namespace serverlibs::shared {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The text types of an activity's action name and of its status.
-#include "base/record.h"
+#include "base/records/record.h"
 
 namespace serverlibs::shared {
 

@@ -1,6 +1,6 @@
 #include "serverlibs/shared/context.h"
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace serverlibs::shared {
 

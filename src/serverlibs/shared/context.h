@@ -9,7 +9,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "base/record.h"
+#include "base/records/record.h"
 
 namespace serverlibs::shared {
 

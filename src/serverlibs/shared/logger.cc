@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/json.h"
-#include "base/no_destructor.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 
 namespace serverlibs::shared {
 

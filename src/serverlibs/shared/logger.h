@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/clock.h"
-#include "base/result.h"
-#include "base/times.h"
+#include "base/errors/result.h"
+#include "base/time/clock.h"
+#include "base/time/times.h"
 
 namespace serverlibs::shared {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/times.h"
+#include "base/time/times.h"
 #include "objectstorage/arvex/arvexutil/type.h"
 #include "objectstorage/arvex/request/request.h"
 #include "objectstorage/internal/sdkio/io.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/no_destructor.h"
-#include "base/status_text.h"
+#include "base/http/reason_phrases.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/internal/sdkio/io.h"
 
 namespace support::objectstorage {

@@ -1,7 +1,7 @@
 #include "tests/support/objectstorage/s3_client.h"
 
-#include "base/encoding.h"
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
+#include "base/strings/encoding.h"
 #include "objectstorage/arvex/arn/arn.h"
 #include "objectstorage/arvex/types.h"
 #include "objectstorage/service/s3/customizations.h"

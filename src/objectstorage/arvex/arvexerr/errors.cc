@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "base/encoding.h"
-#include "base/format.h"
-#include "base/no_destructor.h"
+#include "base/format/format.h"
+#include "base/memory/no_destructor.h"
+#include "base/strings/encoding.h"
 
 namespace objectstorage::arvexerr {
 

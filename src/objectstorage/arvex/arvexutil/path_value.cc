@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
-#include "base/no_destructor.h"
-#include "base/utf8.h"
+#include "base/memory/no_destructor.h"
+#include "base/strings/utf8.h"
 
 namespace objectstorage::arvexutil {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/arvexutil/type.h"
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <variant>
 
-#include "base/format.h"
-#include "base/text.h"
+#include "base/format/format.h"
+#include "base/strings/ascii.h"
 #include "objectstorage/arvex/arvexutil/path_value.h"
 
 namespace objectstorage::arvexutil {

@@ -48,8 +48,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/format.h"
-#include "base/times.h"
+#include "base/format/format.h"
+#include "base/time/times.h"
 #include "objectstorage/arvex/arvexutil/described.h"
 #include "objectstorage/internal/sdkio/io.h"
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "base/format.h"
-#include "base/no_destructor.h"
+#include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/arvex/types.h"
 #include "objectstorage/http/header.h"
 

@@ -1,7 +1,7 @@
 #include "objectstorage/arvex/credentials/credentials.h"
 
-#include "base/format.h"
-#include "base/no_destructor.h"
+#include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 
 namespace objectstorage::credentials {
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "base/result.h"
-#include "base/times.h"
+#include "base/errors/result.h"
+#include "base/time/times.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/credentials/forward.h"
 #include "objectstorage/arvex/credentials/torvaneiam/token/token.h"

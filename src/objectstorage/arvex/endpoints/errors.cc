@@ -1,6 +1,6 @@
 #include "objectstorage/arvex/endpoints/errors.h"
 
-#include "base/format.h"
+#include "base/format/format.h"
 
 namespace objectstorage::endpoints {
 namespace {

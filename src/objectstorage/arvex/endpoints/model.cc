@@ -2,9 +2,10 @@
 
 #include <re2/re2.h>
 
-#include "base/format.h"
-#include "base/json.h"
-#include "base/no_destructor.h"
+#include "base/format/format.h"
+#include "base/json/json.h"
+#include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 
 namespace objectstorage::endpoints {
 

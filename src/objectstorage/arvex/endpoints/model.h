@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/record.h"
+#include "base/json/json_writer.h"
+#include "base/records/record.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/endpoints/options.h"
 

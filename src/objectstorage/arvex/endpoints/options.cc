@@ -2,9 +2,9 @@
 
 #include <re2/re2.h>
 
-#include "base/format.h"
-#include "base/no_destructor.h"
-#include "base/process.h"
+#include "base/format/format.h"
+#include "base/memory/no_destructor.h"
+#include "base/process/process.h"
 
 namespace objectstorage::endpoints {
 namespace {

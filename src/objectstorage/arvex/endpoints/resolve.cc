@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/arvex/endpoints/errors.h"
 
 namespace objectstorage::endpoints {

@@ -1,7 +1,7 @@
 #include "objectstorage/arvex/endpoints/table.h"
 
-#include "base/no_destructor.h"
-#include "base/once.h"
+#include "base/memory/no_destructor.h"
+#include "base/threads/once.h"
 #include "objectstorage/arvex/endpoints/defaults.h"
 
 namespace objectstorage::endpoints {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "base/json.h"
-#include "base/record.h"
+#include "base/json/json.h"
+#include "base/records/record.h"
 #include "objectstorage/arvex/endpoints/defaults.h"
 #include "objectstorage/arvex/endpoints/stats.h"
 

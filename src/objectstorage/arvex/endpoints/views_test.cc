@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/record.h"
+#include "base/records/record.h"
 #include "objectstorage/arvex/endpoints/table.h"
 
 namespace objectstorage::endpoints {

@@ -1,8 +1,8 @@
 #include "objectstorage/arvex/request/request.h"
 
-#include "base/error.h"
-#include "base/format.h"
-#include "base/text.h"
+#include "base/errors/error.h"
+#include "base/format/format.h"
+#include "base/strings/ascii.h"
 #include "objectstorage/arvex/types.h"
 
 namespace objectstorage::request {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/arvexutil/described.h"
 #include "objectstorage/arvex/client/metadata/client_info.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/error.h"
+#include "base/errors/error.h"
 #include "tests/support/objectstorage/requests.h"
 #include "tests/support/objectstorage/streams.h"
 

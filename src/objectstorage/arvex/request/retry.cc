@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/arvex/request/request.h"
 #include "objectstorage/http/errors.h"
 

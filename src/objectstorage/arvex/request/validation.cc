@@ -1,6 +1,6 @@
 #include "objectstorage/arvex/request/validation.h"
 
-#include "base/format.h"
+#include "base/format/format.h"
 
 namespace objectstorage::request {
 

@@ -1,6 +1,6 @@
 #include "objectstorage/arvex/signer/router.h"
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 #include "objectstorage/arvex/signer/torvaneiam/sign.h"
 #include "objectstorage/arvex/signer/v4/v4.h"

@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 #include <openssl/evp.h>
 
-#include "base/encoding.h"
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
+#include "base/strings/encoding.h"
 
 namespace objectstorage::crypto {
 

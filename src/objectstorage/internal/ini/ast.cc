@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace objectstorage::ini {
 

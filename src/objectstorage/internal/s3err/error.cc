@@ -1,7 +1,7 @@
 #include "objectstorage/internal/s3err/error.h"
 
-#include "base/format.h"
-#include "base/no_destructor.h"
+#include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/arvex/request/request.h"
 
 namespace objectstorage::s3err {

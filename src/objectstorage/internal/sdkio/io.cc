@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace objectstorage::sdkio {
 

@@ -1,7 +1,7 @@
 #include "objectstorage/private/protocol/random_source.h"
 
-#include "base/no_destructor.h"
-#include "base/random.h"
+#include "base/memory/no_destructor.h"
+#include "base/process/random.h"
 
 namespace objectstorage::protocol {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "base/encoding.h"
-#include "base/format.h"
+#include "base/format/format.h"
+#include "base/strings/encoding.h"
 #include "objectstorage/arvex/types.h"
 #include "objectstorage/internal/crypto/crypto.h"
 

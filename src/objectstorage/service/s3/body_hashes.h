@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/request/request.h"
 #include "objectstorage/internal/sdkio/io.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "base/clock.h"
-#include "base/encoding.h"
-#include "base/format.h"
+#include "base/format/format.h"
+#include "base/strings/encoding.h"
+#include "base/time/clock.h"
 #include "objectstorage/arvex/signer/v4/v4.h"
 #include "objectstorage/internal/crypto/crypto.h"
 #include "tests/support/objectstorage/s3_client.h"

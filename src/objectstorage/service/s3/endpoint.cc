@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "base/format.h"
+#include "base/format/format.h"
 #include "objectstorage/arvex/endpoints/model.h"
 #include "objectstorage/private/protocol/host.h"
 #include "objectstorage/service/s3/endpoint_errors.h"

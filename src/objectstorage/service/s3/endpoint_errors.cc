@@ -1,6 +1,6 @@
 #include "objectstorage/service/s3/endpoint_errors.h"
 
-#include "base/format.h"
+#include "base/format/format.h"
 
 namespace objectstorage::s3 {
 

@@ -1,6 +1,6 @@
 #include "objectstorage/service/s3/sse.h"
 
-#include "base/encoding.h"
+#include "base/strings/encoding.h"
 #include "objectstorage/internal/crypto/crypto.h"
 #include "objectstorage/service/s3/getters.h"
 #include "objectstorage/service/s3/values.h"

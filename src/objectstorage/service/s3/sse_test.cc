@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/encoding.h"
+#include "base/strings/encoding.h"
 #include "objectstorage/internal/crypto/crypto.h"
 #include "objectstorage/service/s3/values.h"
 #include "tests/support/objectstorage/s3_client.h"

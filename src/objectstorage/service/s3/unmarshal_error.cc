@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "base/format.h"
-#include "base/status_text.h"
+#include "base/format/format.h"
+#include "base/http/reason_phrases.h"
 #include "objectstorage/private/protocol/xml/xmlutil/unmarshal.h"
 
 namespace objectstorage::s3 {

@@ -2,7 +2,7 @@
 
 #include <re2/re2.h>
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/arvex/request/request.h"
 
 namespace objectstorage::s3 {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "base/record.h"
-#include "base/result.h"
-#include "base/times.h"
+#include "base/errors/result.h"
+#include "base/records/record.h"
+#include "base/time/times.h"
 #include "runtime/authentication/token_request.h"
 #include "runtime/common/rest/rest.h"
 

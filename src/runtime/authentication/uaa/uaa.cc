@@ -1,6 +1,6 @@
 #include "runtime/authentication/uaa/uaa.h"
 
-#include "base/record.h"
+#include "base/records/record.h"
 
 namespace runtime::authentication::uaa {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "base/clock.h"
-#include "base/result.h"
-#include "base/times.h"
+#include "base/errors/result.h"
+#include "base/time/clock.h"
+#include "base/time/times.h"
 #include "runtime/authentication/token_request.h"
 #include "runtime/common/rest/rest.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/error.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
 
 namespace runtime::common::file_helpers {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <utility>
 
-#include "base/json.h"
+#include "base/json/json.h"
 #include "platform/transport.h"
 #include "runtime/common/rest/rest.h"
 

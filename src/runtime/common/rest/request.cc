@@ -1,9 +1,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/encoding.h"
-#include "base/random.h"
-#include "base/text.h"
+#include "base/process/random.h"
+#include "base/strings/encoding.h"
 #include "platform/transport.h"
 #include "platform/url.h"
 #include "runtime/common/rest/rest.h"

@@ -26,10 +26,10 @@
 #include <variant>
 #include <vector>
 
-#include "base/error.h"
-#include "base/json.h"
-#include "base/record.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
+#include "base/json/json.h"
+#include "base/records/record.h"
 #include "platform/transport.h"
 #include "platform/wire.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/text.h"
+#include "base/strings/path.h"
 #include "platform/env.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 

@@ -1,5 +1,6 @@
 #include "runtime/configuration/core_config/cf_config.h"
 
+#include "base/json/json_writer.h"
 #include "runtime/configuration/core_config/token_info.h"
 
 namespace runtime::configuration::core_config {

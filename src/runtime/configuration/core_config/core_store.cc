@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include "base/json/json_writer.h"
 #include "runtime/configuration/core_config/token_info.h"
 #include "runtime/version.h"
 

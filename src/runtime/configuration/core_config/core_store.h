@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/json.h"
-#include "base/record.h"
+#include "base/json/json.h"
+#include "base/records/record.h"
 #include "runtime/configuration/core_config/store.h"
 #include "runtime/configuration/persistor.h"
 #include "runtime/models/models.h"

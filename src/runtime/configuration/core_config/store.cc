@@ -1,5 +1,7 @@
 #include "runtime/configuration/core_config/store.h"
 
+#include "base/json/json_writer.h"
+
 namespace runtime::configuration::core_config {
 
 base::Result<std::string> RawDocument::Marshal() const {

@@ -14,9 +14,9 @@
 #include <string>
 #include <utility>
 
-#include "base/error.h"
-#include "base/json.h"
-#include "base/once.h"
+#include "base/errors/error.h"
+#include "base/json/json.h"
+#include "base/threads/once.h"
 #include "runtime/configuration/persistor.h"
 
 namespace runtime::configuration::core_config {

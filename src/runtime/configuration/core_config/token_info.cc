@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/encoding.h"
+#include "base/strings/encoding.h"
 
 namespace runtime::configuration::core_config {
 

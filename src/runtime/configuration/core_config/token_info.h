@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/record.h"
-#include "base/result.h"
+#include "base/errors/result.h"
+#include "base/records/record.h"
 #include "runtime/common/types/unix_time.h"
 
 namespace runtime::configuration::core_config {

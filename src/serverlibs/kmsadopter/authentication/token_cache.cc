@@ -1,6 +1,6 @@
 #include "serverlibs/kmsadopter/authentication/token_cache.h"
 
-#include "base/once.h"
+#include "base/threads/once.h"
 
 namespace serverlibs::kmsadopter::authentication {
 

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/error.h"
-#include "base/result.h"
+#include "base/errors/error.h"
+#include "base/errors/result.h"
 // protoc names some of its declarations with a leading underscore and a capital letter, which the
 // clang trees' reserved-identifier warning would stop on.
 #if defined(__clang__)

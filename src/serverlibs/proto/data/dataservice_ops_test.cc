@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/asset.h"
+#include "base/catalog/asset.h"
 #include "serverlibs/proto/registry.h"
 
 namespace data::v1 {

@@ -1,7 +1,7 @@
 #include "serverlibs/server/lib/lib.h"
 
-#include "base/no_destructor.h"
-#include "base/once.h"
+#include "base/memory/no_destructor.h"
+#include "base/threads/once.h"
 
 namespace serverlibs::server::lib {
 namespace {

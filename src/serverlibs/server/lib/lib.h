@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "base/clock.h"
+#include "base/time/clock.h"
 #include "serverlibs/constant_map.h"
 #include "serverlibs/expiring_cache.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/format.h"
+#include "base/format/format.h"
 
 namespace serverlibs::server::lib {
 

@@ -1,6 +1,6 @@
 #include "objectstorage/arvex/signer/torvaneiam/sign.h"
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 
 namespace objectstorage::torvaneiam {

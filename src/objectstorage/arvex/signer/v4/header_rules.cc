@@ -1,7 +1,7 @@
 #include "objectstorage/arvex/signer/v4/header_rules.h"
 
-#include "base/no_destructor.h"
-#include "base/text.h"
+#include "base/memory/no_destructor.h"
+#include "base/strings/ascii.h"
 
 namespace objectstorage::v4 {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "base/encoding.h"
-#include "base/format.h"
-#include "base/no_destructor.h"
-#include "base/text.h"
-#include "base/times.h"
+#include "base/format/format.h"
+#include "base/memory/no_destructor.h"
+#include "base/strings/ascii.h"
+#include "base/strings/encoding.h"
+#include "base/time/times.h"
 #include "objectstorage/arvex/signer/v4/header_rules.h"
 #include "objectstorage/arvex/types.h"
 #include "objectstorage/internal/crypto/crypto.h"

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/clock.h"
-#include "base/result.h"
+#include "base/errors/result.h"
+#include "base/time/clock.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 #include "objectstorage/arvex/credentials/credentials.h"
 #include "objectstorage/arvex/logger.h"

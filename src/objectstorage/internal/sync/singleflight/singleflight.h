@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/result.h"
+#include "base/errors/result.h"
 #include "objectstorage/arvex/arvexerr/errors.h"
 
 namespace objectstorage::singleflight {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "base/encoding.h"
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
+#include "base/strings/encoding.h"
 
 namespace objectstorage::rest {
 

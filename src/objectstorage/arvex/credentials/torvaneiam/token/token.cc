@@ -1,6 +1,6 @@
 #include "objectstorage/arvex/credentials/torvaneiam/token/token.h"
 
-#include "base/no_destructor.h"
+#include "base/memory/no_destructor.h"
 
 namespace objectstorage::token {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/record.h"
+#include "base/records/record.h"
 
 namespace objectstorage::token {
 

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "base/format.h"
+#include "base/format/format.h"
 
 namespace objectstorage::xmlutil {
 

@@ -1,0 +1,189 @@
+#pragma once
+// The one streaming JSON writer, whose styles cover every form the system writes: the compact wire
+// form, the configuration document form and the pretty-printed output. Records are written through
+// it by the record facility (base/records/record.h); free JSON values go through
+// `JsonWriter::Value`.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/errors/error.h"
+#include "base/errors/result.h"
+#include "base/json/json.h"
+
+namespace base {
+
+struct JsonStyle {
+  std::string prefix;       // written at the start of every line after the first (indented only)
+  std::string indent;       // one level of indentation; empty means compact
+  bool escape_html = true;  // "<", ">", "&" as \u003c, \u003e, \u0026
+  bool sort_keys = true;    // the members of free JSON objects in ascending byte order
+  // A double whose text would read back as an integer ends in ".0" (for text that is read again
+  // by the record facility, which tells integers from numbers with a fraction).
+  bool keep_doubles = false;
+
+  // The compact wire form: request bodies, the metadata handshake.
+  static JsonStyle Compact() { return JsonStyle{}; }
+  // The configuration document form: two blanks, HTML escapes.
+  static JsonStyle Document() { return JsonStyle{"", "  ", true, true}; }
+  // PrintPrettyJSON: two blanks, "<", ">", "&" written as they are.
+  static JsonStyle Pretty() { return JsonStyle{"", "  ", false, true}; }
+};
+
+// A streaming writer. Every style writes:
+// - texts with `"` and `\` escaped, \n \r \t as short escapes, other control characters as
+//   \u00XX, U+2028 and U+2029 as \u2028 and \u2029, every byte that is not valid UTF-8 as
+//   \ufffd, and "<", ">", "&" as \u003c, \u003e, \u0026 when the style asks for it;
+// - doubles in the shortest form that reads back to the same value, plain for 1e-6 <= |x| <
+//   1e21 and for 0 (1e20 is 100000000000000000000), exponent form otherwise (1e+21, 1e-07);
+//   32-bit floats the same way from their shortest 32-bit digits (0.1f is 0.1); NaN and the
+//   infinities cannot be written: the writer records the error "cannot write NaN as JSON"
+//   ("+Inf", "-Inf" for the infinities) and writes null in its place;
+// - indented: every member and element on its own line, ": " after a key, an empty object or
+//   list as {} or [], no line feed after the last bracket.
+//
+// The writer keeps the first error it meets (`error()`); the text is complete JSON either way.
+class JsonWriter {
+ public:
+  explicit JsonWriter(JsonStyle style = JsonStyle::Compact());
+
+  JsonWriter& BeginObject();
+  JsonWriter& EndObject();
+  JsonWriter& BeginArray();
+  JsonWriter& EndArray();
+  // The key of the next member; inside an object only.
+  JsonWriter& Key(std::string_view key);
+  // The same for a key already quoted as Key() would write it in this writer's style.
+  JsonWriter& QuotedKey(std::string_view quoted);
+
+  JsonWriter& String(std::string_view text);
+  JsonWriter& Int(std::int64_t value);
+  JsonWriter& Uint(std::uint64_t value);
+  JsonWriter& Double(double value);
+  JsonWriter& Float32(float value);
+  JsonWriter& Bool(bool value);
+  JsonWriter& Null();
+  // A complete JSON text, written as the value: read, then written in this writer's style with
+  // its keys in their order (numbers as the reader keeps them). Text that is not JSON records
+  // an error and writes null.
+  JsonWriter& Raw(std::string_view json_text);
+  // A free JSON value; objects sorted when the style says so; raw numbers written verbatim.
+  JsonWriter& Value(const Json& value);
+  JsonWriter& Value(const nlohmann::json& value);
+
+  // Records an error (the first one is kept); encoders of values that cannot be written use it.
+  void Fail(Error error);
+  const Error& error() const { return error_; }
+  bool ok() const { return error_.ok(); }
+
+  const JsonStyle& style() const { return style_; }
+  // The text written (since the last block set aside, see KeepInBlocks).
+  std::string_view text() const { return std::string_view(out_.get(), size_); }
+  std::string Take();
+
+  // For long texts: from now on, whenever the text has grown past `chunk` bytes it is set aside
+  // as a block and the writer goes on with an empty text, so that a text of many megabytes is
+  // never copied to grow. The whole text is then the blocks followed by text().
+  void KeepInBlocks(std::size_t chunk = std::size_t{1} << 20) { chunk_ = chunk; }
+  // The blocks set aside so far, in order.
+  std::vector<std::string_view> Blocks() const;
+  // The number of bytes written so far, the blocks set aside included.
+  std::size_t written() const { return set_aside_ + size_; }
+
+  // Long lists are written in parallel chunks (base/threads/thread_pool.h), joined in order.
+  // A writer for items of the list open here (the innermost level), in this writer's style and
+  // at its depth: what it writes for them is what this writer would write in their place after
+  // the items written so far, or with `after_others`, after other pieces' items (there being
+  // some), separators included. With `capacity`, capacity for about that many bytes of text is
+  // reserved up front, so that a piece whose length is foreseen is not copied as it grows.
+  JsonWriter Piece(bool after_others = false, std::size_t capacity = 0) const;
+  // Puts the items written by `piece` (made by Piece() at this place) after those written here;
+  // its first error counts after this writer's. A large piece's text changes hands as blocks
+  // when this writer keeps its text in blocks, else it is copied.
+  void Join(JsonWriter&& piece);
+
+ private:
+  struct Level {
+    bool object;
+    std::size_t count;
+  };
+  struct FreeBytes {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+  using Bytes = std::unique_ptr<char[], FreeBytes>;
+  struct Block {
+    Bytes bytes;
+    std::size_t size;
+  };
+  // Reserves capacity for `n` more bytes after the text; returns where they go.
+  char* Reserve(std::size_t n) {
+    if (capacity_ - size_ < n) Grow(n);
+    return out_.get() + size_;
+  }
+  void Grow(std::size_t n);
+  void Commit(const char* end) { size_ = static_cast<std::size_t>(end - out_.get()); }
+  void Put(std::string_view text);
+  // Where the next value or key goes: after the comma and line break that separate it from the
+  // one before; with capacity reserved for `n` more bytes.
+  char* Next(std::size_t n);
+  char* BeforeValue(std::size_t n);
+  void SetAside();
+  // Takes `size` bytes written elsewhere after the text: as a block of their own (`bytes`, of
+  // `capacity` bytes) when they are large and this writer keeps blocks, else copied.
+  void Adopt(Bytes bytes, std::size_t size, std::size_t capacity);
+  void Push(bool object);
+  // Copies the line start at the present level to `o` (which has capacity for it and
+  // for kLinePadding bytes more), and returns where it ends.
+  char* PutLineStart(char* o) const;
+  JsonWriter& Close(char bracket);
+  void Quote(std::string_view text);
+  template <class J>
+  void WriteValue(const J& value);
+
+  // Free values are walked with an explicit stack, so that deeply nested values cost heap rather
+  // than stack: the members and elements of every open object and list wait in one list, the
+  // innermost last. Both lists are kept from one value to the next.
+  struct FreeItem {
+    std::string_view key;
+    const void* value;
+  };
+  struct FreeLevel {
+    bool object;
+    std::size_t begin;  // the level's items are free_items_[begin, end), the next at `next`
+    std::size_t next;
+    std::size_t end;
+  };
+  std::vector<FreeItem> free_items_;
+  std::vector<FreeLevel> free_levels_;
+
+  JsonStyle style_;
+  Bytes out_;  // the text is out_[0, size_), of capacity_ bytes
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  // A line feed, the prefix and as many indentations as levels so far, then kLinePadding bytes
+  // more, so that a short line start is copied in whole blocks.
+  std::string line_start_;
+  std::size_t line_ = 0;  // the length of a line start at the present level; 0 when compact
+  std::vector<Level> stack_;
+  std::vector<Block> blocks_;
+  std::size_t chunk_ = 0;       // 0: one text
+  std::size_t set_aside_ = 0;   // the bytes of blocks_
+  std::size_t piece_base_ = 0;  // a piece's level count at its start
+  bool after_key_ = false;
+  Error error_;
+};
+
+// A free JSON value as text in the given style; the error of a value that cannot be written.
+Result<std::string> WriteJson(const Json& value, const JsonStyle& style = JsonStyle::Compact());
+
+// Pieces of the writer, for code that assembles JSON text by hand.
+std::string QuoteJson(std::string_view text, bool escape_html = true);  // with the quotes
+std::string JsonDoubleText(double value);                               // finite values only
+std::string JsonFloat32Text(float value);                               // finite values only
+
+}  // namespace base

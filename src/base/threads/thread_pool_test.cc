@@ -1,0 +1,92 @@
+#include "base/threads/thread_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace base {
+namespace {
+
+class ParallelForTest : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override { SetParallelWidthForTest(GetParam()); }
+  void TearDown() override { SetParallelWidthForTest(0); }
+};
+
+TEST_P(ParallelForTest, CallsEveryIndexOnce) {
+  for (size_t count : {0, 1, 2, 7, 1000}) {
+    std::vector<std::atomic<int>> calls(count);
+    ParallelFor(count, [&](size_t i) { calls[i].fetch_add(1); });
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(calls[i].load(), 1) << i << " of " << count;
+  }
+}
+
+TEST_P(ParallelForTest, ThrowsTheLowestFailureAfterEveryCall) {
+  std::atomic<int> calls{0};
+  try {
+    ParallelFor(100, [&](size_t i) {
+      calls.fetch_add(1);
+      if (i == 17 || i == 60 || i == 99) throw std::runtime_error(std::to_string(i));
+    });
+    FAIL() << "nothing thrown";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "17");
+  }
+  EXPECT_EQ(calls.load(), 100);
+}
+
+TEST_P(ParallelForTest, WorkInsideWorkRunsOnItsOwnThread) {
+  std::vector<std::vector<size_t>> order(8);
+  ParallelFor(8, [&](size_t i) {
+    const std::thread::id self = std::this_thread::get_id();
+    ParallelFor(5, [&](size_t j) {
+      EXPECT_EQ(std::this_thread::get_id(), self);
+      order[i].push_back(j);
+    });
+  });
+  for (const auto& inner : order) EXPECT_EQ(inner, (std::vector<size_t>{0, 1, 2, 3, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ParallelForTest, ::testing::Values(1, 2, 4, kMaxParallelWidth));
+
+TEST(ParallelWidthTest, OneRunsInOrderOnTheCallingThread) {
+  SetParallelWidthForTest(1);
+  std::vector<size_t> order;
+  const std::thread::id self = std::this_thread::get_id();
+  ParallelFor(6, [&](size_t i) {
+    EXPECT_EQ(std::this_thread::get_id(), self);
+    order.push_back(i);
+  });
+  SetParallelWidthForTest(0);
+  EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_GE(ParallelWidth(), 1u);
+  EXPECT_LE(ParallelWidth(), kMaxParallelWidth);
+}
+
+// Threads started ahead (a long reply on its way) take the work of the next ParallelFor.
+TEST(ParallelWidthTest, ThreadsStartedAheadTakeTheWork) {
+  SetParallelWidthForTest(4);
+  WarmParallel();
+  WarmParallel();  // once is enough; again does nothing
+  std::vector<std::atomic<int>> calls(200);
+  std::mutex mu;
+  std::set<std::thread::id> threads;
+  ParallelFor(calls.size(), [&](size_t i) {
+    calls[i].fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::lock_guard<std::mutex> lock(mu);
+    threads.insert(std::this_thread::get_id());
+  });
+  SetParallelWidthForTest(0);
+  for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].load(), 1) << i;
+  EXPECT_GT(threads.size(), 1u);
+}
+
+}  // namespace
+}  // namespace base
