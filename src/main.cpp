@@ -1,7 +1,9 @@
 // The plug-in executable that the host CLI starts once per command.
 #include <new>
 
+#include "base/process/process.h"
 #include "base/process/process_tuning.h"
+#include "base/threads/thread_start.h"
 #include "platform/env.h"
 #include "plugin/plugin.h"
 #include "runtime/plugin/plugin_shim.h"
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     plugin::StartUp(env);
   } catch (const std::bad_alloc&) {
     runtime::plugin::StopOutOfMemory();
+  } catch (const base::ThreadRefused& refused) {
+    // A start-up thread refused for a process or thread limit: "cannot start a thread: ...".
+    base::Stop(refused.what());
   }
   plugin::Plugin plugin;
   runtime::plugin::Start(plugin, env, argc, argv);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "base/threads/thread_start.h"
 #include "core/http.h"
 
 namespace core {
@@ -109,7 +110,8 @@ void Compress(std::istream& source, Pipe& pipe) {
 class GzipBuffer final : public std::streambuf {
  public:
   explicit GzipBuffer(std::shared_ptr<std::istream> source)
-      : source_(std::move(source)), task_([this] { Compress(*source_, pipe_); }) {}
+      : source_(std::move(source)),
+        task_(base::StartThread([this] { Compress(*source_, pipe_); })) {}
   ~GzipBuffer() override {
     pipe_.Close();
     task_.join();

@@ -5,13 +5,12 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <new>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/memory/no_destructor.h"
+#include "base/threads/thread_start.h"
 
 namespace serverlibs {
 namespace {
@@ -42,18 +41,19 @@ class Timer {
   };
 
   // The thread starts with every signal blocked, so that interrupts reach the main thread. A
-  // thread that cannot start (its stack cannot be mapped) is reported as the allocation failure it
-  // is, with the caller's signal mask restored.
+  // thread that cannot start is reported with the caller's signal mask restored: as the allocation
+  // failure it is when its stack cannot be mapped, else as a thread the system refused (a process
+  // or thread limit).
   void Start() {
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
-      std::thread([this] { Loop(); }).detach();
-    } catch (const std::system_error&) {
+      base::StartThread([this] { Loop(); }).detach();
+    } catch (const std::system_error& refusal) {
       pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-      throw std::bad_alloc();
+      base::ThrowThreadRefusal(refusal);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }

@@ -5,8 +5,13 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+
+#include "base/threads/thread_start.h"
 
 namespace serverlibs {
 namespace {
@@ -96,6 +101,28 @@ TEST(ExpiringCache, TasksRunWithTheInterruptSignalsBlocked) {
   sigset_t mine;
   pthread_sigmask(SIG_BLOCK, nullptr, &mine);
   EXPECT_EQ(sigismember(&mine, SIGINT), 0);
+}
+
+// The timer's thread refused for a process limit is reported as a refusal, not as memory, with the
+// caller's signal mask as it was. A process of its own: the timer's thread, once started, stays.
+TEST(ExpiringCacheDeathTest, ARefusedTimerThreadIsReportedAsSuch) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto start = [] {
+    const base::ThreadStartLimitForTest refused(0);
+    try {
+      RunEvery(std::chrono::hours(1), [] {});
+    } catch (const base::ThreadRefused& refusal) {
+      sigset_t mine;
+      pthread_sigmask(SIG_BLOCK, nullptr, &mine);
+      std::fprintf(stderr, "%s; SIGINT blocked: %d\n", refusal.what(), sigismember(&mine, SIGINT));
+      std::_Exit(2);
+    }
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(start(), ::testing::ExitedWithCode(2),
+              "^cannot start a thread: Resource temporarily unavailable; SIGINT blocked: 0\n$");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

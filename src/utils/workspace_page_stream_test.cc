@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/threads/thread_start.h"
 #include "orbitra/mock_api.h"
 #include "utils/json_printer.h"
 #include "utils/printer_test_ui.h"
@@ -154,6 +156,26 @@ TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheDocumentOfOneReplyOrNothingWhenA
   EXPECT_EQ(pages.Read(api, -1, "eu").Message(), "down");
   EXPECT_EQ(service.offsets, (std::vector<int64_t>{-1, 200}));
   EXPECT_EQ(Out().size(), before);
+}
+
+// A writer thread the system refuses: each page is written on the reading thread, in its turn,
+// and the document is the same, byte for byte.
+TEST_F(WorkspacePageStreamTest, WithoutAWriterThreadTheJSONFormIsTheSame) {
+  ASSERT_FALSE(PrintPrettyJSON(Page({1, 2, 3, 4, 5}, 500), ui()));
+  const std::string whole = Out();
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    std::optional<base::ThreadStartLimitForTest> limit;
+    if (refused) limit.emplace(0);
+    ::testing::StrictMock<orbitra::MockAPI> api;
+    PagedService service({Page({1, 2}, 500), Page({3, 4}, 500), Page({5}, 500)});
+    service.Serve(api);
+    WorkspacePageStream pages(Form::kJSON);
+    ASSERT_FALSE(pages.Read(api, -1, "eu"));
+    const size_t before = Out().size();
+    ASSERT_FALSE(pages.Print(ui()));
+    EXPECT_EQ(Out().substr(before), whole);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/process_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -87,13 +88,19 @@ RunResult RunProcess(const RunOptions& options) {
     pipe_action.sa_handler = options.ignore_sigpipe ? SIG_IGN : SIG_DFL;
     sigemptyset(&pipe_action.sa_mask);
     sigaction(SIGPIPE, &pipe_action, nullptr);
-    const auto limit = [](int resource, const std::optional<unsigned long>& bytes) {
-      if (!bytes) return;
-      const rlimit value{static_cast<rlim_t>(*bytes), static_cast<rlim_t>(*bytes)};
+    const auto limit = [](int resource, const std::optional<unsigned long>& amount) {
+      if (!amount) return;
+      const rlimit value{static_cast<rlim_t>(*amount), static_cast<rlim_t>(*amount)};
       if (setrlimit(resource, &value) != 0) _exit(126);
     };
     limit(RLIMIT_AS, options.address_space_limit);
     limit(RLIMIT_STACK, options.stack_limit);
+    // The user first, under no limit yet: a limit the user is already at when it is taken on
+    // would make exec itself fail.
+    if (options.user &&
+        (setgroups(0, nullptr) != 0 || setgid(*options.user) != 0 || setuid(*options.user) != 0))
+      _exit(126);
+    limit(RLIMIT_NPROC, options.process_limit);
     execve(program.c_str(), argv.data(), envp.data());
     const char* msg = "runner: exec failed\n";
     (void)!write(2, msg, strlen(msg));

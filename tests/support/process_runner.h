@@ -40,6 +40,11 @@ struct RunOptions {
   // No value: inherited.
   std::optional<unsigned long> address_space_limit;
   std::optional<unsigned long> stack_limit;
+  // The child runs as this user and group (no supplementary groups; a test run as root), with at
+  // most this many processes and threads of the user at once (RLIMIT_NPROC, set after the user is
+  // taken on; it binds only a user who is not root). No value: the test's own.
+  std::optional<unsigned> user;
+  std::optional<unsigned long> process_limit;
 };
 
 // PATH, HOME=<home> and LANG/LC_ALL cleared; nothing else from the test's own environment.

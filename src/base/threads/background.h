@@ -11,8 +11,9 @@
 namespace base {
 
 // Runs one job at a time on a thread of its own, started with the first job. Jobs run in the order
-// given. The destructor waits for the job running, so whatever a job touches must outlive the
-// Background, or be waited for first.
+// given. When the system gives no thread, a job runs on the calling thread inside Run, with the
+// same effects and the same failures, thrown at the same calls. The destructor waits for the job
+// running, so whatever a job touches must outlive the Background, or be waited for first.
 class Background {
  public:
   Background() = default;
@@ -28,6 +29,8 @@ class Background {
 
  private:
   void Loop();
+  // Runs the job, then destroys it; what it threw, or nullptr.
+  static std::exception_ptr Call(std::function<void()>& job);
 
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -5,11 +5,13 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "base/memory/no_destructor.h"
 #include "base/process/process_tuning.h"
+#include "base/threads/thread_start.h"
 
 namespace base {
 namespace {
@@ -66,7 +68,7 @@ class Pool {
     std::lock_guard<std::mutex> lock(mu_);
     if (warmed_ || threads_.size() + 1 >= Width()) return;
     warmed_ = true;
-    threads_.emplace_back([this] {
+    Start([this] {
       try {
         std::lock_guard<std::mutex> lock(mu_);
         StartThreads(Width());
@@ -105,9 +107,22 @@ class Pool {
     hardware_width_ = std::clamp<size_t>(cores, 1, kMaxParallelWidth);
   }
 
-  // With mu_ held.
+  // With mu_ held. Stops at the first thread the system refuses.
   void StartThreads(size_t width) {
-    while (threads_.size() + 1 < width) threads_.emplace_back([this] { Serve(); });
+    while (threads_.size() + 1 < width && Start([this] { Serve(); })) {
+    }
+  }
+
+  // With mu_ held. False when the system gives no thread.
+  bool Start(std::function<void()> body) {
+    // Room first: a started thread must not be lost to a failed allocation.
+    threads_.reserve(kMaxParallelWidth);
+    try {
+      threads_.push_back(StartThread(std::move(body)));
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
   }
 
   void Serve() {

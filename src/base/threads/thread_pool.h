@@ -17,7 +17,9 @@ size_t ParallelWidth();
 // and returns when every call has returned. Calls for different i may run at the same time, in any
 // order, so each must touch only what is its own. If calls throw, the exception of the lowest i
 // that threw is thrown here after all calls have ended. A call from inside `work`, or while
-// another thread's ParallelFor runs, does its calls on its own thread, in order.
+// another thread's ParallelFor runs, does its calls on its own thread, in order. Pool threads the
+// system refuses (a process or thread limit) are done without: the threads there make every call,
+// the calling thread alone if need be.
 void ParallelFor(size_t count, const std::function<void(size_t)>& work);
 
 // Starts the pool's threads beside the caller, without waiting for them, when work for them is

@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "base/threads/thread_start.h"
 
 namespace base {
 namespace {
@@ -86,6 +91,51 @@ TEST(ParallelWidthTest, ThreadsStartedAheadTakeTheWork) {
   SetParallelWidthForTest(0);
   for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].load(), 1) << i;
   EXPECT_GT(threads.size(), 1u);
+}
+
+// Pool threads the system refuses (none of them, or all but some) are done without: every call is
+// made once, on the threads there are, and the lowest failure is thrown. The pool keeps the
+// threads it once started, so each row runs in a process of its own, and says what went wrong on
+// its standard error.
+TEST(ParallelRefusedThreadsDeathTest, TheThreadsThereMakeEveryCall) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    size_t starts;  // the threads the system gives
+    bool warm;
+  };
+  for (const Row row : {Row{0, false}, Row{0, true}, Row{1, true}, Row{3, false}}) {
+    const auto check = [row] {
+      const ThreadStartLimitForTest limit(row.starts);
+      SetParallelWidthForTest(kMaxParallelWidth);
+      if (row.warm) WarmParallel();
+      std::vector<std::atomic<int>> calls(2000);
+      std::mutex mu;
+      std::set<std::thread::id> threads;
+      ParallelFor(calls.size(), [&](size_t i) {
+        calls[i].fetch_add(1);
+        std::lock_guard<std::mutex> lock(mu);
+        threads.insert(std::this_thread::get_id());
+      });
+      for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].load() != 1)
+          std::fprintf(stderr, "call %zu made %d times\n", i, calls[i].load());
+      }
+      if (threads.size() > row.starts + 1) std::fprintf(stderr, "%zu threads\n", threads.size());
+      try {
+        ParallelFor(100, [](size_t i) {
+          if (i == 17 || i == 60) throw std::runtime_error(std::to_string(i));
+        });
+        std::fputs("nothing thrown\n", stderr);
+      } catch (const std::runtime_error& e) {
+        if (std::string(e.what()) != "17") std::fprintf(stderr, "%s thrown\n", e.what());
+      }
+      std::fputs("done\n", stderr);
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "^done\n$") << row.starts;
+  }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "objectstorage/internal/sync/singleflight/singleflight.h"
 
-#include <thread>
+#include <system_error>
+
+#include "base/threads/thread_start.h"
 
 namespace objectstorage::singleflight {
 
@@ -77,8 +79,15 @@ ResultQueuePtr Group::DoChan(const std::string& key, Function fn) {
   (*state_->m)[key] = c;
   lock.unlock();
   // Detached: the run owns the group's state, the call and fn (with whatever fn captured), so
-  // nothing it touches goes away while it runs, and nobody has to wait for it.
-  std::thread([g = state_, c, key, fn = std::move(fn)] { doCall(g, c, key, fn); }).detach();
+  // nothing it touches goes away while it runs, and nobody has to wait for it. When the system
+  // gives no thread the run is made here, and the queue holds its result on return: a call left
+  // under the key with no run would keep every later caller of the key waiting.
+  auto run = [g = state_, c, key, fn = std::move(fn)] { doCall(g, c, key, fn); };
+  try {
+    base::StartThread(run).detach();
+  } catch (const std::system_error&) {
+    run();
+  }
   return ch;
 }
 

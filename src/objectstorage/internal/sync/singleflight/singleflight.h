@@ -57,7 +57,7 @@ class Group {
   // Runs fn unless a run for the key is in flight, then waits for that run instead.
   Result Do(const std::string& key, const Function& fn);
   // The same without waiting: the run starts on a thread of its own, and its result arrives in
-  // the returned queue.
+  // the returned queue. Where the system gives no thread the run is made before the return.
   ResultQueuePtr DoChan(const std::string& key, Function fn);
   // Later calls for the key start a new run instead of joining the one in flight, which still
   // answers every caller that joined it.

@@ -4,6 +4,11 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "base/threads/thread_start.h"
 
 namespace objectstorage::singleflight {
 namespace {
@@ -90,6 +95,27 @@ TEST(GroupTest, AnAbandonedQueueStillTakesItsResult) {
   // Whether this call still joins the abandoned run or comes after it, it is answered.
   Result r = g.Do("k", [] { return FunctionResult{std::string("w"), nullptr}; });
   EXPECT_EQ(std::any_cast<std::string>(r->Val), r->Shared ? "v" : "w");
+}
+
+// A thread the system refuses: the run is made before DoChan returns, and leaves the key free.
+TEST(GroupTest, WithoutAThreadDoChanRunsOnTheCallerAndFreesTheKey) {
+  Group g;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ran_on;
+  ResultQueuePtr queue;
+  {
+    const base::ThreadStartLimitForTest refused(0);
+    queue = g.DoChan("k", [&ran_on] {
+      ran_on = std::this_thread::get_id();
+      return FunctionResult{std::string("v"), nullptr};
+    });
+  }
+  EXPECT_EQ(ran_on, caller);
+  const std::optional<Result> r = queue->Receive([] { return true; });  // there without a wait
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(Text(*r), "v");
+  EXPECT_FALSE((*r)->Shared);
+  EXPECT_EQ(Text(g.Do("k", [] { return FunctionResult{std::string("w"), nullptr}; })), "w");
 }
 
 TEST(ResultQueueTest, HoldsOneResultAndStopsWaitingWhenAsked) {
