@@ -133,7 +133,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
   }
   using Form = utils::WorkspacePageStream::Form;
   utils::WorkspacePageStream pages(JSONRequested(context) ? Form::kJSON : Form::kTable);
-  if (base::Error err = pages.Read(*api, offset, region)) {
+  if (base::Error err = pages.Read(*pageSource, offset, region)) {
     return Fail("failed_getting_all_workspaces", err);
   }
   const auto print = [&] { return pages.Print(*ui); };
