@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/json.h"
+#include "base/record_parallel.h"
 #include "platform/transport.h"
 #include "runtime/common/rest/rest.h"
 
