@@ -1,6 +1,6 @@
 // The record tables (detail::RecordTable) that the walker of base/record.h reads, the tables of
 // the composite kinds, and the decoding failures. The walker itself: record_decode.cc (reading),
-// record_decode_in_place.cc (DecodeJsonReplacing), record_duplicate_keys.cc (the duplicate-key
+// record_decode_in_place.cc (decoding in place), record_duplicate_keys.cc (the duplicate-key
 // pass), record_parallel.cc (long lists in parallel), record_validate.cc (dropped values),
 // record_encode.cc (writing); the scalar kinds in record_scalars.cc, key lookup in
 // record_keys.cc.
