@@ -11,10 +11,6 @@
 #include <vector>
 
 #include "base/thread_start.h"
-#include "orbitra/mock_api.h"
-  }
-}
-
 #include "orbitra/mock_workspace_page_source.h"
 #include "utils/json_printer.h"
 #include "utils/printer_test_ui.h"
@@ -165,7 +161,6 @@ TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheDocumentOfOneReplyOrNothingWhenA
   EXPECT_EQ(Out().size(), before);
 }
 
-<<<<<<< HEAD
 // A writer thread the system refuses: each page is written on the reading thread, in its turn,
 // and the document is the same, byte for byte.
 TEST_F(WorkspacePageStreamTest, WithoutAWriterThreadTheJSONFormIsTheSame) {
@@ -175,15 +170,17 @@ TEST_F(WorkspacePageStreamTest, WithoutAWriterThreadTheJSONFormIsTheSame) {
     SCOPED_TRACE(refused);
     std::optional<base::ThreadStartLimitForTest> limit;
     if (refused) limit.emplace(0);
-    ::testing::StrictMock<orbitra::MockAPI> api;
+    Source source;
     PagedService service({Page({1, 2}, 500), Page({3, 4}, 500), Page({5}, 500)});
-    service.Serve(api);
+    service.Serve(source);
     WorkspacePageStream pages(Form::kJSON);
-    ASSERT_FALSE(pages.Read(api, -1, "eu"));
+    ASSERT_FALSE(pages.Read(source, -1, "eu"));
     const size_t before = Out().size();
     ASSERT_FALSE(pages.Print(ui()));
     EXPECT_EQ(Out().substr(before), whole);
-=======
+  }
+}
+
 // Each form stores what it prints of a page: the table only the members of its rows (the same
 // rows the table of one reply prints), the JSON form whole workspaces.
 TEST_F(WorkspacePageStreamTest, EachFormStoresOfAPageWhatItPrints) {
@@ -224,7 +221,6 @@ TEST_F(WorkspacePageStreamTest, EachFormStoresOfAPageWhatItPrints) {
       ASSERT_FALSE(PrintPrettyJSON(page, ui()));
     }
     EXPECT_EQ(streamed, Out().substr(before + streamed.size()));
->>>>>>> page-source
   }
 }
 
