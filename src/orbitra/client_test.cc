@@ -584,7 +584,7 @@ TEST_F(ClientTest, AListingPageReadIntoThePageBeforeEndsAsAFreshPage) {
         if (keep != nullptr) {
           // The fresh page reduced; a failure to read its text again is the one compared above.
           expected = WorkspaceResponseList();
-          (void)base::DecodeJson(*base::EncodeJson(*fresh), expected, *keep);
+          (void)base::DecodeJson(*base::EncodeJson(*fresh), expected, {.keep = keep});
         }
         EXPECT_EQ(*base::EncodeJson(page), *base::EncodeJson(expected));
       }

@@ -31,8 +31,8 @@ inline auto AnswerPage(const WorkspaceResponseList& page) {
   return [text = *base::EncodeJson(page)](int64_t, int64_t, const std::string&,
                                           WorkspaceResponseList& into,
                                           const PageRead& read) -> base::Error {
-    if (read.keep != nullptr) return base::DecodeFirstJsonReplacing(text, into, *read.keep);
-    return base::DecodeFirstJsonReplacing(text, into);
+    return base::DecodeJson(text, into,
+                            {.keep = read.keep, .in_place = true, .first_value = true});
   };
 }
 
