@@ -25,14 +25,16 @@ using orbitra::PageRead;
 using orbitra::WorkspaceResponseList;
 using Source = ::testing::StrictMock<orbitra::MockWorkspacePageSource>;
 
-// A page of the workspaces `ids` (ws<id>), of `count` in all.
+// A page of the workspaces `ids` (ws<id>), of `count` in all. The names are built from a
+// std::string rather than a literal: GCC 12 at -O3 warns (-Wstringop-overflow) on a literal plus
+// a temporary string in this file.
 WorkspaceResponseList Page(const std::vector<int>& ids, int64_t count) {
   WorkspaceResponseList page;
   page.Count = count;
   for (int id : ids) {
     orbitra::WorkspaceResponse workspace;
-    workspace.ID = "ws" + std::to_string(id);
-    workspace.Name = "n" + std::to_string(id);
+    workspace.ID = std::string("ws") + std::to_string(id);
+    workspace.Name = std::string("n") + std::to_string(id);
     page.Resources.push_back(workspace);
   }
   return page;
@@ -127,11 +129,11 @@ TEST_F(WorkspacePageStreamTest, WorkSetForTheWaitIsDoneOnceWithOrWithoutAWait) {
   }
   EXPECT_EQ(printed[0], printed[1]);
   for (int id = 1; id <= 6; ++id) {
-    const std::string name = "n" + std::to_string(id) + " ";
+    const std::string name = std::string("n") + std::to_string(id) + " ";
     EXPECT_NE(printed[0].find(name), std::string::npos) << name;
     EXPECT_EQ(printed[0].find(name), printed[0].rfind(name)) << name;
     if (id > 1) {
-      EXPECT_LT(printed[0].find("n" + std::to_string(id - 1)), printed[0].find(name));
+      EXPECT_LT(printed[0].find(std::string("n") + std::to_string(id - 1)), printed[0].find(name));
     }
   }
 }
