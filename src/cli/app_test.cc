@@ -192,7 +192,8 @@ TEST_F(AppTest, RaisedFailurePassesThroughUnchanged) {
 }
 
 TEST_F(AppTest, InstalledTemplatesRenderEveryHelp) {
-  const HelpTemplates& saved = GetHelpTemplates();
+  // A copy: the templates in force are replaced below and put back for the later tests.
+  const HelpTemplates saved = GetHelpTemplates();
   SetHelpTemplates({"app {{.Name}}\n", "command {{.Name}}\n", "group {{.Name}}: {{.Usage}}\n"});
   Run({});
   Run({"ws", "--help"});
