@@ -77,8 +77,7 @@ function(orbitra_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} orbitra_test_support GTest::gmock_main)
     orbitra_test_program(${name}_tests)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "ORBITRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()
 

@@ -76,7 +76,7 @@ void CheckReadInParallel(std::string_view bytes, const T& on_one_thread, const b
   Check(a.ok() == b.ok() && (!a.ok() || *a == *b), "a list read in parallel gives the same record");
 }
 
-// Decoded in place into a value read before (DecodeJsonReplacing, and a reply body taken so),
+// Decoded in place into a value read before (DecodeOptions::in_place, and a reply body taken so),
 // `bytes` gives the same record and the same failure as read into a fresh T. The values decoded
 // into: one that
 // this very input filled (the same shape), and what the input before it left (another shape; an
@@ -87,7 +87,7 @@ void CheckReplacingRead(std::string_view bytes, const T& fresh, const base::Erro
   T same = fresh;
   const base::Result<std::string> want = base::EncodeJson(fresh);
   for (T* value : {&same, &previous}) {
-    const base::Error e = base::DecodeJsonReplacing(bytes, *value);
+    const base::Error e = base::DecodeJson(bytes, *value, {.in_place = true});
     Check(e.Message() == err.Message(), "a value decoded in place fails as a fresh one");
     const base::Result<std::string> got = base::EncodeJson(*value);
     Check(want.ok() == got.ok() && (!want.ok() || *want == *got),
@@ -108,10 +108,10 @@ void CheckReadWithSelection(std::string_view bytes, const base::JsonSelection& k
   T whole{};
   const std::string err = base::DecodeJson(bytes, whole).Message();
   T some{};
-  Check(base::DecodeJson(bytes, some, keep).Message() == err,
+  Check(base::DecodeJson(bytes, some, {.keep = &keep}).Message() == err,
         "a value read with a selection fails as read whole");
   static T previous{};
-  Check(base::DecodeJsonReplacing(bytes, previous, keep).Message() == err,
+  Check(base::DecodeJson(bytes, previous, {.keep = &keep, .in_place = true}).Message() == err,
         "a value decoded in place with a selection fails as read whole");
 }
 

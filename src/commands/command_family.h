@@ -25,6 +25,7 @@
 // Building records calls no operation of the references.
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +34,7 @@
 
 #include "base/errors/error.h"
 #include "base/errors/result.h"
+#include "base/process/process_tuning.h"
 #include "cli/app.h"
 #include "commands/top_level.h"
 #include "utils/json_printer.h"
@@ -139,6 +141,18 @@ struct CommandFamily {
                    std::string_view failed_key, Printer&& print_table) const {
     if (!result.ok()) return Fail(failed_key, result.error());
     return Show(context, *result, print_table);
+  }
+  // The same for a result handed over, the reply of the command's request: once shown it is not
+  // destroyed but kept until the process ends (base::KeepUntilExit). A command shows one reply
+  // and ends, and destroying a large one (a workspace of thousands of variables, resources and
+  // outputs) costs more than the rest of the command's end.
+  template <class T, class Printer>
+  base::Error Show(cli::Context& context, base::Result<T>&& result, std::string_view failed_key,
+                   Printer&& print_table) const {
+    auto shown = std::make_unique<base::Result<T>>(std::move(result));
+    base::Error err = Show(context, std::as_const(*shown), failed_key, print_table);
+    base::KeepUntilExit(std::move(shown));
+    return err;
   }
 
   // The confirmation of destructive commands: true to go on. `--force` (its value) skips the

@@ -4,8 +4,48 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "base/json/json_writer.h"
+#include "base/process/process_tuning.h"
 #include "commands/command_line_runner.h"
+
+namespace commands {
+namespace {
+
+// A reply whose destruction is counted in `*destroyed` (a moved-from one counts nothing), shown
+// as the number 7.
+struct CountedReply {
+  CountedReply() = default;
+  explicit CountedReply(int* counter) : destroyed(counter) {}
+  CountedReply(const CountedReply&) = default;
+  CountedReply(CountedReply&& other) noexcept
+      : destroyed(std::exchange(other.destroyed, nullptr)) {}
+  CountedReply& operator=(const CountedReply&) = default;
+  CountedReply& operator=(CountedReply&& other) noexcept {
+    destroyed = std::exchange(other.destroyed, nullptr);
+    return *this;
+  }
+  ~CountedReply() {
+    if (destroyed != nullptr) ++*destroyed;
+  }
+  int* destroyed = nullptr;
+};
+
+}  // namespace
+}  // namespace commands
+
+namespace base {
+template <>
+struct JsonCodec<commands::CountedReply> {
+  static KindName Kind() { return {"a number", "numbers"}; }
+  static void Write(JsonWriter& out, const commands::CountedReply&) { out.Int(7); }
+  static void Read(const Json&, commands::CountedReply&, JsonDecoder&) {}
+  static bool IsEmpty(const commands::CountedReply&) { return false; }
+};
+}  // namespace base
 
 namespace commands {
 namespace {
@@ -167,6 +207,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "y\n",
                     kQuestion + "y\nSuccessfully deleted the workspace.\nOK\n"}),
     [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.name; });
+
+// A family whose one command shows the reply of its request, as `workspace get` does.
+struct ReplyCommands : CommandFamily {
+  int* destroyed = nullptr;
+
+  cli::Command GetMetadata() const {
+    return TopLevel(NewLeaf(*this, "reply", "tc orbitra reply", "Show a reply.",
+                            &ReplyCommands::Get, {cli::BoolFlag("json, j", "JSON.")}));
+  }
+
+  base::Error Get(cli::Context& context) const {
+    return Show(context, base::Result<CountedReply>(CountedReply(destroyed)),
+                "failed_getting_workspace",
+                [](const CountedReply&, runtime::terminal::UI& out) { out.Say("TABLE"); });
+  }
+};
+
+// The reply a handler hands to the output step outlives the command, in either form: destroying
+// a large one would cost more than the rest of the command. Without the process tuning it is
+// destroyed at once.
+TEST(ShowTest, AReplyHandedOverIsShownAndKeptUntilExit) {
+  for (bool json : {false, true}) {
+    SCOPED_TRACE(json);
+    int destroyed = 0;
+    std::vector<std::string> args = {"reply"};
+    if (json) args.push_back("--json");
+    CommandLineRun run =
+        RunCommandLine(args, nullptr, "", [&destroyed](cli::App& app, const CommandFamily& refs) {
+          ReplyCommands family{refs};
+          family.destroyed = &destroyed;
+          app.Commands = {family.GetMetadata()};
+        });
+    EXPECT_EQ(run.out, json ? "7\n" : "TABLE\nOK\n");
+    EXPECT_EQ(run.exits, std::vector<int>{});
+    EXPECT_EQ(destroyed, base::ProcessTuned() ? 0 : 1);
+  }
+}
 
 }  // namespace
 }  // namespace commands

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/process/process_tuning.h"
 #include "cli/exit_error.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
@@ -133,7 +132,7 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
   }
   using Form = utils::WorkspacePageStream::Form;
   utils::WorkspacePageStream pages(JSONRequested(context) ? Form::kJSON : Form::kTable);
-  if (base::Error err = pages.Read(*api, offset, region)) {
+  if (base::Error err = pages.Read(*pageSource, offset, region)) {
     return Fail("failed_getting_all_workspaces", err);
   }
   const auto print = [&] { return pages.Print(*ui); };
@@ -144,14 +143,8 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
 
 base::Error WorkspaceCommands::Get(cli::Context& context) const {
   if (!HasOptions(context, {"id"})) return ShowUsage(context);
-  // A workspace can hold thousands of variables, resources and outputs: destroying its record
-  // costs more than all the rest of the command's end.
-  auto workspace = std::make_unique<base::Result<orbitra::WorkspaceResponse>>(
-      api->ListWorkspace(context.String("id")));
-  base::Error err =
-      Show(context, *workspace, "failed_getting_workspace", utils::PrintWorkspaceTable);
-  base::KeepUntilExit(std::move(workspace));
-  return err;
+  return Show(context, api->ListWorkspace(context.String("id")), "failed_getting_workspace",
+              utils::PrintWorkspaceTable);
 }
 
 base::Error WorkspaceCommands::Delete(cli::Context& context) const {

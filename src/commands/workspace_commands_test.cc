@@ -8,6 +8,7 @@
 
 #include "commands/command_line_runner.h"
 #include "orbitra/mock_api.h"
+#include "orbitra/mock_workspace_page_source.h"
 
 namespace commands {
 namespace {
@@ -114,15 +115,20 @@ orbitra::WorkspaceResponseList Page(int first, int size, int64_t count) {
 using orbitra::AnswerPage;
 using ::testing::_;
 using ::testing::Return;
+// Every page of a listing without a limit comes from the page source; the service client's own
+// operations are not called for it.
+using PageSource = ::testing::StrictMock<orbitra::MockWorkspacePageSource>;
 
 TEST(WorkspaceListTest, WithoutALimitEveryPageIsFetchedUntilTheCountIsReached) {
   ::testing::StrictMock<orbitra::MockAPI> api;
+  PageSource pages;
   ::testing::InSequence in_order;
   // Without --offset the first page is asked for at the option's default, -1.
-  EXPECT_CALL(api, ListAllWorkspaces(200, -1, "eu", _)).WillOnce(AnswerPage(Page(0, 200, 450)));
-  EXPECT_CALL(api, ListAllWorkspaces(200, 200, "eu", _)).WillOnce(AnswerPage(Page(200, 200, 450)));
-  EXPECT_CALL(api, ListAllWorkspaces(200, 400, "eu", _)).WillOnce(AnswerPage(Page(400, 50, 450)));
-  CommandLineRun run = RunCommandLine({"workspace", "list", "--region", "eu", "--json"}, &api);
+  EXPECT_CALL(pages, ReadPage(200, -1, "eu", _, _)).WillOnce(AnswerPage(Page(0, 200, 450)));
+  EXPECT_CALL(pages, ReadPage(200, 200, "eu", _, _)).WillOnce(AnswerPage(Page(200, 200, 450)));
+  EXPECT_CALL(pages, ReadPage(200, 400, "eu", _, _)).WillOnce(AnswerPage(Page(400, 50, 450)));
+  CommandLineRun run =
+      RunCommandLine({"workspace", "list", "--region", "eu", "--json"}, &api, "", {}, &pages);
   EXPECT_TRUE(run.exits.empty()) << run.err;
   EXPECT_NE(run.out.find("\"ws449\""), std::string::npos);
 }
@@ -130,25 +136,28 @@ TEST(WorkspaceListTest, WithoutALimitEveryPageIsFetchedUntilTheCountIsReached) {
 TEST(WorkspaceListTest, APageThatBringsNothingNewEndsTheLoop) {
   // A service that ignores the offset sends the first page again.
   ::testing::StrictMock<orbitra::MockAPI> api;
-  EXPECT_CALL(api, ListAllWorkspaces(200, _, "", _))
+  PageSource pages;
+  EXPECT_CALL(pages, ReadPage(200, _, "", _, _))
       .Times(2)
       .WillRepeatedly(AnswerPage(Page(0, 200, 1000)));
-  CommandLineRun run = RunCommandLine({"workspace", "list", "--json"}, &api);
+  CommandLineRun run = RunCommandLine({"workspace", "list", "--json"}, &api, "", {}, &pages);
   EXPECT_TRUE(run.exits.empty()) << run.err;
 }
 
 TEST(WorkspaceListTest, ALimitAsksForOnePageAndNoLimitNoPage) {
   {
     ::testing::StrictMock<orbitra::MockAPI> api;
-    EXPECT_CALL(api, ListAllWorkspaces(5, 3, "", _)).WillOnce(Return(Page(3, 5, 8)));
-    CommandLineRun run =
-        RunCommandLine({"workspace", "list", "--limit", "5", "--offset", "3"}, &api);
+    PageSource pages;  // a limit asks the service client for its one page, not the page source
+    EXPECT_CALL(api, ListAllWorkspaces(5, 3, "")).WillOnce(Return(Page(3, 5, 8)));
+    CommandLineRun run = RunCommandLine({"workspace", "list", "--limit", "5", "--offset", "3"},
+                                        &api, "", {}, &pages);
     EXPECT_TRUE(run.exits.empty()) << run.err;
   }
   for (const char* limit : {"0", "201"}) {
     SCOPED_TRACE(limit);
-    ::testing::StrictMock<orbitra::MockAPI> api;  // no call at all
-    RunCommandLine({"workspace", "list", "--limit", limit}, &api);
+    ::testing::StrictMock<orbitra::MockAPI> api;  // no call at all, of either
+    PageSource pages;
+    RunCommandLine({"workspace", "list", "--limit", limit}, &api, "", {}, &pages);
   }
 }
 

@@ -3,7 +3,6 @@
 // syntax it must keep from the English text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -43,10 +42,7 @@ const std::vector<std::string> kAddedIds = {
     "Missing required field 'id' to run the resource query",
 };
 
-std::string ResourceDir() {
-  const char* root = std::getenv("ORBITRA_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/src/i18n/resources/";
-}
+std::string ResourceDir() { return std::string(ORBITRA_SOURCE_DIR) + "/src/i18n/resources/"; }
 
 std::vector<Entry> ReadCatalogue(std::string_view locale) {
   std::ifstream in(ResourceDir() + std::string(locale) + ".all.json", std::ios::binary);

@@ -6,7 +6,6 @@
 // is empty. On a failed call the error is one of (errors.h): a `GenericError` (a non-2xx JSON
 // object body), an `ErrorResponse` (any other non-2xx answer), or the transport, building or
 // decoding failure unchanged (for example "empty response body").
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,21 +30,6 @@ namespace orbitra {
 using Strings = std::vector<std::string>;
 // The settings of `EnableKMS`: one entry per option the user set, keyed by the option's long name.
 using KMSSettingsMap = std::map<std::string, std::optional<std::string>>;
-
-// How one page of a listing is read; the defaults read it as a fresh value, and the caller only
-// waits for it.
-struct PageRead {
-  // For a caller that reads page after page: the page is read into `*into`, and the result's
-  // value is left empty. What it held is replaced as a fresh page would replace it, and the
-  // capacity it has reserved may serve the new page. On a failure it holds nothing meaningful.
-  WorkspaceResponseList* into = nullptr;
-  // With `into`: only the members this names are stored in it (a table that prints a few of
-  // them); every other member is still read by its rules. Null: the whole page.
-  const base::JsonSelection* keep = nullptr;
-  // Work for the calling thread while it waits for the reply, once the request is out; done at
-  // most once. The caller does it when the read did not (base/threads/waiting_work.h).
-  std::function<void()> while_waiting;
-};
 
 class API {
  public:
@@ -98,8 +82,7 @@ class API {
   virtual base::Result<SharedDataSetResponseList> ListAllSharedDatas(const std::string& region) = 0;
   // limit and offset are sent only when 0 or more (-1: not given).
   virtual base::Result<WorkspaceResponseList> ListAllWorkspaces(int64_t limit, int64_t offset,
-                                                                const std::string& region,
-                                                                const PageRead& read = {}) = 0;
+                                                                const std::string& region) = 0;
   virtual base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> ListInstances(
       const std::string& location, const std::string& encryptionScheme) = 0;
   virtual base::Result<InventoryResourceRecordList> ListInventories(int64_t limit, int64_t offset,

@@ -91,8 +91,8 @@ ClientSettings ClientSettingsOf(const platform::EnvSnapshot& env) {
   return ClientSettings{env.Get(platform::EnvUploadTarFeature), platform::TransportSettingsOf(env)};
 }
 
-std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
-                               const std::string& iamRefreshToken, ClientSettings settings) {
+std::shared_ptr<Client> NewClient(const std::string& url, const std::string& token,
+                                  const std::string& iamRefreshToken, ClientSettings settings) {
   return std::make_shared<Client>(url, token, iamRefreshToken, kRequestTimeLimit,
                                   std::move(settings));
 }
@@ -141,11 +141,9 @@ base::Error Client::SendDelete(const std::string& path) const {
 }
 
 template <class T>
-// `while_waiting` is moved on into Send, which keeps it; in this template the check does not see
-// the move through the dependent call. NOLINTNEXTLINE(performance-unnecessary-value-param)
-base::Result<T> Client::SendFor(const rest::Request& r, std::function<void()> while_waiting) const {
+base::Result<T> Client::SendFor(const rest::Request& r) const {
   T out{};
-  base::Error err = Send(r, rest::Destination::Into(&out), std::move(while_waiting));
+  base::Error err = Send(r, rest::Destination::Into(&out));
   return {std::move(out), std::move(err)};
 }
 
@@ -170,17 +168,22 @@ base::Result<WorkspaceResponse> Client::ListWorkspace(const std::string& id) {
   return SendFor<WorkspaceResponse>(NewRequest("GET", "/v1/workspaces/" + PathSegment(id)));
 }
 
-base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int64_t offset,
-                                                              const std::string& region,
-                                                              const PageRead& read) {
+rest::Request Client::ListRequest(int64_t limit, int64_t offset, const std::string& region) const {
   auto r = NewRequest("GET", "/v1/workspaces");
   AddPaging(r, limit, offset);
   if (!region.empty()) r.Query("region", region);
-  if (read.into != nullptr) {
-    return {WorkspaceResponseList(),
-            Send(r, rest::Destination::Replacing(read.into, read.keep), read.while_waiting)};
-  }
-  return SendFor<WorkspaceResponseList>(r, read.while_waiting);
+  return r;
+}
+
+base::Result<WorkspaceResponseList> Client::ListAllWorkspaces(int64_t limit, int64_t offset,
+                                                              const std::string& region) {
+  return SendFor<WorkspaceResponseList>(ListRequest(limit, offset, region));
+}
+
+base::Error Client::ReadPage(int64_t limit, int64_t offset, const std::string& region,
+                             WorkspaceResponseList& page, const PageRead& read) {
+  return Send(ListRequest(limit, offset, region), rest::Destination::Replacing(&page, read.keep),
+              read.while_waiting);
 }
 
 base::Error Client::DeleteWorkspace(const std::string& id) {

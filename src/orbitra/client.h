@@ -1,6 +1,7 @@
 #pragma once
 // The one implementation of `API`: every operation is one request to the Orbitra service (the logs
-// operations two) through the runtime's REST client.
+// operations two) through the runtime's REST client. It is also the listing's page source, whose
+// pages are the requests of `ListAllWorkspaces`.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "orbitra/api.h"
 #include "orbitra/client_settings.h"
+#include "orbitra/workspace_page_source.h"
 #include "runtime/common/rest/rest.h"
 
 namespace orbitra {
@@ -15,7 +17,7 @@ namespace orbitra {
 // The time limit of one whole exchange of the client's REST client.
 inline constexpr std::chrono::milliseconds kRequestTimeLimit{30000};
 
-class Client final : public API {
+class Client final : public API, public WorkspacePageSource {
  public:
   // `timeLimit` is the REST client's limit for one exchange; tests shorten it.
   Client(std::string url, std::string token, std::string refreshToken,
@@ -66,8 +68,7 @@ class Client final : public API {
   base::Result<WorkspaceActions> ListActions(const std::string& workspaceID) override;
   base::Result<SharedDataSetResponseList> ListAllSharedDatas(const std::string& region) override;
   base::Result<WorkspaceResponseList> ListAllWorkspaces(int64_t limit, int64_t offset,
-                                                        const std::string& region,
-                                                        const PageRead& read = {}) override;
+                                                        const std::string& region) override;
   base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>> ListInstances(
       const std::string& location, const std::string& encryptionScheme) override;
   base::Result<InventoryResourceRecordList> ListInventories(int64_t limit, int64_t offset,
@@ -111,6 +112,9 @@ class Client final : public API {
       const std::string& uploadfilepath) override;
   base::Result<VersionResponse> Version() override;
 
+  base::Error ReadPage(int64_t limit, int64_t offset, const std::string& region,
+                       WorkspaceResponseList& page, const PageRead& read) override;
+
  private:
   // A request on serverURL + path with the headers every operation sends.
   runtime::common::rest::Request NewRequest(const std::string& method, const std::string& path,
@@ -123,8 +127,10 @@ class Client final : public API {
   // A delete: any 2xx is success, every other status an `ErrorResponse` with the body text.
   base::Error SendDelete(const std::string& path) const;
   template <class T>
-  base::Result<T> SendFor(const runtime::common::rest::Request& r,
-                          std::function<void()> while_waiting = {}) const;
+  base::Result<T> SendFor(const runtime::common::rest::Request& r) const;
+  // The request of ListAllWorkspaces and ReadPage.
+  runtime::common::rest::Request ListRequest(int64_t limit, int64_t offset,
+                                             const std::string& region) const;
   base::Result<ActionResult> Run(const std::string& id, const std::string& runName,
                                  const ActionPayload& payload);
   base::Result<std::string> LogsOf(const std::string& workspaceID, const std::string& suffix);
@@ -148,7 +154,7 @@ std::string PathSegment(const std::string& id);
 // A client over the service endpoint `url` (scheme and host, no trailing "/"), the bare access
 // token (no "Bearer " prefix) and the refresh token. Every request of the client carries one
 // request id, a version-4 UUID made here. Cannot fail.
-std::shared_ptr<API> NewClient(const std::string& url, const std::string& token,
-                               const std::string& iamRefreshToken, ClientSettings settings);
+std::shared_ptr<Client> NewClient(const std::string& url, const std::string& token,
+                                  const std::string& iamRefreshToken, ClientSettings settings);
 
 }  // namespace orbitra

@@ -140,23 +140,19 @@ TEST_F(ClientTest, EveryOperationSendsItsMethodPathQueryBodyAndHeaders) {
        "/v1/workspaces?offset=399",
        "",
        {}},
-      {"ListAllWorkspacesIntoAPage",
+      {"ReadPagePaged",
        [](Client& c) {
          WorkspaceResponseList page;
-         PageRead read;
-         read.into = &page;
-         return c.ListAllWorkspaces(200, 0, "us-south", read).error();
+         return c.ReadPage(200, 0, "us-south", page, {});
        },
        "GET",
        "/v1/workspaces?limit=200&offset=0&region=us-south",
        "",
        {}},
-      {"ListAllWorkspacesIntoNoPaging",
+      {"ReadPageNoPaging",
        [](Client& c) {
          WorkspaceResponseList page;
-         PageRead read;
-         read.into = &page;
-         return c.ListAllWorkspaces(-1, -1, "", read).error();
+         return c.ReadPage(-1, -1, "", page, {});
        },
        "GET",
        "/v1/workspaces",
@@ -540,7 +536,7 @@ TEST_F(ClientTest, SuccessBodiesDecodeOrFailAsSpecified) {
 }
 
 // A page read into the page before ends as the page ListAllWorkspaces returns, whatever the page
-// before held; a failure is the same failure.
+// before held, of the members a selection keeps when there is one; a failure is the same failure.
 TEST_F(ClientTest, AListingPageReadIntoThePageBeforeEndsAsAFreshPage) {
   const std::string kLong =
       R"({"offset":0,"limit":3,"count":3,"workspaces":[)"
@@ -566,18 +562,31 @@ TEST_F(ClientTest, AListingPageReadIntoThePageBeforeEndsAsAFreshPage) {
     return Answer(status, body);
   });
   auto client = NewTestClient();
-  for (const std::string& before : {std::string("0"), std::string("1"), std::string("2")}) {
-    for (const auto& [offset, reply] : replies) {
-      SCOPED_TRACE(before + " then " + offset);
-      WorkspaceResponseList page;
-      PageRead read;
-      read.into = &page;
-      ASSERT_TRUE(client->ListAllWorkspaces(-1, std::stoll(before), "", read).ok());
-      const base::Error err = client->ListAllWorkspaces(-1, std::stoll(offset), "", read).error();
-      auto fresh = client->ListAllWorkspaces(-1, std::stoll(offset), "");
-      EXPECT_EQ(err.Message(), fresh.error().Message());
-      if (reply.first == 200) {
-        EXPECT_EQ(*base::EncodeJson(page), *base::EncodeJson(*fresh));
+  const base::JsonSelection names =
+      base::JsonSelection()
+          .Keep<WorkspaceResponseList>(
+              {&WorkspaceResponseList::Count, &WorkspaceResponseList::Resources})
+          .Keep<WorkspaceResponse>({&WorkspaceResponse::ID, &WorkspaceResponse::Name});
+  for (const base::JsonSelection* keep :
+       {static_cast<const base::JsonSelection*>(nullptr), &names}) {
+    for (const std::string& before : {std::string("0"), std::string("1"), std::string("2")}) {
+      for (const auto& [offset, reply] : replies) {
+        SCOPED_TRACE(before + " then " + offset + (keep ? ", names kept" : ""));
+        WorkspaceResponseList page;
+        PageRead read;
+        read.keep = keep;
+        ASSERT_FALSE(client->ReadPage(-1, std::stoll(before), "", page, read));
+        const base::Error err = client->ReadPage(-1, std::stoll(offset), "", page, read);
+        auto fresh = client->ListAllWorkspaces(-1, std::stoll(offset), "");
+        EXPECT_EQ(err.Message(), fresh.error().Message());
+        if (reply.first != 200) continue;
+        WorkspaceResponseList expected = *fresh;
+        if (keep != nullptr) {
+          // The fresh page reduced; a failure to read its text again is the one compared above.
+          expected = WorkspaceResponseList();
+          (void)base::DecodeJson(*base::EncodeJson(*fresh), expected, {.keep = keep});
+        }
+        EXPECT_EQ(*base::EncodeJson(page), *base::EncodeJson(expected));
       }
     }
   }

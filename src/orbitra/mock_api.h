@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "orbitra/api.h"
 
@@ -61,8 +60,7 @@ class MockAPI : public API {
   MOCK_METHOD(base::Result<SharedDataSetResponseList>, ListAllSharedDatas,
               (const std::string& region), (override));
   MOCK_METHOD(base::Result<WorkspaceResponseList>, ListAllWorkspaces,
-              (int64_t limit, int64_t offset, const std::string& region, const PageRead& read),
-              (override));
+              (int64_t limit, int64_t offset, const std::string& region), (override));
   MOCK_METHOD(base::Result<std::shared_ptr<orbitraserviceapiv1::KMSDiscovery>>, ListInstances,
               (const std::string& location, const std::string& encryptionScheme), (override));
   MOCK_METHOD(base::Result<InventoryResourceRecordList>, ListInventories,
@@ -114,16 +112,5 @@ class MockAPI : public API {
               (override));
   MOCK_METHOD(base::Result<VersionResponse>, Version, (), (override));
 };
-
-// The action of a ListAllWorkspaces expectation that answers `page`, read as the caller asks: into
-// its page record when it gives one. The wait-time work is left to the caller.
-inline auto AnswerPage(WorkspaceResponseList page) {
-  return [page = std::move(page)](int64_t, int64_t, const std::string&,
-                                  const PageRead& read) -> base::Result<WorkspaceResponseList> {
-    if (read.into == nullptr) return page;
-    *read.into = page;
-    return WorkspaceResponseList();
-  };
-}
 
 }  // namespace orbitra

@@ -114,11 +114,11 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
     }
 
     // The token is read again, so that a refreshed one is the one used.
-    std::shared_ptr<orbitra::API> client =
+    std::shared_ptr<orbitra::Client> client =
         orbitra::NewClient(server_url, utils::TrimBearer(context.IAMToken()),
                            context.IAMRefreshToken(), orbitra::ClientSettingsOf(env));
 
-    cli::App app = commands::GetApp(ui.get(), &context, client.get());
+    cli::App app = commands::GetApp(ui.get(), &context, client.get(), client.get());
 
     std::vector<std::string> line{std::string(config::PluginName)};
     line.insert(line.end(), args.begin(), args.end());

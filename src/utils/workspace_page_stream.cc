@@ -64,7 +64,7 @@ const base::JsonSelection& TableMembers() {
 // last page: they go to the process tuning, which keeps them until the process ends.
 WorkspacePageStream::~WorkspacePageStream() { base::KeepUntilExit(std::move(pages_)); }
 
-base::Error WorkspacePageStream::Read(orbitra::API& api, int64_t offset,
+base::Error WorkspacePageStream::Read(orbitra::WorkspacePageSource& source, int64_t offset,
                                       const std::string& region) {
   const bool table = form_ == Form::kTable;
   int64_t position = offset;
@@ -93,10 +93,9 @@ base::Error WorkspacePageStream::Read(orbitra::API& api, int64_t offset,
   for (int turn = 0;; turn ^= 1) {
     Listing& page = pages[turn];
     orbitra::PageRead read;
-    read.into = &page;
     if (table) read.keep = &TableMembers();
     if (rows_work) read.while_waiting = [work = &*rows_work] { work->Do(); };
-    base::Error err = api.ListAllWorkspaces(kMaxWorkspacePage, position, region, read).error();
+    base::Error err = source.ReadPage(kMaxWorkspacePage, position, region, page, read);
     if (rows_work) {
       rows_work->Finish();
       rows_work.reset();

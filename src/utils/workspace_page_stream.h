@@ -2,7 +2,7 @@
 // Every page of the workspaces, read one after another: `workspace list` without a limit.
 //
 //   utils::WorkspacePageStream pages(utils::WorkspacePageStream::Form::kTable);
-//   if (base::Error err = pages.Read(api, offset, region)) return Fail(..., err);
+//   if (base::Error err = pages.Read(source, offset, region)) return Fail(..., err);
 //   pages.Print(ui);
 //   pages.SayNextPage(ui);
 //
@@ -17,8 +17,8 @@
 #include "base/errors/error.h"
 #include "base/json/json.h"
 #include "base/json/json_writer.h"
-#include "orbitra/api.h"
 #include "orbitra/payloads_workspace.h"
+#include "orbitra/workspace_page_source.h"
 #include "runtime/terminal/table.h"
 #include "runtime/terminal/ui.h"
 
@@ -41,7 +41,7 @@ class WorkspacePageStream {
   // not met before, or reaches the count the service gives (a service that ignores the offset
   // cannot keep it going for ever). A page that fails ends it with that page's error; nothing is
   // printed then.
-  base::Error Read(orbitra::API& api, int64_t offset, const std::string& region);
+  base::Error Read(orbitra::WorkspacePageSource& source, int64_t offset, const std::string& region);
 
   // The table of every workspace gathered (kTable, nothing else returned), or the document one
   // reply with the last page's head and every workspace gathered would print (kJSON; its list of

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "base/threads/thread_start.h"
-#include "orbitra/mock_api.h"
+#include "orbitra/mock_workspace_page_source.h"
 #include "utils/json_printer.h"
 #include "utils/printer_test_ui.h"
+#include "utils/workspace_printer.h"
 
 namespace utils {
 namespace {
@@ -22,23 +23,27 @@ using ::testing::_;
 using Form = WorkspacePageStream::Form;
 using orbitra::PageRead;
 using orbitra::WorkspaceResponseList;
+using Source = ::testing::StrictMock<orbitra::MockWorkspacePageSource>;
 
-// A page of the workspaces `ids` (ws<id>), of `count` in all.
+// A page of the workspaces `ids` (ws<id>), of `count` in all. The names are built from a
+// std::string rather than a literal: GCC 12 at -O3 warns (-Wstringop-overflow) on a literal plus
+// a temporary string in this file.
 WorkspaceResponseList Page(const std::vector<int>& ids, int64_t count) {
   WorkspaceResponseList page;
   page.Count = count;
   for (int id : ids) {
     orbitra::WorkspaceResponse workspace;
-    workspace.ID = "ws" + std::to_string(id);
-    workspace.Name = "n" + std::to_string(id);
+    workspace.ID = std::string("ws") + std::to_string(id);
+    workspace.Name = std::string("n") + std::to_string(id);
     page.Resources.push_back(workspace);
   }
   return page;
 }
 
 // A service that answers its pages in turn (the last one again when asked further), reading
-// each into the caller's page record; `wait` says whether it does the caller's wait-time work
-// (twice, as a careless wait might) or leaves it. The offsets asked for are kept.
+// each into the caller's page record as the client would; `wait` says whether it does the
+// caller's wait-time work (twice, as a careless wait might) or leaves it. The offsets asked for
+// are kept.
 struct PagedService {
   explicit PagedService(std::vector<base::Result<WorkspaceResponseList>> answers, bool waits = true)
       : pages(std::move(answers)), wait(waits) {}
@@ -48,10 +53,10 @@ struct PagedService {
   std::vector<int64_t> offsets;
   std::vector<bool> had_work;
 
-  void Serve(orbitra::MockAPI& api) {
-    EXPECT_CALL(api, ListAllWorkspaces(kMaxWorkspacePage, _, "eu", _))
-        .WillRepeatedly([this](int64_t, int64_t offset, const std::string&, const PageRead& read) {
-          EXPECT_NE(read.into, nullptr);
+  void Serve(orbitra::MockWorkspacePageSource& source) {
+    EXPECT_CALL(source, ReadPage(kMaxWorkspacePage, _, "eu", _, _))
+        .WillRepeatedly([this](int64_t limit, int64_t offset, const std::string& region,
+                               WorkspaceResponseList& into, const PageRead& read) {
           offsets.push_back(offset);
           had_work.push_back(static_cast<bool>(read.while_waiting));
           if (wait && read.while_waiting) {
@@ -59,8 +64,8 @@ struct PagedService {
             read.while_waiting();
           }
           const auto& page = pages[std::min(pages.size(), offsets.size()) - 1];
-          if (page.ok()) *read.into = *page;
-          return base::Result<WorkspaceResponseList>(WorkspaceResponseList(), page.error());
+          if (!page.ok()) return page.error();
+          return orbitra::AnswerPage(*page)(limit, offset, region, into, read);
         });
   }
 };
@@ -88,11 +93,11 @@ TEST_F(WorkspacePageStreamTest, ThePagesEndWhenEmptyWithNothingNewOrAtTheCount) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ::testing::StrictMock<orbitra::MockAPI> api;
+    Source source;
     PagedService service(c.pages);
-    service.Serve(api);
+    service.Serve(source);
     WorkspacePageStream pages(Form::kTable);
-    ASSERT_FALSE(pages.Read(api, c.offset, "eu"));
+    ASSERT_FALSE(pages.Read(source, c.offset, "eu"));
     EXPECT_EQ(service.offsets, c.asked);
     std::vector<bool> had_work(c.asked.size(), true);
     had_work[0] = false;  // the rows of a page are made while the next one is awaited
@@ -113,22 +118,22 @@ TEST_F(WorkspacePageStreamTest, WorkSetForTheWaitIsDoneOnceWithOrWithoutAWait) {
   std::string printed[2];
   for (bool wait : {true, false}) {
     SCOPED_TRACE(wait);
-    ::testing::StrictMock<orbitra::MockAPI> api;
+    Source source;
     PagedService service({Page({1, 2}, 500), Page({3, 4}, 500), Page({5, 6}, 500)}, wait);
-    service.Serve(api);
+    service.Serve(source);
     WorkspacePageStream pages(Form::kTable);
-    ASSERT_FALSE(pages.Read(api, -1, "eu"));
+    ASSERT_FALSE(pages.Read(source, -1, "eu"));
     const size_t before = Out().size();
     ASSERT_FALSE(pages.Print(ui()));
     printed[wait] = Out().substr(before);
   }
   EXPECT_EQ(printed[0], printed[1]);
   for (int id = 1; id <= 6; ++id) {
-    const std::string name = "n" + std::to_string(id) + " ";
+    const std::string name = std::string("n") + std::to_string(id) + " ";
     EXPECT_NE(printed[0].find(name), std::string::npos) << name;
     EXPECT_EQ(printed[0].find(name), printed[0].rfind(name)) << name;
     if (id > 1) {
-      EXPECT_LT(printed[0].find("n" + std::to_string(id - 1)), printed[0].find(name));
+      EXPECT_LT(printed[0].find(std::string("n") + std::to_string(id - 1)), printed[0].find(name));
     }
   }
 }
@@ -137,23 +142,23 @@ TEST_F(WorkspacePageStreamTest, WorkSetForTheWaitIsDoneOnceWithOrWithoutAWait) {
 // that fails is its error, and nothing of the pages before it is printed.
 TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheDocumentOfOneReplyOrNothingWhenAPageFails) {
   {
-    ::testing::StrictMock<orbitra::MockAPI> api;
+    Source source;
     PagedService service({Page({1, 2}, 300), Page({3}, 300)});
-    service.Serve(api);
+    service.Serve(source);
     WorkspacePageStream pages(Form::kJSON);
-    ASSERT_FALSE(pages.Read(api, -1, "eu"));
+    ASSERT_FALSE(pages.Read(source, -1, "eu"));
     ASSERT_FALSE(pages.Print(ui()));
     const std::string all = Out();
     ASSERT_FALSE(PrintPrettyJSON(Page({1, 2, 3}, 300), ui()));
     EXPECT_EQ(all, Out().substr(all.size()));
   }
-  ::testing::StrictMock<orbitra::MockAPI> api;
+  Source source;
   const base::Error down = base::Error::New("down");
   PagedService service({Page({1, 2}, 900), base::Result<WorkspaceResponseList>(down)});
-  service.Serve(api);
+  service.Serve(source);
   const size_t before = Out().size();
   WorkspacePageStream pages(Form::kJSON);
-  EXPECT_EQ(pages.Read(api, -1, "eu").Message(), "down");
+  EXPECT_EQ(pages.Read(source, -1, "eu").Message(), "down");
   EXPECT_EQ(service.offsets, (std::vector<int64_t>{-1, 200}));
   EXPECT_EQ(Out().size(), before);
 }
@@ -167,14 +172,57 @@ TEST_F(WorkspacePageStreamTest, WithoutAWriterThreadTheJSONFormIsTheSame) {
     SCOPED_TRACE(refused);
     std::optional<base::ThreadStartLimitForTest> limit;
     if (refused) limit.emplace(0);
-    ::testing::StrictMock<orbitra::MockAPI> api;
+    Source source;
     PagedService service({Page({1, 2}, 500), Page({3, 4}, 500), Page({5}, 500)});
-    service.Serve(api);
+    service.Serve(source);
     WorkspacePageStream pages(Form::kJSON);
-    ASSERT_FALSE(pages.Read(api, -1, "eu"));
+    ASSERT_FALSE(pages.Read(source, -1, "eu"));
     const size_t before = Out().size();
     ASSERT_FALSE(pages.Print(ui()));
     EXPECT_EQ(Out().substr(before), whole);
+  }
+}
+
+// Each form stores what it prints of a page: the table only the members of its rows (the same
+// rows the table of one reply prints), the JSON form whole workspaces.
+TEST_F(WorkspacePageStreamTest, EachFormStoresOfAPageWhatItPrints) {
+  using testing::Decode;
+  const auto page = Decode<WorkspaceResponseList>(
+      R"({"count":2,"workspaces":[{"id":"ws1","name":"one","description":"first",)"
+      R"("status":"active","location":"eu-de","tags":["a"],"created_by":"me",)"
+      R"("workspace_status":{"frozen":true,"locked_by":"me"}},)"
+      R"({"id":"ws2","name":"two","status":"draft","template_data":[{"id":"t1"}]}]})");
+  const auto table_members = Decode<WorkspaceResponseList>(
+      R"({"count":2,"workspaces":[{"id":"ws1","name":"one","description":"first",)"
+      R"("status":"active","workspace_status":{"frozen":true}},)"
+      R"({"id":"ws2","name":"two","status":"draft"}]})");
+  struct Case {
+    Form form;
+    const WorkspaceResponseList* stored;
+  };
+  for (const Case& c : {Case{Form::kTable, &table_members}, Case{Form::kJSON, &page}}) {
+    SCOPED_TRACE(c.form == Form::kTable ? "table" : "JSON");
+    Source source;
+    WorkspaceResponseList stored;
+    EXPECT_CALL(source, ReadPage(kMaxWorkspacePage, -1, "eu", _, _))
+        .WillOnce([&](int64_t limit, int64_t offset, const std::string& region,
+                      WorkspaceResponseList& into, const PageRead& read) {
+          base::Error err = orbitra::AnswerPage(page)(limit, offset, region, into, read);
+          stored = into;
+          return err;
+        });
+    WorkspacePageStream pages(c.form);
+    ASSERT_FALSE(pages.Read(source, -1, "eu"));
+    EXPECT_EQ(*base::EncodeJson(stored), *base::EncodeJson(*c.stored));
+    const size_t before = Out().size();
+    ASSERT_FALSE(pages.Print(ui()));
+    const std::string streamed = Out().substr(before);
+    if (c.form == Form::kTable) {
+      PrintWorkspaceListTable(page, ui());
+    } else {
+      ASSERT_FALSE(PrintPrettyJSON(page, ui()));
+    }
+    EXPECT_EQ(streamed, Out().substr(before + streamed.size()));
   }
 }
 

@@ -50,7 +50,7 @@ concept HasStringForm = requires(const T& t) {
 
 namespace format_detail {
 template <class T>
-concept JsonValue = std::same_as<T, nlohmann::ordered_json> || std::same_as<T, nlohmann::json>;
+concept JsonValue = std::same_as<T, nlohmann::ordered_json>;
 // A map from texts to values: std::map<std::string, X>, base::StringMap<X>, ...
 template <class T>
 concept TextKeyedMap = requires(const T& m) {
@@ -111,7 +111,6 @@ class FormatArg {
   FormatArg(float value);                          // implicit
   FormatArg(const Error& error);                   // an empty Error is the absent value
   FormatArg(const nlohmann::ordered_json& value);  // implicit
-  FormatArg(const nlohmann::json& value);          // implicit
   template <format_detail::ValueList L>
   FormatArg(const L& items) : kind_(Kind::kList) {  // implicit
     auto list = std::make_shared<std::vector<FormatArg>>();

@@ -50,8 +50,8 @@ std::string JsonTypeName(const nlohmann::ordered_json& value) {
 // A copy of a JSON value made level by level with a stack of its own: nlohmann's copy recurses once
 // per level, and a value thousands of levels deep, which the reader accepts, would use up the
 // thread's stack.
-template <class Source>
-nlohmann::ordered_json DeepCopy(const Source& source) {
+nlohmann::ordered_json DeepCopy(const nlohmann::ordered_json& source) {
+  using Source = nlohmann::ordered_json;
   nlohmann::ordered_json copy;
   std::vector<std::pair<const Source*, nlohmann::ordered_json*>> pending = {{&source, &copy}};
   while (!pending.empty()) {
@@ -88,8 +88,6 @@ FormatArg::FormatArg(const nlohmann::ordered_json& value) {
   json_ = std::make_shared<const nlohmann::ordered_json>(DeepCopy(value));
   type_ = JsonTypeName(value);
 }
-
-FormatArg::FormatArg(const nlohmann::json& value) : FormatArg(DeepCopy(value)) {}
 
 FormatArg FormatArg::List(std::vector<FormatArg> items, std::string type_name) {
   FormatArg arg;

@@ -107,7 +107,6 @@ TEST(Sprintf, FreeJsonValuesInTheirDefaultTextForm) {
             "map[b:map[a:2 b:1] big:1e+06 list:[x 1.5 <nil> true] n:<nil> status:404 text:t]");
   EXPECT_EQ(Sprintf("%v", Json(123456789)), "1.23456789e+08");
   EXPECT_EQ(Sprintf("%v", *ParseJson("123456789012345678901234567890")), "1.2345678901234568e+29");
-  EXPECT_EQ(Sprintf("%v", nlohmann::json::parse(R"({"z":1,"a":"x"})")), "map[a:x z:1]");
 }
 
 TEST(Sprintf, NestedJsonIsWalkedWithoutRecursion) {

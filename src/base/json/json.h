@@ -55,11 +55,6 @@ Result<Json> ParseJson(std::string_view text);
 // `*consumed`, when given, receives the number of bytes used, trailing blanks not included.
 Result<Json> ParseFirstJson(std::string_view text, std::size_t* consumed = nullptr);
 
-// A JSON text of `bytes` is on its way (a reply still arriving): when it is long enough to hold
-// lists read in parallel (base/records/record.h), the threads for them start now, beside the
-// caller.
-void ExpectJsonText(std::size_t bytes) noexcept;
-
 // Raw numbers: a number literal that fits neither 64-bit integers nor doubles is kept as its
 // exact text so that writing the value back repeats it digit for digit. nlohmann has no such
 // kind, so it is stored as a binary value with the subtype kRawNumberSubtype; use these helpers

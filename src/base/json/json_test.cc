@@ -155,10 +155,6 @@ TEST(JsonWriter, FreeMapsAreSortedByBytesUnlessAskedOtherwise) {
   keep.sort_keys = false;
   EXPECT_EQ(*WriteJson(value, keep),
             "{\"b\":1,\"B\":2,\"a\":{\"z\":1,\"\xc3\xa4\":2,\"y\":3},\"_\":0}");
-  nlohmann::json plain = nlohmann::json::parse(R"({"b":1,"a":2})");
-  JsonWriter w;
-  w.Value(plain);
-  EXPECT_EQ(w.text(), R"({"a":2,"b":1})");
 }
 
 TEST(JsonWriter, StreamsRecordsInTheOrderGiven) {

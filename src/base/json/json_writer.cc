@@ -557,8 +557,8 @@ JsonWriter& JsonWriter::Raw(std::string_view json_text) {
   return *this;
 }
 
-template <class J>
-void JsonWriter::WriteValue(const J& root) {
+void JsonWriter::WriteValue(const Json& root) {
+  using J = Json;
   std::vector<FreeItem>& items = free_items_;
   std::vector<FreeLevel>& frames = free_levels_;
   const std::size_t bottom = frames.size();
@@ -599,8 +599,7 @@ void JsonWriter::WriteValue(const J& root) {
           for (auto it = value.begin(); it != value.end(); ++it) {
             items.push_back({it.key(), &it.value()});
           }
-          // nlohmann::json keeps its members in ascending byte order already.
-          if (std::is_same_v<J, Json> && style_.sort_keys) {
+          if (style_.sort_keys) {
             std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.end(),
                       [](const FreeItem& a, const FreeItem& b) { return a.key < b.key; });
           }
@@ -644,11 +643,6 @@ void JsonWriter::WriteValue(const J& root) {
 }
 
 JsonWriter& JsonWriter::Value(const Json& value) {
-  WriteValue(value);
-  return *this;
-}
-
-JsonWriter& JsonWriter::Value(const nlohmann::json& value) {
   WriteValue(value);
   return *this;
 }

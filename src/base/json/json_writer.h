@@ -74,7 +74,6 @@ class JsonWriter {
   JsonWriter& Raw(std::string_view json_text);
   // A free JSON value; objects sorted when the style says so; raw numbers written verbatim.
   JsonWriter& Value(const Json& value);
-  JsonWriter& Value(const nlohmann::json& value);
 
   // Records an error (the first one is kept); encoders of values that cannot be written use it.
   void Fail(Error error);
@@ -142,8 +141,7 @@ class JsonWriter {
   char* PutLineStart(char* o) const;
   JsonWriter& Close(char bracket);
   void Quote(std::string_view text);
-  template <class J>
-  void WriteValue(const J& value);
+  void WriteValue(const Json& value);
 
   // Free values are walked with an explicit stack, so that deeply nested values cost heap rather
   // than stack: the members and elements of every open object and list wait in one list, the

@@ -32,6 +32,10 @@ TEST(ProcessTuningTest, AKeptRecordIsDestroyedAtOnceOnlyWithoutTuning) {
 }
 
 TEST(ProcessTuningTest, BothEndingsOfMainGiveTheStatusExitGives) {
+  // A child started afresh rather than forked: std::exit runs the leak check of the instrumented
+  // build, which in a fork of a process whose thread pool is running reports the pool's threads'
+  // thread-local records as leaks.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (long long code : {0LL, 3LL, 255LL, 256LL, -1LL, -256LL}) {
     EXPECT_EXIT(std::exit(EndMain(code)), ::testing::ExitedWithCode(ExitStatus(code)), "") << code;
   }

@@ -1,6 +1,6 @@
 // The record tables (detail::RecordTable) that the walker of base/records/record.h reads, the
 // tables of the composite kinds, and the decoding failures. The walker itself: record_decode.cc
-// (reading), record_decode_in_place.cc (DecodeJsonReplacing), record_duplicate_keys.cc (the
+// (reading), record_decode_in_place.cc (decoding in place), record_duplicate_keys.cc (the
 // duplicate-key pass), record_parallel.cc (long lists in parallel), record_validate.cc (dropped
 // values), record_encode.cc (writing); the scalar kinds in record_scalars.cc, key lookup in
 // record_keys.cc.
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/json/json_list_writer.h"
+#include "base/json/json_writer.h"
 #include "base/records/internal/record_walk.h"
 #include "base/strings/ascii.h"
 

@@ -44,7 +44,7 @@
 //
 // Member kinds: std::string, bool, every integer type, float (float32), double, TextType
 // types, std::optional<X>, List<X>, std::vector<X>, StringMap<X>, std::map<std::string, X>,
-// nested described records, base::Json and nlohmann::json (free JSON), base::Time, base::UnixTime,
+// nested described records, base::Json (free JSON), base::Time, base::UnixTime,
 // std::chrono::nanoseconds (a JSON integer). Further kinds: specialise JsonCodec<T>.
 #include <bit>
 #include <chrono>
@@ -424,8 +424,8 @@ struct MemberOf {
 // its rules, with the same failures in the same order, but stored nowhere (its records and lists
 // validated without building them in one pass over their bytes, or walked without being filled
 // where that pass cannot vouch for them; its texts not copied). A member not kept keeps what it
-// held (DecodeJson); decoding in place (DecodeJsonReplacing) leaves it as it was or sets it as in
-// a fresh value, so a caller reads nothing of it. Records of other types are read whole.
+// held; decoding in place (DecodeOptions::in_place) leaves it as it was or sets it as in a fresh
+// value, so a caller reads nothing of it. Records of other types are read whole.
 class JsonSelection {
  public:
   template <class R>
@@ -460,6 +460,8 @@ JsonSelection Keep(std::initializer_list<MemberOf<R>> members) {
 // ---------------------------------------------------------------------------------------------
 // Entry points: any value with a codec (records, lists of records, maps, free JSON, ...).
 
+struct DecodeOptions;
+
 namespace detail {
 // What an entry point needs of its value beyond the kind table: a copy to read into (text that
 // is not JSON changes nothing), taking that copy back, or destroying it.
@@ -481,10 +483,8 @@ void WriteValue(JsonWriter& out, const void* value, const Codec& codec);
 void WriteItems(JsonWriter& out, const void* items, const Codec& vector);
 void WriteListAhead(JsonWriter& out, const void* list, const Codec& codec, JsonWriter&& ahead);
 Result<std::string> Encode(const void* value, const Codec& codec, const JsonStyle& style);
-Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top, bool whole,
-             const JsonSelection& keep);
-Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole,
-                      const JsonSelection& keep);
+Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top,
+             const DecodeOptions& options);
 // A free JSON value as text in input order, for reading it again.
 Result<std::string> TextOf(const Json& value);
 // Keys compared without regard to case: ASCII letters folded, other characters by Unicode
@@ -518,33 +518,28 @@ Result<std::string> EncodeJson(const T& value, const JsonStyle& style = JsonStyl
   return detail::Encode(&value, *detail::CodecOf<T>(), style);
 }
 
+// How DecodeJson reads. Every option can be combined with the others.
+struct DecodeOptions {
+  // Only the members this selection keeps are filled (see JsonSelection); it outlives the call.
+  const JsonSelection* keep = nullptr;
+  // Into a value read before, for a caller that reads one reply after another into the same
+  // value: `value` ends exactly as a fresh value (T{}) that a plain decoding filled from `text`,
+  // and the same failure is returned; but it is decoded in place: its texts keep their capacity
+  // and its lists read into the items they hold, so that reading into a value of about the same
+  // shape allocates little. Text that is not JSON leaves a fresh value. The records inside are to
+  // declare every data member they hold.
+  bool in_place = false;
+  // Only the first JSON value of `text` is read; what follows it is not (a reply body).
+  bool first_value = false;
+};
+
 // Parses `text` (exactly one JSON value) and fills `value` by the reading rules; returns the first
-// failure, every other member filled. Text that is not JSON changes nothing and returns the
-// syntax error. With `keep`, only the members it keeps are filled (see JsonSelection).
+// failure, every other member filled. Text that is not JSON changes nothing (in place: leaves a
+// fresh value) and returns the syntax error.
+//   base::DecodeJson(body, page, {.keep = &selection, .in_place = true, .first_value = true});
 template <JsonEncodable T>
-Error DecodeJson(std::string_view text, T& value, const JsonSelection& keep = {}) {
-  return detail::Decode(text, &value, *detail::CodecOf<T>(), detail::kTopOps<T>, true, keep);
-}
-
-// The same for the first JSON value of `text`; what follows it is not read (a reply body).
-template <JsonEncodable T>
-Error DecodeFirstJson(std::string_view text, T& value, const JsonSelection& keep = {}) {
-  return detail::Decode(text, &value, *detail::CodecOf<T>(), detail::kTopOps<T>, false, keep);
-}
-
-// DecodeJson and DecodeFirstJson into a value read before, for a caller that reads one reply after
-// another into the same value: `value` ends exactly as a fresh value (T{}) that DecodeJson filled
-// from `text`, and the same failure is returned; but it is decoded in place: its texts keep their
-// capacity and its lists read into the items they hold, so that reading into a value of about the
-// same shape allocates little. Text that is not JSON leaves a fresh value. The records inside are
-// to declare every data member they hold.
-template <JsonEncodable T>
-Error DecodeJsonReplacing(std::string_view text, T& value, const JsonSelection& keep = {}) {
-  return detail::DecodeReplacing(text, &value, *detail::CodecOf<T>(), true, keep);
-}
-template <JsonEncodable T>
-Error DecodeFirstJsonReplacing(std::string_view text, T& value, const JsonSelection& keep = {}) {
-  return detail::DecodeReplacing(text, &value, *detail::CodecOf<T>(), false, keep);
+Error DecodeJson(std::string_view text, T& value, const DecodeOptions& options = {}) {
+  return detail::Decode(text, &value, *detail::CodecOf<T>(), detail::kTopOps<T>, options);
 }
 
 // Fills `value` from a free JSON value by the same rules.
@@ -558,7 +553,7 @@ Error DecodeJsonValue(const Json& in, T& value) {
 // The value's generic form: what reading its encoding as free JSON gives (members in
 // declaration order; WhenSet members left out; numbers as the reader makes them).
 template <JsonEncodable T>
-Result<Json> ToJsonValue(const T& value) {
+Result<Json> EncodeJsonValue(const T& value) {
   Result<std::string> text = EncodeJson(value);
   if (!text.ok()) return Result<Json>(text.error());
   return ParseJson(*text);
@@ -574,7 +569,7 @@ Result<Json> ToJsonValue(const T& value) {
 //
 // A codec may read a free JSON value instead: static void Read(const Json& in, T& value,
 // JsonDecoder& d); the value is then built from the tokens first. A codec that can decode a value
-// in place (DecodeJsonReplacing) says so with static void Replace(JsonReader& in, T& value,
+// in place (DecodeOptions::in_place) says so with static void Replace(JsonReader& in, T& value,
 // const T& baseline, JsonDecoder& d); without it the value starts again from a copy of baseline.
 
 }  // namespace base

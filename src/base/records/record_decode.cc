@@ -1,5 +1,5 @@
 // Reading: the walk that fills records, lists, maps and optional values from the tokens of
-// base/json/json_reader.h (DecodeJson, DecodeFirstJson).
+// base/json/json_reader.h (DecodeJson).
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -180,15 +180,19 @@ void ReadNested(const Codec& c, JsonReader& in, void* value, JsonDecoder& d) {
 // ---------------------------------------------------------------------------------------------
 // Entry point
 
-// Reads the first value of `text` (with `whole`, the only one) into `value`, straight from the
-// tokens, first into a copy of it. Text that is not JSON changes nothing and gives the syntax
-// error.
-Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top, bool whole,
-             const JsonSelection& keep) {
+// Reads the first value of `text` (unless `first_value`, the only one) into `value`, straight from
+// the tokens, first into a copy of it. Text that is not JSON changes nothing and gives the syntax
+// error. In place, the value is read into as it is (DecodeInPlace).
+Error Decode(std::string_view text, void* value, const Codec& codec, const TopOps& top,
+             const DecodeOptions& options) {
+  const bool whole = !options.first_value;
+  const JsonSelection* keep =
+      options.keep != nullptr && !options.keep->empty() ? options.keep : nullptr;
+  if (options.in_place) return DecodeInPlace(text, value, codec, whole, keep);
   for (bool duplicate_key_pass : {false, true}) {
     void* read = top.copy(value);
     JsonReader in(text);
-    Decoder d(duplicate_key_pass, keep.empty() ? nullptr : &keep);
+    Decoder d(duplicate_key_pass, keep);
     in.SkipBlanks();
     Read(codec, in, read, d);
     if (!in.Finish(whole)) {

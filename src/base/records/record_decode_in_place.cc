@@ -1,6 +1,6 @@
-// Decoding in place (DecodeJsonReplacing): a value read before is decoded in place so that it ends
-// as a fresh value read by DecodeJson would, keeping the capacity its texts, lists and records
-// hold.
+// Decoding in place (DecodeOptions::in_place): a value read before is decoded in place so that it
+// ends as a fresh value read by a plain decoding would, keeping the capacity its texts, lists and
+// records hold.
 #include "base/records/internal/record_walk.h"
 #include "base/records/record.h"
 
@@ -49,10 +49,8 @@ void ReplaceNested(const Codec& c, JsonReader& in, void* value, const void* base
 // ---------------------------------------------------------------------------------------------
 // Entry point
 
-// Decode into a value decoded in place (DecodeJsonReplacing).
-Error DecodeReplacing(std::string_view text, void* value, const Codec& codec, bool whole,
-                      const JsonSelection& keep) {
-  const JsonSelection* kept = keep.empty() ? nullptr : &keep;
+Error DecodeInPlace(std::string_view text, void* value, const Codec& codec, bool whole,
+                    const JsonSelection* kept) {
   const void* fresh = codec.fresh();
   {
     JsonReader in(text);

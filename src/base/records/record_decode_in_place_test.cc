@@ -74,7 +74,7 @@ struct PresetPage {
   }
 };
 
-// Replacing reads (DecodeJsonReplacing): whatever a value held before, it ends exactly as the
+// Replacing reads (DecodeOptions::in_place): whatever a value held before, it ends exactly as the
 // fresh value that DecodeJson fills, with the same failure.
 class ReplacingReads : public UtcZone {
  protected:
@@ -83,15 +83,17 @@ class ReplacingReads : public UtcZone {
     T fresh{};
     const Error err = DecodeJson(text, fresh);
     T first_fresh{};
-    const Error first_err = DecodeFirstJson(text + " x", first_fresh);
+    const Error first_err = DecodeJson(text + " x", first_fresh, {.first_value = true});
     for (std::size_t k = 0; k < before.size(); ++k) {
       T value = before[k];
-      EXPECT_EQ(DecodeJsonReplacing(text, value).Message(), err.Message()) << text << " #" << k;
+      EXPECT_EQ(DecodeJson(text, value, {.in_place = true}).Message(), err.Message())
+          << text << " #" << k;
       EXPECT_TRUE(value == fresh) << text << " #" << k << "\n"
                                   << Written(value) << "\n"
                                   << Written(fresh);
       T first = before[k];
-      EXPECT_EQ(DecodeFirstJsonReplacing(text + " x", first).Message(), first_err.Message())
+      EXPECT_EQ(DecodeJson(text + " x", first, {.in_place = true, .first_value = true}).Message(),
+                first_err.Message())
           << text << " #" << k;
       EXPECT_TRUE(first == first_fresh) << text << " #" << k;
     }
@@ -170,13 +172,13 @@ TEST_F(ReplacingReads, APageLikeTheOneBeforeKeepsItsCapacity) {
       R"(is long enough to live on the heap"}],"tags":["a tag long enough to live on the heap"]})";
   const std::string page = R"({"count":2,"items":[)" + item + "," + item + "]}";
   PresetPage value;
-  ASSERT_TRUE(DecodeJsonReplacing(page, value).ok());
+  ASSERT_TRUE(DecodeJson(page, value, {.in_place = true}).ok());
   ASSERT_EQ(value.Items.size(), 2u);
   const char* name = value.Items[1].Name.data();
   const char* url = value.Items[1].History[0].URL.data();
   const char* tag = value.Items[1].Tags[0].data();
   const Preset* items = value.Items.items().data();
-  ASSERT_TRUE(DecodeJsonReplacing(page, value).ok());
+  ASSERT_TRUE(DecodeJson(page, value, {.in_place = true}).ok());
   EXPECT_EQ(value.Items.items().data(), items);
   EXPECT_EQ(value.Items[1].Name.data(), name);
   EXPECT_EQ(value.Items[1].History[0].URL.data(), url);

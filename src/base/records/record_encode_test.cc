@@ -124,11 +124,11 @@ TEST_F(RecordEncoding, TimesWrittenAgainAreWrittenAsTheyAre) {
 
 TEST_F(RecordEncoding, GenericFormKeepsDeclarationOrder) {
   Repo r{"u", ""};
-  Json j = *ToJsonValue(r);
+  Json j = *EncodeJsonValue(r);
   EXPECT_EQ(j.dump(), R"({"url":"u"})");
   Sample s;
   s.Count = 5;
-  Json g = *ToJsonValue(s);
+  Json g = *EncodeJsonValue(s);
   EXPECT_EQ(g.begin().key(), "name");
   EXPECT_EQ(g["count"].get<std::int64_t>(), 5);
   EXPECT_TRUE(g["tags"].is_null());

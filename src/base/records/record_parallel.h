@@ -23,3 +23,12 @@ void SetParallelReadBytesForTest(std::size_t bytes);
 extern std::atomic<std::size_t> lists_read_in_parallel;
 
 }  // namespace base::detail
+
+namespace base {
+
+// A JSON text of `bytes` is on its way (a reply still arriving): when it is long enough to hold
+// lists read in parallel, the thread pool's threads for them start now, beside the caller
+// (WarmParallel), so that the first list finds them running.
+void ExpectJsonText(std::size_t bytes) noexcept;
+
+}  // namespace base

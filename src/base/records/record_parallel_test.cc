@@ -39,7 +39,7 @@ class ParallelListReading : public UtcZone {
 
   // Reads `text` on one thread and in parallel and expects the same; returns whether it was read
   // in parallel. Read in parallel and decoded in place over what the case before left
-  // (DecodeJsonReplacing), it ends as read on one thread into a fresh value.
+  // (DecodeOptions::in_place), it ends as read on one thread into a fresh value.
   template <class T>
   static bool Same(std::string_view text, const T& value = T{}) {
     const std::string on_one_thread = Read(text, value, 1);
@@ -48,7 +48,7 @@ class ParallelListReading : public UtcZone {
     const bool parallel = detail::lists_read_in_parallel.load() != before;
     static T previous{};
     SetParallelWidthForTest(2);
-    const Error e = DecodeJsonReplacing(text, previous);
+    const Error e = DecodeJson(text, previous, {.in_place = true});
     EXPECT_EQ(e.Message() + " | " + Written(previous), Read(text, T{}, 1)) << text.substr(0, 300);
     return parallel;
   }

@@ -197,20 +197,6 @@ struct FreeJsonKind {
   static void Check(JsonReader& in, JsonDecoder&) { in.Skip(); }
 };
 
-// The same for values held in nlohmann::json (keys sorted by the map itself).
-struct NlohmannJsonKind {
-  static KindName Kind() { return {"any JSON value", "JSON values"}; }
-  static void Write(JsonWriter& out, const nlohmann::json& value) { out.Value(value); }
-  static void Read(JsonReader& in, nlohmann::json& value, JsonDecoder&) {
-    Json read;
-    if (in.ReadValue(read)) value = nlohmann::json(read);
-  }
-  static bool IsEmpty(const nlohmann::json& value) {
-    return value.is_null() || value.is_discarded();
-  }
-  static void Check(JsonReader& in, JsonDecoder&) { in.Skip(); }
-};
-
 // Whole seconds since the epoch; null and 0 read as the epoch in the local zone.
 struct UnixTimeKind {
   static KindName Kind() { return {"a time in seconds since 1970", "times in seconds since 1970"}; }
@@ -254,7 +240,6 @@ const Codec kScalars[kScalarKinds] = {
     Scalar<DoubleKind, double>(),
     Scalar<NanosecondsKind, std::chrono::nanoseconds>(),
     Scalar<FreeJsonKind, Json>(),
-    Scalar<NlohmannJsonKind, nlohmann::json>(),
     Scalar<TimeKind, Time>(),
     Scalar<UnixTimeKind, UnixTime>(),
 };

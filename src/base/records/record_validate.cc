@@ -124,7 +124,7 @@ class DroppedValueValidator {
   [[gnu::always_inline]] bool Scalar(std::size_t kind, int depth) {
     if (p_ == end_) return false;
     const char b = *p_;
-    if (b == 'n' && kind != kFreeJson && kind != kNlohmannJson) return Word("null");
+    if (b == 'n' && kind != kFreeJson) return Word("null");
     switch (kind) {
       case kText:
         return b == '"' && Text<true>();
@@ -156,7 +156,6 @@ class DroppedValueValidator {
       case kTime:
         return b == '"' && TimeText();
       case kFreeJson:
-      case kNlohmannJson:
         return Any(depth);
       default:
         return false;

@@ -31,7 +31,7 @@ std::string KeptOf(const std::vector<Sample>& samples) {
 
 // Reading with a selection: every reading rule fails alike, in a long list read in parallel too;
 // the members kept end as reading everything leaves them; those dropped are left as they were
-// (DecodeJson), and a replacing read copies nothing into them.
+// (a plain read), and a read in place copies nothing into them.
 TEST_F(RecordSelection, ASelectionReadsOnlyWhatItKeeps) {
   const JsonSelection keep =
       Keep<Sample>({&Sample::Name, &Sample::Count, &Sample::Repository, &Sample::History})
@@ -44,28 +44,40 @@ TEST_F(RecordSelection, ASelectionReadsOnlyWhatItKeeps) {
       Sample all;
       const std::string error = DecodeJson(input, all).Message();
       Sample some;
-      EXPECT_EQ(DecodeJson(input, some, keep).Message(), error) << input;
+      EXPECT_EQ(DecodeJson(input, some, {.keep = &keep}).Message(), error) << input;
       EXPECT_EQ(KeptOf(some), KeptOf(all)) << input;
       EXPECT_EQ(some.Repository.Branch, "") << input;
       some = before;
       Sample first;
-      EXPECT_EQ(DecodeFirstJson(input + " x", some, keep).Message(),
-                DecodeFirstJson(input + " x", first).Message())
+      const std::string first_error =
+          DecodeJson(input + " x", first, {.first_value = true}).Message();
+      EXPECT_EQ(DecodeJson(input + " x", some, {.keep = &keep, .first_value = true}).Message(),
+                first_error)
           << input;
       EXPECT_EQ(some.Note, before.Note) << input;
       EXPECT_TRUE(some.Tags == before.Tags && some.Labels == before.Labels) << input;
       some = before;
-      EXPECT_EQ(DecodeJsonReplacing(input, some, keep).Message(), error) << input;
+      EXPECT_EQ(DecodeJson(input, some, {.keep = &keep, .in_place = true}).Message(), error)
+          << input;
       EXPECT_EQ(KeptOf(some), KeptOf(all)) << input;
       EXPECT_TRUE(some.Note == before.Note || some.Note.empty()) << input;
+      // All three options at once, as a reply body is read page after page.
+      some = before;
+      EXPECT_EQ(
+          DecodeJson(input + " x", some, {.keep = &keep, .in_place = true, .first_value = true})
+              .Message(),
+          first_error)
+          << input;
+      EXPECT_EQ(KeptOf(some), KeptOf(first)) << input;
 
       const std::string list = "[" + input + "," + kFullSample + "," + input + "]";
       std::vector<Sample> every, kept;
       const std::string list_error = DecodeJson(list, every).Message();
-      EXPECT_EQ(DecodeJson(list, kept, keep).Message(), list_error) << list;
+      EXPECT_EQ(DecodeJson(list, kept, {.keep = &keep}).Message(), list_error) << list;
       EXPECT_EQ(KeptOf(kept), KeptOf(every)) << list;
       kept.assign(5, before);
-      EXPECT_EQ(DecodeJsonReplacing(list, kept, keep).Message(), list_error) << list;
+      EXPECT_EQ(DecodeJson(list, kept, {.keep = &keep, .in_place = true}).Message(), list_error)
+          << list;
       EXPECT_EQ(KeptOf(kept), KeptOf(every)) << list;
     }
   }
@@ -145,11 +157,11 @@ TEST_F(RecordSelection, DroppedValuesFailAsReadingThemDoes) {
     Holder all;
     const std::string error = DecodeJson(input, all).Message();
     Holder some;
-    EXPECT_EQ(DecodeJson(input, some, keep).Message(), error) << input;
+    EXPECT_EQ(DecodeJson(input, some, {.keep = &keep}).Message(), error) << input;
     EXPECT_EQ(some.Kept, all.Kept) << input;
     Holder over;
     over.Kept = "before";
-    EXPECT_EQ(DecodeJsonReplacing(input, over, keep).Message(), error) << input;
+    EXPECT_EQ(DecodeJson(input, over, {.keep = &keep, .in_place = true}).Message(), error) << input;
     EXPECT_EQ(over.Kept, all.Kept) << input;
   }
 }

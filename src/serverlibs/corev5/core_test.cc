@@ -35,6 +35,16 @@ void StartedUp() {
   });
 }
 
+// And before every test of the program, as the plug-in runs it before the libraries are used:
+// a test that runs the libraries' whole start-up first (ServerLibraries) would otherwise leave
+// this one's clock and layouts unset, depending on the order the tests run in.
+class StartedUpFirst : public ::testing::Environment {
+ public:
+  void SetUp() override { StartedUp(); }
+};
+[[maybe_unused]] ::testing::Environment* const kStartedUpFirst =
+    ::testing::AddGlobalTestEnvironment(new StartedUpFirst);
+
 TEST(CoreStartUp, AppendsTheRequestCoreLayoutsASecondTime) {
   StartedUp();
   const std::vector<std::string_view>& before = LayoutsBefore();

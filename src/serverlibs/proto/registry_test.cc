@@ -49,11 +49,22 @@ TEST(ProtoRegistryDeathTest, ASecondFileWithARegisteredNameStopsTheProcess) {
   constexpr static MessageType kClash[] = {{"paint.v1.Colour"}};
   constexpr static File kOther{"other.proto", kNoDescription, {}, kClash};
   constexpr static File kSamePath{"palette.proto", kNoDescription, {}, {}};
-  Register(kPalette);
-  EXPECT_EXIT(Register(kOther), ::testing::ExitedWithCode(2),
-              "^protocol buffers: a second registration of the type \"paint.v1.Colour\"\n$");
-  EXPECT_EXIT(Register(kSamePath), ::testing::ExitedWithCode(2),
-              "^protocol buffers: a second registration of the file \"palette.proto\"\n$");
+  // The first registration happens in the child too: the registry is process-wide, and the
+  // parent's must stay empty for the other tests of this program.
+  EXPECT_EXIT(
+      {
+        Register(kPalette);
+        Register(kOther);
+      },
+      ::testing::ExitedWithCode(2),
+      "^protocol buffers: a second registration of the type \"paint.v1.Colour\"\n$");
+  EXPECT_EXIT(
+      {
+        Register(kPalette);
+        Register(kSamePath);
+      },
+      ::testing::ExitedWithCode(2),
+      "^protocol buffers: a second registration of the file \"palette.proto\"\n$");
 }
 
 }  // namespace

@@ -78,7 +78,6 @@ enum ScalarKind : std::size_t {
   kDouble,
   kNanoseconds,
   kFreeJson,
-  kNlohmannJson,
   kTime,
   kUnixTime,
   kScalarKinds,
@@ -283,8 +282,6 @@ constexpr const Codec* CodecOf() {
     return &kScalars[kNanoseconds];
   } else if constexpr (std::is_same_v<T, Json>) {
     return &kScalars[kFreeJson];
-  } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-    return &kScalars[kNlohmannJson];
   } else if constexpr (std::is_same_v<T, Time>) {
     return &kScalars[kTime];
   } else if constexpr (std::is_same_v<T, UnixTime>) {

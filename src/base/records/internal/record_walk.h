@@ -215,6 +215,8 @@ void ReadList(const Codec& c, JsonReader& in, void* value, JsonDecoder& d);
 void ReadItems(const Codec& list, JsonReader& in, void* items, Decoder& d, bool replace);
 void ReadEntries(const Codec& map, JsonReader& in, void* entries, Decoder& d);
 // record_decode_in_place.cc
+Error DecodeInPlace(std::string_view text, void* value, const Codec& codec, bool whole,
+                    const JsonSelection* keep);
 void ReplaceList(const Codec& c, JsonReader& in, void* value, const void* baseline, JsonDecoder& d);
 void ReplaceRecord(const RecordTable& table, const Codec& c, JsonReader& in, void* value,
                    const void* baseline, Decoder& d);

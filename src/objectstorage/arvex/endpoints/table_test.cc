@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -116,9 +115,8 @@ endpoint WithoutDualStack(endpoint e) {
 
 // The model's own JSON reader, given the data file, builds the same records as the arrays.
 TEST(TableTest, DataFileReadByTheModelMatchesTheBuiltRecords) {
-  const char* source = std::getenv("ORBITRA_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  std::ifstream in(std::string(source) + "/src/objectstorage/arvex/endpoints/data/endpoints.json");
+  std::ifstream in(std::string(ORBITRA_SOURCE_DIR) +
+                   "/src/objectstorage/arvex/endpoints/data/endpoints.json");
   std::stringstream text;
   text << in.rdbuf();
   base::Result<base::Json> document = base::ParseJson(text.str());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/json/json.h"
+#include "base/records/record_parallel.h"
 #include "platform/transport.h"
 #include "runtime/common/rest/rest.h"
 

@@ -141,13 +141,13 @@ class Destination {
     Destination d;
     d.read_ = [value](std::string_view body, bool null) -> base::Error {
       if (null) return {};
-      return base::DecodeFirstJson(body, *value);
+      return base::DecodeJson(body, *value, {.first_value = true});
     };
     return d;
   }
   // The same for a value that a reply was read into before (a page of a listing, page after
   // page): it ends as a fresh value (T{}) given to Into would, and keeps its capacity where it can
-  // (base::DecodeFirstJsonReplacing). With `keep`, only the members it names are stored; the
+  // (base::DecodeOptions::in_place). With `keep`, only the members it names are stored; the
   // others are still read by their rules (base::JsonSelection). `keep` outlives the exchange.
   template <base::JsonEncodable T>
   static Destination Replacing(T* value, const base::JsonSelection* keep = nullptr) {
@@ -157,8 +157,7 @@ class Destination {
         *value = T{};
         return {};
       }
-      if (keep != nullptr) return base::DecodeFirstJsonReplacing(body, *value, *keep);
-      return base::DecodeFirstJsonReplacing(body, *value);
+      return base::DecodeJson(body, *value, {.keep = keep, .in_place = true, .first_value = true});
     };
     return d;
   }

@@ -87,7 +87,7 @@ base::Result<std::string> CFConfigDocument::Marshal() const {
 }
 
 RawMap CFConfigGenericForm(const CFConfigData& data) {
-  auto generic = base::ToJsonValue(Versioned(data));
+  auto generic = base::EncodeJsonValue(Versioned(data));
   return generic.ok() ? std::move(*generic) : RawMap::object();
 }
 

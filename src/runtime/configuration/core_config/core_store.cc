@@ -69,7 +69,7 @@ void CoreDocument::PrepareSaveRaw() {
 }
 
 RawMap CoreGenericForm(const SKConfigData& data) {
-  auto generic = base::ToJsonValue(data);
+  auto generic = base::EncodeJsonValue(data);
   if (!generic.ok()) return RawMap::object();
   // A list that was never set is an empty list in the generic form.
   if ((*generic)["PluginRepos"].is_null()) (*generic)["PluginRepos"] = RawMap::array();
