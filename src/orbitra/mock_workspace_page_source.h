@@ -31,8 +31,7 @@ inline auto AnswerPage(const WorkspaceResponseList& page) {
   return [text = *base::EncodeJson(page)](int64_t, int64_t, const std::string&,
                                           WorkspaceResponseList& into,
                                           const PageRead& read) -> base::Error {
-    return base::DecodeJson(text, into,
-                            {.keep = read.keep, .in_place = true, .first_value = true});
+    return base::DecodeJson(text, into, {.keep = read.keep, .in_place = true, .first_value = true});
   };
 }
 
