@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/no_destructor.h"
 #include "base/record.h"
 #include "base/record_test_records.h"
 
@@ -28,12 +29,12 @@ struct TwoCases {
   std::string Lower;
   std::string Upper;
   static const Record<TwoCases>& Describe() {
-    static const Record<TwoCases> record("TwoCases",
-                                         {
-                                             Always("resourcequeries", &TwoCases::Lower),
-                                             Always("ResourceQueries", &TwoCases::Upper),
-                                         });
-    return record;
+    static const NoDestructor<Record<TwoCases>> record(
+        "TwoCases", {
+                        Always("resourcequeries", &TwoCases::Lower),
+                        Always("ResourceQueries", &TwoCases::Upper),
+                    });
+    return *record;
   }
 };
 
@@ -56,15 +57,16 @@ TEST(RecordFold, CaseFoldingCoversUnicodeOrbits) {
 struct OddKeys {
   std::string Plain, Html, Quote, Kelvin;
   static const Record<OddKeys>& Describe() {
-    static const Record<OddKeys> record("OddKeys", {
-                                                       Always("Plain_1", &OddKeys::Plain),
-                                                       Always("a<b&c>", &OddKeys::Html),
-                                                       Always("say \"hi\"\n", &OddKeys::Quote),
-                                                       Always("\xe2\x84\xaa"
-                                                              "ey",
-                                                              &OddKeys::Kelvin),
-                                                   });
-    return record;
+    static const NoDestructor<Record<OddKeys>> record("OddKeys",
+                                                      {
+                                                          Always("Plain_1", &OddKeys::Plain),
+                                                          Always("a<b&c>", &OddKeys::Html),
+                                                          Always("say \"hi\"\n", &OddKeys::Quote),
+                                                          Always("\xe2\x84\xaa"
+                                                                 "ey",
+                                                                 &OddKeys::Kelvin),
+                                                      });
+    return *record;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/no_destructor.h"
 #include "base/parallel.h"
 #include "base/record.h"
 #include "base/record_parallel.h"
@@ -95,16 +96,17 @@ struct Holder {
   std::vector<float> Ratios;
   std::vector<Time> Times;
   static const Record<Holder>& Describe() {
-    static const Record<Holder> record("Holder", {
-                                                     Always("kept", &Holder::Kept),
-                                                     Always("dropped", &Holder::Dropped),
-                                                     Always("one", &Holder::One),
-                                                     Always("small", &Holder::Small),
-                                                     Always("unsigned", &Holder::Unsigned),
-                                                     Always("ratios", &Holder::Ratios),
-                                                     Always("times", &Holder::Times),
-                                                 });
-    return record;
+    static const NoDestructor<Record<Holder>> record("Holder",
+                                                     {
+                                                         Always("kept", &Holder::Kept),
+                                                         Always("dropped", &Holder::Dropped),
+                                                         Always("one", &Holder::One),
+                                                         Always("small", &Holder::Small),
+                                                         Always("unsigned", &Holder::Unsigned),
+                                                         Always("ratios", &Holder::Ratios),
+                                                         Always("times", &Holder::Times),
+                                                     });
+    return *record;
   }
 };
 

@@ -21,6 +21,7 @@
 
 #include "base/encoding.h"
 #include "base/error.h"
+#include "base/no_destructor.h"
 #include "base/record.h"
 #include "core/unmarshal_v2.h"
 
@@ -168,9 +169,9 @@ base::Error UnmarshalModelOf(const core::RawMap& properties, std::optional<M>& d
 // use.
 template <TypedModel M>
 const core::Model<M>& ModelOf() {
-  static const core::Model<M> model{std::string(kPackage) + M::Describe().name(),
-                                    UnmarshalModelOf<M>};
-  return model;
+  static const base::NoDestructor<core::Model<M>> model(
+      std::string(kPackage) + M::Describe().name(), UnmarshalModelOf<M>);
+  return *model;
 }
 
 }  // namespace orbitraserviceapiv1

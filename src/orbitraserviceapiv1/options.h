@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/no_destructor.h"
 #include "base/record.h"
 #include "core/utils.h"
 
@@ -184,9 +185,9 @@ core::Rules<R> RulesOf(std::string type_name, std::span<const OptionField<R>> fi
       return kFields;                                                               \
     }                                                                               \
     static const ::core::Rules<Record>& ValidationRules() {                         \
-      static const ::core::Rules<Record> rules =                                    \
-          ::orbitraserviceapiv1::detail::RulesOf<Record>(#Record, Fields());        \
-      return rules;                                                                 \
+      static const ::base::NoDestructor<::core::Rules<Record>> rules(               \
+          ::orbitraserviceapiv1::detail::RulesOf<Record>(#Record, Fields()));       \
+      return *rules;                                                                \
     }                                                                               \
   }
 

@@ -8,6 +8,7 @@
 
 #include "base/encoding.h"
 #include "base/json.h"
+#include "base/no_destructor.h"
 
 namespace utils {
 namespace {
@@ -69,9 +70,9 @@ bool IsTokenExpired(std::string_view token, const base::Clock& clock) {
 }
 
 std::string TrimBearer(std::string_view token) {
-  static const RE2 kBearer("(?i).*bearer ");
+  static const base::NoDestructor<RE2> kBearer("(?i).*bearer ");
   std::string out(token);
-  RE2::GlobalReplace(&out, kBearer, "");
+  RE2::GlobalReplace(&out, *kBearer, "");
   return out;
 }
 

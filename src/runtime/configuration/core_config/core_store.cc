@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include "base/no_destructor.h"
 #include "runtime/configuration/core_config/token_info.h"
 #include "runtime/version.h"
 
@@ -9,7 +10,7 @@ namespace runtime::configuration::core_config {
 
 const base::Record<SKConfigData>& SKConfigData::Describe() {
   using D = SKConfigData;
-  static const base::Record<D> record(
+  static const base::NoDestructor<base::Record<D>> record(
       "SKConfigData",
       {
           base::Always("APIEndpoint", &D::APIEndpoint),
@@ -39,7 +40,7 @@ const base::Record<SKConfigData>& SKConfigData::Describe() {
           base::Always("UpdateRetryCheckInterval", &D::UpdateRetryCheckInterval),
           base::Always("UpdateNotificationInterval", &D::UpdateNotificationInterval),
       });
-  return record;
+  return *record;
 }
 
 base::Result<std::string> CoreDocument::Marshal() const {
