@@ -27,18 +27,19 @@ function(orbitra_pch_targets)
     target_link_libraries(orbitra_test_pch PRIVATE nlohmann_json::nlohmann_json PkgConfig::RE2
                           Threads::Threads GTest::gtest)
     target_precompile_headers(orbitra_test_pch PRIVATE ${ORBITRA_PCH} <gtest/gtest.h>)
-    target_compile_options(orbitra_test_pch PRIVATE ${ORBITRA_TEST_COMPILE_OPTIONS})
+    target_compile_options(orbitra_test_pch PRIVATE ${ORBITRA_TEST_COMPILE_OPTIONS}
+                           ${ORBITRA_TEST_WARNING_OPTIONS})
   endif()
 endfunction()
 
 # What every test program on the shared precompiled header compiles with: that header, unity units
-# where ORBITRA_UNITY_TESTS asks for them, and the options of ORBITRA_TEST_COMPILE_OPTIONS (which
-# the header is built with too).
+# where ORBITRA_UNITY_TESTS asks for them, and the options of ORBITRA_TEST_COMPILE_OPTIONS and
+# ORBITRA_TEST_WARNING_OPTIONS (which the header is built with too).
 function(orbitra_test_program target)
   orbitra_pch_targets()
   target_precompile_headers(${target} REUSE_FROM orbitra_test_pch)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${ORBITRA_UNITY_TESTS})
-  target_compile_options(${target} PRIVATE ${ORBITRA_TEST_COMPILE_OPTIONS})
+  target_compile_options(${target} PRIVATE ${ORBITRA_TEST_COMPILE_OPTIONS} ${ORBITRA_TEST_WARNING_OPTIONS})
 endfunction()
 
 function(orbitra_library name)

@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "cli/app.h"
 
 namespace cli {
 namespace {
 
 HelpTemplates& Installed() {
-  static HelpTemplates templates{
+  static base::NoDestructor<HelpTemplates> templates{
       "NAME:\n   {{.Name}} - {{.Usage}}\n\n"
       "USAGE:\n   {{.Name}} command [arguments...] [options...]\n\n"
       "COMMANDS:\n   {{range .VisibleCommands}}{{.Name}}{{with .ShortName}}, {{.}}{{end}}"
@@ -22,7 +23,7 @@ HelpTemplates& Installed() {
       "COMMANDS:\n   {{range .VisibleCommands}}{{.Name}}{{with .ShortName}}, {{.}}{{end}}"
       "{{ \"\\t\" }} {{.Description}}\n   {{end}}{{end}}\n",
   };
-  return templates;
+  return *templates;
 }
 
 base::TemplateData TextList(const std::vector<std::string>& texts) {

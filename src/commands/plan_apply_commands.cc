@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/memory/no_destructor.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
 #include "runtime/terminal/ui.h"
@@ -36,7 +37,7 @@ struct RunRecord {
 // The five records, made on first use; `actionType` picks one.
 const std::vector<RunRecord>& RunRecords() {
   using Strings = const std::vector<std::string>&;
-  static const std::vector<RunRecord> records = {
+  static const base::NoDestructor<std::vector<RunRecord>> records(std::vector<RunRecord>{
       {TopLevelCommandNamed("plan"),
        RunHandler([](orbitra::API& api, const std::string& id, Strings,
                      Strings variables) { return api.Plan(id, variables); },
@@ -53,8 +54,8 @@ const std::vector<RunRecord>& RunRecords() {
                      Strings) { return api.Destroy(id, targets); },
                   true)},
       {TopLevelCommandNamed("output"), &ActionCommand::OutputValues},
-  };
-  return records;
+  });
+  return *records;
 }
 
 }  // namespace

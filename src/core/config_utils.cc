@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/strings/ascii.h"
 #include "core/base_service.h"
@@ -61,14 +62,14 @@ struct Credential {
   std::string Password;
   std::string APIKey;
   static const base::Record<Credential>& Describe() {
-    static const base::Record<Credential> record(
+    static const base::NoDestructor<base::Record<Credential>> record(
         "credential", {
                           base::WhenSet("url", &Credential::URL),
                           base::WhenSet("username", &Credential::Username),
                           base::WhenSet("password", &Credential::Password),
                           base::WhenSet("apikey", &Credential::APIKey),
                       });
-    return record;
+    return *record;
   }
 };
 
@@ -76,12 +77,12 @@ struct Service {
   std::string Name;
   std::optional<Credential> Credentials;
   static const base::Record<Service>& Describe() {
-    static const base::Record<Service> record(
+    static const base::NoDestructor<base::Record<Service>> record(
         "service", {
                        base::WhenSet("name", &Service::Name),
                        base::WhenSet("credentials", &Service::Credentials),
                    });
-    return record;
+    return *record;
   }
 };
 

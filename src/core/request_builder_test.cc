@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/memory/no_destructor.h"
 #include "core/gzip.h"
 
 namespace core {
@@ -135,8 +136,9 @@ TEST(RequestBuilder, QueryHeadersAndBodies) {
   struct Record {
     std::string Text;
     static const base::Record<Record>& Describe() {
-      static const base::Record<Record> record("Record", {base::Always("text", &Record::Text)});
-      return record;
+      static const base::NoDestructor<base::Record<Record>> record(
+          "Record", {base::Always("text", &Record::Text)});
+      return *record;
     }
   };
   RequestBuilder json("PUT");

@@ -55,9 +55,9 @@ requires(!std::is_pointer_v<T>) bool IsNil(const T&) { return false; }
 // The record check. A record type declares its rules once:
 //
 //   static const core::Rules<GetKmsSettingsOptions>& ValidationRules() {
-//     static const core::Rules<GetKmsSettingsOptions> rules(
+//     static const base::NoDestructor<core::Rules<GetKmsSettingsOptions>> rules(
 //         "GetKmsSettingsOptions", {core::Required("Location", &GetKmsSettingsOptions::Location)});
-//     return rules;
+//     return *rules;
 //   }
 //
 // Required members fail only when unset; records held directly (plain, optional or pointer

@@ -20,8 +20,8 @@ std::string WithFirst(std::string_view text, char from, char to) {
 
 // The translate function `T` reads; the en_US one until a locale is chosen.
 base::TranslateFunc& CurrentTranslator() {
-  static base::TranslateFunc translator;
-  return translator;
+  static base::NoDestructor<base::TranslateFunc> translator;
+  return *translator;
 }
 
 [[noreturn]] void Stop(const base::Error& error) { base::Stop(error.Message()); }

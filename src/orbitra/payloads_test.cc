@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "base/records/record.h"
 #include "orbitra/payloads_action.h"
@@ -215,6 +218,35 @@ TEST(PayloadsTest, AWrongMemberStillLeavesTheOthersFilled) {
   JobLogSummaryLogErrors errors;
   ASSERT_TRUE(base::DecodeJson(R"({"error_count":1.5})", errors).ok());
   EXPECT_EQ(errors.ErrorCount, 1.5f);
+}
+
+// Encodes and decodes records whose tables are built on first use: a status response (one table
+// per type from a shared layout) and a listing with nested workspaces.
+std::string UseRecords() {
+  return RoundTrip<WorkspaceStatusResponse>(R"({"frozen":true,"locked_by":"me"})") +
+         RoundTrip<WorkspaceResponseList>(R"({"count":1,"workspaces":[{"id":"w","name":"n"}]})");
+}
+
+// What UseRecords gave before exit; a plain pointer, so that nothing tears it down.
+const std::string* used_before_exit = nullptr;
+
+void UseRecordsAgainAtExit() {
+  const std::string now = UseRecords();
+  std::fputs(now == *used_before_exit ? "same at exit\n" : now.c_str(), stderr);
+}
+
+// A handler registered before a table is built runs after that table's exit-time destructor
+// would: the tables must outlive every such handler (and a thread still writing at exit).
+TEST(PayloadsTest, RecordTablesOutliveCodeThatRunsAtExit) {
+  // A fresh process, so that the tables are built inside the statement below.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit(UseRecordsAgainAtExit);
+        used_before_exit = new std::string(UseRecords());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^same at exit\n$");
 }
 
 }  // namespace

@@ -2,39 +2,41 @@
 // written always or only when set, in the order the service writes them.
 #include "orbitra/payloads_workspace.h"
 
+#include "base/memory/no_destructor.h"
+
 namespace orbitra {
 // Record tables: one member a line, as the wire format lists them.
 // clang-format off
 
 const base::Record<TargetPayload>& TargetPayload::Describe() {
   using R = TargetPayload;
-  static const base::Record<R> record("TargetPayload", {
+  static const base::NoDestructor<base::Record<R>> record("TargetPayload", {
       base::WhenSet("target", &R::Target),
       base::WhenSet("tf_vars", &R::VarFiles),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ActionPayload>& ActionPayload::Describe() {
   using R = ActionPayload;
-  static const base::Record<R> record("ActionPayload", {
+  static const base::NoDestructor<base::Record<R>> record("ActionPayload", {
       base::WhenSet("sourcesha", &R::SourceSHA),
       base::Always("action_options", &R::ActionOptions),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ActionResult>& ActionResult::Describe() {
   using R = ActionResult;
-  static const base::Record<R> record("ActionResult", {
+  static const base::NoDestructor<base::Record<R>> record("ActionResult", {
       base::Always("activityid", &R::ActivityID),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceVariableRequest>& WorkspaceVariableRequest::Describe() {
   using R = WorkspaceVariableRequest;
-  static const base::Record<R> record("WorkspaceVariableRequest", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceVariableRequest", {
       base::Always("name", &R::Name),
       base::WhenSet("secure", &R::Secure),
       base::Always("value", &R::Value),
@@ -42,24 +44,24 @@ const base::Record<WorkspaceVariableRequest>& WorkspaceVariableRequest::Describe
       base::WhenSet("use_default", &R::UseDefault),
       base::WhenSet("description", &R::Description),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceVariableResponse>& WorkspaceVariableResponse::Describe() {
   using R = WorkspaceVariableResponse;
-  static const base::Record<R> record("WorkspaceVariableResponse", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceVariableResponse", {
       base::Always("name", &R::Name),
       base::Always("secure", &R::Secure),
       base::Always("value", &R::Value),
       base::Always("type", &R::Type),
       base::Always("description", &R::Description),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<VariableMetadataValue>& VariableMetadataValue::Describe() {
   using R = VariableMetadataValue;
-  static const base::Record<R> record("VariableMetadataValue", {
+  static const base::NoDestructor<base::Record<R>> record("VariableMetadataValue", {
       base::Always("var_name", &R::VarName),
       base::Always("var_type", &R::VarType),
       base::Always("source", &R::Source),
@@ -81,12 +83,12 @@ const base::Record<VariableMetadataValue>& VariableMetadataValue::Describe() {
       base::WhenSet("group_by", &R::GroupBy),
       base::WhenSet("force_new", &R::ForceNew),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateSourceDataRequest>& TemplateSourceDataRequest::Describe() {
   using R = TemplateSourceDataRequest;
-  static const base::Record<R> record("TemplateSourceDataRequest", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateSourceDataRequest", {
       base::Always("folder", &R::Folder),
       base::WhenSet("uninstall_script_name", &R::UninstallScriptName),
       base::Always("type", &R::Type),
@@ -97,23 +99,23 @@ const base::Record<TemplateSourceDataRequest>& TemplateSourceDataRequest::Descri
       base::WhenSet("values_metadata", &R::ValuesMetadata),
       base::WhenSet("init_state_file", &R::InitStateFile),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<EnvVariableResponse>& EnvVariableResponse::Describe() {
   using R = EnvVariableResponse;
-  static const base::Record<R> record("EnvVariableResponse", {
+  static const base::NoDestructor<base::Record<R>> record("EnvVariableResponse", {
       base::Always("name", &R::Name),
       base::Always("value", &R::Value),
       base::Always("secure", &R::Secure),
       base::Always("hidden", &R::Hidden),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateSourceDataResponse>& TemplateSourceDataResponse::Describe() {
   using R = TemplateSourceDataResponse;
-  static const base::Record<R> record("TemplateSourceDataResponse", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateSourceDataResponse", {
       base::Always("id", &R::ID),
       base::Always("folder", &R::Folder),
       base::WhenSet("uninstall_script_name", &R::UninstallScriptName),
@@ -125,12 +127,12 @@ const base::Record<TemplateSourceDataResponse>& TemplateSourceDataResponse::Desc
       base::WhenSet("env_values", &R::EnvValues),
       base::Always("has_githubtoken", &R::HasGithubtoken),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateRunTimeDataResponse>& TemplateRunTimeDataResponse::Describe() {
   using R = TemplateRunTimeDataResponse;
-  static const base::Record<R> record("TemplateRunTimeDataResponse", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateRunTimeDataResponse", {
       base::Always("id", &R::ID),
       base::Always("engine_name", &R::EngineName),
       base::Always("engine_version", &R::EngineVersion),
@@ -140,36 +142,36 @@ const base::Record<TemplateRunTimeDataResponse>& TemplateRunTimeDataResponse::De
       base::Always("log_store_url", &R::LogStore),
       base::WhenSet("output_values", &R::OutputValues),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateRepoRequest>& TemplateRepoRequest::Describe() {
   using R = TemplateRepoRequest;
-  static const base::Record<R> record("TemplateRepoRequest", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateRepoRequest", {
       base::WhenSet("repo_url", &R::RepoURL),
       base::WhenSet("url", &R::SourceURL),
       base::WhenSet("release", &R::RepoRelease),
       base::WhenSet("branch", &R::RepoBranch),
       base::WhenSet("repo_sha_value", &R::RepoSHAValue),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateRepoUpdateRequest>& TemplateRepoUpdateRequest::Describe() {
   using R = TemplateRepoUpdateRequest;
-  static const base::Record<R> record("TemplateRepoUpdateRequest", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateRepoUpdateRequest", {
       base::WhenSet("repo_url", &R::RepoURL),
       base::WhenSet("url", &R::SourceURL),
       base::WhenSet("release", &R::RepoRelease),
       base::WhenSet("branch", &R::RepoBranch),
       base::WhenSet("repo_sha_value", &R::RepoSHAValue),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateRepoResponse>& TemplateRepoResponse::Describe() {
   using R = TemplateRepoResponse;
-  static const base::Record<R> record("TemplateRepoResponse", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateRepoResponse", {
       base::WhenSet("repo_url", &R::RepoURL),
       base::WhenSet("url", &R::SourceURL),
       base::WhenSet("release", &R::RepoRelease),
@@ -178,12 +180,12 @@ const base::Record<TemplateRepoResponse>& TemplateRepoResponse::Describe() {
       base::WhenSet("full_url", &R::FullSourceURL),
       base::Always("has_uploadedgitrepotar", &R::HasUploadedGitRepoTar),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<CatalogRef>& CatalogRef::Describe() {
   using R = CatalogRef;
-  static const base::Record<R> record("CatalogRef", {
+  static const base::NoDestructor<base::Record<R>> record("CatalogRef", {
       base::WhenSet("item_id", &R::ItemID),
       base::WhenSet("kind_id", &R::KindID),
       base::WhenSet("offering_kind", &R::OfferingKind),
@@ -199,12 +201,12 @@ const base::Record<CatalogRef>& CatalogRef::Describe() {
       base::WhenSet("offering_version_id", &R::OfferingVersionID),
       base::WhenSet("previous_offering_version", &R::PreviousOfferingVersion),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TargetVCenter>& TargetVCenter::Describe() {
   using R = TargetVCenter;
-  static const base::Record<R> record("TargetVCenter", {
+  static const base::NoDestructor<base::Record<R>> record("TargetVCenter", {
       base::WhenSet("vcenter_id", &R::VCenterID),
       base::WhenSet("vcenter_name", &R::VCenterName),
       base::WhenSet("location", &R::Location),
@@ -214,12 +216,12 @@ const base::Record<TargetVCenter>& TargetVCenter::Describe() {
       base::WhenSet("vcenter_password", &R::VCenterPassword),
       base::WhenSet("datastore", &R::Datastore),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TargetVCenterResponse>& TargetVCenterResponse::Describe() {
   using R = TargetVCenterResponse;
-  static const base::Record<R> record("TargetVCenterResponse", {
+  static const base::NoDestructor<base::Record<R>> record("TargetVCenterResponse", {
       base::WhenSet("vcenter_id", &R::VCenterID),
       base::WhenSet("vcenter_name", &R::VCenterName),
       base::WhenSet("vcenter_user", &R::VCenterUser),
@@ -227,12 +229,12 @@ const base::Record<TargetVCenterResponse>& TargetVCenterResponse::Describe() {
       base::WhenSet("vcenter_ip", &R::VCenterIP),
       base::WhenSet("datastore", &R::Datastore),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedData>& SharedData::Describe() {
   using R = SharedData;
-  static const base::Record<R> record("SharedData", {
+  static const base::NoDestructor<base::Record<R>> record("SharedData", {
       base::Always("cluster_id", &R::ClusterID),
       base::WhenSet("cluster_name", &R::ClusterName),
       base::Always("namespace", &R::Namespace),
@@ -245,12 +247,12 @@ const base::Record<SharedData>& SharedData::Describe() {
       base::Always("cluster_created_on", &R::ClusterCreatedOn),
       base::WhenSet("target_vcenter", &R::TargetVCenter),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedDataResponse>& SharedDataResponse::Describe() {
   using R = SharedDataResponse;
-  static const base::Record<R> record("SharedDataResponse", {
+  static const base::NoDestructor<base::Record<R>> record("SharedDataResponse", {
       base::WhenSet("cluster_id", &R::ClusterID),
       base::WhenSet("cluster_name", &R::ClusterName),
       base::WhenSet("namespace", &R::Namespace),
@@ -259,16 +261,17 @@ const base::Record<SharedDataResponse>& SharedDataResponse::Describe() {
       base::WhenSet("entitlement_keys", &R::EntitlementKeys),
       base::WhenSet("target_vcenter", &R::TargetVCenter),
   });
-  return record;
+  return *record;
 }
 
 namespace {
 
-// One layout, three records: the requests write `locked` only when set, the response always.
+// One layout, three records: the requests write `locked` only when set, the response always. Each
+// record type gets a table of its own, built by its first call.
 template <class R>
-base::Record<R> WorkspaceStatusRecord(const char* name, base::Written locked) {
+const base::Record<R>& WorkspaceStatusRecord(const char* name, base::Written locked) {
   using F = WorkspaceStatusFields;
-  return base::Record<R>(name, {
+  static const base::NoDestructor<base::Record<R>> record(name, {
       base::Always<R>("frozen", &F::Frozen),
       base::WhenSet<R>("frozen_by", &F::FrozenBy),
       base::WhenSet<R>("frozen_at", &F::FrozenAt),
@@ -276,40 +279,38 @@ base::Record<R> WorkspaceStatusRecord(const char* name, base::Written locked) {
       base::WhenSet<R>("locked_by", &F::LockedBy),
       base::WhenSet<R>("locked_time", &F::LockedTime),
   });
+  return *record;
 }
 
 }  // namespace
 
 const base::Record<WorkspaceStatusRequest>& WorkspaceStatusRequest::Describe() {
-  static const auto record = WorkspaceStatusRecord<WorkspaceStatusRequest>(
+  return WorkspaceStatusRecord<WorkspaceStatusRequest>(
       "WorkspaceStatusRequest", base::Written::kWhenSet);
-  return record;
 }
 
 const base::Record<WorkspaceStatusUpdateRequest>& WorkspaceStatusUpdateRequest::Describe() {
-  static const auto record = WorkspaceStatusRecord<WorkspaceStatusUpdateRequest>(
+  return WorkspaceStatusRecord<WorkspaceStatusUpdateRequest>(
       "WorkspaceStatusUpdateRequest", base::Written::kWhenSet);
-  return record;
 }
 
 const base::Record<WorkspaceStatusResponse>& WorkspaceStatusResponse::Describe() {
-  static const auto record = WorkspaceStatusRecord<WorkspaceStatusResponse>(
+  return WorkspaceStatusRecord<WorkspaceStatusResponse>(
       "WorkspaceStatusResponse", base::Written::kAlways);
-  return record;
 }
 
 const base::Record<WorkspaceStatusMessage>& WorkspaceStatusMessage::Describe() {
   using R = WorkspaceStatusMessage;
-  static const base::Record<R> record("WorkspaceStatusMessage", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceStatusMessage", {
       base::Always("status_code", &R::StatusCode),
       base::Always("status_msg", &R::StatusMsg),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<LogSummary>& LogSummary::Describe() {
   using R = LogSummary;
-  static const base::Record<R> record("LogSummary", {
+  static const base::NoDestructor<base::Record<R>> record("LogSummary", {
       base::WhenSet("activity_status", &R::ActivityStatus),
       base::WhenSet("detected_template_type", &R::DetectedTemplateType),
       base::WhenSet("scanned_files", &R::ScannedFiles),
@@ -321,12 +322,12 @@ const base::Record<LogSummary>& LogSummary::Describe() {
       base::WhenSet("resources_modified", &R::ResourceModified),
       base::WhenSet("resources_destroyed", &R::ResourceDestroyed),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceActionTemplate>& WorkspaceActionTemplate::Describe() {
   using R = WorkspaceActionTemplate;
-  static const base::Record<R> record("WorkspaceActionTemplate", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceActionTemplate", {
       base::Always("template_id", &R::TemplateID),
       base::Always("template_type", &R::TemplateType),
       base::Always("start_time", &R::StartTime),
@@ -336,12 +337,12 @@ const base::Record<WorkspaceActionTemplate>& WorkspaceActionTemplate::Describe()
       base::Always("log_url", &R::Log),
       base::Always("log_summary", &R::LogSummary),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TerraformCommand>& TerraformCommand::Describe() {
   using R = TerraformCommand;
-  static const base::Record<R> record("TerraformCommand", {
+  static const base::NoDestructor<base::Record<R>> record("TerraformCommand", {
       base::Always("command", &R::Command),
       base::WhenSet("command_params", &R::CommandParams),
       base::WhenSet("command_name", &R::CommandName),
@@ -350,30 +351,30 @@ const base::Record<TerraformCommand>& TerraformCommand::Describe() {
       base::WhenSet("command_dependsOn", &R::DependsOn),
       base::WhenSet("command_status", &R::Status),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TerraformCommands>& TerraformCommands::Describe() {
   using R = TerraformCommands;
-  static const base::Record<R> record("TerraformCommands", {
+  static const base::NoDestructor<base::Record<R>> record("TerraformCommands", {
       base::WhenSet("operation_name", &R::Name),
       base::Always("commands", &R::Commands),
       base::WhenSet("description", &R::Description),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TerraformCommandsResponse>& TerraformCommandsResponse::Describe() {
   using R = TerraformCommandsResponse;
-  static const base::Record<R> record("TerraformCommandsResponse", {
+  static const base::NoDestructor<base::Record<R>> record("TerraformCommandsResponse", {
       base::Always("activityid", &R::ActivityID),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceCreateRequest>& WorkspaceCreateRequest::Describe() {
   using R = WorkspaceCreateRequest;
-  static const base::Record<R> record("WorkspaceCreateRequest", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceCreateRequest", {
       base::Always("name", &R::Name),
       base::Always("type", &R::Type),
       base::WhenSet("description", &R::Description),
@@ -388,12 +389,12 @@ const base::Record<WorkspaceCreateRequest>& WorkspaceCreateRequest::Describe() {
       base::Always("workspace_status", &R::WorkspaceStatus),
       base::Always("applied_shareddata_ids", &R::AppliedSharedDataIDs),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceUpdateRequest>& WorkspaceUpdateRequest::Describe() {
   using R = WorkspaceUpdateRequest;
-  static const base::Record<R> record("WorkspaceUpdateRequest", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceUpdateRequest", {
       base::WhenSet("name", &R::Name),
       base::WhenSet("description", &R::Description),
       base::WhenSet("type", &R::Type),
@@ -405,12 +406,12 @@ const base::Record<WorkspaceUpdateRequest>& WorkspaceUpdateRequest::Describe() {
       base::WhenSet("workspace_status", &R::WorkspaceStatus),
       base::WhenSet("workspace_status_msg", &R::WorkspaceStatusMsg),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceResponse>& WorkspaceResponse::Describe() {
   using R = WorkspaceResponse;
-  static const base::Record<R> record("WorkspaceResponse", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceResponse", {
       base::Always("id", &R::ID),
       base::Always("name", &R::Name),
       base::WhenSet("crn", &R::CRN),
@@ -437,23 +438,23 @@ const base::Record<WorkspaceResponse>& WorkspaceResponse::Describe() {
       base::Always("last_health_check_at", &R::LastHealthCheckAt),
       base::Always("cart_id", &R::CartID),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceResponseList>& WorkspaceResponseList::Describe() {
   using R = WorkspaceResponseList;
-  static const base::Record<R> record("WorkspaceResponseList", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceResponseList", {
       base::Always("offset", &R::Offset),
       base::Always("limit", &R::Limit),
       base::Always("count", &R::Count),
       base::Always("workspaces", &R::Resources),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceAction>& WorkspaceAction::Describe() {
   using R = WorkspaceAction;
-  static const base::Record<R> record("WorkspaceAction", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceAction", {
       base::Always("action_id", &R::ActionID),
       base::Always("name", &R::Name),
       base::Always("status", &R::Status),
@@ -463,22 +464,22 @@ const base::Record<WorkspaceAction>& WorkspaceAction::Describe() {
       base::Always("templates", &R::Templates),
       base::Always("terraform_commands", &R::TerraformCommands),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceActions>& WorkspaceActions::Describe() {
   using R = WorkspaceActions;
-  static const base::Record<R> record("WorkspaceActions", {
+  static const base::NoDestructor<base::Record<R>> record("WorkspaceActions", {
       base::Always("workspace_name", &R::WorkspaceName),
       base::Always("workspace_id", &R::WorkspaceID),
       base::Always("actions", &R::Actions),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateResources>& TemplateResources::Describe() {
   using R = TemplateResources;
-  static const base::Record<R> record("TemplateResources", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateResources", {
       base::Always("id", &R::ID),
       base::Always("folder", &R::Folder),
       base::Always("type", &R::Type),
@@ -487,43 +488,43 @@ const base::Record<TemplateResources>& TemplateResources::Describe() {
       base::Always("null_resources", &R::NullResources),
       base::Always("resources_count", &R::ResourcesCount),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<OutputValues>& OutputValues::Describe() {
   using R = OutputValues;
-  static const base::Record<R> record("OutputValues", {
+  static const base::NoDestructor<base::Record<R>> record("OutputValues", {
       base::Always("id", &R::ID),
       base::Always("folder", &R::Folder),
       base::Always("type", &R::Type),
       base::Always("output_values", &R::Values),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedDataSetResponseList>& SharedDataSetResponseList::Describe() {
   using R = SharedDataSetResponseList;
-  static const base::Record<R> record("SharedDataSetResponseList", {
+  static const base::NoDestructor<base::Record<R>> record("SharedDataSetResponseList", {
       base::Always("count", &R::Count),
       base::Always("shared_datasets", &R::Resources),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<payloads::TemplateRepoTarUploadResponse>&
 payloads::TemplateRepoTarUploadResponse::Describe() {
   using R = payloads::TemplateRepoTarUploadResponse;
-  static const base::Record<R> record("TemplateRepoTarUploadResponse", {
+  static const base::NoDestructor<base::Record<R>> record("TemplateRepoTarUploadResponse", {
       base::Always("id", &R::ID),
       base::Always("file_value", &R::FileValue),
       base::Always("has_received_file", &R::HasReceivedFile),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<VersionResponse>& VersionResponse::Describe() {
   using R = VersionResponse;
-  static const base::Record<R> record("VersionResponse", {
+  static const base::NoDestructor<base::Record<R>> record("VersionResponse", {
       base::Always("commitsha", &R::CommitSHA),
       base::Always("builddate", &R::BuildDate),
       base::Always("buildno", &R::BuildNo),
@@ -533,12 +534,12 @@ const base::Record<VersionResponse>& VersionResponse::Describe() {
       base::Always("helm_provider_version", &R::HelmProviderVersion),
       base::Always("supported_template_types", &R::SupportedTemplateTypes),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedDataSetData>& SharedDataSetData::Describe() {
   using R = SharedDataSetData;
-  static const base::Record<R> record("SharedDataSetData", {
+  static const base::NoDestructor<base::Record<R>> record("SharedDataSetData", {
       base::Always("var_name", &R::VarName),
       base::Always("var_type", &R::VarType),
       base::Always("update_flag", &R::UpdateFlag),
@@ -558,12 +559,12 @@ const base::Record<SharedDataSetData>& SharedDataSetData::Describe() {
       base::Always("max_value_len", &R::MaxValueLen),
       base::WhenSet("description", &R::Description),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedDataCreateRequest>& SharedDataCreateRequest::Describe() {
   using R = SharedDataCreateRequest;
-  static const base::Record<R> record("SharedDataCreateRequest", {
+  static const base::NoDestructor<base::Record<R>> record("SharedDataCreateRequest", {
       base::Always("shared_dataset_name", &R::SharedDataName),
       base::Always("version", &R::Version),
       base::Always("shared_dataset_type", &R::SharedDataType),
@@ -576,12 +577,12 @@ const base::Record<SharedDataCreateRequest>& SharedDataCreateRequest::Describe()
       base::WhenSet("shared_dataset_source_name", &R::SharedDataSourceName),
       base::WhenSet("auto_propagate_change", &R::AutoPropagatechange),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedDataSetResponse>& SharedDataSetResponse::Describe() {
   using R = SharedDataSetResponse;
-  static const base::Record<R> record("SharedDataSetResponse", {
+  static const base::NoDestructor<base::Record<R>> record("SharedDataSetResponse", {
       base::Always("shared_dataset_id", &R::SharedDataID),
       base::Always("version", &R::Version),
       base::Always("update_flag", &R::UpdateFlag),
@@ -599,7 +600,7 @@ const base::Record<SharedDataSetResponse>& SharedDataSetResponse::Describe() {
       base::WhenSet("shared_dataset_data", &R::VariableData),
       base::WhenSet("account", &R::Account),
   });
-  return record;
+  return *record;
 }
 
 // clang-format on

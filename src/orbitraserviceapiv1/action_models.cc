@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -13,60 +14,60 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<SystemLock>& SystemLock::Describe() {
-  static const base::Record<SystemLock> record("SystemLock", {
+  static const base::NoDestructor<base::Record<SystemLock>> record("SystemLock", {
       Field("sys_locked", &SystemLock::SysLocked),
       Field("sys_locked_by", &SystemLock::SysLockedBy),
       Field("sys_locked_at", &SystemLock::SysLockedAt),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<UserState>& UserState::Describe() {
-  static const base::Record<UserState> record("UserState", {
+  static const base::NoDestructor<base::Record<UserState>> record("UserState", {
       Field("state", &UserState::State),
       Field("set_by", &UserState::SetBy),
       Field("set_at", &UserState::SetAt),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ActionState>& ActionState::Describe() {
-  static const base::Record<ActionState> record("ActionState", {
+  static const base::NoDestructor<base::Record<ActionState>> record("ActionState", {
       Field("status_code", &ActionState::StatusCode),
       Field("status_message", &ActionState::StatusMessage),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ActionLiteState>& ActionLiteState::Describe() {
-  static const base::Record<ActionLiteState> record("ActionLiteState", {
+  static const base::NoDestructor<base::Record<ActionLiteState>> record("ActionLiteState", {
       Field("status_code", &ActionLiteState::StatusCode),
       Field("status_message", &ActionLiteState::StatusMessage),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ExternalSourceGit>& ExternalSourceGit::Describe() {
-  static const base::Record<ExternalSourceGit> record("ExternalSourceGit", {
+  static const base::NoDestructor<base::Record<ExternalSourceGit>> record("ExternalSourceGit", {
       Field("git_repo_url", &ExternalSourceGit::GitRepoURL),
       Field("git_token", &ExternalSourceGit::GitToken),
       Field("git_repo_folder", &ExternalSourceGit::GitRepoFolder),
       Field("git_release", &ExternalSourceGit::GitRelease),
       Field("git_branch", &ExternalSourceGit::GitBranch),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ExternalSource>& ExternalSource::Describe() {
-  static const base::Record<ExternalSource> record("ExternalSource", {
+  static const base::NoDestructor<base::Record<ExternalSource>> record("ExternalSource", {
       AlwaysField("source_type", &ExternalSource::SourceType),
       Field("git", &ExternalSource::Git),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<VariableMetadata>& VariableMetadata::Describe() {
-  static const base::Record<VariableMetadata> record("VariableMetadata", {
+  static const base::NoDestructor<base::Record<VariableMetadata>> record("VariableMetadata", {
       Field("type", &VariableMetadata::Type),
       Field("aliases", &VariableMetadata::Aliases),
       Field("description", &VariableMetadata::Description),
@@ -84,21 +85,21 @@ const base::Record<VariableMetadata>& VariableMetadata::Describe() {
       Field("group_by", &VariableMetadata::GroupBy),
       Field("source", &VariableMetadata::Source),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<VariableData>& VariableData::Describe() {
-  static const base::Record<VariableData> record("VariableData", {
+  static const base::NoDestructor<base::Record<VariableData>> record("VariableData", {
       Field("name", &VariableData::Name),
       Field("value", &VariableData::Value),
       Field("metadata", &VariableData::Metadata),
       Field("link", &VariableData::Link),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TargetResourceset>& TargetResourceset::Describe() {
-  static const base::Record<TargetResourceset> record("TargetResourceset", {
+  static const base::NoDestructor<base::Record<TargetResourceset>> record("TargetResourceset", {
       Field("name", &TargetResourceset::Name),
       Field("type", &TargetResourceset::Type),
       Field("description", &TargetResourceset::Description),
@@ -112,11 +113,11 @@ const base::Record<TargetResourceset>& TargetResourceset::Describe() {
       Field("sys_lock", &TargetResourceset::SysLock),
       Field("resource_ids", &TargetResourceset::ResourceIds),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<Action>& Action::Describe() {
-  static const base::Record<Action> record("Action", {
+  static const base::NoDestructor<base::Record<Action>> record("Action", {
       Field("name", &Action::Name),
       Field("description", &Action::Description),
       Field("location", &Action::Location),
@@ -148,11 +149,11 @@ const base::Record<Action>& Action::Describe() {
       Field("playbook_names", &Action::PlaybookNames),
       Field("sys_lock", &Action::SysLock),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ActionLite>& ActionLite::Describe() {
-  static const base::Record<ActionLite> record("ActionLite", {
+  static const base::NoDestructor<base::Record<ActionLite>> record("ActionLite", {
       Field("name", &ActionLite::Name),
       Field("description", &ActionLite::Description),
       Field("id", &ActionLite::ID),
@@ -169,31 +170,31 @@ const base::Record<ActionLite>& ActionLite::Describe() {
       Field("updated_at", &ActionLite::UpdatedAt),
       Field("updated_by", &ActionLite::UpdatedBy),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ActionList>& ActionList::Describe() {
-  static const base::Record<ActionList> record("ActionList", {
+  static const base::NoDestructor<base::Record<ActionList>> record("ActionList", {
       Field("total_count", &ActionList::TotalCount),
       AlwaysField("limit", &ActionList::Limit),
       AlwaysField("offset", &ActionList::Offset),
       Field("actions", &ActionList::Actions),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 
 const core::Rules<ExternalSource>& ExternalSource::ValidationRules() {
-  static const core::Rules<ExternalSource> rules(
+  static const base::NoDestructor<core::Rules<ExternalSource>> rules(
       "ExternalSource", {core::Required("SourceType", &ExternalSource::SourceType)});
-  return rules;
+  return *rules;
 }
 
 const core::Rules<ActionList>& ActionList::ValidationRules() {
-  static const core::Rules<ActionList> rules(
+  static const base::NoDestructor<core::Rules<ActionList>> rules(
       "ActionList",
       {core::Required("Limit", &ActionList::Limit), core::Required("Offset", &ActionList::Offset)});
-  return rules;
+  return *rules;
 }
 
 Built<ExternalSource> OrbitraServiceApiV1::NewExternalSource(std::string source_type) const {

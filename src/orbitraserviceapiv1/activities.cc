@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -16,8 +17,9 @@ namespace {
 // The table shared by the four command results.
 template <class R>
 const base::Record<R>& DescribeActivityResult(const char* name) {
-  static const base::Record<R> record(name, {Field("activityid", &R::Activityid)});
-  return record;
+  static const base::NoDestructor<base::Record<R>> record(name,
+                                                          {Field("activityid", &R::Activityid)});
+  return *record;
 }
 
 }  // namespace
@@ -26,7 +28,7 @@ const base::Record<R>& DescribeActivityResult(const char* name) {
 // clang-format off
 
 const base::Record<LogSummary>& LogSummary::Describe() {
-  static const base::Record<LogSummary> record("LogSummary", {
+  static const base::NoDestructor<base::Record<LogSummary>> record("LogSummary", {
       Field("activity_status", &LogSummary::ActivityStatus),
       Field("detected_template_type", &LogSummary::DetectedTemplateType),
       Field("discarded_files", &LogSummary::DiscardedFiles),
@@ -38,11 +40,11 @@ const base::Record<LogSummary>& LogSummary::Describe() {
       Field("template_variable_count", &LogSummary::TemplateVariableCount),
       Field("time_taken", &LogSummary::TimeTaken),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceActivityTemplate>& WorkspaceActivityTemplate::Describe() {
-  static const base::Record<WorkspaceActivityTemplate> record("WorkspaceActivityTemplate", {
+  static const base::NoDestructor<base::Record<WorkspaceActivityTemplate>> record("WorkspaceActivityTemplate", {
       Field("end_time", &WorkspaceActivityTemplate::EndTime),
       Field("log_summary", &WorkspaceActivityTemplate::LogSummary),
       Field("log_url", &WorkspaceActivityTemplate::LogURL),
@@ -52,11 +54,11 @@ const base::Record<WorkspaceActivityTemplate>& WorkspaceActivityTemplate::Descri
       Field("template_id", &WorkspaceActivityTemplate::TemplateID),
       Field("template_type", &WorkspaceActivityTemplate::TemplateType),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceActivity>& WorkspaceActivity::Describe() {
-  static const base::Record<WorkspaceActivity> record("WorkspaceActivity", {
+  static const base::NoDestructor<base::Record<WorkspaceActivity>> record("WorkspaceActivity", {
       Field("action_id", &WorkspaceActivity::ActionID),
       Field("message", &WorkspaceActivity::Message),
       Field("name", &WorkspaceActivity::Name),
@@ -65,16 +67,16 @@ const base::Record<WorkspaceActivity>& WorkspaceActivity::Describe() {
       Field("status", &WorkspaceActivity::Status),
       Field("templates", &WorkspaceActivity::Templates),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceActivities>& WorkspaceActivities::Describe() {
-  static const base::Record<WorkspaceActivities> record("WorkspaceActivities", {
+  static const base::NoDestructor<base::Record<WorkspaceActivities>> record("WorkspaceActivities", {
       Field("actions", &WorkspaceActivities::Actions),
       Field("workspace_id", &WorkspaceActivities::WorkspaceID),
       Field("workspace_name", &WorkspaceActivities::WorkspaceName),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceActivityApplyResult>& WorkspaceActivityApplyResult::Describe() {
@@ -94,11 +96,11 @@ const base::Record<WorkspaceActivityRefreshResult>& WorkspaceActivityRefreshResu
 }
 
 const base::Record<WorkspaceActivityOptionsTemplate>& WorkspaceActivityOptionsTemplate::Describe() {
-  static const base::Record<WorkspaceActivityOptionsTemplate> record("WorkspaceActivityOptionsTemplate", {
+  static const base::NoDestructor<base::Record<WorkspaceActivityOptionsTemplate>> record("WorkspaceActivityOptionsTemplate", {
       base::WhenSet("target", &WorkspaceActivityOptionsTemplate::Target),
       base::WhenSet("tf_vars", &WorkspaceActivityOptionsTemplate::TfVars),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 

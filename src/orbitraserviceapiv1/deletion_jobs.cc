@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -14,28 +15,28 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<WorkspaceBulkDeleteResponse>& WorkspaceBulkDeleteResponse::Describe() {
-  static const base::Record<WorkspaceBulkDeleteResponse> record("WorkspaceBulkDeleteResponse", {
+  static const base::NoDestructor<base::Record<WorkspaceBulkDeleteResponse>> record("WorkspaceBulkDeleteResponse", {
       Field("job", &WorkspaceBulkDeleteResponse::Job),
       Field("job_id", &WorkspaceBulkDeleteResponse::JobID),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobStatusType>& JobStatusType::Describe() {
-  static const base::Record<JobStatusType> record("JobStatusType", {
+  static const base::NoDestructor<base::Record<JobStatusType>> record("JobStatusType", {
       Field("failed", &JobStatusType::Failed),
       Field("in_progress", &JobStatusType::InProgress),
       Field("success", &JobStatusType::Success),
       Field("last_updated_on", &JobStatusType::LastUpdatedOn),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceJobResponse>& WorkspaceJobResponse::Describe() {
-  static const base::Record<WorkspaceJobResponse> record("WorkspaceJobResponse", {
+  static const base::NoDestructor<base::Record<WorkspaceJobResponse>> record("WorkspaceJobResponse", {
       Field("job_status", &WorkspaceJobResponse::JobStatus),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -13,26 +14,26 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<JobDataAction>& JobDataAction::Describe() {
-  static const base::Record<JobDataAction> record("JobDataAction", {
+  static const base::NoDestructor<base::Record<JobDataAction>> record("JobDataAction", {
       Field("action_name", &JobDataAction::ActionName),
       Field("inputs", &JobDataAction::Inputs),
       Field("outputs", &JobDataAction::Outputs),
       Field("settings", &JobDataAction::Settings),
       Field("updated_at", &JobDataAction::UpdatedAt),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobData>& JobData::Describe() {
-  static const base::Record<JobData> record("JobData", {
+  static const base::NoDestructor<base::Record<JobData>> record("JobData", {
       AlwaysField("job_type", &JobData::JobType),
       Field("action_job_data", &JobData::ActionJobData),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobStatusAction>& JobStatusAction::Describe() {
-  static const base::Record<JobStatusAction> record("JobStatusAction", {
+  static const base::NoDestructor<base::Record<JobStatusAction>> record("JobStatusAction", {
       Field("action_name", &JobStatusAction::ActionName),
       Field("status_code", &JobStatusAction::StatusCode),
       Field("status_message", &JobStatusAction::StatusMessage),
@@ -42,38 +43,38 @@ const base::Record<JobStatusAction>& JobStatusAction::Describe() {
       Field("targets_status_message", &JobStatusAction::TargetsStatusMessage),
       Field("updated_at", &JobStatusAction::UpdatedAt),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobStatus>& JobStatus::Describe() {
-  static const base::Record<JobStatus> record("JobStatus", {
+  static const base::NoDestructor<base::Record<JobStatus>> record("JobStatus", {
       Field("action_job_status", &JobStatus::ActionJobStatus),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobLogSummaryLogErrorsItem>& JobLogSummaryLogErrorsItem::Describe() {
-  static const base::Record<JobLogSummaryLogErrorsItem> record("JobLogSummaryLogErrorsItem", {
+  static const base::NoDestructor<base::Record<JobLogSummaryLogErrorsItem>> record("JobLogSummaryLogErrorsItem", {
       Field("error_code", &JobLogSummaryLogErrorsItem::ErrorCode),
       Field("error_msg", &JobLogSummaryLogErrorsItem::ErrorMsg),
       Field("error_count", &JobLogSummaryLogErrorsItem::ErrorCount),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobLogSummaryRepoDownloadJob>& JobLogSummaryRepoDownloadJob::Describe() {
-  static const base::Record<JobLogSummaryRepoDownloadJob> record("JobLogSummaryRepoDownloadJob", {
+  static const base::NoDestructor<base::Record<JobLogSummaryRepoDownloadJob>> record("JobLogSummaryRepoDownloadJob", {
       Field("scanned_file_count", &JobLogSummaryRepoDownloadJob::ScannedFileCount),
       Field("quarantined_file_count", &JobLogSummaryRepoDownloadJob::QuarantinedFileCount),
       Field("detected_filetype", &JobLogSummaryRepoDownloadJob::DetectedFiletype),
       Field("inputs_count", &JobLogSummaryRepoDownloadJob::InputsCount),
       Field("outputs_count", &JobLogSummaryRepoDownloadJob::OutputsCount),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobLogSummaryActionJobRecap>& JobLogSummaryActionJobRecap::Describe() {
-  static const base::Record<JobLogSummaryActionJobRecap> record("JobLogSummaryActionJobRecap", {
+  static const base::NoDestructor<base::Record<JobLogSummaryActionJobRecap>> record("JobLogSummaryActionJobRecap", {
       Field("target", &JobLogSummaryActionJobRecap::Target),
       Field("ok", &JobLogSummaryActionJobRecap::Ok),
       Field("changed", &JobLogSummaryActionJobRecap::Changed),
@@ -81,21 +82,21 @@ const base::Record<JobLogSummaryActionJobRecap>& JobLogSummaryActionJobRecap::De
       Field("skipped", &JobLogSummaryActionJobRecap::Skipped),
       Field("unreachable", &JobLogSummaryActionJobRecap::Unreachable),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobLogSummaryActionJob>& JobLogSummaryActionJob::Describe() {
-  static const base::Record<JobLogSummaryActionJob> record("JobLogSummaryActionJob", {
+  static const base::NoDestructor<base::Record<JobLogSummaryActionJob>> record("JobLogSummaryActionJob", {
       Field("target_count", &JobLogSummaryActionJob::TargetCount),
       Field("task_count", &JobLogSummaryActionJob::TaskCount),
       Field("play_count", &JobLogSummaryActionJob::PlayCount),
       Field("recap", &JobLogSummaryActionJob::Recap),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobLogSummary>& JobLogSummary::Describe() {
-  static const base::Record<JobLogSummary> record("JobLogSummary", {
+  static const base::NoDestructor<base::Record<JobLogSummary>> record("JobLogSummary", {
       Field("job_id", &JobLogSummary::JobID),
       Field("job_type", &JobLogSummary::JobType),
       Field("log_start_at", &JobLogSummary::LogStartAt),
@@ -105,11 +106,11 @@ const base::Record<JobLogSummary>& JobLogSummary::Describe() {
       Field("repo_download_job", &JobLogSummary::RepoDownloadJob),
       Field("action_job", &JobLogSummary::ActionJob),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<Job>& Job::Describe() {
-  static const base::Record<Job> record("Job", {
+  static const base::NoDestructor<base::Record<Job>> record("Job", {
       Field("command_object", &Job::CommandObject),
       Field("command_object_id", &Job::CommandObjectID),
       Field("command_name", &Job::CommandName),
@@ -138,11 +139,11 @@ const base::Record<Job>& Job::Describe() {
       Field("results_url", &Job::ResultsURL),
       Field("updated_at", &Job::UpdatedAt),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobLite>& JobLite::Describe() {
-  static const base::Record<JobLite> record("JobLite", {
+  static const base::NoDestructor<base::Record<JobLite>> record("JobLite", {
       Field("id", &JobLite::ID),
       Field("name", &JobLite::Name),
       Field("description", &JobLite::Description),
@@ -162,21 +163,21 @@ const base::Record<JobLite>& JobLite::Describe() {
       Field("log_summary", &JobLite::LogSummary),
       Field("updated_at", &JobLite::UpdatedAt),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobList>& JobList::Describe() {
-  static const base::Record<JobList> record("JobList", {
+  static const base::NoDestructor<base::Record<JobList>> record("JobList", {
       Field("total_count", &JobList::TotalCount),
       AlwaysField("limit", &JobList::Limit),
       AlwaysField("offset", &JobList::Offset),
       Field("jobs", &JobList::Jobs),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobLog>& JobLog::Describe() {
-  static const base::Record<JobLog> record("JobLog", {
+  static const base::NoDestructor<base::Record<JobLog>> record("JobLog", {
       Field("job_id", &JobLog::JobID),
       Field("job_name", &JobLog::JobName),
       Field("log_summary", &JobLog::LogSummary),
@@ -184,20 +185,20 @@ const base::Record<JobLog>& JobLog::Describe() {
       Field("details", &JobLog::Details),
       Field("updated_at", &JobLog::UpdatedAt),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobStateDataSummaryItem>& JobStateDataSummaryItem::Describe() {
-  static const base::Record<JobStateDataSummaryItem> record("JobStateDataSummaryItem", {
+  static const base::NoDestructor<base::Record<JobStateDataSummaryItem>> record("JobStateDataSummaryItem", {
       Field("name", &JobStateDataSummaryItem::Name),
       Field("type", &JobStateDataSummaryItem::Type),
       Field("value", &JobStateDataSummaryItem::Value),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<JobStateData>& JobStateData::Describe() {
-  static const base::Record<JobStateData> record("JobStateData", {
+  static const base::NoDestructor<base::Record<JobStateData>> record("JobStateData", {
       Field("job_id", &JobStateData::JobID),
       Field("job_name", &JobStateData::JobName),
       Field("summary", &JobStateData::Summary),
@@ -205,20 +206,21 @@ const base::Record<JobStateData>& JobStateData::Describe() {
       Field("details", &JobStateData::Details),
       Field("updated_at", &JobStateData::UpdatedAt),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 
 const core::Rules<JobData>& JobData::ValidationRules() {
-  static const core::Rules<JobData> rules("JobData",
-                                          {core::Required("JobType", &JobData::JobType)});
-  return rules;
+  static const base::NoDestructor<core::Rules<JobData>> rules(
+      "JobData", {core::Required("JobType", &JobData::JobType)});
+  return *rules;
 }
 
 const core::Rules<JobList>& JobList::ValidationRules() {
-  static const core::Rules<JobList> rules("JobList", {core::Required("Limit", &JobList::Limit),
-                                                      core::Required("Offset", &JobList::Offset)});
-  return rules;
+  static const base::NoDestructor<core::Rules<JobList>> rules(
+      "JobList",
+      {core::Required("Limit", &JobList::Limit), core::Required("Offset", &JobList::Offset)});
+  return *rules;
 }
 
 Built<JobData> OrbitraServiceApiV1::NewJobData(std::string job_type) const {

@@ -1,6 +1,7 @@
 // The member declarations of the key-management models, in the order the service writes them.
 #include "orbitraserviceapiv1/kms_models.h"
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/model.h"
 
 namespace orbitraserviceapiv1 {
@@ -8,45 +9,45 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<KMSSettingsPrimaryCrk>& KMSSettingsPrimaryCrk::Describe() {
-  static const base::Record<KMSSettingsPrimaryCrk> record("KMSSettingsPrimaryCrk", {
+  static const base::NoDestructor<base::Record<KMSSettingsPrimaryCrk>> record("KMSSettingsPrimaryCrk", {
       Field("kms_name", &KMSSettingsPrimaryCrk::KmsName),
       Field("kms_private_endpoint", &KMSSettingsPrimaryCrk::KmsPrivateEndpoint),
       Field("key_crn", &KMSSettingsPrimaryCrk::KeyCrn),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<KMSSettingsSecondaryCrk>& KMSSettingsSecondaryCrk::Describe() {
-  static const base::Record<KMSSettingsSecondaryCrk> record("KMSSettingsSecondaryCrk", {
+  static const base::NoDestructor<base::Record<KMSSettingsSecondaryCrk>> record("KMSSettingsSecondaryCrk", {
       Field("kms_name", &KMSSettingsSecondaryCrk::KmsName),
       Field("kms_private_endpoint", &KMSSettingsSecondaryCrk::KmsPrivateEndpoint),
       Field("key_crn", &KMSSettingsSecondaryCrk::KeyCrn),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<KMSSettings>& KMSSettings::Describe() {
-  static const base::Record<KMSSettings> record("KMSSettings", {
+  static const base::NoDestructor<base::Record<KMSSettings>> record("KMSSettings", {
       Field("location", &KMSSettings::Location),
       Field("encryption_scheme", &KMSSettings::EncryptionScheme),
       Field("resource_group", &KMSSettings::ResourceGroup),
       Field("primary_crk", &KMSSettings::PrimaryCrk),
       Field("secondary_crk", &KMSSettings::SecondaryCrk),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<KMSInstancesKeysItem>& KMSInstancesKeysItem::Describe() {
-  static const base::Record<KMSInstancesKeysItem> record("KMSInstancesKeysItem", {
+  static const base::NoDestructor<base::Record<KMSInstancesKeysItem>> record("KMSInstancesKeysItem", {
       Field("name", &KMSInstancesKeysItem::Name),
       Field("crn", &KMSInstancesKeysItem::Crn),
       Field("error", &KMSInstancesKeysItem::Error),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<KMSInstances>& KMSInstances::Describe() {
-  static const base::Record<KMSInstances> record("KMSInstances", {
+  static const base::NoDestructor<base::Record<KMSInstances>> record("KMSInstances", {
       Field("location", &KMSInstances::Location),
       Field("encryption_scheme", &KMSInstances::EncryptionScheme),
       Field("resource_group", &KMSInstances::ResourceGroup),
@@ -56,17 +57,17 @@ const base::Record<KMSInstances>& KMSInstances::Describe() {
       Field("kms_public_endpoint", &KMSInstances::KmsPublicEndpoint),
       Field("keys", &KMSInstances::Keys),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<KMSDiscovery>& KMSDiscovery::Describe() {
-  static const base::Record<KMSDiscovery> record("KMSDiscovery", {
+  static const base::NoDestructor<base::Record<KMSDiscovery>> record("KMSDiscovery", {
       Field("total_count", &KMSDiscovery::TotalCount),
       AlwaysField("limit", &KMSDiscovery::Limit),
       AlwaysField("offset", &KMSDiscovery::Offset),
       Field("kms_instances", &KMSDiscovery::KmsInstances),
   });
-  return record;
+  return *record;
 }
 
 // clang-format on

@@ -21,6 +21,7 @@
 
 #include "base/errors/error.h"
 #include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/strings/encoding.h"
 #include "core/unmarshal_v2.h"
@@ -169,9 +170,9 @@ base::Error UnmarshalModelOf(const core::RawMap& properties, std::optional<M>& d
 // use.
 template <TypedModel M>
 const core::Model<M>& ModelOf() {
-  static const core::Model<M> model{std::string(kPackage) + M::Describe().name(),
-                                    UnmarshalModelOf<M>};
-  return model;
+  static const base::NoDestructor<core::Model<M>> model(
+      std::string(kPackage) + M::Describe().name(), UnmarshalModelOf<M>);
+  return *model;
 }
 
 }  // namespace orbitraserviceapiv1

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/memory/no_destructor.h"
+
 namespace orbitraserviceapiv1 {
 namespace {
 
@@ -22,7 +24,7 @@ struct Kinds {
 
 // clang-format off
 const base::Record<Kinds>& Kinds::Describe() {
-  static const base::Record<Kinds> record("Kinds", {
+  static const base::NoDestructor<base::Record<Kinds>> record("Kinds", {
       Field("at", &Kinds::At),
       Field("any", &Kinds::Any),
       Field("values", &Kinds::Values),
@@ -31,7 +33,7 @@ const base::Record<Kinds>& Kinds::Describe() {
       Field("count", &Kinds::Count),
       Field("raw", &Kinds::Raw),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 

@@ -31,6 +31,7 @@
 
 #include "base/json/json.h"
 #include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "core/utils.h"
 
@@ -185,9 +186,9 @@ core::Rules<R> RulesOf(std::string type_name, std::span<const OptionField<R>> fi
       return kFields;                                                               \
     }                                                                               \
     static const ::core::Rules<Record>& ValidationRules() {                         \
-      static const ::core::Rules<Record> rules =                                    \
-          ::orbitraserviceapiv1::detail::RulesOf<Record>(#Record, Fields());        \
-      return rules;                                                                 \
+      static const ::base::NoDestructor<::core::Rules<Record>> rules(               \
+          ::orbitraserviceapiv1::detail::RulesOf<Record>(#Record, Fields()));       \
+      return *rules;                                                                \
     }                                                                               \
   }
 

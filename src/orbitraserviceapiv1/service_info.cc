@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -14,7 +15,7 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<OrbitraLocations>& OrbitraLocations::Describe() {
-  static const base::Record<OrbitraLocations> record("OrbitraLocations", {
+  static const base::NoDestructor<base::Record<OrbitraLocations>> record("OrbitraLocations", {
       Field("country", &OrbitraLocations::Country),
       Field("geography", &OrbitraLocations::Geography),
       Field("id", &OrbitraLocations::ID),
@@ -23,11 +24,11 @@ const base::Record<OrbitraLocations>& OrbitraLocations::Describe() {
       Field("multizone_metro", &OrbitraLocations::MultizoneMetro),
       Field("name", &OrbitraLocations::Name),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<ResourceGroupResponse>& ResourceGroupResponse::Describe() {
-  static const base::Record<ResourceGroupResponse> record("ResourceGroupResponse", {
+  static const base::NoDestructor<base::Record<ResourceGroupResponse>> record("ResourceGroupResponse", {
       Field("account_id", &ResourceGroupResponse::AccountID),
       Field("crn", &ResourceGroupResponse::Crn),
       Field("default", &ResourceGroupResponse::Default),
@@ -35,11 +36,11 @@ const base::Record<ResourceGroupResponse>& ResourceGroupResponse::Describe() {
       Field("resource_group_id", &ResourceGroupResponse::ResourceGroupID),
       Field("state", &ResourceGroupResponse::State),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<VersionResponse>& VersionResponse::Describe() {
-  static const base::Record<VersionResponse> record("VersionResponse", {
+  static const base::NoDestructor<base::Record<VersionResponse>> record("VersionResponse", {
       Field("builddate", &VersionResponse::Builddate),
       Field("buildno", &VersionResponse::Buildno),
       Field("commitsha", &VersionResponse::Commitsha),
@@ -49,7 +50,7 @@ const base::Record<VersionResponse>& VersionResponse::Describe() {
       Field("terraform_provider_version", &VersionResponse::TerraformProviderVersion),
       Field("terraform_version", &VersionResponse::TerraformVersion),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 

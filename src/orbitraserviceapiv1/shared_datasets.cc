@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -14,7 +15,7 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<SharedDatasetData>& SharedDatasetData::Describe() {
-  static const base::Record<SharedDatasetData> record("SharedDatasetData", {
+  static const base::NoDestructor<base::Record<SharedDatasetData>> record("SharedDatasetData", {
       Field("default_value", &SharedDatasetData::DefaultValue),
       Field("description", &SharedDatasetData::Description),
       Field("hidden", &SharedDatasetData::Hidden),
@@ -32,11 +33,11 @@ const base::Record<SharedDatasetData>& SharedDatasetData::Describe() {
       Field("var_ref", &SharedDatasetData::VarRef),
       Field("var_type", &SharedDatasetData::VarType),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedDatasetResponse>& SharedDatasetResponse::Describe() {
-  static const base::Record<SharedDatasetResponse> record("SharedDatasetResponse", {
+  static const base::NoDestructor<base::Record<SharedDatasetResponse>> record("SharedDatasetResponse", {
       Field("account", &SharedDatasetResponse::Account),
       Field("created_at", &SharedDatasetResponse::CreatedAt),
       Field("created_by", &SharedDatasetResponse::CreatedBy),
@@ -53,15 +54,15 @@ const base::Record<SharedDatasetResponse>& SharedDatasetResponse::Describe() {
       Field("updated_by", &SharedDatasetResponse::UpdatedBy),
       Field("version", &SharedDatasetResponse::Version),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedDatasetResponseList>& SharedDatasetResponseList::Describe() {
-  static const base::Record<SharedDatasetResponseList> record("SharedDatasetResponseList", {
+  static const base::NoDestructor<base::Record<SharedDatasetResponseList>> record("SharedDatasetResponseList", {
       Field("count", &SharedDatasetResponseList::Count),
       Field("shared_datasets", &SharedDatasetResponseList::SharedDatasets),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 

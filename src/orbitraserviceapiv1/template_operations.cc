@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -15,59 +16,59 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<TemplateRepoTarUploadResponse>& TemplateRepoTarUploadResponse::Describe() {
-  static const base::Record<TemplateRepoTarUploadResponse> record("TemplateRepoTarUploadResponse", {
+  static const base::NoDestructor<base::Record<TemplateRepoTarUploadResponse>> record("TemplateRepoTarUploadResponse", {
       Field("file_value", &TemplateRepoTarUploadResponse::FileValue),
       Field("has_received_file", &TemplateRepoTarUploadResponse::HasReceivedFile),
       Field("id", &TemplateRepoTarUploadResponse::ID),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateReadme>& TemplateReadme::Describe() {
-  static const base::Record<TemplateReadme> record("TemplateReadme", {
+  static const base::NoDestructor<base::Record<TemplateReadme>> record("TemplateReadme", {
       Field("readme", &TemplateReadme::Readme),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<UserValues>& UserValues::Describe() {
-  static const base::Record<UserValues> record("UserValues", {
+  static const base::NoDestructor<base::Record<UserValues>> record("UserValues", {
       Field("env_values", &UserValues::EnvValues),
       Field("values", &UserValues::Values),
       Field("variablestore", &UserValues::Variablestore),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceTemplateValuesResponse>& WorkspaceTemplateValuesResponse::Describe() {
-  static const base::Record<WorkspaceTemplateValuesResponse> record("WorkspaceTemplateValuesResponse", {
+  static const base::NoDestructor<base::Record<WorkspaceTemplateValuesResponse>> record("WorkspaceTemplateValuesResponse", {
       Field("runtime_data", &WorkspaceTemplateValuesResponse::RuntimeData),
       Field("shared_data", &WorkspaceTemplateValuesResponse::SharedData),
       Field("template_data", &WorkspaceTemplateValuesResponse::TemplateData),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateMetadata>& TemplateMetadata::Describe() {
-  static const base::Record<TemplateMetadata> record("TemplateMetadata", {
+  static const base::NoDestructor<base::Record<TemplateMetadata>> record("TemplateMetadata", {
       Field("metadata", &TemplateMetadata::Metadata),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<OutputValues>& OutputValues::Describe() {
   using Self = orbitraserviceapiv1::OutputValues;  // inside, OutputValues names the member
-  static const base::Record<Self> record("OutputValues", {
+  static const base::NoDestructor<base::Record<Self>> record("OutputValues", {
       Field("folder", &Self::Folder),
       Field("id", &Self::ID),
       Field("output_values", &Self::OutputValues),
       Field("value_type", &Self::ValueType),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateResources>& TemplateResources::Describe() {
-  static const base::Record<TemplateResources> record("TemplateResources", {
+  static const base::NoDestructor<base::Record<TemplateResources>> record("TemplateResources", {
       Field("folder", &TemplateResources::Folder),
       Field("id", &TemplateResources::ID),
       Field("null_resources", &TemplateResources::NullResources),
@@ -76,31 +77,31 @@ const base::Record<TemplateResources>& TemplateResources::Describe() {
       Field("resources_count", &TemplateResources::ResourcesCount),
       Field("template_type", &TemplateResources::TemplateType),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateResourcesList>& TemplateResourcesList::Describe() {
-  static const base::Record<TemplateResourcesList> record("TemplateResourcesList", {
+  static const base::NoDestructor<base::Record<TemplateResourcesList>> record("TemplateResourcesList", {
       Field("resources", &TemplateResourcesList::Resources),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<StateStoreResponse>& StateStoreResponse::Describe() {
-  static const base::Record<StateStoreResponse> record("StateStoreResponse", {
+  static const base::NoDestructor<base::Record<StateStoreResponse>> record("StateStoreResponse", {
       Field("engine_name", &StateStoreResponse::EngineName),
       Field("engine_version", &StateStoreResponse::EngineVersion),
       Field("id", &StateStoreResponse::ID),
       Field("state_store_url", &StateStoreResponse::StateStoreURL),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<StateStoreResponseList>& StateStoreResponseList::Describe() {
-  static const base::Record<StateStoreResponseList> record("StateStoreResponseList", {
+  static const base::NoDestructor<base::Record<StateStoreResponseList>> record("StateStoreResponseList", {
       Field("runtime_data", &StateStoreResponseList::RuntimeData),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "orbitraserviceapiv1/orbitra_service_api_v1.h"
 
 namespace orbitraserviceapiv1 {
@@ -15,38 +16,38 @@ namespace orbitraserviceapiv1 {
 // clang-format off
 
 const base::Record<WorkspaceActivityTemplateLogs>& WorkspaceActivityTemplateLogs::Describe() {
-  static const base::Record<WorkspaceActivityTemplateLogs> record("WorkspaceActivityTemplateLogs", {
+  static const base::NoDestructor<base::Record<WorkspaceActivityTemplateLogs>> record("WorkspaceActivityTemplateLogs", {
       Field("log_url", &WorkspaceActivityTemplateLogs::LogURL),
       Field("template_id", &WorkspaceActivityTemplateLogs::TemplateID),
       Field("template_type", &WorkspaceActivityTemplateLogs::TemplateType),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceActivityLogs>& WorkspaceActivityLogs::Describe() {
-  static const base::Record<WorkspaceActivityLogs> record("WorkspaceActivityLogs", {
+  static const base::NoDestructor<base::Record<WorkspaceActivityLogs>> record("WorkspaceActivityLogs", {
       Field("action_id", &WorkspaceActivityLogs::ActionID),
       Field("name", &WorkspaceActivityLogs::Name),
       Field("templates", &WorkspaceActivityLogs::Templates),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<LogStoreResponse>& LogStoreResponse::Describe() {
-  static const base::Record<LogStoreResponse> record("LogStoreResponse", {
+  static const base::NoDestructor<base::Record<LogStoreResponse>> record("LogStoreResponse", {
       Field("engine_name", &LogStoreResponse::EngineName),
       Field("engine_version", &LogStoreResponse::EngineVersion),
       Field("id", &LogStoreResponse::ID),
       Field("log_store_url", &LogStoreResponse::LogStoreURL),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<LogStoreResponseList>& LogStoreResponseList::Describe() {
-  static const base::Record<LogStoreResponseList> record("LogStoreResponseList", {
+  static const base::NoDestructor<base::Record<LogStoreResponseList>> record("LogStoreResponseList", {
       Field("runtime_data", &LogStoreResponseList::RuntimeData),
   });
-  return record;
+  return *record;
 }
 // clang-format on
 

@@ -1,34 +1,37 @@
 // The member declarations of the workspace models, in the order the service lists them.
 #include "orbitraserviceapiv1/workspace_models.h"
 
+#include "base/memory/no_destructor.h"
+
 namespace orbitraserviceapiv1 {
 namespace {
 
 // The tables of the request-only pairs, shared by both models of a pair.
 template <class R>
 const base::Record<R>& DescribeTemplateRepo(const char* name) {
-  static const base::Record<R> record(name,
-                                      {
-                                          base::WhenSet<R>("branch", &R::Branch),
-                                          base::WhenSet<R>("release", &R::Release),
-                                          base::WhenSet<R>("repo_sha_value", &R::RepoShaValue),
-                                          base::WhenSet<R>("repo_url", &R::RepoURL),
-                                          base::WhenSet<R>("url", &R::URL),
-                                      });
-  return record;
+  static const base::NoDestructor<base::Record<R>> record(
+      name, {
+                base::WhenSet<R>("branch", &R::Branch),
+                base::WhenSet<R>("release", &R::Release),
+                base::WhenSet<R>("repo_sha_value", &R::RepoShaValue),
+                base::WhenSet<R>("repo_url", &R::RepoURL),
+                base::WhenSet<R>("url", &R::URL),
+            });
+  return *record;
 }
 
 template <class R>
 const base::Record<R>& DescribeWorkspaceStatus(const char* name) {
-  static const base::Record<R> record(name, {
-                                                base::WhenSet<R>("frozen", &R::Frozen),
-                                                base::WhenSet<R>("frozen_at", &R::FrozenAt),
-                                                base::WhenSet<R>("frozen_by", &R::FrozenBy),
-                                                base::WhenSet<R>("locked", &R::Locked),
-                                                base::WhenSet<R>("locked_by", &R::LockedBy),
-                                                base::WhenSet<R>("locked_time", &R::LockedTime),
-                                            });
-  return record;
+  static const base::NoDestructor<base::Record<R>> record(
+      name, {
+                base::WhenSet<R>("frozen", &R::Frozen),
+                base::WhenSet<R>("frozen_at", &R::FrozenAt),
+                base::WhenSet<R>("frozen_by", &R::FrozenBy),
+                base::WhenSet<R>("locked", &R::Locked),
+                base::WhenSet<R>("locked_by", &R::LockedBy),
+                base::WhenSet<R>("locked_time", &R::LockedTime),
+            });
+  return *record;
 }
 
 }  // namespace
@@ -38,7 +41,7 @@ const base::Record<R>& DescribeWorkspaceStatus(const char* name) {
 // clang-format off
 
 const base::Record<CatalogRef>& CatalogRef::Describe() {
-  static const base::Record<CatalogRef> record("CatalogRef", {
+  static const base::NoDestructor<base::Record<CatalogRef>> record("CatalogRef", {
       Field("dry_run", &CatalogRef::DryRun),
       Field("item_icon_url", &CatalogRef::ItemIconURL),
       Field("item_id", &CatalogRef::ItemID),
@@ -48,11 +51,11 @@ const base::Record<CatalogRef>& CatalogRef::Describe() {
       Field("launch_url", &CatalogRef::LaunchURL),
       Field("offering_version", &CatalogRef::OfferingVersion),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateRunTimeDataResponse>& TemplateRunTimeDataResponse::Describe() {
-  static const base::Record<TemplateRunTimeDataResponse> record("TemplateRunTimeDataResponse", {
+  static const base::NoDestructor<base::Record<TemplateRunTimeDataResponse>> record("TemplateRunTimeDataResponse", {
       Field("engine_cmd", &TemplateRunTimeDataResponse::EngineCmd),
       Field("engine_name", &TemplateRunTimeDataResponse::EngineName),
       Field("engine_version", &TemplateRunTimeDataResponse::EngineVersion),
@@ -62,11 +65,11 @@ const base::Record<TemplateRunTimeDataResponse>& TemplateRunTimeDataResponse::De
       Field("resources", &TemplateRunTimeDataResponse::Resources),
       Field("state_store_url", &TemplateRunTimeDataResponse::StateStoreURL),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedTargetDataResponse>& SharedTargetDataResponse::Describe() {
-  static const base::Record<SharedTargetDataResponse> record("SharedTargetDataResponse", {
+  static const base::NoDestructor<base::Record<SharedTargetDataResponse>> record("SharedTargetDataResponse", {
       Field("cluster_id", &SharedTargetDataResponse::ClusterID),
       Field("cluster_name", &SharedTargetDataResponse::ClusterName),
       Field("entitlement_keys", &SharedTargetDataResponse::EntitlementKeys),
@@ -74,11 +77,11 @@ const base::Record<SharedTargetDataResponse>& SharedTargetDataResponse::Describe
       Field("region", &SharedTargetDataResponse::Region),
       Field("resource_group_id", &SharedTargetDataResponse::ResourceGroupID),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<SharedTargetData>& SharedTargetData::Describe() {
-  static const base::Record<SharedTargetData> record("SharedTargetData", {
+  static const base::NoDestructor<base::Record<SharedTargetData>> record("SharedTargetData", {
       Field("cluster_created_on", &SharedTargetData::ClusterCreatedOn),
       Field("cluster_id", &SharedTargetData::ClusterID),
       Field("cluster_name", &SharedTargetData::ClusterName),
@@ -90,32 +93,32 @@ const base::Record<SharedTargetData>& SharedTargetData::Describe() {
       Field("worker_count", &SharedTargetData::WorkerCount),
       Field("worker_machine_type", &SharedTargetData::WorkerMachineType),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<EnvVariableResponse>& EnvVariableResponse::Describe() {
-  static const base::Record<EnvVariableResponse> record("EnvVariableResponse", {
+  static const base::NoDestructor<base::Record<EnvVariableResponse>> record("EnvVariableResponse", {
       Field("hidden", &EnvVariableResponse::Hidden),
       Field("name", &EnvVariableResponse::Name),
       Field("secure", &EnvVariableResponse::Secure),
       Field("value", &EnvVariableResponse::Value),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceVariableResponse>& WorkspaceVariableResponse::Describe() {
-  static const base::Record<WorkspaceVariableResponse> record("WorkspaceVariableResponse", {
+  static const base::NoDestructor<base::Record<WorkspaceVariableResponse>> record("WorkspaceVariableResponse", {
       Field("description", &WorkspaceVariableResponse::Description),
       Field("name", &WorkspaceVariableResponse::Name),
       Field("secure", &WorkspaceVariableResponse::Secure),
       Field("type", &WorkspaceVariableResponse::Type),
       Field("value", &WorkspaceVariableResponse::Value),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateSourceDataResponse>& TemplateSourceDataResponse::Describe() {
-  static const base::Record<TemplateSourceDataResponse> record("TemplateSourceDataResponse", {
+  static const base::NoDestructor<base::Record<TemplateSourceDataResponse>> record("TemplateSourceDataResponse", {
       Field("env_values", &TemplateSourceDataResponse::EnvValues),
       Field("folder", &TemplateSourceDataResponse::Folder),
       Field("has_githubtoken", &TemplateSourceDataResponse::HasGithubtoken),
@@ -127,11 +130,11 @@ const base::Record<TemplateSourceDataResponse>& TemplateSourceDataResponse::Desc
       Field("values_url", &TemplateSourceDataResponse::ValuesURL),
       Field("variablestore", &TemplateSourceDataResponse::Variablestore),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateRepoResponse>& TemplateRepoResponse::Describe() {
-  static const base::Record<TemplateRepoResponse> record("TemplateRepoResponse", {
+  static const base::NoDestructor<base::Record<TemplateRepoResponse>> record("TemplateRepoResponse", {
       Field("branch", &TemplateRepoResponse::Branch),
       Field("full_url", &TemplateRepoResponse::FullURL),
       Field("has_uploadedgitrepotar", &TemplateRepoResponse::HasUploadedgitrepotar),
@@ -140,11 +143,11 @@ const base::Record<TemplateRepoResponse>& TemplateRepoResponse::Describe() {
       Field("repo_url", &TemplateRepoResponse::RepoURL),
       Field("url", &TemplateRepoResponse::URL),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceStatusResponse>& WorkspaceStatusResponse::Describe() {
-  static const base::Record<WorkspaceStatusResponse> record("WorkspaceStatusResponse", {
+  static const base::NoDestructor<base::Record<WorkspaceStatusResponse>> record("WorkspaceStatusResponse", {
       Field("frozen", &WorkspaceStatusResponse::Frozen),
       Field("frozen_at", &WorkspaceStatusResponse::FrozenAt),
       Field("frozen_by", &WorkspaceStatusResponse::FrozenBy),
@@ -152,19 +155,19 @@ const base::Record<WorkspaceStatusResponse>& WorkspaceStatusResponse::Describe()
       Field("locked_by", &WorkspaceStatusResponse::LockedBy),
       Field("locked_time", &WorkspaceStatusResponse::LockedTime),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceStatusMessage>& WorkspaceStatusMessage::Describe() {
-  static const base::Record<WorkspaceStatusMessage> record("WorkspaceStatusMessage", {
+  static const base::NoDestructor<base::Record<WorkspaceStatusMessage>> record("WorkspaceStatusMessage", {
       Field("status_code", &WorkspaceStatusMessage::StatusCode),
       Field("status_msg", &WorkspaceStatusMessage::StatusMsg),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceResponse>& WorkspaceResponse::Describe() {
-  static const base::Record<WorkspaceResponse> record("WorkspaceResponse", {
+  static const base::NoDestructor<base::Record<WorkspaceResponse>> record("WorkspaceResponse", {
       Field("applied_shareddata_ids", &WorkspaceResponse::AppliedShareddataIds),
       Field("catalog_ref", &WorkspaceResponse::CatalogRef),
       Field("created_at", &WorkspaceResponse::CreatedAt),
@@ -189,21 +192,21 @@ const base::Record<WorkspaceResponse>& WorkspaceResponse::Describe() {
       Field("workspace_status", &WorkspaceResponse::WorkspaceStatus),
       Field("workspace_status_msg", &WorkspaceResponse::WorkspaceStatusMsg),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceResponseList>& WorkspaceResponseList::Describe() {
-  static const base::Record<WorkspaceResponseList> record("WorkspaceResponseList", {
+  static const base::NoDestructor<base::Record<WorkspaceResponseList>> record("WorkspaceResponseList", {
       Field("count", &WorkspaceResponseList::Count),
       AlwaysField("limit", &WorkspaceResponseList::Limit),
       AlwaysField("offset", &WorkspaceResponseList::Offset),
       Field("workspaces", &WorkspaceResponseList::Workspaces),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<WorkspaceVariableRequest>& WorkspaceVariableRequest::Describe() {
-  static const base::Record<WorkspaceVariableRequest> record("WorkspaceVariableRequest", {
+  static const base::NoDestructor<base::Record<WorkspaceVariableRequest>> record("WorkspaceVariableRequest", {
       base::WhenSet("description", &WorkspaceVariableRequest::Description),
       base::WhenSet("name", &WorkspaceVariableRequest::Name),
       base::WhenSet("secure", &WorkspaceVariableRequest::Secure),
@@ -211,11 +214,11 @@ const base::Record<WorkspaceVariableRequest>& WorkspaceVariableRequest::Describe
       base::WhenSet("use_default", &WorkspaceVariableRequest::UseDefault),
       base::WhenSet("value", &WorkspaceVariableRequest::Value),
   });
-  return record;
+  return *record;
 }
 
 const base::Record<TemplateSourceDataRequest>& TemplateSourceDataRequest::Describe() {
-  static const base::Record<TemplateSourceDataRequest> record("TemplateSourceDataRequest", {
+  static const base::NoDestructor<base::Record<TemplateSourceDataRequest>> record("TemplateSourceDataRequest", {
       base::WhenSet("env_values", &TemplateSourceDataRequest::EnvValues),
       base::WhenSet("folder", &TemplateSourceDataRequest::Folder),
       base::WhenSet("init_state_file", &TemplateSourceDataRequest::InitStateFile),
@@ -225,7 +228,7 @@ const base::Record<TemplateSourceDataRequest>& TemplateSourceDataRequest::Descri
       base::WhenSet("values_metadata", &TemplateSourceDataRequest::ValuesMetadata),
       base::WhenSet("variablestore", &TemplateSourceDataRequest::Variablestore),
   });
-  return record;
+  return *record;
 }
 const base::Record<TemplateRepoRequest>& TemplateRepoRequest::Describe() {
   return DescribeTemplateRepo<TemplateRepoRequest>("TemplateRepoRequest");

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <openssl/crypto.h>
 
+#include "base/memory/no_destructor.h"
 #include "base/process/process_tuning.h"
 
 namespace platform {
@@ -72,12 +73,12 @@ Loaded Load() {
 }  // namespace
 
 const CurlLibrary* LoadCurl(std::string* error) {
-  static const Loaded loaded = Load();
-  if (!loaded.ok) {
-    if (error != nullptr) *error = loaded.error;
+  static const base::NoDestructor<Loaded> loaded(Load());
+  if (!loaded->ok) {
+    if (error != nullptr) *error = loaded->error;
     return nullptr;
   }
-  return &loaded.library;
+  return &loaded->library;
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/memory/no_destructor.h"
+
 extern char** environ;
 
 namespace platform {
@@ -80,8 +82,8 @@ std::vector<std::string> EnvSnapshot::Entries() const {
 }
 
 const EnvSnapshot& ProcessEnv() {
-  static const EnvSnapshot snapshot = EnvSnapshot::OfProcess();
-  return snapshot;
+  static const base::NoDestructor<EnvSnapshot> snapshot(EnvSnapshot::OfProcess());
+  return *snapshot;
 }
 
 constinit const Env EnvTrace{"VORERADADOZO_TRACE", "SKELMAR_TRACE"};

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/memory/no_destructor.h"
 #include "platform/curl_library.h"
 
 namespace platform {
@@ -585,9 +586,9 @@ void SetUp(Hop& in_flight, const ExchangeRequest& hop, const ExchangeSettings& s
     curl.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
   }
 
-  static const std::string kEmpty;
+  static const base::NoDestructor<std::string> kEmpty;
   const std::string* body = hop.body;
-  if (body == nullptr && hop.stream == nullptr && MethodSendsEmptyBody(hop.method)) body = &kEmpty;
+  if (body == nullptr && hop.stream == nullptr && MethodSendsEmptyBody(hop.method)) body = &*kEmpty;
   if (hop.method == "HEAD") {
     curl.easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else if (body != nullptr) {

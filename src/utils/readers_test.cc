@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "i18n/i18n.h"
 #include "runtime/common/rest/rest.h"
@@ -58,8 +59,9 @@ TEST(UnmarshalReader, DecodesExactlyOneJsonValue) {
 struct RuleRepo {
   std::string URL;
   static const base::Record<RuleRepo>& Describe() {
-    static const base::Record<RuleRepo> record("RuleRepo", {base::Always("url", &RuleRepo::URL)});
-    return record;
+    static const base::NoDestructor<base::Record<RuleRepo>> record(
+        "RuleRepo", {base::Always("url", &RuleRepo::URL)});
+    return *record;
   }
 };
 
@@ -73,25 +75,26 @@ struct Rule {
   RuleRepo Repo;
   base::Json Any;
   static const base::Record<Rule>& Describe() {
-    static const base::Record<Rule> record("Rule", {
-                                                       base::Always("name", &Rule::Name),
-                                                       base::Always("count", &Rule::Count),
-                                                       base::Always("score", &Rule::Score),
-                                                       base::Always("note", &Rule::Note),
-                                                       base::Always("tags", &Rule::Tags),
-                                                       base::Always("repo", &Rule::Repo),
-                                                       base::Always("any", &Rule::Any),
-                                                   });
-    return record;
+    static const base::NoDestructor<base::Record<Rule>> record(
+        "Rule", {
+                    base::Always("name", &Rule::Name),
+                    base::Always("count", &Rule::Count),
+                    base::Always("score", &Rule::Score),
+                    base::Always("note", &Rule::Note),
+                    base::Always("tags", &Rule::Tags),
+                    base::Always("repo", &Rule::Repo),
+                    base::Always("any", &Rule::Any),
+                });
+    return *record;
   }
 };
 
 struct RulePage {
   base::List<Rule> Items;
   static const base::Record<RulePage>& Describe() {
-    static const base::Record<RulePage> record("RulePage",
-                                               {base::Always("items", &RulePage::Items)});
-    return record;
+    static const base::NoDestructor<base::Record<RulePage>> record(
+        "RulePage", {base::Always("items", &RulePage::Items)});
+    return *record;
   }
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/json/json.h"
+#include "base/memory/no_destructor.h"
 #include "base/strings/encoding.h"
 
 namespace utils {
@@ -69,9 +70,9 @@ bool IsTokenExpired(std::string_view token, const base::Clock& clock) {
 }
 
 std::string TrimBearer(std::string_view token) {
-  static const RE2 kBearer("(?i).*bearer ");
+  static const base::NoDestructor<RE2> kBearer("(?i).*bearer ");
   std::string out(token);
-  RE2::GlobalReplace(&out, kBearer, "");
+  RE2::GlobalReplace(&out, *kBearer, "");
   return out;
 }
 

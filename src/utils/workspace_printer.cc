@@ -1,6 +1,7 @@
 #include "utils/workspace_printer.h"
 
 #include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 #include "i18n/i18n.h"
 #include "runtime/terminal/control_characters.h"
 #include "utils/table_printing.h"
@@ -15,12 +16,12 @@ void ActivityIdTable(const std::string& activity_id, UI& ui) {
 }  // namespace
 
 void AddWorkspaceListRow(runtime::terminal::TableLines& rows, const orbitra::WorkspaceResponse& w) {
-  static const std::string kFrozen = TitleCase(BoolText(true));
-  static const std::string kNotFrozen = TitleCase(BoolText(false));
+  static const base::NoDestructor<std::string> kFrozen(TitleCase(BoolText(true)));
+  static const base::NoDestructor<std::string> kNotFrozen(TitleCase(BoolText(false)));
   CutBuffer cut;
   const std::string status = TitleCase(w.Status);
   AddValueRow(rows, {w.Name, w.ID, CutDescription(w.Description, cut), status,
-                     w.WorkspaceStatus.Frozen ? kFrozen : kNotFrozen});
+                     w.WorkspaceStatus.Frozen ? *kFrozen : *kNotFrozen});
 }
 
 void PrintWorkspaceListRows(runtime::terminal::TableLines rows, UI& ui) {

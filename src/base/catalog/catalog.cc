@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/json/json.h"
+#include "base/memory/no_destructor.h"
 #include "base/strings/ascii.h"
 
 namespace base {
@@ -123,8 +124,8 @@ TranslationStore::TranslationStore() = default;
 TranslationStore::~TranslationStore() = default;
 
 TranslationStore& TranslationStore::Global() {
-  static TranslationStore store;
-  return store;
+  static NoDestructor<TranslationStore> store;
+  return *store;
 }
 
 Error TranslationStore::Load(std::string_view file_name, std::string_view bytes) {

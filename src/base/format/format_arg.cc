@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 
 namespace base {
 
@@ -119,18 +120,18 @@ FormatArg FormatArg::WithType(std::string type_name) && {
 }
 
 const std::vector<FormatArg>& FormatArg::items() const {
-  static const std::vector<FormatArg> kNone;
-  return list_ ? *list_ : kNone;
+  static const NoDestructor<std::vector<FormatArg>> kNone;
+  return list_ ? *list_ : *kNone;
 }
 
 const std::vector<std::pair<std::string, FormatArg>>& FormatArg::entries() const {
-  static const std::vector<std::pair<std::string, FormatArg>> kNone;
-  return map_ ? *map_ : kNone;
+  static const NoDestructor<std::vector<std::pair<std::string, FormatArg>>> kNone;
+  return map_ ? *map_ : *kNone;
 }
 
 const nlohmann::ordered_json& FormatArg::json() const {
-  static const nlohmann::ordered_json kNull;
-  return json_ ? *json_ : kNull;
+  static const NoDestructor<nlohmann::ordered_json> kNull;
+  return json_ ? *json_ : *kNull;
 }
 
 std::string FormatArg::IntegerTypeName(std::size_t size, bool is_signed) {

@@ -1,6 +1,7 @@
 #include "base/format/template.h"
 
 #include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 #include "base/strings/utf8.h"
 
 namespace base {
@@ -12,16 +13,16 @@ namespace {
 // Function-local, so that start-up code of other files may render before this file's globals
 // would exist.
 const std::string& EmptyText() {
-  static const std::string text;
-  return text;
+  static const NoDestructor<std::string> text;
+  return *text;
 }
 const TemplateData::List& EmptyList() {
-  static const TemplateData::List list;
-  return list;
+  static const NoDestructor<TemplateData::List> list;
+  return *list;
 }
 const TemplateData::Map& EmptyMap() {
-  static const TemplateData::Map map;
-  return map;
+  static const NoDestructor<TemplateData::Map> map;
+  return *map;
 }
 
 std::string PrintNested(const TemplateData& value) {
@@ -435,8 +436,8 @@ Error ExecError(int line, const std::string& what) {
 }
 
 const TemplateData& Absent() {
-  static const TemplateData absent;
-  return absent;
+  static const NoDestructor<TemplateData> absent;
+  return *absent;
 }
 
 // Evaluates an operand against dot. The result points into `dot` or `literal_holder`.

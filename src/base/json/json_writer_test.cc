@@ -1,3 +1,5 @@
+#include "base/json/json_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,7 @@
 
 #include "base/json/internal/json_writer_internal.h"
 #include "base/json/json.h"
-#include "base/json/json_list_writer.h"
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/strings/encoding.h"
 #include "base/strings/utf8.h"
@@ -147,11 +149,11 @@ struct Entry {
   List<std::string> Tags;
   Json Free;
   static const Record<Entry>& Describe() {
-    static const Record<Entry> record(
+    static const NoDestructor<Record<Entry>> record(
         "Entry", {Always("name", &Entry::Name), Always("number", &Entry::Number),
                   WhenSet("ratio", &Entry::Ratio), Always("tags", &Entry::Tags),
                   WhenSet("free", &Entry::Free)});
-    return record;
+    return *record;
   }
 };
 
@@ -163,11 +165,11 @@ struct Document {
   std::vector<std::vector<Entry>> Nested;
   std::vector<bool> Flags;
   static const Record<Document>& Describe() {
-    static const Record<Document> record(
+    static const NoDestructor<Record<Document>> record(
         "Document", {Always("count", &Document::Count), Always("entries", &Document::Entries),
                      Always("numbers", &Document::Numbers), Always("values", &Document::Values),
                      Always("nested", &Document::Nested), Always("flags", &Document::Flags)});
-    return record;
+    return *record;
   }
 };
 

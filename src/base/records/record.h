@@ -10,11 +10,11 @@
 //   };
 //
 //   const base::Record<TargetPayload>& TargetPayload::Describe() {
-//     static const base::Record<TargetPayload> record("TargetPayload", {
+//     static const base::NoDestructor<base::Record<TargetPayload>> record("TargetPayload", {
 //         base::WhenSet("target", &TargetPayload::Target),
 //         base::WhenSet("tf_vars", &TargetPayload::VarFiles),
 //     });
-//     return record;
+//     return *record;
 //   }
 //
 //   base::Result<std::string> body = base::EncodeJson(payload);                     // compact
@@ -383,7 +383,8 @@ class RecordTable {
 }  // namespace detail
 
 // The declaration of a record: its name (as decoding errors name it) and its members in order.
-// Build it once (a function-local static) and hand out references.
+// Build it once (a function-local static base::NoDestructor, so that no destructor tears it down
+// at exit while another thread still reads by it) and hand out references.
 template <class R>
 class Record : public detail::RecordTable {
  public:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/records/record_test_records.h"
 
@@ -35,25 +36,25 @@ struct Preset {
 
   static const Record<Preset>& Describe() {
     using R = Preset;
-    static const Record<R> record("Preset", {
-                                                Always("name", &R::Name),
-                                                Always("count", &R::Count),
-                                                Always("score", &R::Score),
-                                                Always("on", &R::On),
-                                                Always("note", &R::Note),
-                                                Always("mirror", &R::Mirror),
-                                                WhenSet("backup", &R::Backup),
-                                                Always("tags", &R::Tags),
-                                                Always("plain", &R::Plain),
-                                                Always("repo", &R::Repository),
-                                                Always("history", &R::History),
-                                                Always("grid", &R::Grid),
-                                                Always("labels", &R::Labels),
-                                                Always("any", &R::Any),
-                                                Always("created_at", &R::Created),
-                                                Always("state", &R::State),
-                                            });
-    return record;
+    static const NoDestructor<Record<R>> record("Preset", {
+                                                              Always("name", &R::Name),
+                                                              Always("count", &R::Count),
+                                                              Always("score", &R::Score),
+                                                              Always("on", &R::On),
+                                                              Always("note", &R::Note),
+                                                              Always("mirror", &R::Mirror),
+                                                              WhenSet("backup", &R::Backup),
+                                                              Always("tags", &R::Tags),
+                                                              Always("plain", &R::Plain),
+                                                              Always("repo", &R::Repository),
+                                                              Always("history", &R::History),
+                                                              Always("grid", &R::Grid),
+                                                              Always("labels", &R::Labels),
+                                                              Always("any", &R::Any),
+                                                              Always("created_at", &R::Created),
+                                                              Always("state", &R::State),
+                                                          });
+    return *record;
   }
 };
 
@@ -65,12 +66,12 @@ struct PresetPage {
 
   static const Record<PresetPage>& Describe() {
     using R = PresetPage;
-    static const Record<R> record("PresetPage", {
-                                                    Always("count", &R::Count),
-                                                    Always("items", &R::Items),
-                                                    WhenSet("samples", &R::Samples),
-                                                });
-    return record;
+    static const NoDestructor<Record<R>> record("PresetPage", {
+                                                                  Always("count", &R::Count),
+                                                                  Always("items", &R::Items),
+                                                                  WhenSet("samples", &R::Samples),
+                                                              });
+    return *record;
   }
 };
 

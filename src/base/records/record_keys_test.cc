@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/records/record_test_records.h"
 
@@ -29,12 +30,12 @@ struct TwoCases {
   std::string Lower;
   std::string Upper;
   static const Record<TwoCases>& Describe() {
-    static const Record<TwoCases> record("TwoCases",
-                                         {
-                                             Always("resourcequeries", &TwoCases::Lower),
-                                             Always("ResourceQueries", &TwoCases::Upper),
-                                         });
-    return record;
+    static const NoDestructor<Record<TwoCases>> record(
+        "TwoCases", {
+                        Always("resourcequeries", &TwoCases::Lower),
+                        Always("ResourceQueries", &TwoCases::Upper),
+                    });
+    return *record;
   }
 };
 
@@ -57,15 +58,16 @@ TEST(RecordFold, CaseFoldingCoversUnicodeOrbits) {
 struct OddKeys {
   std::string Plain, Html, Quote, Kelvin;
   static const Record<OddKeys>& Describe() {
-    static const Record<OddKeys> record("OddKeys", {
-                                                       Always("Plain_1", &OddKeys::Plain),
-                                                       Always("a<b&c>", &OddKeys::Html),
-                                                       Always("say \"hi\"\n", &OddKeys::Quote),
-                                                       Always("\xe2\x84\xaa"
-                                                              "ey",
-                                                              &OddKeys::Kelvin),
-                                                   });
-    return record;
+    static const NoDestructor<Record<OddKeys>> record("OddKeys",
+                                                      {
+                                                          Always("Plain_1", &OddKeys::Plain),
+                                                          Always("a<b&c>", &OddKeys::Html),
+                                                          Always("say \"hi\"\n", &OddKeys::Quote),
+                                                          Always("\xe2\x84\xaa"
+                                                                 "ey",
+                                                                 &OddKeys::Kelvin),
+                                                      });
+    return *record;
   }
 };
 

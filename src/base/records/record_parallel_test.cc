@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/records/record_test_records.h"
 #include "base/threads/thread_pool.h"
@@ -70,12 +71,12 @@ struct Page {
   List<Sample> Items;
   std::vector<Json> Values;
   static const Record<Page>& Describe() {
-    static const Record<Page> record("Page", {
-                                                 Always("count", &Page::Count),
-                                                 Always("items", &Page::Items),
-                                                 WhenSet("values", &Page::Values),
-                                             });
-    return record;
+    static const NoDestructor<Record<Page>> record("Page", {
+                                                               Always("count", &Page::Count),
+                                                               Always("items", &Page::Items),
+                                                               WhenSet("values", &Page::Values),
+                                                           });
+    return *record;
   }
 };
 

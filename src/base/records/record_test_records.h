@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 
 namespace base::record_test {
@@ -25,11 +26,11 @@ struct Repo {
   bool operator==(const Repo&) const = default;
 
   static const Record<Repo>& Describe() {
-    static const Record<Repo> record("Repo", {
-                                                 Always("url", &Repo::URL),
-                                                 WhenSet("branch", &Repo::Branch),
-                                             });
-    return record;
+    static const NoDestructor<Record<Repo>> record("Repo", {
+                                                               Always("url", &Repo::URL),
+                                                               WhenSet("branch", &Repo::Branch),
+                                                           });
+    return *record;
   }
 };
 
@@ -66,7 +67,7 @@ struct Sample {
   bool operator==(const Sample&) const = default;
 
   static const Record<Sample>& Describe() {
-    static const Record<Sample> record(
+    static const NoDestructor<Record<Sample>> record(
         "Sample",
         {
             Always("name", &Sample::Name),           WhenSet("note", &Sample::Note),
@@ -84,7 +85,7 @@ struct Sample {
             Always("repo", &Sample::Repository),     WhenSet("mirror", &Sample::Mirror),
             WhenSet("history", &Sample::History),    WhenSet("override", &Sample::Override),
         });
-    return record;
+    return *record;
   }
 };
 

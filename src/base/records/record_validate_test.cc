@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/records/record_parallel.h"
 #include "base/records/record_test_records.h"
@@ -95,16 +96,17 @@ struct Holder {
   std::vector<float> Ratios;
   std::vector<Time> Times;
   static const Record<Holder>& Describe() {
-    static const Record<Holder> record("Holder", {
-                                                     Always("kept", &Holder::Kept),
-                                                     Always("dropped", &Holder::Dropped),
-                                                     Always("one", &Holder::One),
-                                                     Always("small", &Holder::Small),
-                                                     Always("unsigned", &Holder::Unsigned),
-                                                     Always("ratios", &Holder::Ratios),
-                                                     Always("times", &Holder::Times),
-                                                 });
-    return record;
+    static const NoDestructor<Record<Holder>> record("Holder",
+                                                     {
+                                                         Always("kept", &Holder::Kept),
+                                                         Always("dropped", &Holder::Dropped),
+                                                         Always("one", &Holder::One),
+                                                         Always("small", &Holder::Small),
+                                                         Always("unsigned", &Holder::Unsigned),
+                                                         Always("ratios", &Holder::Ratios),
+                                                         Always("times", &Holder::Times),
+                                                     });
+    return *record;
   }
 };
 

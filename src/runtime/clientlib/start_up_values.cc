@@ -1,5 +1,6 @@
 #include "runtime/clientlib/start_up_values.h"
 
+#include "base/memory/no_destructor.h"
 #include "runtime/clientlib/skmerror.h"
 
 namespace runtime::clientlib {
@@ -11,8 +12,9 @@ base::Error New(std::string code, std::string description) {
 }  // namespace skmerror
 
 const base::Error& ErrEmptyResponseBody() {
-  static const base::Error error = skmerror::New("EmptyResponseBody", "empty response body");
-  return error;
+  static const base::NoDestructor<base::Error> error(
+      skmerror::New("EmptyResponseBody", "empty response body"));
+  return *error;
 }
 
 namespace {

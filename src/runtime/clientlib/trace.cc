@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/memory/no_destructor.h"
 #include "base/process/standard_streams.h"
 #include "base/strings/ascii.h"
 #include "runtime/common/file_helpers/file_helpers.h"
@@ -28,8 +29,8 @@ std::shared_ptr<trace::Printer> NewLogger(const std::string& setting) {
 }
 
 std::shared_ptr<trace::Printer> Logger() {
-  static const std::shared_ptr<trace::Printer> logger = NewLogger("");
-  return logger;
+  static const base::NoDestructor<std::shared_ptr<trace::Printer>> logger(NewLogger(""));
+  return *logger;
 }
 
 }  // namespace runtime::clientlib

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/memory/no_destructor.h"
 #include "base/process/process.h"
 #include "base/threads/once.h"
 #include "runtime/resources/i18n_resources.h"
@@ -31,8 +32,8 @@ struct State {
 };
 
 State& GetState() {
-  static State state;
-  return state;
+  static base::NoDestructor<State> state;
+  return *state;
 }
 
 // The en_US catalogue is loaded, and `T` speaks en_US, from start-up on: the first use of the

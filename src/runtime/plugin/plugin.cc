@@ -1,6 +1,7 @@
 #include "runtime/plugin/plugin.h"
 
 #include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 
 namespace runtime::plugin {
 
@@ -9,44 +10,44 @@ std::string VersionType::String() const {
 }
 
 const base::Record<VersionType>& VersionType::Describe() {
-  static const base::Record<VersionType> record("VersionType",
-                                                {
-                                                    base::Always("Major", &VersionType::Major),
-                                                    base::Always("Minor", &VersionType::Minor),
-                                                    base::Always("Build", &VersionType::Build),
-                                                });
-  return record;
+  static const base::NoDestructor<base::Record<VersionType>> record(
+      "VersionType", {
+                         base::Always("Major", &VersionType::Major),
+                         base::Always("Minor", &VersionType::Minor),
+                         base::Always("Build", &VersionType::Build),
+                     });
+  return *record;
 }
 
 const base::Record<Flag>& Flag::Describe() {
-  static const base::Record<Flag> record("Flag",
-                                         {
-                                             base::Always("Name", &Flag::Name),
-                                             base::Always("Description", &Flag::Description),
-                                             base::Always("HasValue", &Flag::HasValue),
-                                             base::Always("Hidden", &Flag::Hidden),
-                                         });
-  return record;
+  static const base::NoDestructor<base::Record<Flag>> record(
+      "Flag", {
+                  base::Always("Name", &Flag::Name),
+                  base::Always("Description", &Flag::Description),
+                  base::Always("HasValue", &Flag::HasValue),
+                  base::Always("Hidden", &Flag::Hidden),
+              });
+  return *record;
 }
 
 const base::Record<Command>& Command::Describe() {
-  static const base::Record<Command> record("Command",
-                                            {
-                                                base::Always("Namespace", &Command::Namespace),
-                                                base::Always("Name", &Command::Name),
-                                                base::Always("Alias", &Command::Alias),
-                                                base::Always("Aliases", &Command::Aliases),
-                                                base::Always("Description", &Command::Description),
-                                                base::Always("Usage", &Command::Usage),
-                                                base::Always("Flags", &Command::Flags),
-                                                base::Always("Hidden", &Command::Hidden),
-                                                base::Always("Stage", &Command::Stage),
-                                            });
-  return record;
+  static const base::NoDestructor<base::Record<Command>> record(
+      "Command", {
+                     base::Always("Namespace", &Command::Namespace),
+                     base::Always("Name", &Command::Name),
+                     base::Always("Alias", &Command::Alias),
+                     base::Always("Aliases", &Command::Aliases),
+                     base::Always("Description", &Command::Description),
+                     base::Always("Usage", &Command::Usage),
+                     base::Always("Flags", &Command::Flags),
+                     base::Always("Hidden", &Command::Hidden),
+                     base::Always("Stage", &Command::Stage),
+                 });
+  return *record;
 }
 
 const base::Record<Namespace>& Namespace::Describe() {
-  static const base::Record<Namespace> record(
+  static const base::NoDestructor<base::Record<Namespace>> record(
       "Namespace", {
                        base::Always("ParentName", &Namespace::ParentName),
                        base::Always("Name", &Namespace::Name),
@@ -54,12 +55,12 @@ const base::Record<Namespace>& Namespace::Describe() {
                        base::Always("Description", &Namespace::Description),
                        base::Always("Stage", &Namespace::Stage),
                    });
-  return record;
+  return *record;
 }
 
 const base::Record<PluginMetadata>& PluginMetadata::Describe() {
   using M = PluginMetadata;
-  static const base::Record<M> record(
+  static const base::NoDestructor<base::Record<M>> record(
       "PluginMetadata", {
                             base::Always("Name", &M::Name),
                             base::Always("Aliases", &M::Aliases),
@@ -70,7 +71,7 @@ const base::Record<PluginMetadata>& PluginMetadata::Describe() {
                             base::Always("SDKVersion", &M::SDKVersion),
                             base::Always("DelegateBashCompletion", &M::DelegateBashCompletion),
                         });
-  return record;
+  return *record;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <re2/re2.h>
 #include <unistd.h>
 
+#include "base/memory/no_destructor.h"
 #include "base/process/standard_streams.h"
 #include "platform/env.h"
 #include "runtime/terminal/display_width.h"
@@ -18,8 +19,8 @@ bool& Switch() {
 // One SGR or erase-in-line sequence: ESC "[", optionally one or two digits optionally followed
 // by ";" and one or two digits, then "m", "|" or "K".
 const RE2& DecolorizerRegex() {
-  static const RE2 re("\x1B\\[([0-9]{1,2}(;[0-9]{1,2})?)?[m|K]");
-  return re;
+  static const base::NoDestructor<RE2> re("\x1B\\[([0-9]{1,2}(;[0-9]{1,2})?)?[m|K]");
+  return *re;
 }
 
 enum class Preference { kNone, kOn, kOff };

@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "base/format/format.h"
+#include "base/memory/no_destructor.h"
 #include "base/process/standard_streams.h"
 #include "base/strings/ascii.h"
 #include "runtime/i18n/i18n.h"
@@ -179,24 +180,26 @@ std::string RetryMessage(const base::Error& e) {
 }  // namespace
 
 const base::Error& ErrInputEmpty() {
-  static const base::Error e = base::Error::New("input is empty");
-  return e;
+  static const base::NoDestructor<base::Error> e(base::Error::New("input is empty"));
+  return *e;
 }
 const base::Error& ErrInputNotNumber() {
-  static const base::Error e = base::Error::New("input is not a number");
-  return e;
+  static const base::NoDestructor<base::Error> e(base::Error::New("input is not a number"));
+  return *e;
 }
 const base::Error& ErrInputNotFloatNumber() {
-  static const base::Error e = base::Error::New("input is not a floating point number");
-  return e;
+  static const base::NoDestructor<base::Error> e(
+      base::Error::New("input is not a floating point number"));
+  return *e;
 }
 const base::Error& ErrInputNotBool() {
-  static const base::Error e = base::Error::New("input must be 'y', 'n', 'yes' or 'no'");
-  return e;
+  static const base::NoDestructor<base::Error> e(
+      base::Error::New("input must be 'y', 'n', 'yes' or 'no'"));
+  return *e;
 }
 const base::Error& ErrInputOutOfRange() {
-  static const base::Error e = base::Error::New("input is out of range");
-  return e;
+  static const base::NoDestructor<base::Error> e(base::Error::New("input is out of range"));
+  return *e;
 }
 
 std::string PromptDestination::CurrentText() const {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 
+#include "base/memory/no_destructor.h"
 #include "base/strings/ascii.h"
 #include "runtime/common/file_helpers/file_helpers.h"
 #include "runtime/i18n/i18n.h"
@@ -16,8 +17,8 @@ namespace runtime::trace {
 namespace {
 
 std::shared_ptr<Printer>& Current() {
-  static std::shared_ptr<Printer> logger = NewLogger("");
-  return logger;
+  static base::NoDestructor<std::shared_ptr<Printer>> logger(NewLogger(""));
+  return *logger;
 }
 
 }  // namespace

@@ -128,7 +128,15 @@ struct TimeKind {
   // Read into one time kept for checking: a fresh time for each would cost the making and the
   // destroying of its zone's text.
   static void Check(JsonReader& in, JsonDecoder& d) {
+    // Destroyed when its own thread ends, the one thread that reads it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wexit-time-destructors"
+#endif
     thread_local Time scratch;
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     Read(in, scratch, d);
   }
 };

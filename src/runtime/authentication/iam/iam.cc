@@ -1,5 +1,7 @@
 #include "runtime/authentication/iam/iam.h"
 
+#include "base/memory/no_destructor.h"
+
 namespace runtime::authentication::iam {
 namespace {
 
@@ -15,9 +17,9 @@ namespace rest = common::rest;
 struct KreltonReply {
   std::string AuthenticationToken;  // "authenticationToken"
   static const base::Record<KreltonReply>& Describe() {
-    static const base::Record<KreltonReply> record(
+    static const base::NoDestructor<base::Record<KreltonReply>> record(
         "KreltonReply", {base::Always("authenticationToken", &KreltonReply::AuthenticationToken)});
-    return record;
+    return *record;
   }
 };
 
@@ -100,13 +102,13 @@ class Client : public Interface {
 }  // namespace
 
 const std::string& DefaultClientID() {
-  static const std::string id = ORBITRA_IAM_CLIENT_ID;
-  return id;
+  static const base::NoDestructor<std::string> id(ORBITRA_IAM_CLIENT_ID);
+  return *id;
 }
 
 const std::string& DefaultClientSecret() {
-  static const std::string secret = ORBITRA_IAM_CLIENT_SECRET;
-  return secret;
+  static const base::NoDestructor<std::string> secret(ORBITRA_IAM_CLIENT_SECRET);
+  return *secret;
 }
 
 Config DefaultConfig(const std::string& iam_endpoint) {
@@ -119,7 +121,7 @@ Config DefaultConfig(const std::string& iam_endpoint) {
 }
 
 const base::Record<Token>& Token::Describe() {
-  static const base::Record<Token> record(
+  static const base::NoDestructor<base::Record<Token>> record(
       "Token", {
                    base::Always("access_token", &Token::AccessToken),
                    base::Always("refresh_token", &Token::RefreshToken),
@@ -131,37 +133,37 @@ const base::Record<Token>& Token::Describe() {
                    base::Always("krelton_user_id", &Token::KreltonUserID),
                    base::Always("krelton_token", &Token::KreltonToken),
                });
-  return record;
+  return *record;
 }
 
 const base::Record<Endpoint>& Endpoint::Describe() {
-  static const base::Record<Endpoint> record(
+  static const base::NoDestructor<base::Record<Endpoint>> record(
       "Endpoint", {
                       base::Always("authorization_endpoint", &Endpoint::AuthURL),
                       base::Always("token_endpoint", &Endpoint::TokenURL),
                       base::Always("passcode_endpoint", &Endpoint::PasscodeURL),
                   });
-  return record;
+  return *record;
 }
 
 const base::Record<Requirement>& Requirement::Describe() {
-  static const base::Record<Requirement> record(
+  static const base::NoDestructor<base::Record<Requirement>> record(
       "Requirement", {
                          base::Always("code", &Requirement::ErrorCode),
                          base::Always("error", &Requirement::ErrorMessage),
                      });
-  return record;
+  return *record;
 }
 
 const base::Record<APIError>& APIError::Describe() {
-  static const base::Record<APIError> record(
+  static const base::NoDestructor<base::Record<APIError>> record(
       "APIError", {
                       base::Always("errorCode", &APIError::ErrorCode),
                       base::Always("errorMessage", &APIError::ErrorMessage),
                       base::Always("errorDetails", &APIError::ErrorDetails),
                       base::Always("requirements", &APIError::Requirements),
                   });
-  return record;
+  return *record;
 }
 
 std::unique_ptr<Interface> NewClient(Config config, common::rest::Client rest_client) {

@@ -1,5 +1,6 @@
 #include "runtime/authentication/uaa/uaa.h"
 
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 
 namespace runtime::authentication::uaa {
@@ -15,7 +16,7 @@ struct TokenReply {
   int64_t ExpiresIn = 0;
   std::string Scope;
   static const base::Record<TokenReply>& Describe() {
-    static const base::Record<TokenReply> record(
+    static const base::NoDestructor<base::Record<TokenReply>> record(
         "Token", {
                      base::Always("access_token", &TokenReply::AccessToken),
                      base::Always("refresh_token", &TokenReply::RefreshToken),
@@ -23,7 +24,7 @@ struct TokenReply {
                      base::Always("expires_in", &TokenReply::ExpiresIn),
                      base::Always("scope", &TokenReply::Scope),
                  });
-    return record;
+    return *record;
   }
 };
 
@@ -85,12 +86,12 @@ class Client : public Interface {
 Config DefaultConfig(const std::string& uaa_endpoint) { return Config{uaa_endpoint, "cf", ""}; }
 
 const base::Record<APIError>& APIError::Describe() {
-  static const base::Record<APIError> record(
+  static const base::NoDestructor<base::Record<APIError>> record(
       "APIError", {
                       base::Always("error", &APIError::ErrorCode),
                       base::Always("error_description", &APIError::Description),
                   });
-  return record;
+  return *record;
 }
 
 std::unique_ptr<Interface> NewClient(Config config, common::rest::Client rest_client,

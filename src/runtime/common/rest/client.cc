@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/json/json.h"
+#include "base/memory/no_destructor.h"
 #include "base/records/record_parallel.h"
 #include "platform/transport.h"
 #include "runtime/common/rest/rest.h"
@@ -115,8 +116,8 @@ std::string ErrorResponse::Message() const {
 base::Json ErrorResponse::ToJSON() const { return {{"StatusCode", StatusCode}, {"Message", Body}}; }
 
 const base::Error& ErrEmptyResponseBody() {
-  static const base::Error error = base::Error::New("empty response body");
-  return error;
+  static const base::NoDestructor<base::Error> error(base::Error::New("empty response body"));
+  return *error;
 }
 
 Client NewClient() { return Client{}; }

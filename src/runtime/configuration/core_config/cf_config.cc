@@ -1,13 +1,14 @@
 #include "runtime/configuration/core_config/cf_config.h"
 
 #include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 #include "runtime/configuration/core_config/token_info.h"
 
 namespace runtime::configuration::core_config {
 
 const base::Record<QuotaFields>& QuotaFields::Describe() {
   using Q = QuotaFields;
-  static const base::Record<Q> record(
+  static const base::NoDestructor<base::Record<Q>> record(
       "QuotaFields", {
                          base::WhenSet("guid", &Q::GUID),
                          base::Always("name", &Q::Name),
@@ -18,33 +19,34 @@ const base::Record<QuotaFields>& QuotaFields::Describe() {
                          base::Always("non_basic_services_allowed", &Q::NonBasicServicesAllowed),
                          base::Always("app_instance_limit", &Q::AppInstanceLimit),
                      });
-  return record;
+  return *record;
 }
 
 const base::Record<OrganizationFields>& OrganizationFields::Describe() {
   using O = OrganizationFields;
-  static const base::Record<O> record("OrganizationFields",
-                                      {
-                                          base::Always("GUID", &O::GUID),
-                                          base::Always("Name", &O::Name),
-                                          base::Always("QuotaDefinition", &O::QuotaDefinition),
-                                      });
-  return record;
+  static const base::NoDestructor<base::Record<O>> record(
+      "OrganizationFields", {
+                                base::Always("GUID", &O::GUID),
+                                base::Always("Name", &O::Name),
+                                base::Always("QuotaDefinition", &O::QuotaDefinition),
+                            });
+  return *record;
 }
 
 const base::Record<SpaceFields>& SpaceFields::Describe() {
   using S = SpaceFields;
-  static const base::Record<S> record("SpaceFields", {
-                                                         base::Always("GUID", &S::GUID),
-                                                         base::Always("Name", &S::Name),
-                                                         base::Always("AllowSSH", &S::AllowSSH),
-                                                     });
-  return record;
+  static const base::NoDestructor<base::Record<S>> record(
+      "SpaceFields", {
+                         base::Always("GUID", &S::GUID),
+                         base::Always("Name", &S::Name),
+                         base::Always("AllowSSH", &S::AllowSSH),
+                     });
+  return *record;
 }
 
 const base::Record<CFConfigData>& CFConfigData::Describe() {
   using D = CFConfigData;
-  static const base::Record<D> record(
+  static const base::NoDestructor<base::Record<D>> record(
       "CFConfigData", {
                           base::Always("ConfigVersion", &D::ConfigVersion),
                           base::Always("Target", &D::Target),
@@ -70,7 +72,7 @@ const base::Record<CFConfigData>& CFConfigData::Describe() {
                           base::Always("MinCLIVersion", &D::MinCLIVersion),
                           base::Always("MinRecommendedCLIVersion", &D::MinRecommendedCLIVersion),
                       });
-  return record;
+  return *record;
 }
 
 namespace {

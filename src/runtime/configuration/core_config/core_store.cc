@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include "base/json/json_writer.h"
+#include "base/memory/no_destructor.h"
 #include "runtime/configuration/core_config/token_info.h"
 #include "runtime/version.h"
 
@@ -10,7 +11,7 @@ namespace runtime::configuration::core_config {
 
 const base::Record<SKConfigData>& SKConfigData::Describe() {
   using D = SKConfigData;
-  static const base::Record<D> record(
+  static const base::NoDestructor<base::Record<D>> record(
       "SKConfigData",
       {
           base::Always("APIEndpoint", &D::APIEndpoint),
@@ -40,7 +41,7 @@ const base::Record<SKConfigData>& SKConfigData::Describe() {
           base::Always("UpdateRetryCheckInterval", &D::UpdateRetryCheckInterval),
           base::Always("UpdateNotificationInterval", &D::UpdateNotificationInterval),
       });
-  return record;
+  return *record;
 }
 
 base::Result<std::string> CoreDocument::Marshal() const {

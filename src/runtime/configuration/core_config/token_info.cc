@@ -3,22 +3,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/memory/no_destructor.h"
 #include "base/strings/encoding.h"
 
 namespace runtime::configuration::core_config {
 
 const base::Record<AccountsInfo>& AccountsInfo::Describe() {
-  static const base::Record<AccountsInfo> record(
+  static const base::NoDestructor<base::Record<AccountsInfo>> record(
       "AccountsInfo", {
                           base::Always("bss", &AccountsInfo::AccountID),
                           base::Always("krelton", &AccountsInfo::KreltonAccountID),
                           base::Always("valid", &AccountsInfo::Valid),
                       });
-  return record;
+  return *record;
 }
 
 const base::Record<IAMTokenInfo>& IAMTokenInfo::Describe() {
-  static const base::Record<IAMTokenInfo> record(
+  static const base::NoDestructor<base::Record<IAMTokenInfo>> record(
       "IAMTokenInfo", {
                           base::Always("iam_id", &IAMTokenInfo::IAMID),
                           base::Always("id", &IAMTokenInfo::ID),
@@ -37,18 +38,18 @@ const base::Record<IAMTokenInfo>& IAMTokenInfo::Describe() {
                           base::Always("exp", &IAMTokenInfo::Expiry),
                           base::Always("iat", &IAMTokenInfo::IssueAt),
                       });
-  return record;
+  return *record;
 }
 
 const base::Record<UAATokenInfo>& UAATokenInfo::Describe() {
-  static const base::Record<UAATokenInfo> record(
+  static const base::NoDestructor<base::Record<UAATokenInfo>> record(
       "UAATokenInfo", {
                           base::Always("user_name", &UAATokenInfo::Username),
                           base::Always("email", &UAATokenInfo::Email),
                           base::Always("user_id", &UAATokenInfo::UserGUID),
                           base::Always("exp", &UAATokenInfo::Expiry),
                       });
-  return record;
+  return *record;
 }
 
 namespace {

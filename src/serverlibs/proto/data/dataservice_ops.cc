@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/memory/no_destructor.h"
+
 namespace data::v1 {
 namespace internal {
 namespace {
@@ -209,8 +211,8 @@ base::Error AppendEncoding(const google::protobuf::MessageLite& message, bool de
 }
 
 const std::string& EmptyText() {
-  static const std::string empty;
-  return empty;
+  static const base::NoDestructor<std::string> empty;
+  return *empty;
 }
 
 }  // namespace internal
