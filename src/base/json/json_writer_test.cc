@@ -10,6 +10,7 @@
 
 #include "base/json/internal/json_writer_internal.h"
 #include "base/json/json.h"
+#include "base/json/json_list_writer.h"
 #include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/strings/encoding.h"
