@@ -193,6 +193,7 @@ TEST_F(AppTest, RaisedFailurePassesThroughUnchanged) {
 
 TEST_F(AppTest, InstalledTemplatesRenderEveryHelp) {
   // A copy: the templates in force are replaced below and put back for the later tests.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   const HelpTemplates saved = GetHelpTemplates();
   SetHelpTemplates({"app {{.Name}}\n", "command {{.Name}}\n", "group {{.Name}}: {{.Usage}}\n"});
   Run({});
