@@ -19,10 +19,9 @@ namespace detail {
 // piece is at least. Below that, writing the rest here costs less than handing it out: waking the
 // pool's threads, and their reading of records just read on this thread and still in its cache.
 // A page of a listing (about 360 KiB of text) is written faster here, page after page, than in
-// parallel, and a large workspace's list of variables or of resources (about 750 KiB each) as
-// soon, for less processor time.
+// parallel.
 inline constexpr std::size_t kListProbeBytes = std::size_t{16} << 10;
-inline constexpr std::size_t kParallelListBytes = std::size_t{2} << 20;
+inline constexpr std::size_t kParallelListBytes = std::size_t{512} << 10;
 inline constexpr std::size_t kListPieceBytes = std::size_t{32} << 10;
 inline std::atomic<std::size_t> list_probe_bytes{kListProbeBytes};
 

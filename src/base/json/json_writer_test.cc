@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -370,26 +369,6 @@ TEST_F(ParallelListWriting, ItemsWrittenAheadJoinIntoTheirPlace) {
         EXPECT_EQ(got, *want);
       }
     }
-  }
-}
-
-// A list of a megabyte or so (a large workspace's) is written on the calling thread: handing it
-// out costs more than the threads gain. A list of several megabytes (a long listing) is shared out.
-TEST_F(ParallelListWriting, OnlyListsOfSeveralMegabytesAreSharedOut) {
-  Use(detail::kListProbeBytes, detail::kParallelListBytes, detail::kListPieceBytes, 4);
-  const std::string item(100, 'x');
-  for (const std::size_t megabytes : {1, 6}) {
-    const std::vector<std::size_t> items((megabytes << 20) / (item.size() + 3));
-    std::atomic<bool> shared{false};  // an item written as part of a ParallelFor
-    JsonWriter out;
-    out.BeginArray();
-    detail::WriteListItems(out, items, [&](JsonWriter& w, std::size_t) {
-      w.String(item);
-      if (InParallelWork()) shared.store(true);
-    });
-    out.EndArray();
-    ASSERT_TRUE(out.ok());
-    EXPECT_EQ(shared.load(), megabytes > 1) << megabytes;
   }
 }
 

@@ -8,11 +8,8 @@
 
 namespace base::detail {
 
-// Lists in a text of fewer bytes than this (from the list on) are read on one thread. A reply of
-// a megabyte or so (a large workspace) is read as soon on one thread, for less processor time:
-// starting the pool's threads and the scan for where the items begin cost what sharing its lists
-// out gains.
-inline constexpr std::size_t kParallelReadBytes = std::size_t{2} << 20;
+// Lists in a text of fewer bytes than this (from the list on) are read on one thread.
+inline constexpr std::size_t kParallelReadBytes = 384 * 1024;
 extern std::atomic<std::size_t> parallel_read_bytes;
 
 // True when the rest of the text is long enough to hold a list worth reading in parallel.

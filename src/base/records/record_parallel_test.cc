@@ -145,25 +145,5 @@ TEST_F(ParallelListReading, TextsFreeValuesAndNestedListsReadAsOnOneThread) {
   Same<Page>(R"({"values":)" + ListOf(4, nested(9998), nested(9999), 3) + "}");
 }
 
-// One reply of a megabyte or so (a large workspace) is read on one thread: sharing its lists out
-// costs more in thread starts and fresh pages than the threads gain. A list of several megabytes
-// is shared out.
-TEST(ParallelReadSize, OnlyListsOfSeveralMegabytesAreSharedOut) {
-  SetParallelWidthForTest(4);
-  const std::string item = "\"" + std::string(100, 'x') + "\"";
-  for (const std::size_t megabytes : {1, 6}) {
-    const std::size_t items = (megabytes << 20) / (item.size() + 1);
-    std::string text = "[" + item;
-    for (std::size_t i = 1; i < items; ++i) text += "," + item;
-    text += "]";
-    List<std::string> value;
-    const std::size_t before = detail::lists_read_in_parallel.load();
-    EXPECT_FALSE(DecodeJson(text, value));
-    EXPECT_EQ(value.size(), items);
-    EXPECT_EQ(detail::lists_read_in_parallel.load() != before, megabytes > 1) << megabytes;
-  }
-  SetParallelWidthForTest(0);
-}
-
 }  // namespace
 }  // namespace base::record_test
