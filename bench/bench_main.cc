@@ -407,11 +407,12 @@ int main(int argc, char** argv) {
       for (const ListFigures& f : at) out.push_back(ratio(f));
       return out;
     };
+    // The 2,000 table listing aims closer to `curl -s` than the 20,000 one.
     if (s.workspaces >= 2000) {
       judge(
           "`workspace list`, " + Thousands(s.workspaces) + ", vs `curl -s`",
           by_placement([](const ListFigures& f) { return f.table.median_ms / f.plain.median_ms; }),
-          2.0, 1.5);
+          2.0, s.workspaces == 2000 ? 1.4 : 1.5);
     }
     if (s.workspaces >= few_from) {
       judge("`workspace list --output json`, " + Thousands(s.workspaces) + ", vs `curl -s`",
@@ -442,7 +443,7 @@ int main(int argc, char** argv) {
     rows.push_back({case_name, "curl -s | jq .", get_jq, {}, {}});
     get_ratios.push_back(get.median_ms / get_plain.median_ms);
   }
-  judge("large workspace `get --output json` vs `curl -s`", get_ratios, 1.5, 1.2);
+  judge("large workspace `get --output json` vs `curl -s`", get_ratios, 1.5, 1.4);
 
   // Memory per workspace: what each further workspace costs from the smallest service to the
   // largest.

@@ -1,5 +1,7 @@
 #include "base/threads/thread_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -43,6 +45,18 @@ struct Job {
 };
 
 thread_local bool in_work = false;
+
+// The cores this process may run on. Its affinity mask (taskset, a container's cpuset) can hold
+// fewer than the machine has, and threads past those only take turns on the same cores: each one
+// then costs a start, a malloc arena of fresh pages and context switches, and gains nothing.
+size_t UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<size_t>(count);
+  }
+  return std::thread::hardware_concurrency();
+}
 
 class Pool {
  public:
@@ -102,10 +116,7 @@ class Pool {
 
  private:
   friend class NoDestructor<Pool>;
-  Pool() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    hardware_width_ = std::clamp<size_t>(cores, 1, kMaxParallelWidth);
-  }
+  Pool() { hardware_width_ = std::clamp<size_t>(UsableCores(), 1, kMaxParallelWidth); }
 
   // With mu_ held. Stops at the first thread the system refuses.
   void StartThreads(size_t width) {

@@ -8,8 +8,9 @@
 
 namespace base {
 
-// How many pieces of work can run at once: the calling thread and the pool's threads. 1 on a
-// machine with one core; never more than kMaxParallelWidth.
+// How many pieces of work can run at once: the calling thread and the pool's threads. The cores
+// the process may run on (its CPU affinity, as `taskset` holds it), so 1 on a machine with one
+// core or in a process held to one; never more than kMaxParallelWidth.
 inline constexpr size_t kMaxParallelWidth = 8;
 size_t ParallelWidth();
 

@@ -1,6 +1,7 @@
 #include "base/threads/thread_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -72,6 +73,27 @@ TEST(ParallelWidthTest, OneRunsInOrderOnTheCallingThread) {
   EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_GE(ParallelWidth(), 1u);
   EXPECT_LE(ParallelWidth(), kMaxParallelWidth);
+}
+
+// A process held to one core (as `taskset -c N` holds it) does its work on the calling thread: pool
+// threads would only take turns on that core. The width is taken once per process, so the check
+// runs in a process of its own.
+TEST(ParallelWidthDeathTest, HeldToOneCoreIsOneWide) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto check = [] {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) std::_Exit(1);
+    int core = 0;
+    while (!CPU_ISSET(core, &set)) ++core;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) std::_Exit(1);
+    std::fprintf(stderr, "width %zu\n", ParallelWidth());
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "^width 1\n$");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Threads started ahead (a long reply on its way) take the work of the next ParallelFor.
