@@ -61,6 +61,24 @@ inline constexpr size_t kIndentedDepthLimit = 500;
 
 // Long lists are read in parallel. Read so (every list of two items or more shared out over two
 // threads), `bytes` gives the same record and the same failure as read on one thread.
+// A free value written from its text is the value parsed from that text written, in the compact
+// and the indented form; text that is not JSON is written as null with an error.
+inline void CheckValueText(std::string_view bytes) {
+  base::Result<base::Json> tree = base::ParseJson(bytes);
+  for (const base::JsonStyle& style : {base::JsonStyle::Compact(), base::JsonStyle::Pretty()}) {
+    base::JsonWriter from_text(style);
+    from_text.ValueText(bytes);
+    if (!tree.ok()) {
+      Check(!from_text.ok() && from_text.text() == "null", "text that is not JSON writes null");
+      return;
+    }
+    base::JsonWriter from_tree(style);
+    from_tree.Value(*tree);
+    Check(from_text.ok() == from_tree.ok() && from_text.text() == from_tree.text(),
+          "a value written from its text is the parsed value written");
+  }
+}
+
 template <class T>
 void CheckReadInParallel(std::string_view bytes, const T& on_one_thread, const base::Error& err) {
   base::detail::SetParallelReadBytesForTest(1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json/raw_json.h"
 #include "orbitra/payloads_common.h"
 
 namespace orbitra {
@@ -78,7 +79,9 @@ struct VariableMetadataValue {
 };
 using VariablesMetaDataPayload = std::vector<VariableMetadataValue>;
 using EnvVariableRequest = JSONList;
-using TemplateResource = JSONList;
+// A template's resources, only ever printed again: kept as their JSON text (a large workspace
+// has thousands).
+using TemplateResource = std::vector<base::RawJson>;
 
 struct TemplateSourceDataRequest {
   std::string Folder;

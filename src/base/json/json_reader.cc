@@ -3,7 +3,6 @@
 #include <charconv>
 #include <iterator>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -77,32 +76,8 @@ std::string ShowByte(unsigned char c) {
 // more than once only the last counts, at its own position.
 Json MakeObject(std::vector<std::pair<std::string, Json>>& entries, std::vector<char>& dropped) {
   const std::size_t n = entries.size();
-  dropped.assign(n, 0);
-  std::size_t kept = n;
-  // A record of the service has a few dozen keys at most: comparing them is cheaper than hashing
-  // every key into a set.
-  constexpr std::size_t kHashFrom = 32;
-  if (n < kHashFrom) {
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      const std::string& key = entries[i].first;
-      for (std::size_t j = i + 1; j < n; ++j) {
-        if (entries[j].first == key) {
-          dropped[i] = 1;
-          --kept;
-          break;
-        }
-      }
-    }
-  } else {
-    std::unordered_set<std::string_view> later;
-    later.reserve(n);
-    for (std::size_t i = n; i-- > 0;) {
-      if (!later.insert(entries[i].first).second) {
-        dropped[i] = 1;
-        --kept;
-      }
-    }
-  }
+  const std::size_t kept = detail::MarkReplacedMembers(
+      n, [&entries](std::size_t i) -> std::string_view { return entries[i].first; }, dropped);
   Json out = Json::object();
   // ordered_map is a vector of pairs; appending directly skips its linear key search, which is
   // safe because the keys are unique by now.

@@ -370,5 +370,59 @@ TEST(JsonRoundTrip, ParsedValuesWriteBackUnchangedInCompactForm) {
   for (const auto& c : cases) EXPECT_EQ(Compact(*ParseJson(c)), c);
 }
 
+// A free value written from its text reads exactly as the value parsed from that text would:
+// every style, every rule of the reader (later duplicates, escapes, invalid UTF-8, exact
+// integers, raw numbers) and of the writer (sorted keys, escapes).
+TEST(JsonWriter, AValueWrittenFromItsTextIsTheParsedValueWritten) {
+  std::string many_keys = "{";
+  for (int i = 40; i-- > 0;)
+    many_keys += "\"k" + std::to_string(i % 35) + "\":" + std::to_string(i) + ",";
+  many_keys.back() = '}';
+  std::string deep(3000, '[');
+  deep += "{\"b\":1,\"a\":[]}" + std::string(3000, ']');
+  const std::string cases[] = {
+      R"( {"resource_name":"subnet_0","resource_type":"route","resource_id":"r-1"} )",
+      R"({"b":{"d":[1,{"z":null,"y":true}],"c":{}},"a":[],"":"empty key"})",
+      R"({"a":1,"b":2,"a":3})",                    // the later "a" wins, in its place
+      R"({"a":1,"\u0061":2,"b":{"x":1,"x":{}}})",  // the same key, one of them escaped
+      R"({"k\"ey":"q\"uote\\ \/ \b\f\n\r\t \u0001 \u00e9 \ud83d\ude00 <&> \u2028"})",
+      "{\"bad\":\"\xff\xfe \xc3\x28 \xed\xa0\x80\",\"\xff\":1}",  // invalid UTF-8 in texts and keys
+      R"(["\ud800", "\udc00x", "\ud800\u0041"])",                 // lone surrogates
+      R"([0,-0,1.0,-1.5e2,1e21,1e-7,9223372036854775807,-9223372036854775808])",
+      R"([18446744073709551615,123456789012345678901234567890,1e400,-1e400,1e-400])",
+      R"("just a text")",
+      "true",
+      " null ",
+      "[]",
+      many_keys,
+      deep,
+  };
+  const JsonStyle styles[] = {JsonStyle::Compact(), JsonStyle::Pretty(), JsonStyle::Document(),
+                              JsonStyle{"> ", "\t", false, false}};
+  for (const std::string& text : cases) {
+    Result<Json> parsed = ParseJson(text);
+    ASSERT_TRUE(parsed.ok()) << text;
+    for (const JsonStyle& style : styles) {
+      JsonWriter from_value(style);
+      from_value.BeginArray().Value(*parsed).Value(*parsed).EndArray();
+      JsonWriter from_text(style);
+      from_text.BeginArray().ValueText(text).ValueText(text).EndArray();
+      EXPECT_TRUE(from_text.ok()) << text;
+      EXPECT_EQ(from_text.text(), from_value.text()) << text;
+    }
+  }
+}
+
+TEST(JsonWriter, TextThatIsNotJsonIsWrittenAsNullWithTheReadersError) {
+  for (const std::string text : {R"({"a":1)", R"({"a":1} x)", "[\"\x01\"]", "", R"({"a" 1})"}) {
+    const std::string message =
+        "cannot write text that is not JSON: " + ParseJson(text).error().Message();
+    JsonWriter out;
+    out.BeginObject().Key("v").ValueText(text).EndObject();
+    EXPECT_EQ(out.text(), R"({"v":null})") << text;
+    EXPECT_EQ(out.error().Message(), message) << text;
+  }
+}
+
 }  // namespace
 }  // namespace base

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -74,6 +75,10 @@ class JsonWriter {
   JsonWriter& Raw(std::string_view json_text);
   // A free JSON value; objects sorted when the style says so; raw numbers written verbatim.
   JsonWriter& Value(const Json& value);
+  // A free JSON value given as its text: written exactly as Value() writes the value that
+  // ParseJson reads from the text, without building that value. Text that is not JSON records an
+  // error and writes null.
+  JsonWriter& ValueText(std::string_view json_text);
 
   // Records an error (the first one is kept); encoders of values that cannot be written use it.
   void Fail(Error error);
@@ -142,6 +147,7 @@ class JsonWriter {
   JsonWriter& Close(char bracket);
   void Quote(std::string_view text);
   void WriteValue(const Json& value);
+  void RawNumber(std::string_view literal);
 
   // Free values are walked with an explicit stack, so that deeply nested values cost heap rather
   // than stack: the members and elements of every open object and list wait in one list, the
@@ -158,6 +164,27 @@ class JsonWriter {
   };
   std::vector<FreeItem> free_items_;
   std::vector<FreeLevel> free_levels_;
+  // The walk Value() and ValueText() share: `open(value)` writes a scalar, or an object's or a
+  // list's opening bracket and then pushes its members or items and opens its level.
+  template <class Open>
+  void WalkFree(const void* root, Open open);
+  void OpenFreeLevel(bool object, std::size_t begin);
+
+  // A free value given as text (ValueText) is read first into one node per value, each container
+  // followed by its members or items; the nodes too are kept from one value to the next.
+  struct TextNode {
+    char kind;              // '{' '[' '"' 't' 'f' 'n', numbers 'i' 'u' 'd' and 'r' (raw)
+    std::size_t end;        // the index past the value's own nodes
+    std::string_view key;   // a member's key
+    std::string_view text;  // a string's text, a number's literal
+    std::uint64_t bits;     // an integer's or a double's value
+  };
+  Error ReadTextNodes(std::string_view text);
+  std::vector<TextNode> text_nodes_;
+  std::vector<std::size_t> text_open_;   // the containers being read, innermost last
+  std::deque<std::string> text_copies_;  // texts the reader unescaped (stable addresses)
+  std::string text_scratch_;
+  std::vector<char> text_dropped_;
 
   JsonStyle style_;
   Bytes out_;  // the text is out_[0, size_), of capacity_ bytes

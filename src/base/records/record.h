@@ -68,6 +68,7 @@
 #include "base/json/json.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/json/raw_json.h"
 #include "base/time/times.h"
 
 namespace base {
@@ -572,6 +573,27 @@ Result<Json> EncodeJsonValue(const T& value) {
 // JsonDecoder& d); the value is then built from the tokens first. A codec that can decode a value
 // in place (DecodeOptions::in_place) says so with static void Replace(JsonReader& in, T& value,
 // const T& baseline, JsonDecoder& d); without it the value starts again from a copy of baseline.
+
+// A free JSON value kept as its text: read by checking its syntax alone, written as the same
+// value read into a base::Json would be.
+template <>
+struct JsonCodec<RawJson> {
+  static KindName Kind() { return {"any JSON value", "JSON values"}; }
+  static void Write(JsonWriter& out, const RawJson& value) {
+    if (value.is_null()) {
+      out.Null();
+    } else {
+      out.ValueText(value.text());
+    }
+  }
+  static void Read(JsonReader& in, RawJson& value, JsonDecoder&) {
+    in.SkipBlanks();
+    const std::size_t start = in.offset();
+    if (in.Skip()) value = RawJson::FromText(in.text().substr(start, in.offset() - start));
+  }
+  static bool IsEmpty(const RawJson& value) { return value.is_null(); }
+  static void Check(JsonReader& in, JsonDecoder&) { in.Skip(); }
+};
 
 }  // namespace base
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/json/json_writer.h"
+#include "base/json/raw_json.h"
+#include "base/memory/no_destructor.h"
 #include "base/records/record.h"
 #include "base/records/record_test_records.h"
 
@@ -158,6 +160,52 @@ TEST_F(RecordDecoding, MapsAddToTheirEntriesAndFreeJsonKeepsExactNumbers) {
           .ok());
   EXPECT_EQ(s.Counts.size(), 2u);
   EXPECT_EQ(*WriteJson(s.Any), R"({"i":9007199254740993,"n":12345678901234567890123})");
+}
+
+// Free values read as their text: the same record, the same failures and the same JSON as free
+// values read into base::Json, in every style.
+template <class V>
+struct FreeValues {
+  V one;
+  std::vector<V> many;
+  V maybe;
+  static const Record<FreeValues>& Describe() {
+    static const NoDestructor<Record<FreeValues>> record(
+        "FreeValues", {Always("one", &FreeValues::one), Always("many", &FreeValues::many),
+                       WhenSet("maybe", &FreeValues::maybe)});
+    return *record;
+  }
+};
+
+TEST_F(RecordDecoding, FreeValuesKeptAsTextReadAndWriteAsFreeJson) {
+  const std::string texts[] = {
+      R"({"one":{"b":1,"a":[2,{"d":null,"c":"\u00e9"}],"b":3},"many":[1e400,"x",[],{}],"maybe":false})",
+      R"({"one":  [ 1 , 2 ] ,"many":[{"resource_name":"n","resource_id":"r"}],"maybe":null})",
+      R"({"one":null,"many":null})",
+      R"({})",
+      R"({"one":{"a":1,}})",  // a syntax error inside the value
+      R"({"one":"\ud800","many":[tru]})",
+      R"({"many":{"a":1}})",  // not a list
+  };
+  for (const std::string& text : texts) {
+    FreeValues<Json> as_json;
+    FreeValues<RawJson> as_text;
+    const Error json_error = DecodeJson(text, as_json);
+    const Error text_error = DecodeJson(text, as_text);
+    EXPECT_EQ(text_error.Message(), json_error.Message()) << text;
+    for (const JsonStyle& style : {JsonStyle::Compact(), JsonStyle::Pretty()}) {
+      JsonWriter from_json(style);
+      WriteJsonValue(from_json, as_json);
+      JsonWriter from_text(style);
+      WriteJsonValue(from_text, as_text);
+      EXPECT_EQ(from_text.text(), from_json.text()) << text;
+    }
+  }
+  FreeValues<RawJson> read;
+  ASSERT_TRUE(DecodeJson(R"({"one": {"b":1, "a":2} , "many":[]})", read).ok());
+  EXPECT_EQ(read.one.text(), R"({"b":1, "a":2})");  // the text as it came, blanks inside
+  EXPECT_EQ(read.one.Parse(), Json::parse(R"({"b":1,"a":2})"));
+  EXPECT_TRUE(read.maybe.is_null());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -137,5 +139,39 @@ template <bool checking = false>
 
 // The value of a number literal as a double; beyond the double range an infinity, below it zero.
 double RawNumberValue(std::string_view literal);
+
+// Of the `n` members of an object as read, marks in `dropped` those that a later member with the
+// same key replaces (of keys given more than once only the last counts, at its own position);
+// returns how many are kept. `key(i)` is the i-th member's key.
+template <class KeyAt>
+std::size_t MarkReplacedMembers(std::size_t n, KeyAt key, std::vector<char>& dropped) {
+  dropped.assign(n, 0);
+  std::size_t kept = n;
+  // A record of the service has a few dozen keys at most: comparing them is cheaper than hashing
+  // every key into a set.
+  constexpr std::size_t kHashFrom = 32;
+  if (n < kHashFrom) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const std::string_view first = key(i);
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (key(j) == first) {
+          dropped[i] = 1;
+          --kept;
+          break;
+        }
+      }
+    }
+  } else {
+    std::unordered_set<std::string_view> later;
+    later.reserve(n);
+    for (std::size_t i = n; i-- > 0;) {
+      if (!later.insert(key(i)).second) {
+        dropped[i] = 1;
+        --kept;
+      }
+    }
+  }
+  return kept;
+}
 
 }  // namespace base::detail
