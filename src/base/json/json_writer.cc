@@ -667,7 +667,7 @@ Error JsonWriter::ReadTextNodes(std::string_view text) {
   auto keep = [&](std::string_view s) -> std::string_view {
     const auto at = reinterpret_cast<std::uintptr_t>(s.data());
     if (s.empty() || (at >= text_begin && at - text_begin + s.size() <= text.size())) return s;
-    return text_copies_.emplace_back(s);
+    return text_copies_.emplace_front(s);
   };
   JsonReader in(text);
   in.SkipBlanks();

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -181,8 +181,10 @@ class JsonWriter {
   };
   Error ReadTextNodes(std::string_view text);
   std::vector<TextNode> text_nodes_;
-  std::vector<std::size_t> text_open_;   // the containers being read, innermost last
-  std::deque<std::string> text_copies_;  // texts the reader unescaped (stable addresses)
+  std::vector<std::size_t> text_open_;  // the containers being read, innermost last
+  // Texts the reader unescaped; a list, for their addresses stay and an empty one allocates
+  // nothing.
+  std::forward_list<std::string> text_copies_;
   std::string text_scratch_;
   std::vector<char> text_dropped_;
 
