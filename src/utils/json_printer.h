@@ -2,6 +2,7 @@
 // The JSON form of every command's result: indented by two blanks, records in the order of their
 // fields, free maps sorted, "<", ">" and "&" written as they are (never escaped and replaced
 // afterwards), U+2028 and U+2029 escaped, one line feed at the end.
+#include <cstddef>
 #include <ostream>
 #include <string_view>
 
@@ -13,10 +14,12 @@
 
 namespace utils {
 
-// The writer of that form. Its text is kept in blocks until it is complete.
+// The writer of that form. Its text is kept in blocks until it is complete, blocks of a quarter
+// of a megabyte taken whole: the text printed for a large reply then goes mostly into the memory
+// the reply's body has left free (a block must fit there to take it), not into fresh pages.
 inline base::JsonWriter PrettyJSONWriter() {
   base::JsonWriter out(base::JsonStyle::Pretty());
-  out.KeepInBlocks();
+  out.KeepInBlocks(std::size_t{256} << 10, true);
   return out;
 }
 

@@ -198,17 +198,20 @@ TEST(JsonWriter, ALongTextMovesOutInBlocksAndStaysTheSame) {
   for (int i = 0; i < 50; ++i) value.push_back({{"n", i}, {"text", std::string(i, 'x')}});
   JsonWriter whole(JsonStyle::Pretty());
   whole.Value(value);
-  JsonWriter blocks(JsonStyle::Pretty());
-  blocks.KeepInBlocks(64);
-  blocks.Value(value);
-  const std::vector<std::string_view> chunks = blocks.Blocks();
-  std::string joined;
-  for (std::string_view chunk : chunks) {
-    EXPECT_GE(chunk.size(), 64u);
-    joined += chunk;
+  for (const bool reserve :
+       {false, true}) {  // the first block's capacity taken as it grows, or at once
+    JsonWriter blocks(JsonStyle::Pretty());
+    blocks.KeepInBlocks(64, reserve);
+    blocks.Value(value);
+    const std::vector<std::string_view> chunks = blocks.Blocks();
+    std::string joined;
+    for (std::string_view chunk : chunks) {
+      EXPECT_GE(chunk.size(), 64u);
+      joined += chunk;
+    }
+    EXPECT_GT(chunks.size(), 10u);
+    EXPECT_EQ(joined + std::string(blocks.text()), whole.text()) << reserve;
   }
-  EXPECT_GT(chunks.size(), 10u);
-  EXPECT_EQ(joined + std::string(blocks.text()), whole.text());
 }
 
 TEST(JsonWriter, KeysAreEscapedLikeTexts) {

@@ -92,8 +92,13 @@ class JsonWriter {
 
   // For long texts: from now on, whenever the text has grown past `chunk` bytes it is set aside
   // as a block and the writer goes on with an empty text, so that a text of many megabytes is
-  // never copied to grow. The whole text is then the blocks followed by text().
-  void KeepInBlocks(std::size_t chunk = std::size_t{1} << 20) { chunk_ = chunk; }
+  // never copied to grow. The whole text is then the blocks followed by text(). With `reserve`,
+  // the first block takes its capacity at once too, as every later one does, and is not copied
+  // as it grows either.
+  void KeepInBlocks(std::size_t chunk = std::size_t{1} << 20, bool reserve = false) {
+    chunk_ = chunk;
+    if (reserve && capacity_ < chunk + chunk / 8) Grow(chunk + chunk / 8 - size_);
+  }
   // The blocks set aside so far, in order.
   std::vector<std::string_view> Blocks() const;
   // The number of bytes written so far, the blocks set aside included.
