@@ -14,9 +14,10 @@
 
 namespace utils {
 
-// The writer of that form. Its text is kept in blocks until it is complete, blocks of a quarter
-// of a megabyte taken whole: the text printed for a large reply then goes mostly into the memory
-// the reply's body has left free (a block must fit there to take it), not into fresh pages.
+// The writer of that form. Its text is kept in blocks of 256 KiB until it is complete, each
+// block's capacity allocated at once: the text printed for a large reply then reuses the memory
+// the freed reply body left (a block must fit there to be allocated in it) instead of touching
+// fresh pages.
 inline base::JsonWriter PrettyJSONWriter() {
   base::JsonWriter out(base::JsonStyle::Pretty());
   out.KeepInBlocks(std::size_t{256} << 10, true);

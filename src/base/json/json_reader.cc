@@ -501,41 +501,29 @@ bool JsonReader::ReadKey(std::string_view& key) {
   return true;
 }
 
-bool JsonReader::NextMemberSlowly(std::string_view& key, bool first) {
+bool JsonReader::NextSlowly(bool first, char bracket, Syntax after) {
   if (failed_) return false;
   if (!first) SkipBlanks();
   if (AtEnd()) return FailEnd();
   char c = text_[pos_];
-  if (c == '}') {
+  if (c == bracket) {
     ++pos_;
     open_.pop_back();
     return false;
   }
   if (!first) {
-    if (c != ',') return FailHere(Syntax::kAfterMember);
-    ++pos_;
-    SkipBlanks();
-  }
-  return ReadKey(key);
-}
-
-bool JsonReader::NextItemSlowly(bool first) {
-  if (failed_) return false;
-  if (!first) SkipBlanks();
-  if (AtEnd()) return FailEnd();
-  char c = text_[pos_];
-  if (c == ']') {
-    ++pos_;
-    open_.pop_back();
-    return false;
-  }
-  if (!first) {
-    if (c != ',') return FailHere(Syntax::kAfterItem);
+    if (c != ',') return FailHere(after);
     ++pos_;
     SkipBlanks();
   }
   return true;
 }
+
+bool JsonReader::NextMemberSlowly(std::string_view& key, bool first) {
+  return NextSlowly(first, '}', Syntax::kAfterMember) && ReadKey(key);
+}
+
+bool JsonReader::NextItemSlowly(bool first) { return NextSlowly(first, ']', Syntax::kAfterItem); }
 
 bool JsonReader::Skip() {
   const std::size_t depth = open_.size();

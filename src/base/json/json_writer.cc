@@ -280,7 +280,7 @@ void JsonWriter::SetAside() {
   set_aside_ += size_;
   size_ = 0;
   capacity_ = 0;
-  Grow(chunk_ + chunk_ / 8);
+  Grow(BlockCapacity());
 }
 
 JsonWriter JsonWriter::Piece(bool after_others, std::size_t capacity) const {

@@ -93,11 +93,11 @@ class JsonWriter {
   // For long texts: from now on, whenever the text has grown past `chunk` bytes it is set aside
   // as a block and the writer goes on with an empty text, so that a text of many megabytes is
   // never copied to grow. The whole text is then the blocks followed by text(). With `reserve`,
-  // the first block takes its capacity at once too, as every later one does, and is not copied
-  // as it grows either.
+  // the first block's capacity is allocated at once too, as every later block's is, so that it
+  // is not copied as it grows either.
   void KeepInBlocks(std::size_t chunk = std::size_t{1} << 20, bool reserve = false) {
     chunk_ = chunk;
-    if (reserve && capacity_ < chunk + chunk / 8) Grow(chunk + chunk / 8 - size_);
+    if (reserve && capacity_ < BlockCapacity()) Grow(BlockCapacity() - size_);
   }
   // The blocks set aside so far, in order.
   std::vector<std::string_view> Blocks() const;
@@ -142,6 +142,8 @@ class JsonWriter {
   char* Next(std::size_t n);
   char* BeforeValue(std::size_t n);
   void SetAside();
+  // A block's capacity: the chunk and room for the value that takes the text past it.
+  std::size_t BlockCapacity() const { return chunk_ + chunk_ / 8; }
   // Takes `size` bytes written elsewhere after the text: as a block of their own (`bytes`, of
   // `capacity` bytes) when they are large and this writer keeps blocks, else copied.
   void Adopt(Bytes bytes, std::size_t size, std::size_t capacity);
@@ -187,8 +189,8 @@ class JsonWriter {
   Error ReadTextNodes(std::string_view text);
   std::vector<TextNode> text_nodes_;
   std::vector<std::size_t> text_open_;  // the containers being read, innermost last
-  // Texts the reader unescaped; a list, for their addresses stay and an empty one allocates
-  // nothing.
+  // Texts the reader unescaped: a std::forward_list, whose elements never move (the nodes hold
+  // views of them) and which allocates nothing while empty.
   std::forward_list<std::string> text_copies_;
   std::string text_scratch_;
   std::vector<char> text_dropped_;
