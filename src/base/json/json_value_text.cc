@@ -1,5 +1,6 @@
 // A free JSON value given as its text, written as the value ParseJson reads from that text
 // would be (JsonWriter::ValueText), without building that value.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -120,64 +121,126 @@ Error JsonWriter::ReadTextNodes(std::string_view text) {
   }
 }
 
+void JsonWriter::TextScalar(const TextNode& node) {
+  switch (node.kind) {
+    case 'n':
+      Null();
+      break;
+    case 't':
+    case 'f':
+      Bool(node.kind == 't');
+      break;
+    case '"':
+      String(node.text);
+      break;
+    case 'i':
+      Int(static_cast<std::int64_t>(node.bits));
+      break;
+    case 'u':
+      Uint(node.bits);
+      break;
+    case 'd':
+      Double(std::bit_cast<double>(node.bits));
+      break;
+    case 'r':
+      RawNumber(node.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void JsonWriter::OpenTextContainer(std::size_t at) {
+  const std::vector<TextNode>& nodes = text_nodes_;
+  const bool object = nodes[at].kind == '{';
+  object ? BeginObject() : BeginArray();
+  if (object && FlatTextMembers(at)) return;
+  const std::size_t begin = free_items_.size();
+  for (std::size_t i = at + 1; i < nodes[at].end; i = nodes[i].end) {
+    free_items_.push_back({nodes[i].key, &nodes[i]});
+  }
+  if (object) {
+    const std::size_t n = free_items_.size() - begin;
+    const std::size_t kept = detail::MarkReplacedMembers(
+        n, [this, begin](std::size_t i) { return free_items_[begin + i].key; }, text_dropped_);
+    if (kept != n) {
+      std::size_t to = begin;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!text_dropped_[i]) free_items_[to++] = free_items_[begin + i];
+      }
+      free_items_.resize(to);
+    }
+  }
+  OpenFreeLevel(object, begin);
+}
+
+bool JsonWriter::FlatTextMembers(std::size_t at) {
+  const TextNode* members = text_nodes_.data() + at + 1;
+  // Each member of a flat object is one node.
+  const std::size_t n = text_nodes_[at].end - at - 1;
+  if (n == 0) return false;
+  TextShape& shape = text_shape_;
+  bool same = n == shape.key_ends.size() && shape.sorted == style_.sort_keys;
+  std::size_t key_begin = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    // A value of one node is a scalar, or an empty object or list.
+    if (members[i].kind == '{' || members[i].kind == '[') return false;
+    if (same) {
+      const std::size_t key_end = shape.key_ends[i];
+      same = members[i].key == std::string_view(shape.keys.data() + key_begin, key_end - key_begin);
+      key_begin = key_end;
+    }
+  }
+  if (!same) LearnTextShape(members, n);
+  std::size_t quoted_begin = 0;
+  for (const ShapeMember& m : shape.order) {
+    QuotedKey(std::string_view(shape.quoted.data() + quoted_begin, m.quoted_end - quoted_begin));
+    quoted_begin = m.quoted_end;
+    TextScalar(members[m.member]);
+  }
+  EndObject();
+  return true;
+}
+
+void JsonWriter::LearnTextShape(const TextNode* members, std::size_t n) {
+  TextShape& shape = text_shape_;
+  shape.sorted = style_.sort_keys;
+  shape.keys.clear();
+  shape.key_ends.clear();
+  shape.order.clear();
+  shape.quoted.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    shape.keys += members[i].key;
+    shape.key_ends.push_back(shape.keys.size());
+  }
+  detail::MarkReplacedMembers(
+      n, [members](std::size_t i) { return members[i].key; }, text_dropped_);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!text_dropped_[i]) shape.order.push_back({i, 0});
+  }
+  if (style_.sort_keys) {
+    std::sort(shape.order.begin(), shape.order.end(),
+              [members](const ShapeMember& a, const ShapeMember& b) {
+                return members[a.member].key < members[b.member].key;
+              });
+  }
+  for (ShapeMember& m : shape.order) {
+    shape.quoted += QuoteJson(members[m.member].key, style_.escape_html);
+    m.quoted_end = shape.quoted.size();
+  }
+}
+
 JsonWriter& JsonWriter::ValueText(std::string_view json_text) {
   if (Error error = ReadTextNodes(json_text); !error.ok()) {
     Fail(Error::New("cannot write text that is not JSON: " + error.Message()));
     return Null();
   }
-  const std::vector<TextNode>& nodes = text_nodes_;
-  WalkFree(nodes.data(), [this, &nodes](const void* at) {
+  WalkFree(text_nodes_.data(), [this](const void* at) {
     const TextNode& node = *static_cast<const TextNode*>(at);
-    switch (node.kind) {
-      case 'n':
-        Null();
-        break;
-      case 't':
-      case 'f':
-        Bool(node.kind == 't');
-        break;
-      case '"':
-        String(node.text);
-        break;
-      case 'i':
-        Int(static_cast<std::int64_t>(node.bits));
-        break;
-      case 'u':
-        Uint(node.bits);
-        break;
-      case 'd':
-        Double(std::bit_cast<double>(node.bits));
-        break;
-      case 'r':
-        RawNumber(node.text);
-        break;
-      case '[':
-      case '{': {
-        const bool object = node.kind == '{';
-        object ? BeginObject() : BeginArray();
-        const std::size_t begin = free_items_.size();
-        for (std::size_t i = static_cast<std::size_t>(&node - nodes.data()) + 1; i < node.end;
-             i = nodes[i].end) {
-          free_items_.push_back({nodes[i].key, &nodes[i]});
-        }
-        if (object) {
-          const std::size_t n = free_items_.size() - begin;
-          const std::size_t kept = detail::MarkReplacedMembers(
-              n, [this, begin](std::size_t i) { return free_items_[begin + i].key; },
-              text_dropped_);
-          if (kept != n) {
-            std::size_t to = begin;
-            for (std::size_t i = 0; i < n; ++i) {
-              if (!text_dropped_[i]) free_items_[to++] = free_items_[begin + i];
-            }
-            free_items_.resize(to);
-          }
-        }
-        OpenFreeLevel(object, begin);
-        break;
-      }
-      default:
-        break;
+    if (node.kind == '{' || node.kind == '[') {
+      OpenTextContainer(static_cast<std::size_t>(&node - text_nodes_.data()));
+    } else {
+      TextScalar(node);
     }
   });
   return *this;
