@@ -387,11 +387,6 @@ TEST(JsonWriter, AValueWrittenFromItsTextIsTheParsedValueWritten) {
       R"( {"resource_name":"subnet_0","resource_type":"route","resource_id":"r-1"} )",
       R"({"b":{"d":[1,{"z":null,"y":true}],"c":{}},"a":[],"":"empty key"})",
       R"({"a":1,"b":2,"a":3})",                    // the later "a" wins, in its place
-      // Objects of scalars after one with the same keys, in the same order or not.
-      R"([{"b":1,"a":"x","c":null},{"b":true,"a":2.5,"c":[]},{"a":1,"c":2,"b":3}])",
-      R"([{"ab":1,"c":2},{"a":1,"bc":2},{"a":1},{"a":1,"bc":2,"d":3}])",  // keys that join alike
-      R"([{"a":1,"b":2,"a":3},{"a":1,"b":2,"a":3},{"a":1,"b":2}])",      // duplicates again
-      R"([{"a":1,"b":2},{"a":1,"b":{}},{"a":{"b":1,"a":2},"b":{"b":1,"a":2}}])",
       R"({"a":1,"\u0061":2,"b":{"x":1,"x":{}}})",  // the same key, one of them escaped
       R"({"k\"ey":"q\"uote\\ \/ \b\f\n\r\t \u0001 \u00e9 \ud83d\ude00 <&> \u2028"})",
       "{\"bad\":\"\xff\xfe \xc3\x28 \xed\xa0\x80\",\"\xff\":1}",  // invalid UTF-8 in texts and keys
@@ -402,6 +397,11 @@ TEST(JsonWriter, AValueWrittenFromItsTextIsTheParsedValueWritten) {
       "true",
       " null ",
       "[]",
+      // Objects of scalars after one with the same keys, in the same order or not.
+      R"([{"b":1,"a":"x","c":null},{"b":true,"a":2.5,"c":[]},{"a":1,"c":2,"b":3}])",
+      R"([{"ab":1,"c":2},{"a":1,"bc":2},{"a":1},{"a":1,"bc":2,"d":3}])",  // keys that join alike
+      R"([{"a":1,"b":2,"a":3},{"a":1,"b":2,"a":3},{"a":1,"b":2}])",       // duplicates again
+      R"([{"a":1,"b":2},{"\u0061":1,"b":{}},{"a":{"b":1,"a":2},"b":{"b":1,"a":2}}])",
       many_keys,
       deep,
   };

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/json/internal/json_internal.h"
 #include "base/json/internal/json_free_walk.h"
+#include "base/json/internal/json_internal.h"
 #include "base/json/internal/json_writer_internal.h"
 #include "base/json/json.h"
 #include "base/strings/encoding.h"
