@@ -175,15 +175,15 @@ void JsonWriter::OpenTextContainer(std::size_t at) {
 }
 
 bool JsonWriter::FlatTextMembers(std::size_t at) {
+  // An object is flat when none of its nodes is an object or a list, empty ones included: each
+  // node is then one member.
   const TextNode* members = text_nodes_.data() + at + 1;
-  // Each member of a flat object is one node.
   const std::size_t n = text_nodes_[at].end - at - 1;
   if (n == 0) return false;
   TextShape& shape = text_shape_;
   bool same = n == shape.key_ends.size() && shape.sorted == style_.sort_keys;
   std::size_t key_begin = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    // A value of one node is a scalar, or an empty object or list.
     if (members[i].kind == '{' || members[i].kind == '[') return false;
     if (same) {
       const std::size_t key_end = shape.key_ends[i];
