@@ -191,11 +191,24 @@ bool JsonWriter::FlatTextMembers(std::size_t at) {
       key_begin = key_end;
     }
   }
-  if (!same) LearnTextShape(members, n);
+  if (!same) {
+    LearnTextShape(members, n);
+  } else if (shape.quoted.empty()) {
+    // Seen twice: the keys are worth quoting once for every next object of the same keys.
+    for (ShapeMember& m : shape.order) {
+      shape.quoted += QuoteJson(members[m.member].key, style_.escape_html);
+      m.quoted_end = shape.quoted.size();
+    }
+  }
+  const bool quoted = !shape.quoted.empty();
   std::size_t quoted_begin = 0;
   for (const ShapeMember& m : shape.order) {
-    QuotedKey(std::string_view(shape.quoted.data() + quoted_begin, m.quoted_end - quoted_begin));
-    quoted_begin = m.quoted_end;
+    if (quoted) {
+      QuotedKey(std::string_view(shape.quoted.data() + quoted_begin, m.quoted_end - quoted_begin));
+      quoted_begin = m.quoted_end;
+    } else {
+      Key(members[m.member].key);
+    }
     TextScalar(members[m.member]);
   }
   EndObject();
@@ -223,10 +236,6 @@ void JsonWriter::LearnTextShape(const TextNode* members, std::size_t n) {
               [members](const ShapeMember& a, const ShapeMember& b) {
                 return members[a.member].key < members[b.member].key;
               });
-  }
-  for (ShapeMember& m : shape.order) {
-    shape.quoted += QuoteJson(members[m.member].key, style_.escape_html);
-    m.quoted_end = shape.quoted.size();
   }
 }
 

@@ -208,7 +208,7 @@ class JsonWriter {
     std::string keys;                   // the keys in reading order, one after another
     std::vector<std::size_t> key_ends;  // where each key ends in `keys`
     std::vector<ShapeMember> order;     // the members written, in writing order
-    std::string quoted;                 // their keys as Key() writes them, in writing order
+    std::string quoted;  // their keys as Key() writes them, in writing order; empty until reused
   };
   void LearnTextShape(const TextNode* members, std::size_t n);
   TextShape text_shape_;
