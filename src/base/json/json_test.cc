@@ -397,6 +397,11 @@ TEST(JsonWriter, AValueWrittenFromItsTextIsTheParsedValueWritten) {
       "true",
       " null ",
       "[]",
+      // Objects of scalars after one with the same keys, in the same order or not.
+      R"([{"b":1,"a":"x","c":null},{"b":true,"a":2.5,"c":[]},{"a":1,"c":2,"b":3}])",
+      R"([{"ab":1,"c":2},{"a":1,"bc":2},{"a":1},{"a":1,"bc":2,"d":3}])",  // keys that join alike
+      R"([{"a":1,"b":2,"a":3},{"a":1,"b":2,"a":3},{"a":1,"b":2}])",       // duplicates again
+      R"([{"a":1,"b":2},{"\u0061":1,"b":{}},{"a":{"b":1,"a":2},"b":{"b":1,"a":2}}])",
       many_keys,
       deep,
   };

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/json/internal/json_free_walk.h"
 #include "base/json/internal/json_internal.h"
 #include "base/json/internal/json_writer_internal.h"
 #include "base/json/json.h"
-#include "base/json/json_reader.h"
 #include "base/strings/encoding.h"
 #include "base/strings/number_text.h"
 #include "base/strings/utf8.h"
@@ -558,33 +558,6 @@ JsonWriter& JsonWriter::Raw(std::string_view json_text) {
   return *this;
 }
 
-template <class Open>
-void JsonWriter::WalkFree(const void* root, Open open) {
-  const std::size_t bottom = free_levels_.size();
-  const void* current = root;
-  while (true) {
-    if (current != nullptr) {
-      open(current);
-      current = nullptr;
-    }
-    if (free_levels_.size() == bottom) return;
-    FreeLevel& top = free_levels_.back();
-    if (top.next < top.end) {
-      const FreeItem& item = free_items_[top.next++];
-      if (top.object) Key(item.key);
-      current = item.value;
-    } else {
-      if (top.object) {
-        EndObject();
-      } else {
-        EndArray();
-      }
-      free_items_.resize(top.begin);
-      free_levels_.pop_back();
-    }
-  }
-}
-
 void JsonWriter::OpenFreeLevel(bool object, std::size_t begin) {
   if (object && style_.sort_keys) {
     std::sort(free_items_.begin() + static_cast<std::ptrdiff_t>(begin), free_items_.end(),
@@ -654,173 +627,6 @@ void JsonWriter::WriteValue(const Json& root) {
         break;
     }
   });
-}
-
-Error JsonWriter::ReadTextNodes(std::string_view text) {
-  std::vector<TextNode>& nodes = text_nodes_;
-  nodes.clear();
-  text_copies_.clear();
-  text_open_.clear();
-  // A string or key the reader had to copy (escapes, invalid UTF-8) is kept here; the others are
-  // views of the text itself.
-  const auto text_begin = reinterpret_cast<std::uintptr_t>(text.data());
-  auto keep = [&](std::string_view s) -> std::string_view {
-    const auto at = reinterpret_cast<std::uintptr_t>(s.data());
-    if (s.empty() || (at >= text_begin && at - text_begin + s.size() <= text.size())) return s;
-    return text_copies_.emplace_front(s);
-  };
-  JsonReader in(text);
-  in.SkipBlanks();
-  std::string_view key;  // the key of the member read next, in an object
-  while (true) {
-    TextNode node{'n', 0, key, {}, 0};
-    key = {};
-    switch (in.Peek()) {
-      case JsonToken::kError:
-        return in.error();
-      case JsonToken::kObject:
-        if (!in.BeginObject()) return in.error();
-        node.kind = '{';
-        nodes.push_back(node);
-        if (in.NextMember(key, true)) {
-          text_open_.push_back(nodes.size() - 1);
-          key = keep(key);
-          continue;
-        }
-        break;
-      case JsonToken::kArray:
-        if (!in.BeginArray()) return in.error();
-        node.kind = '[';
-        nodes.push_back(node);
-        if (in.NextItem(true)) {
-          text_open_.push_back(nodes.size() - 1);
-          continue;
-        }
-        break;
-      case JsonToken::kString: {
-        std::string_view view;
-        if (!in.ReadString(view, text_scratch_)) return in.error();
-        node.kind = '"';
-        node.text = keep(view);
-        nodes.push_back(node);
-        break;
-      }
-      case JsonToken::kNumber: {
-        JsonNumber number;
-        if (!in.ReadNumber(number)) return in.error();
-        node.text = number.literal;
-        switch (number.kind) {
-          case JsonNumber::Kind::kInt:
-            node.kind = 'i';
-            node.bits = static_cast<std::uint64_t>(number.i);
-            break;
-          case JsonNumber::Kind::kUint:
-            node.kind = 'u';
-            node.bits = number.u;
-            break;
-          case JsonNumber::Kind::kDouble:
-            node.kind = 'd';
-            node.bits = std::bit_cast<std::uint64_t>(number.d);
-            break;
-          case JsonNumber::Kind::kRaw:
-            node.kind = 'r';
-            break;
-        }
-        nodes.push_back(node);
-        break;
-      }
-      case JsonToken::kTrue:
-      case JsonToken::kFalse: {
-        bool b = false;
-        if (!in.ReadBool(b)) return in.error();
-        node.kind = b ? 't' : 'f';
-        nodes.push_back(node);
-        break;
-      }
-      case JsonToken::kNull:
-        if (!in.ReadNull()) return in.error();
-        nodes.push_back(node);
-        break;
-    }
-    if (in.failed()) return in.error();
-    nodes.back().end = nodes.size();
-    // After a value: close the containers that end here.
-    while (true) {
-      if (text_open_.empty()) return in.Finish(true) ? Error() : in.error();
-      TextNode& top = nodes[text_open_.back()];
-      const bool more = top.kind == '{' ? in.NextMember(key, false) : in.NextItem(false);
-      if (in.failed()) return in.error();
-      if (more) {
-        key = top.kind == '{' ? keep(key) : std::string_view();
-        break;
-      }
-      top.end = nodes.size();
-      text_open_.pop_back();
-    }
-  }
-}
-
-JsonWriter& JsonWriter::ValueText(std::string_view json_text) {
-  if (Error error = ReadTextNodes(json_text); !error.ok()) {
-    Fail(Error::New("cannot write text that is not JSON: " + error.Message()));
-    return Null();
-  }
-  const std::vector<TextNode>& nodes = text_nodes_;
-  WalkFree(nodes.data(), [this, &nodes](const void* at) {
-    const TextNode& node = *static_cast<const TextNode*>(at);
-    switch (node.kind) {
-      case 'n':
-        Null();
-        break;
-      case 't':
-      case 'f':
-        Bool(node.kind == 't');
-        break;
-      case '"':
-        String(node.text);
-        break;
-      case 'i':
-        Int(static_cast<std::int64_t>(node.bits));
-        break;
-      case 'u':
-        Uint(node.bits);
-        break;
-      case 'd':
-        Double(std::bit_cast<double>(node.bits));
-        break;
-      case 'r':
-        RawNumber(node.text);
-        break;
-      case '[':
-      case '{': {
-        const bool object = node.kind == '{';
-        object ? BeginObject() : BeginArray();
-        const std::size_t begin = free_items_.size();
-        for (std::size_t i = static_cast<std::size_t>(&node - nodes.data()) + 1; i < node.end;
-             i = nodes[i].end) {
-          free_items_.push_back({nodes[i].key, &nodes[i]});
-        }
-        if (object) {
-          const std::size_t n = free_items_.size() - begin;
-          const std::size_t kept = detail::MarkReplacedMembers(
-              n, [this, begin](std::size_t i) { return free_items_[begin + i].key; },
-              text_dropped_);
-          if (kept != n) {
-            std::size_t to = begin;
-            for (std::size_t i = 0; i < n; ++i) {
-              if (!text_dropped_[i]) free_items_[to++] = free_items_[begin + i];
-            }
-            free_items_.resize(to);
-          }
-        }
-        OpenFreeLevel(object, begin);
-        break;
-      }
-      default:
-        break;
-    }
-  });
-  return *this;
 }
 
 JsonWriter& JsonWriter::Value(const Json& value) {

@@ -187,6 +187,31 @@ class JsonWriter {
     std::uint64_t bits;     // an integer's or a double's value
   };
   Error ReadTextNodes(std::string_view text);
+  // Writes a scalar node as Value() writes the scalar it stands for.
+  void TextScalar(const TextNode& node);
+  // Writes the opening bracket of the object or list at text_nodes_[at] and opens its level, or
+  // writes a flat object whole.
+  void OpenTextContainer(std::size_t at);
+  // Writes the members and the closing bracket of the object at text_nodes_[at], opened already,
+  // when it has members and they are all scalars; returns false, having written nothing, for any
+  // other object.
+  bool FlatTextMembers(std::size_t at);
+  // The member order of the last flat object written from text. The objects of one list mostly
+  // repeat their keys in the same order: the order found for one (duplicates dropped, keys
+  // sorted) and its keys as quoted then serve every next object whose keys are byte-equal.
+  struct ShapeMember {
+    std::size_t member;      // the member's index in reading order
+    std::size_t quoted_end;  // where its quoted key ends in `quoted`
+  };
+  struct TextShape {
+    bool sorted = false;                // the style's sort_keys when the order was found
+    std::string keys;                   // the keys in reading order, one after another
+    std::vector<std::size_t> key_ends;  // where each key ends in `keys`
+    std::vector<ShapeMember> order;     // the members written, in writing order
+    std::string quoted;  // their keys as Key() writes them, in writing order; empty until reused
+  };
+  void LearnTextShape(const TextNode* members, std::size_t n);
+  TextShape text_shape_;
   std::vector<TextNode> text_nodes_;
   std::vector<std::size_t> text_open_;  // the containers being read, innermost last
   // Texts the reader unescaped: a std::forward_list, whose elements never move (the nodes hold
