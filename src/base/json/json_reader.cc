@@ -1,6 +1,7 @@
 #include "base/json/json_reader.h"
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -525,7 +526,103 @@ bool JsonReader::NextMemberSlowly(std::string_view& key, bool first) {
 
 bool JsonReader::NextItemSlowly(bool first) { return NextSlowly(first, ']', Syntax::kAfterItem); }
 
+// A value in compact form (no blanks) of plain texts, integers, literals, objects and lists, at
+// most kDeepest levels deep, is passed over in one loop that keeps its brackets on the stack and
+// stops nowhere: true, the reader then after it. Anything else (a blank, an escape or a byte the
+// SIMD scan stops at, a fraction or an exponent, a syntax error, deeper nesting) gives false with
+// the reader untouched, and Skip goes over the value token by token, which finds the errors. The
+// values taken are valid JSON, so Skip would have ended at the same place.
+bool JsonReader::SkipCompact() {
+  constexpr std::size_t kDeepest = 64;
+  if (failed_ || open_.size() + kDeepest >= kMaxDepth) return false;
+  const char* p = text_.data() + pos_;
+  const char* const end = text_.data() + text_.size();
+  char closers[kDeepest];
+  std::size_t depth = 0;
+  auto word = [&](std::string_view w) {
+    if (static_cast<std::size_t>(end - p) < w.size() || std::memcmp(p, w.data(), w.size()) != 0) {
+      return false;
+    }
+    p += w.size();
+    return true;
+  };
+  // A text whose opening quote is at p, with the checks of SkipString.
+  auto text = [&]() {
+    const char* stop = detail::SimdPlainRunEnd<true>(p + 1, end);
+    if (stop == nullptr || *stop != '"') return false;
+    p = stop + 1;
+    return true;
+  };
+  // A key of plain ASCII in quotes and its colon, as NextMember reads them at once.
+  auto key = [&]() {
+    if (p == end || *p != '"') return false;
+    const char* stop = detail::SimdPlainRunEnd(p + 1, end);
+    if (stop == nullptr || *stop != '"' || stop + 1 == end || stop[1] != ':') return false;
+    p = stop + 2;
+    return true;
+  };
+  while (true) {
+    // A value starts at p.
+    if (p == end) return false;
+    switch (*p) {
+      case '{':
+      case '[':
+        if (depth == kDeepest) return false;
+        closers[depth++] = *p == '{' ? '}' : ']';
+        ++p;
+        if (p != end && *p == closers[depth - 1]) {
+          ++p;
+          --depth;
+          break;
+        }
+        if (closers[depth - 1] == '}' && !key()) return false;
+        continue;
+      case '"':
+        if (!text()) return false;
+        break;
+      case 't':
+        if (!word("true")) return false;
+        break;
+      case 'f':
+        if (!word("false")) return false;
+        break;
+      case 'n':
+        if (!word("null")) return false;
+        break;
+      default: {
+        // An integer: no leading zero, no fraction, no exponent.
+        const char* digits = p != end && *p == '-' ? p + 1 : p;
+        if (digits == end || !IsDigit(*digits)) return false;
+        p = digits + 1;
+        if (*digits != '0') {
+          while (p != end && IsDigit(*p)) ++p;
+        }
+        if (p != end && (*p == '.' || *p == 'e' || *p == 'E' || IsDigit(*p))) return false;
+        break;
+      }
+    }
+    // After a value: the containers that close here, then the next member or item.
+    while (true) {
+      if (depth == 0) {
+        pos_ = static_cast<std::size_t>(p - text_.data());
+        return true;
+      }
+      if (p == end) return false;
+      if (*p == closers[depth - 1]) {
+        ++p;
+        --depth;
+        continue;
+      }
+      if (*p != ',') return false;
+      ++p;
+      if (closers[depth - 1] == '}' && !key()) return false;
+      break;
+    }
+  }
+}
+
 bool JsonReader::Skip() {
+  if (SkipCompact()) return true;
   const std::size_t depth = open_.size();
   std::string_view key;
   JsonNumber number;

@@ -257,6 +257,8 @@ class JsonReader {
   bool ReadStringSlowly(std::string& out, std::size_t run);
   bool ReadStringSlowly(std::string_view& out, std::string& scratch, std::size_t run);
   bool SkipStringSlowly(std::size_t run);
+  // Skip's road for the compact form the service writes (see json_reader.cc).
+  bool SkipCompact();
   // Past the comma before the next member or item (none before the first): true when one
   // follows; false past the closing `bracket`, or on a failure (`after` names what was expected).
   bool NextSlowly(bool first, char bracket, Syntax after);

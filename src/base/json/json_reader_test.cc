@@ -122,6 +122,7 @@ TEST(JsonReader, PlainTextsAreViewsOfTheInput) {
 
 // Skipping a value checks it as ParseJson does: the same error at the same offset.
 TEST(JsonReader, SkipFindsTheErrorsOfTheParser) {
+  const std::string pad(24, ' ');
   const std::string cases[] = {
       R"({"a":[1,{"b":null}],"c":"d"})",
       "  [true, false, \"\\ud83d\\ude00\"]  ",
@@ -151,6 +152,24 @@ TEST(JsonReader, SkipFindsTheErrorsOfTheParser) {
       "[\"" + std::string(30, 'a') + "\\",
       "[\"" + std::string(30, 'a'),
       "[\"" + std::string(30, 'a') + "\x7f\x80\"]",
+      // The compact form, passed over in one loop, and what that loop leaves to the tokens (blanks
+      // after the value, for sixteen bytes to scan at a time).
+      R"({"resource_name":"subnet_1","n":[0,-12,true,false,null,{},[]],"e":{"f":[[]]}})" + pad,
+      R"([{"a":"x"},{"b":01}])" + pad,
+      R"([{"a":"x"},{"b":-}])" + pad,
+      R"([{"a":"x"},{"b":1.5e3,"c":2E1}])" + pad,
+      R"([{"a":"x"},{"b":tru}])" + pad,
+      R"([{"a":"x"},{"b":nul}])" + pad,
+      R"([{"a":"x"},{"b":1}}])" + pad,
+      R"([{"a":"x"},{"b" :1}])" + pad,
+      R"([{"a":"x"},{"b":"\u0041\n"}])" + pad,
+      R"([{"a":"x"},{"b":1,}])" + pad,
+      R"([{"a":"x"},{"b":1])" + pad,
+      R"([{"a":"x"},{"b":1}],)" + pad,
+      R"({"a":"x","b":{"c":1},"d":"y")" + pad,
+      "{\"\xc3\xa9\":\"\xc3\xa9\",\"k\":[\"\xe2\x82\xac\"]}" + pad,
+      std::string(70, '[') + std::string(70, ']') + pad,
+      std::string(70, '[') + std::string(69, ']') + pad,
   };
   for (const std::string& text : cases) {
     JsonReader in(text);

@@ -62,7 +62,7 @@ class DroppedValueValidator {
     std::size_t hint = 0;
     while (true) {
       if (p_ == end_ || *p_ != '"') return false;
-      std::size_t i = end_ - p_ >= 17 ? t.index.MatchAt(p_ + 1, hint) : KeyIndex::kNone;
+      std::size_t i = end_ - p_ >= 17 ? t.index.MatchAt(p_ + 1, hint, n) : KeyIndex::kNone;
       if (i != KeyIndex::kNone) {
         p_ += t.index.size(i) + 3;  // the key, in quotes, and the colon
       } else {

@@ -97,11 +97,13 @@ class KeyIndex {
   bool unique() const { return unique_; }
   // The member whose key stands at `at` followed by `":` (sixteen bytes readable from there, the
   // key's opening quote just before): member `hint`, or where keys are unique the one after it;
-  // else kNone. The member's key has `size(i)` bytes.
-  [[gnu::always_inline]] std::size_t MatchAt(const char* at, std::size_t hint) const {
+  // else kNone. The member's key has `size(i)` bytes. `n`: the number of members, which the
+  // walk holds at hand.
+  [[gnu::always_inline]] std::size_t MatchAt(const char* at, std::size_t hint,
+                                             std::size_t n) const {
 #if defined(__SSE2__)
     const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const std::size_t stop = std::min(blocks_.size(), hint + (unique_ ? 2 : 1));
+    const std::size_t stop = std::min(n, hint + (unique_ ? 2 : 1));
     for (std::size_t i = hint; i < stop; ++i) {
       const KeyBlock& b = blocks_[i];
       const __m128i own = _mm_load_si128(reinterpret_cast<const __m128i*>(b.colon));
@@ -111,6 +113,7 @@ class KeyIndex {
 #else
     static_cast<void>(at);
     static_cast<void>(hint);
+    static_cast<void>(n);
 #endif
     return kNone;
   }

@@ -333,8 +333,7 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
   // Whether each of the first kTracked members is stored.
   const std::uint64_t kept_first = kept != nullptr ? kept[0] : ~std::uint64_t{0};
   if (kMode != Mode::kReplace && n > kTracked) d.SawDuplicateKey();
-  std::uint64_t filled = 0;
-  std::uint64_t stored = 0;
+  std::uint64_t filled = 0;  // the first kTracked members given
   std::size_t hint = 0;
   std::string_view key;
   const auto text_begin = reinterpret_cast<std::uintptr_t>(in.text().data());
@@ -344,7 +343,7 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
     // The member expected next, found by its key's block in place; else the key as the reader
     // reads it.
     const char* expected = in.PeekKey(first);
-    std::size_t i = expected != nullptr ? t.index.MatchAt(expected, hint) : KeyIndex::kNone;
+    std::size_t i = expected != nullptr ? t.index.MatchAt(expected, hint, n) : KeyIndex::kNone;
     if (i != KeyIndex::kNone) {
       in.TakeKey(expected, t.index.size(i));
     } else {
@@ -355,13 +354,14 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
       in.Skip();
       continue;
     }
+    // Decoding in place takes records of at most kTracked members (ReplaceRecord).
+    const bool tracked = kMode == Mode::kReplace || i < kTracked;
     const bool store =
-        kMode != Mode::kCheck && (i < kTracked ? ((kept_first >> i) & 1) != 0 : Stored(kept, i));
-    if (i < kTracked) {
+        kMode != Mode::kCheck && (tracked ? ((kept_first >> i) & 1) != 0 : Stored(kept, i));
+    if (tracked) {
       const std::uint64_t bit = std::uint64_t{1} << i;
       if (filled & bit) d.SawDuplicateKey();
       filled |= bit;
-      if (store) stored |= bit;
     }
     hint = i + 1;
     const Slot& m = t.members[i];
@@ -393,7 +393,7 @@ void Walk(const RecordTable& table, JsonReader& in, char* record, const char* ba
     // The members kept but not given are as in the baseline; those a selection drops are left
     // as they were.
     const std::uint64_t all = n == kTracked ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    for (std::uint64_t rest = kept_first & all & ~stored; rest != 0; rest &= rest - 1) {
+    for (std::uint64_t rest = kept_first & all & ~filled; rest != 0; rest &= rest - 1) {
       const Slot& m = t.members[static_cast<std::size_t>(std::countr_zero(rest))];
       // Texts and plain scalars are set inline, other kinds by their table.
       if (m.text) {
