@@ -41,7 +41,7 @@ using detail::StopBits;
 // Copies a text of 4 to 15 bytes at `p` to `o` in two pieces of eight or of four that overlap in
 // the middle, and returns the bits of its bytes that end a plain run (bit i for byte i).
 template <bool html>
-unsigned CopyPieces(char* o, const char* p, int size) {
+[[gnu::always_inline]] inline unsigned CopyPieces(char* o, const char* p, int size) {
   if (size >= 8) {
     const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + size - 8));
@@ -188,6 +188,9 @@ constexpr std::size_t kLinePadding = 32;
 
 inline void CopyBlock(char* o, const char* s) { std::memcpy(o, s, kLinePadding); }
 
+// Keys up to this long (quoted) are copied by QuotedKey without a call.
+constexpr std::size_t kShortKey = 32;
+
 // Copies `n` bytes; each memcpy of a fixed size becomes a move or two, the two of a pair
 // overlapping where `n` is not a power of two.
 inline void CopyBytes(char* o, const char* s, std::size_t n) {
@@ -209,6 +212,54 @@ inline void CopyBytes(char* o, const char* s, std::size_t n) {
     o[n / 2] = s[n / 2];
     o[n - 1] = s[n - 1];
   }
+}
+
+// Writes `text` in quotes at `o`, which has capacity for text.size() + kQuoteSlack bytes, when
+// none of its bytes is one to escape, and returns the end; else null, having written over the
+// capacity only. Texts longer than kPlainCopyBytes are not tried (null). Each size is copied in as
+// few moves as it takes and tested once copied: one to three bytes one at a time, four to fifteen
+// in two pieces that overlap in the middle, sixteen to thirty-two in two blocks of sixteen
+// likewise, longer ones sixteen bytes at a time, the last block ending at the text's end.
+template <bool html>
+[[gnu::always_inline]] inline char* CopyPlainQuoted(char* o, std::string_view text) {
+  const std::size_t size = text.size();
+  const char* const p = text.data();
+  unsigned found = 0;
+  if (size < 4) {
+    const bool* stop = html ? detail::kHtmlStops.stop : detail::kPlainStops.stop;
+    for (std::size_t i = 0; i < size; ++i) {
+      o[i + 1] = p[i];
+      found |= stop[static_cast<unsigned char>(p[i])] ? 1u : 0u;
+    }
+#if defined(__SSE2__)
+  } else if (size < 16) {
+    found = CopyPieces<html>(o + 1, p, static_cast<int>(size));
+  } else if (size <= 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1 + size - 16), high);
+    found = StopBits<html>(low) | StopBits<html>(high);
+  } else if (size <= kPlainCopyBytes) {
+    const char* q = p;
+    const char* const last = p + size - 16;
+    char* w = o + 1;
+    for (; q < last; q += 16, w += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+      found |= StopBits<html>(v);
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1 + size - 16), v);
+    found |= StopBits<html>(v);
+#endif
+  } else {
+    return nullptr;
+  }
+  if (found != 0) return nullptr;
+  o[0] = '"';
+  o[size + 1] = '"';
+  return o + size + 2;
 }
 
 }  // namespace
@@ -237,13 +288,16 @@ JsonWriter::JsonWriter(JsonStyle style) : style_(std::move(style)) {
   line_start_.append(kLinePadding, ' ');
 }
 
-char* JsonWriter::PutLineStart(char* o) const {
-  if (line_ <= kLinePadding) {
-    CopyBlock(o, line_start_.data());
-  } else {
-    CopyBytes(o, line_start_.data(), line_);
+[[gnu::always_inline]] inline char* JsonWriter::PutLineStart(char* o) const {
+  // Whole blocks, the last one ending at most kLinePadding bytes past the line start (inside
+  // line_start_'s padding), so that no length calls memcpy.
+  const char* const line_start = line_start_.data();
+  const std::size_t size = line_;
+  CopyBlock(o, line_start);
+  for (std::size_t at = kLinePadding; at < size; at += kLinePadding) {
+    CopyBlock(o + at, line_start + at);
   }
-  return o + line_;
+  return o + size;
 }
 
 std::string JsonWriter::Take() {
@@ -331,7 +385,7 @@ void JsonWriter::Adopt(Bytes bytes, std::size_t size, std::size_t capacity) {
   set_aside_ += size;
 }
 
-void JsonWriter::Quote(std::string_view text) {
+JsonWriter& JsonWriter::Quote(std::string_view text) {
 #if defined(__SSE2__)
   constexpr bool kSimd = true;
 #else
@@ -343,17 +397,20 @@ void JsonWriter::Quote(std::string_view text) {
                                    return Reserve(n);
                                  });
   Commit(end);
+  return *this;
+}
+
+[[gnu::always_inline]] inline char* JsonWriter::PutSeparator(char* o) {
+  *o = ',';
+  o += stack_.back().count++ > 0 ? 1 : 0;
+  return PutLineStart(o);
 }
 
 // Inline: every member, item and key of a document passes here.
 [[gnu::always_inline]] inline char* JsonWriter::Next(std::size_t n) {
   if (chunk_ != 0 && size_ >= chunk_) SetAside();
   if (stack_.empty()) return Reserve(n);
-  Level& top = stack_.back();
-  char* o = Reserve(n + line_ + 1 + kLinePadding);
-  *o = ',';
-  o += top.count++ > 0 ? 1 : 0;
-  return PutLineStart(o);
+  return PutSeparator(Reserve(n + line_ + 1 + kLinePadding));
 }
 
 char* JsonWriter::BeforeValue(std::size_t n) {
@@ -362,6 +419,23 @@ char* JsonWriter::BeforeValue(std::size_t n) {
     return Reserve(n);
   }
   return Next(n);
+}
+
+// The common cases of BeforeValue, which need no call (and so no stack frame in the callers that
+// take only them): after a key, or as an item when the text need not be set aside; with the
+// capacity at hand. Null, with nothing changed, in any other case.
+[[gnu::always_inline]] inline char* JsonWriter::BeforeValueAtHand(std::size_t n) {
+  char* o = out_.get() + size_;
+  if (after_key_) {
+    if (capacity_ - size_ < n) return nullptr;
+    after_key_ = false;
+    return o;
+  }
+  if (stack_.empty() || (chunk_ != 0 && size_ >= chunk_) ||
+      capacity_ - size_ < n + line_ + 1 + kLinePadding) {
+    return nullptr;
+  }
+  return PutSeparator(o);
 }
 
 void JsonWriter::Push(bool object) {
@@ -375,34 +449,56 @@ void JsonWriter::Push(bool object) {
   }
 }
 
-JsonWriter& JsonWriter::BeginObject() {
-  char* o = BeforeValue(1);
-  *o++ = '{';
+// Without a call where the level's place on the stack and its line start are at hand.
+[[gnu::always_inline]] inline JsonWriter& JsonWriter::Begin(bool object) {
+  const std::size_t line = line_ + style_.indent.size();
+  char* o = nullptr;
+  if (stack_.size() == stack_.capacity() || line_start_.size() < line + kLinePadding ||
+      (o = BeforeValueAtHand(1)) == nullptr) [[unlikely]] {
+    return BeginSlowly(object);
+  }
+  *o++ = object ? '{' : '[';
   Commit(o);
-  Push(true);
+  // Tested above; said again after the stores of bytes, which might alias the stack's pointers,
+  // so that the push's growth (a call) is not compiled in.
+  if (stack_.size() == stack_.capacity()) __builtin_unreachable();
+  stack_.push_back({object, 0});
+  line_ = line;
   return *this;
 }
 
-JsonWriter& JsonWriter::BeginArray() {
+JsonWriter& JsonWriter::BeginSlowly(bool object) {
   char* o = BeforeValue(1);
-  *o++ = '[';
+  *o++ = object ? '{' : '[';
   Commit(o);
-  Push(false);
+  Push(object);
   return *this;
 }
+
+JsonWriter& JsonWriter::BeginObject() { return Begin(true); }
+
+JsonWriter& JsonWriter::BeginArray() { return Begin(false); }
 
 JsonWriter& JsonWriter::Close(char bracket) {
   if (stack_.empty()) return *this;
+  // The capacity first, so that the rest needs no call.
+  if (capacity_ - size_ < line_ + 1 + kLinePadding) [[unlikely]]
+    return GrowAndClose(bracket);
   const std::size_t count = stack_.back().count;
   stack_.pop_back();
   after_key_ = false;
   const bool indented = !style_.indent.empty();
   if (indented) line_ -= style_.indent.size();
-  char* o = Reserve(line_ + 1 + kLinePadding);
+  char* o = out_.get() + size_;
   if (count > 0 && indented) o = PutLineStart(o);
   *o++ = bracket;
   Commit(o);
   return *this;
+}
+
+JsonWriter& JsonWriter::GrowAndClose(char bracket) {
+  Grow(line_ + 1 + kLinePadding);
+  return Close(bracket);
 }
 
 JsonWriter& JsonWriter::EndObject() { return Close('}'); }
@@ -420,8 +516,8 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
   return *this;
 }
 
-JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
-  char* o = Next(quoted.size() + 2);
+[[gnu::always_inline]] inline JsonWriter& JsonWriter::PutQuotedKey(char* o,
+                                                                   std::string_view quoted) {
   CopyBytes(o, quoted.data(), quoted.size());
   o += quoted.size();
   // The colon, and the blank after it when indented, without a branch.
@@ -433,67 +529,36 @@ JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
   return *this;
 }
 
+// Most keys are short, with the capacity at hand: that case needs no call, and so no stack frame.
+JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
+  if (quoted.size() > kShortKey || stack_.empty() || (chunk_ != 0 && size_ >= chunk_) ||
+      capacity_ - size_ < quoted.size() + line_ + 3 + kLinePadding) [[unlikely]] {
+    return QuotedKeySlowly(quoted);
+  }
+  return PutQuotedKey(PutSeparator(out_.get() + size_), quoted);
+}
+
+JsonWriter& JsonWriter::QuotedKeySlowly(std::string_view quoted) {
+  return PutQuotedKey(Next(quoted.size() + 2), quoted);
+}
+
+[[gnu::always_inline]] inline JsonWriter& JsonWriter::PutString(char* o, std::string_view text) {
+  char* end = style_.escape_html ? CopyPlainQuoted<true>(o, text) : CopyPlainQuoted<false>(o, text);
+  Commit(end != nullptr ? end : o);
+  return end != nullptr ? *this : Quote(text);
+}
+
+// A text with nothing to escape (the most common kind) is written without a call where its place
+// is at hand.
 JsonWriter& JsonWriter::String(std::string_view text) {
-  char* o = BeforeValue(text.size() + kQuoteSlack);
-  // Short texts with nothing to escape, the most common kind, are written in one go.
-  const std::size_t size = text.size();
-  if (size == 0) {
-    o[0] = '"';
-    o[1] = '"';
-    Commit(o + 2);
-    return *this;
-  }
-#if defined(__SSE2__)
-  if (size >= 4 && size <= 32) {
-    unsigned found = 0;
-    if (size < 16) {
-      const int n = static_cast<int>(size);
-      found = style_.escape_html ? CopyPieces<true>(o + 1, text.data(), n)
-                                 : CopyPieces<false>(o + 1, text.data(), n);
-    } else {
-      // Two blocks of sixteen that overlap in the middle.
-      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
-      const __m128i high =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + size - 16));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1), low);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1 + size - 16), high);
-      found = style_.escape_html ? StopBits<true>(low) | StopBits<true>(high)
-                                 : StopBits<false>(low) | StopBits<false>(high);
-    }
-    if (found == 0) {
-      o[0] = '"';
-      o[size + 1] = '"';
-      Commit(o + size + 2);
-      return *this;
-    }
-  } else if (size > 32 && size <= kPlainCopyBytes) {
-    // Longer texts of a few lines (links, messages) likewise: copied sixteen bytes at a time, the
-    // last block ending at the text's end, and tested once copied; one with a byte to escape is
-    // then quoted over the copy.
-    const bool html = style_.escape_html;
-    const char* p = text.data();
-    const char* const last = p + size - 16;
-    char* w = o + 1;
-    unsigned found = 0;
-    for (; p < last; p += 16, w += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-      found |= html ? StopBits<true>(v) : StopBits<false>(v);
-    }
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 1 + size - 16), v);
-    found |= html ? StopBits<true>(v) : StopBits<false>(v);
-    if (found == 0) {
-      o[0] = '"';
-      o[size + 1] = '"';
-      Commit(o + size + 2);
-      return *this;
-    }
-  }
-#endif
-  Commit(o);
-  Quote(text);
-  return *this;
+  char* o = BeforeValueAtHand(text.size() + kQuoteSlack);
+  if (o == nullptr) [[unlikely]]
+    return StringSlowly(text);
+  return PutString(o, text);
+}
+
+JsonWriter& JsonWriter::StringSlowly(std::string_view text) {
+  return PutString(BeforeValue(text.size() + kQuoteSlack), text);
 }
 
 JsonWriter& JsonWriter::Int(std::int64_t value) {

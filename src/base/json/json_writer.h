@@ -141,6 +141,10 @@ class JsonWriter {
   // one before; with capacity reserved for `n` more bytes.
   char* Next(std::size_t n);
   char* BeforeValue(std::size_t n);
+  char* BeforeValueAtHand(std::size_t n);
+  // The comma before every member or item but the first of the innermost level, and the line
+  // start, at `o` (which has capacity for them and kLinePadding bytes more); returns their end.
+  char* PutSeparator(char* o);
   void SetAside();
   // A block's capacity: the chunk and room for the value that takes the text past it.
   std::size_t BlockCapacity() const { return chunk_ + chunk_ / 8; }
@@ -151,8 +155,18 @@ class JsonWriter {
   // Copies the line start at the present level to `o` (which has capacity for it and
   // for kLinePadding bytes more), and returns where it ends.
   char* PutLineStart(char* o) const;
+  // The writing of brackets, keys and texts: a short path for the common case, without a call,
+  // and a slow one (not inlined into the short path, which then needs no stack frame) for the
+  // others.
+  JsonWriter& Begin(bool object);
+  [[gnu::noinline]] JsonWriter& BeginSlowly(bool object);
   JsonWriter& Close(char bracket);
-  void Quote(std::string_view text);
+  [[gnu::noinline]] JsonWriter& GrowAndClose(char bracket);
+  JsonWriter& PutQuotedKey(char* o, std::string_view quoted);
+  [[gnu::noinline]] JsonWriter& QuotedKeySlowly(std::string_view quoted);
+  JsonWriter& PutString(char* o, std::string_view text);
+  [[gnu::noinline]] JsonWriter& StringSlowly(std::string_view text);
+  JsonWriter& Quote(std::string_view text);
   void WriteValue(const Json& value);
   void RawNumber(std::string_view literal);
 

@@ -76,12 +76,20 @@ TEST(JsonEscape, SimdQuotingMatchesTheScalarFallback) {
           JsonWriter pretty(JsonStyle::Pretty());
           pretty.String(text);
           ASSERT_EQ(pretty.text(), detail::QuoteJsonByteByByte(text, false)) << size << " " << at;
+          // And its path for a text after a key.
+          JsonWriter member;
+          member.BeginObject().Key("k").String(text).EndObject();
+          ASSERT_EQ(member.text(), "{\"k\":" + detail::QuoteJsonByteByByte(text, true) + "}")
+              << size << " " << at;
         }
       }
     }
   }
   EXPECT_EQ(QuoteJson("", true), "\"\"");
   EXPECT_EQ(detail::QuoteJsonByteByByte("", true), "\"\"");
+  JsonWriter member;
+  member.BeginObject().Key("k").String("").EndObject();
+  EXPECT_EQ(member.text(), "{\"k\":\"\"}");
 }
 
 // Texts of a few lines, about the lengths the writer copies whole before it tests them, with a
@@ -98,6 +106,10 @@ TEST(JsonEscape, TheWriterQuotesLongerTextsAsTheScalarFallback) {
           JsonWriter w(JsonStyle{"", "", html, true});
           w.String(text);
           ASSERT_EQ(w.text(), detail::QuoteJsonByteByByte(text, html))
+              << "size " << size << ", byte " << byte << " at " << at << ", html " << html;
+          JsonWriter member(JsonStyle{"", "", html, true});
+          member.BeginObject().Key("k").String(text).EndObject();
+          ASSERT_EQ(member.text(), "{\"k\":" + detail::QuoteJsonByteByByte(text, html) + "}")
               << "size " << size << ", byte " << byte << " at " << at << ", html " << html;
         }
       }
@@ -212,6 +224,7 @@ TEST(JsonWriter, QuotedKeysWriteWhatKeysWrite) {
                                          "a",
                                          "<&>",
                                          "created_at",
+                                         std::string(30, 'k'),
                                          std::string(31, 'k'),
                                          std::string(33, 'k'),
                                          std::string(70, 'k')};
@@ -238,6 +251,35 @@ TEST(JsonWriter, QuotedKeysWriteWhatKeysWrite) {
       EXPECT_EQ(quoted.text(), plain.text())
           << "depth " << depth << ", indent '" << style.indent << "'";
     }
+  }
+}
+
+// Line starts of every length, shorter and longer than the blocks they are copied in, before
+// members, items and closing brackets: written as the indentation rules say.
+TEST(JsonWriter, LineStartsOfEveryLengthAreWrittenWhole) {
+  for (int depth = 0; depth <= 40; ++depth) {
+    JsonWriter w(JsonStyle{"> ", "  ", false, true});
+    auto line = [](int level) {
+      return "\n> " + std::string(2 * static_cast<std::size_t>(level), ' ');
+    };
+    std::string expected;
+    for (int level = 0; level < depth; ++level) {
+      w.BeginArray();
+      expected += "[" + line(level + 1);
+    }
+    w.BeginObject().QuotedKey("\"k\"").String("v").Key("b").Bool(true).Key("o");
+    w.BeginObject().EndObject().EndObject();
+    expected += "{" + line(depth + 1) + "\"k\": \"v\"," + line(depth + 1) + "\"b\": true," +
+                line(depth + 1) + "\"o\": {}" + line(depth) + "}";
+    if (depth > 0) {
+      w.String("x").BeginArray().EndArray();
+      expected += "," + line(depth) + "\"x\"," + line(depth) + "[]";
+    }
+    for (int level = depth; level > 0; --level) {
+      w.EndArray();
+      expected += line(level - 1) + "]";
+    }
+    EXPECT_EQ(w.text(), expected) << "depth " << depth;
   }
 }
 
