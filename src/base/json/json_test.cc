@@ -401,6 +401,12 @@ TEST(JsonWriter, AValueWrittenFromItsTextIsTheParsedValueWritten) {
       R"([{"b":1,"a":"x","c":null},{"b":true,"a":2.5,"c":[]},{"a":1,"c":2,"b":3}])",
       R"([{"ab":1,"c":2},{"a":1,"bc":2},{"a":1},{"a":1,"bc":2,"d":3}])",  // keys that join alike
       R"([{"a":1,"b":2,"a":3},{"a":1,"b":2,"a":3},{"a":1,"b":2}])",       // duplicates again
+      // Keys of eight to sixteen bytes and beyond, of one size, that differ in one byte.
+      R"([{"key_0123456789":1,"abcdefgh":2},{"key_012345678X":1,"abcdefgh":2},)"
+      R"({"key_01234567X9":1,"abcdefgh":2},{"Xey_0123456789":1,"abcdefgh":2},)"
+      R"({"Xey_0123456789":1,"abcdefgX":2},{"Xey_0123456789":1,"Abcdefgh":2},)"
+      R"({"key_01234567890":1,"abcdefghi":2},{"key_0123456X890":1,"abcdefgXi":2},)"
+      R"({"key_0123456X890_long":1,"a":2},{"key_0123456Y890_long":1,"a":2}])",
       R"([{"a":1,"b":2},{"\u0061":1,"b":{}},{"a":{"b":1,"a":2},"b":{"b":1,"a":2}}])",
       many_keys,
       deep,

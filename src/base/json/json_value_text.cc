@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <forward_list>
 #include <string>
 #include <string_view>
@@ -16,6 +17,23 @@
 #include "base/json/json_writer.h"
 
 namespace base {
+namespace {
+
+// a == b, without a call to memcmp for the common key of eight to sixteen bytes: its first and its
+// last eight bytes (overlapping for a shorter key) are compared as two words each.
+bool SameKey(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8 || n > 16) return a == b;
+  std::uint64_t a_first, a_last, b_first, b_last;
+  std::memcpy(&a_first, a.data(), 8);
+  std::memcpy(&b_first, b.data(), 8);
+  std::memcpy(&a_last, a.data() + n - 8, 8);
+  std::memcpy(&b_last, b.data() + n - 8, 8);
+  return ((a_first ^ b_first) | (a_last ^ b_last)) == 0;
+}
+
+}  // namespace
 
 Error JsonWriter::ReadTextNodes(std::string_view text) {
   std::vector<TextNode>& nodes = text_nodes_;
@@ -187,7 +205,8 @@ bool JsonWriter::FlatTextMembers(std::size_t at) {
     if (members[i].kind == '{' || members[i].kind == '[') return false;
     if (same) {
       const std::size_t key_end = shape.key_ends[i];
-      same = members[i].key == std::string_view(shape.keys.data() + key_begin, key_end - key_begin);
+      same = SameKey(members[i].key,
+                     std::string_view(shape.keys.data() + key_begin, key_end - key_begin));
       key_begin = key_end;
     }
   }
