@@ -199,7 +199,7 @@ bool JsonWriter::FlatTextMembers(std::size_t at) {
   const std::size_t n = text_nodes_[at].end - at - 1;
   if (n == 0) return false;
   TextShape& shape = text_shape_;
-  bool same = n == shape.key_ends.size() && shape.sorted == style_.sort_keys;
+  bool same = n == shape.key_ends.size();
   std::size_t key_begin = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (members[i].kind == '{' || members[i].kind == '[') return false;
@@ -236,7 +236,6 @@ bool JsonWriter::FlatTextMembers(std::size_t at) {
 
 void JsonWriter::LearnTextShape(const TextNode* members, std::size_t n) {
   TextShape& shape = text_shape_;
-  shape.sorted = style_.sort_keys;
   shape.keys.clear();
   shape.key_ends.clear();
   shape.order.clear();

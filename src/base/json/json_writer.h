@@ -212,13 +212,13 @@ class JsonWriter {
   bool FlatTextMembers(std::size_t at);
   // The member order of the last flat object written from text. The objects of one list mostly
   // repeat their keys in the same order: the order found for one (duplicates dropped, keys
-  // sorted) and its keys as quoted then serve every next object whose keys are byte-equal.
+  // sorted when the style says so; a writer keeps its style for life) and its keys as quoted
+  // then serve every next object whose keys are byte-equal.
   struct ShapeMember {
     std::size_t member;      // the member's index in reading order
     std::size_t quoted_end;  // where its quoted key ends in `quoted`
   };
   struct TextShape {
-    bool sorted = false;                // the style's sort_keys when the order was found
     std::string keys;                   // the keys in reading order, one after another
     std::vector<std::size_t> key_ends;  // where each key ends in `keys`
     std::vector<ShapeMember> order;     // the members written, in writing order
