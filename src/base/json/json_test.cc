@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json/json_writer.h"
@@ -427,6 +428,62 @@ TEST(JsonWriter, AValueWrittenFromItsTextIsTheParsedValueWritten) {
   }
 }
 
+// One writer given many texts, as a list of resources is written: the keys found for one object
+// serve the next ones, and any object not plainly of those keys and plain strings reads as the
+// reader reads it.
+TEST(JsonWriter, ObjectsGivenOneTextEachReadAsTheReaderReadsThem) {
+  const std::string plain = R"({"id":"r-1","name":"subnet_0","status":"active"})";
+  const std::string texts[] = {
+      plain,
+      plain,
+      plain,
+      R"({"id":"r-2","name":"subnet_1","status":"active"})",
+      R"({"id":"","name":"","status":""})",
+      R"({"id":"r-3","name":"sub\"net","status":"active"})",             // an escape
+      R"({"id":"r-3","name":"sub\u006eet","status":"active"})",          // an escaped letter
+      "{\"id\":\"r-4\",\"name\":\"zo\xc3\xab\",\"status\":\"active\"}",  // not ASCII
+      "{\"id\":\"r-4\",\"name\":\"bad \xff\",\"status\":\"active\"}",    // invalid UTF-8
+      R"({"id":"r-5","name":7,"status":"active"})",                      // a number
+      R"({"id":"r-5","name":null,"status":true})",
+      R"({"\u0069d":"r-6","name":"subnet_6","status":"active"})",  // an escaped key
+      R"({"id":"r-7","name":"subnet_7","status":"active","extra":"x"})",
+      R"({"id":"r-8","name":"subnet_8"})",
+      R"({"name":"subnet_9","id":"r-9","status":"active"})",  // another order
+      R"({"id":"r-10","name":"subnet_10","status":"active"})",
+      R"({"id":"r-10","name":"subnet_10","status":"active"})",
+      R"({"id":"r-11","name":"subnet_11","id":"active"})",       // a duplicate
+      R"({"id":"r-12","name":"subnet_12","status":"active"} )",  // blanks around
+      R"( {"id":"r-12","name":"subnet_12","status":"active"})",
+      R"({ "id":"r-13", "name":"subnet_13", "status":"active" })",
+      R"({"id":"a long identifier of thirty-two bytes","name":"<&> \/","status":"x"})",
+      plain,
+      R"({"k\"":"x"})",  // keys that do not read as their bytes
+      R"({"k\"":"x"})",
+      R"({"k\"":"y"})",
+      "{\"zo\xc3\xab\":\"x\"}",
+      "{\"zo\xc3\xab\":\"x\"}",
+      "{\"zo\xc3\xab\":\"y\"}",
+  };
+  const JsonStyle styles[] = {JsonStyle::Compact(), JsonStyle::Pretty(), JsonStyle::Document(),
+                              JsonStyle{"> ", "\t", false, false}};
+  for (const JsonStyle& style : styles) {
+    JsonWriter from_value(style);
+    JsonWriter from_text(style);
+    from_value.BeginArray();
+    from_text.BeginArray();
+    for (const std::string& text : texts) {
+      Result<Json> parsed = ParseJson(text);
+      ASSERT_TRUE(parsed.ok()) << text;
+      from_value.Value(*parsed);
+      from_text.ValueText(text);
+    }
+    from_value.EndArray();
+    from_text.EndArray();
+    EXPECT_TRUE(from_text.ok());
+    EXPECT_EQ(from_text.text(), from_value.text());
+  }
+}
+
 TEST(JsonWriter, TextThatIsNotJsonIsWrittenAsNullWithTheReadersError) {
   for (const std::string text : {R"({"a":1)", R"({"a":1} x)", "[\"\x01\"]", "", R"({"a" 1})"}) {
     const std::string message =
@@ -434,6 +491,27 @@ TEST(JsonWriter, TextThatIsNotJsonIsWrittenAsNullWithTheReadersError) {
     JsonWriter out;
     out.BeginObject().Key("v").ValueText(text).EndObject();
     EXPECT_EQ(out.text(), R"({"v":null})") << text;
+    EXPECT_EQ(out.error().Message(), message) << text;
+  }
+  // The same after objects whose keys the writer keeps, by texts that are nearly such objects.
+  const std::pair<std::string, std::string> after[] = {
+      {R"({"a":"x","b":"y"})", R"({"a":"x","b":"y"} x)"},
+      {R"({"a":"x","b":"y"})", R"({"a":"x","b":"y")"},
+      {R"({"a":"x","b":"y"})", R"({"a":"x","b":"y",})"},
+      {R"({"a":"x","b":"y"})", R"({"a":"x","b":"y"}})"},
+      {R"({"a":"x","b":"y"})", "{\"a\":\"x\",\"b\":\"\x01\"}"},
+      {R"({"a":"x","b":"y"})", R"({"a":"x","b":"y\"})"},
+      {R"({"a":"x","b":"y"})", R"({"a":"x","b\":"y"})"},
+      {R"({"a":"x","b":"y"})", R"({"a":"x","b":y"})"},
+      {R"({"a":"x","b":"y"})", R"({"a":"x" "b":"y"})"},
+      {R"({"a\"":"x"})", R"({"a"":"x"})"},  // the bytes of a key that holds a quote
+  };
+  for (const auto& [kept, text] : after) {
+    const std::string message =
+        "cannot write text that is not JSON: " + ParseJson(text).error().Message();
+    JsonWriter out;
+    out.BeginArray().ValueText(kept).ValueText(kept).ValueText(text).EndArray();
+    EXPECT_EQ(out.text(), "[" + kept + "," + kept + ",null]") << text;
     EXPECT_EQ(out.error().Message(), message) << text;
   }
 }

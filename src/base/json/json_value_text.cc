@@ -218,6 +218,7 @@ bool JsonWriter::FlatTextMembers(std::size_t at) {
       shape.quoted += QuoteJson(members[m.member].key, style_.escape_html);
       m.quoted_end = shape.quoted.size();
     }
+    shape.plain_keys = detail::PlainRunEnd(shape.keys, 0) == shape.keys.size();
   }
   const bool quoted = !shape.quoted.empty();
   std::size_t quoted_begin = 0;
@@ -240,6 +241,7 @@ void JsonWriter::LearnTextShape(const TextNode* members, std::size_t n) {
   shape.key_ends.clear();
   shape.order.clear();
   shape.quoted.clear();
+  shape.plain_keys = false;
   for (std::size_t i = 0; i < n; ++i) {
     shape.keys += members[i].key;
     shape.key_ends.push_back(shape.keys.size());
@@ -257,7 +259,52 @@ void JsonWriter::LearnTextShape(const TextNode* members, std::size_t n) {
   }
 }
 
+bool JsonWriter::FlatTextByShape(std::string_view text) {
+  // Read as the reader would: only the plainest form is taken, and anything else goes back to the
+  // reader, for its error or its reading.
+  const TextShape& shape = text_shape_;
+  const std::size_t n = shape.key_ends.size();
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  if (size < 2 || p[0] != '{') return false;
+  if (text_values_.size() < n) text_values_.resize(n);
+  std::size_t at = 1;
+  std::size_t key_begin = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    // The key's bytes, quoted, then a colon and the string's quote: a plain key reads as itself.
+    const std::size_t key_end = shape.key_ends[i];
+    const std::size_t key_size = key_end - key_begin;
+    if (size - at < key_size + 4 || p[at] != '"' ||
+        !SameKey(std::string_view(p + at + 1, key_size),
+                 std::string_view(shape.keys.data() + key_begin, key_size)) ||
+        p[at + key_size + 1] != '"' || p[at + key_size + 2] != ':' || p[at + key_size + 3] != '"') {
+      return false;
+    }
+    key_begin = key_end;
+    at += key_size + 4;
+    const std::size_t end = detail::PlainRunEnd(text, at);
+    if (end == size || p[end] != '"') return false;
+    text_values_[i] = std::string_view(p + at, end - at);
+    at = end + 1;
+    if (at == size || p[at] != (i + 1 < n ? ',' : '}')) return false;
+    ++at;
+  }
+  if (at != size) return false;
+  BeginObject();
+  std::size_t quoted_begin = 0;
+  for (const ShapeMember& m : shape.order) {
+    QuotedKey(std::string_view(shape.quoted.data() + quoted_begin, m.quoted_end - quoted_begin));
+    quoted_begin = m.quoted_end;
+    String(text_values_[m.member]);
+  }
+  EndObject();
+  return true;
+}
+
 JsonWriter& JsonWriter::ValueText(std::string_view json_text) {
+  // The objects of a list given one text each (a template's resources) mostly have the keys of
+  // the one before and only plain strings.
+  if (text_shape_.plain_keys && FlatTextByShape(json_text)) return *this;
   if (Error error = ReadTextNodes(json_text); !error.ok()) {
     Fail(Error::New("cannot write text that is not JSON: " + error.Message()));
     return Null();

@@ -223,9 +223,15 @@ class JsonWriter {
     std::vector<std::size_t> key_ends;  // where each key ends in `keys`
     std::vector<ShapeMember> order;     // the members written, in writing order
     std::string quoted;  // their keys as Key() writes them, in writing order; empty until reused
+    bool plain_keys = false;  // quoted, and every key reads as its own bytes (FlatTextByShape)
   };
   void LearnTextShape(const TextNode* members, std::size_t n);
+  // Writes a whole text that is one compact flat object of plain strings (printable ASCII, no
+  // escapes) with the plain keys of the last shape, once they are quoted, straight from the
+  // text; returns false, having written nothing, for any other text.
+  bool FlatTextByShape(std::string_view text);
   TextShape text_shape_;
+  std::vector<std::string_view> text_values_;  // FlatTextByShape's strings, in reading order
   std::vector<TextNode> text_nodes_;
   std::vector<std::size_t> text_open_;  // the containers being read, innermost last
   // Texts the reader unescaped: a std::forward_list, whose elements never move (the nodes hold
