@@ -59,8 +59,6 @@ inline size_t NestingDepth(const base::Json& value) {
 // values are checked in the compact form only, which keeps every input within the time limit.
 inline constexpr size_t kIndentedDepthLimit = 500;
 
-// Long lists are read in parallel. Read so (every list of two items or more shared out over two
-// threads), `bytes` gives the same record and the same failure as read on one thread.
 // A free value written from its text is the value parsed from that text written, in the compact
 // and the indented form; text that is not JSON is written as null with an error.
 inline void CheckValueText(std::string_view bytes) {
@@ -79,6 +77,31 @@ inline void CheckValueText(std::string_view bytes) {
   }
 }
 
+// The texts of a list of objects are written by one writer, each after the ones before. The bytes
+// up to the first line feed are given twice, so that a flat object's keys are kept, and the rest
+// after them: written from their texts, they are the parsed values written.
+inline void CheckValueTextsInTurn(std::string_view bytes) {
+  const std::size_t feed = bytes.find('\n');
+  if (feed == std::string_view::npos) return;
+  const std::string_view first = bytes.substr(0, feed);
+  const std::string_view then = bytes.substr(feed + 1);
+  base::Result<base::Json> first_tree = base::ParseJson(first);
+  if (!first_tree.ok()) return;
+  base::Result<base::Json> then_tree = base::ParseJson(then);
+  for (const base::JsonStyle& style : {base::JsonStyle::Compact(), base::JsonStyle::Pretty()}) {
+    base::JsonWriter from_text(style);
+    from_text.BeginArray().ValueText(first).ValueText(first).ValueText(then).EndArray();
+    base::JsonWriter from_tree(style);
+    from_tree.BeginArray().Value(*first_tree).Value(*first_tree);
+    then_tree.ok() ? from_tree.Value(*then_tree) : from_tree.Null();
+    from_tree.EndArray();
+    Check(from_text.ok() == then_tree.ok() && from_text.text() == from_tree.text(),
+          "values written from their texts one after another are the parsed values written");
+  }
+}
+
+// Long lists are read in parallel. Read so (every list of two items or more shared out over two
+// threads), `bytes` gives the same record and the same failure as read on one thread.
 template <class T>
 void CheckReadInParallel(std::string_view bytes, const T& on_one_thread, const base::Error& err) {
   base::detail::SetParallelReadBytesForTest(1);

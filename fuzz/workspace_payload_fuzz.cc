@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = fuzz::Bytes(data, size);
   fuzz::CheckValueText(bytes);
+  fuzz::CheckValueTextsInTurn(bytes);
   fuzz::CheckRecordRoundTrip<orbitra::WorkspaceResponse>(bytes);
   fuzz::CheckRecordRoundTrip<orbitra::WorkspaceResponseList>(bytes);
   // A listing keeps a few members of each workspace and only checks the rest.
