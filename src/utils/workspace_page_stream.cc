@@ -16,6 +16,7 @@
 #include "base/process/process_tuning.h"
 #include "base/records/record.h"
 #include "base/threads/background.h"
+#include "base/threads/thread_pool.h"
 #include "base/threads/waiting_work.h"
 #include "i18n/i18n.h"
 #include "runtime/terminal/color.h"
@@ -85,20 +86,23 @@ base::Error WorkspacePageStream::Read(orbitra::WorkspacePageSource& source, int6
   if (!pages_) pages_ = std::make_unique<Pages>();
   Listing* const pages = pages_->turn;
   // A page's rows are made on this thread while it waits for the next page (the reply takes
-  // longer than the rows), or right after that page when the wait could not be used; its text
-  // is written beside this thread, as it takes longer than the reply. Both declared after
-  // everything their work touches, so that it is done with first on every way out.
-  std::optional<base::WorkWhileWaiting> rows_work;
+  // longer than the rows), or right after that page when the wait could not be used. Its text
+  // takes longer than the reply, and is written beside this thread; on one core, where a thread
+  // beside would only take turns with this one (a switch and a wake-up at every page), it is
+  // written in the wait as the rows are. Both declared after everything their work touches, so
+  // that it is done with first on every way out.
+  std::optional<base::WorkWhileWaiting> page_work;
   base::Background writer;
+  const bool one_core = base::ParallelWidth() == 1;
   for (int turn = 0;; turn ^= 1) {
     Listing& page = pages[turn];
     orbitra::PageRead read;
     if (table) read.keep = &TableMembers();
-    if (rows_work) read.while_waiting = [work = &*rows_work] { work->Do(); };
+    if (page_work) read.while_waiting = [work = &*page_work] { work->Do(); };
     base::Error err = source.ReadPage(kMaxWorkspacePage, position, region, page, read);
-    if (rows_work) {
-      rows_work->Finish();
-      rows_work.reset();
+    if (page_work) {
+      page_work->Finish();
+      page_work.reset();
     }
     if (err) return err;
     head_.Offset = page.Offset;
@@ -119,21 +123,26 @@ base::Error WorkspacePageStream::Read(orbitra::WorkspacePageSource& source, int6
     }
     if (!brought_new) break;
     if (table) {
-      rows_work.emplace([this, &page] {
+      page_work.emplace([this, &page] {
         for (const orbitra::WorkspaceResponse& workspace : page.Resources) {
           AddWorkspaceListRow(rows_, workspace);
         }
       });
     } else {
       head_.Resources.mutable_items();  // set: written as a list, not as null
-      writer.Run([this, &page] { base::WriteJsonItems(written_, page.Resources.items()); });
+      auto write = [this, &page] { base::WriteJsonItems(written_, page.Resources.items()); };
+      if (one_core) {
+        page_work.emplace(write);
+      } else {
+        writer.Run(write);
+      }
     }
     const int64_t next = SaturatingAdd(NotNegative(position), kMaxWorkspacePage);
     if (next == position) break;  // the position cannot advance any further
     position = next;
     if (page.Count < position) break;
   }
-  if (rows_work) rows_work->Finish();
+  if (page_work) page_work->Finish();
   writer.Wait();
   end_ = NotNegative(position);
   return {};

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/threads/thread_pool.h"
 #include "base/threads/thread_start.h"
 #include "orbitra/mock_workspace_page_source.h"
 #include "utils/json_printer.h"
@@ -163,20 +164,38 @@ TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheDocumentOfOneReplyOrNothingWhenA
   EXPECT_EQ(Out().size(), before);
 }
 
-// A writer thread the system refuses: each page is written on the reading thread, in its turn,
-// and the document is the same, byte for byte.
-TEST_F(WorkspacePageStreamTest, WithoutAWriterThreadTheJSONFormIsTheSame) {
+// However the text is written, the document is the same, byte for byte: beside the reading
+// thread, on it when the system refuses the thread, and on one core in the wait for the next page
+// (or right after it when the wait leaves the work), as the table's rows are.
+TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheSameWhereverItsTextIsWritten) {
   ASSERT_FALSE(PrintPrettyJSON(Page({1, 2, 3, 4, 5}, 500), ui()));
   const std::string whole = Out();
-  for (bool refused : {false, true}) {
-    SCOPED_TRACE(refused);
+  struct Case {
+    const char* name;
+    bool refused;  // no thread is given
+    size_t width;  // the cores, 0 for the machine's
+    bool wait;     // the wait does the work it is given
+  };
+  const Case cases[] = {
+      {"a writer thread", false, 2, true},
+      {"the thread refused", true, 2, true},
+      {"one core, in the wait", false, 1, true},
+      {"one core, after the wait", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::optional<base::ThreadStartLimitForTest> limit;
-    if (refused) limit.emplace(0);
+    if (c.refused) limit.emplace(0);
+    base::SetParallelWidthForTest(c.width);
     Source source;
-    PagedService service({Page({1, 2}, 500), Page({3, 4}, 500), Page({5}, 500)});
+    PagedService service({Page({1, 2}, 500), Page({3, 4}, 500), Page({5}, 500)}, c.wait);
     service.Serve(source);
     WorkspacePageStream pages(Form::kJSON);
-    ASSERT_FALSE(pages.Read(source, -1, "eu"));
+    const base::Error err = pages.Read(source, -1, "eu");
+    base::SetParallelWidthForTest(0);
+    ASSERT_FALSE(err);
+    // Only on one core is a page's text left to the wait for the next.
+    EXPECT_EQ(service.had_work, (std::vector<bool>{false, c.width == 1, c.width == 1}));
     const size_t before = Out().size();
     ASSERT_FALSE(pages.Print(ui()));
     EXPECT_EQ(Out().substr(before), whole);
