@@ -3,6 +3,7 @@
 // requests on the wire.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,36 @@ namespace {
 // The fixture of every command family's table: a signed-in host configuration, the fake
 // service, `Run` and `Wire`.
 class WorkspaceCommandsTest : public CommandRowsTest {};
+
+// While it lives, the calling thread, and so every command it runs, is held to one of the cores
+// it may run on, as `taskset -c N` holds a command.
+class OneCore {
+ public:
+  OneCore() {
+    CPU_ZERO(&before_);
+    held_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+    if (!held_) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &before_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    held_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OneCore() {
+    if (held_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  cpu_set_t before_;
+  bool held_ = false;
+};
 
 const char kWorkspace[] =
     R"({"id":"ws-1","name":"alpha","description":"first workspace","status":"ACTIVE",)"
@@ -567,36 +598,52 @@ TEST_F(WorkspaceCommandsTest, EveryPageAsJSONPrintsTheDocumentOfOneReply) {
       {"an empty first page", {ListPage(0, 200, 0, 0, 0)}, ListPage(0, 200, 0, 0, 0, "null")},
       {"a null first page", {ListPage(7, 200, 5, 0, 0, "null")}, ListPage(7, 200, 5, 0, 0, "null")},
   };
-  for (const Paging& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto served = std::make_shared<std::size_t>(0);
-    service_.Route("GET", "/v1/workspaces", [&c, served](const RecordedRequest&) {
-      return c.pages[std::min(c.pages.size() - 1, (*served)++)];
-    });
-    const RunResult all = Run({"workspace", "list", "--output", "json"});
-    EXPECT_EQ(*served, c.pages.size());
-    service_.Route("GET", "/v1/workspaces", c.whole);
-    const RunResult one = Run({"workspace", "list", "--json", "--limit", "200"});
-    EXPECT_EQ(all.exit_code, 0);
-    EXPECT_EQ(all.err, "");
-    ASSERT_TRUE(one.out.starts_with("{\n")) << one.out;
-    // The single reply's listing may end with the next-page hint; the document ends at "}\n".
-    const std::string document = one.out.substr(0, one.out.find("\n}\n") + 3);
-    EXPECT_EQ(all.out.substr(0, document.size()), document);
-    const std::string after = all.out.substr(std::min(document.size(), all.out.size()));
-    EXPECT_TRUE(after.empty() || after.starts_with("Listing [")) << after;
-  }
+  // Placed freely, and held to one core, where the pages' text is written on the reading thread.
+  for (bool one_core : {false, true}) {
+    SCOPED_TRACE(one_core ? "one core" : "placed freely");
+    for (const Paging& c : cases) {
+      SCOPED_TRACE(c.name);
+      service_.Route("GET", "/v1/workspaces", c.whole);
+      const RunResult one = Run({"workspace", "list", "--json", "--limit", "200"});
+      auto served = std::make_shared<std::size_t>(0);
+      service_.Route("GET", "/v1/workspaces", [&c, served](const RecordedRequest&) {
+        return c.pages[std::min(c.pages.size() - 1, (*served)++)];
+      });
+      std::optional<OneCore> held;
+      if (one_core) {
+        ASSERT_TRUE(held.emplace().held());
+      }
+      const RunResult all = Run({"workspace", "list", "--output", "json"});
+      held.reset();
+      EXPECT_EQ(*served, c.pages.size());
+      EXPECT_EQ(all.exit_code, 0);
+      EXPECT_EQ(all.err, "");
+      ASSERT_TRUE(one.out.starts_with("{\n")) << one.out;
+      // The single reply's listing may end with the next-page hint; the document ends at "}\n".
+      const std::string document = one.out.substr(0, one.out.find("\n}\n") + 3);
+      EXPECT_EQ(all.out.substr(0, document.size()), document);
+      const std::string after = all.out.substr(std::min(document.size(), all.out.size()));
+      EXPECT_TRUE(after.empty() || after.starts_with("Listing [")) << after;
+    }
 
-  // A later page that fails: the failure, and nothing of what the pages before brought.
-  auto served = std::make_shared<int>(0);
-  service_.Route("GET", "/v1/workspaces", [served](const RecordedRequest&) {
-    return (*served)++ == 0 ? ListPage(0, 200, 450, 0, 200) : JsonReply(500, R"({"message":"x"})");
-  });
-  const RunResult failed = Run({"workspace", "list", "--output", "json"});
-  EXPECT_EQ(failed.out, "");
-  EXPECT_TRUE(failed.err.starts_with("FAILED\nCould not get the list of workspaces."))
-      << failed.err;
-  EXPECT_EQ(failed.exit_code, 1);
+    // A later page that fails: the failure, and nothing of what the pages before brought.
+    auto served = std::make_shared<int>(0);
+    service_.Route("GET", "/v1/workspaces", [served](const RecordedRequest&) {
+      return (*served)++ == 0 ? ListPage(0, 200, 450, 0, 200)
+                              : JsonReply(500, R"({"message":"x"})");
+    });
+    std::optional<OneCore> held;
+    if (one_core) {
+      ASSERT_TRUE(held.emplace().held());
+    }
+    const RunResult failed = Run({"workspace", "list", "--output", "json"});
+    held.reset();
+    EXPECT_EQ(failed.out, "");
+    EXPECT_TRUE(failed.err.starts_with("FAILED\nCould not get the list of workspaces."))
+        << failed.err;
+    EXPECT_EQ(failed.exit_code, 1);
+    EXPECT_EQ(*served, 2);
+  }
 }
 
 TEST_F(WorkspaceCommandsTest, ListAsJSONIsFollowedByTheNextPageHint) {
