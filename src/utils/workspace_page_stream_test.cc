@@ -173,7 +173,7 @@ TEST_F(WorkspacePageStreamTest, TheJSONFormIsTheSameWhereverItsTextIsWritten) {
   struct Case {
     const char* name;
     bool refused;  // no thread is given
-    size_t width;  // the cores, 0 for the machine's
+    size_t width;  // the cores the listing may use
     bool wait;     // the wait does the work it is given
   };
   const Case cases[] = {

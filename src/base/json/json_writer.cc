@@ -421,6 +421,13 @@ char* JsonWriter::BeforeValue(std::size_t n) {
   return Next(n);
 }
 
+// Whether Next(n) would only write the separator: inside a container, with no block to set aside
+// and the capacity at hand.
+[[gnu::always_inline]] inline bool JsonWriter::NextAtHand(std::size_t n) const {
+  return !stack_.empty() && (chunk_ == 0 || size_ < chunk_) &&
+         capacity_ - size_ >= n + line_ + 1 + kLinePadding;
+}
+
 // The common cases of BeforeValue, which need no call (and so no stack frame in the callers that
 // take only them): after a key, or as an item when the text need not be set aside; with the
 // capacity at hand. Null, with nothing changed, in any other case.
@@ -431,11 +438,7 @@ char* JsonWriter::BeforeValue(std::size_t n) {
     after_key_ = false;
     return o;
   }
-  if (stack_.empty() || (chunk_ != 0 && size_ >= chunk_) ||
-      capacity_ - size_ < n + line_ + 1 + kLinePadding) {
-    return nullptr;
-  }
-  return PutSeparator(o);
+  return NextAtHand(n) ? PutSeparator(o) : nullptr;
 }
 
 void JsonWriter::Push(bool object) {
@@ -531,8 +534,7 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 
 // Most keys are short, with the capacity at hand: that case needs no call, and so no stack frame.
 JsonWriter& JsonWriter::QuotedKey(std::string_view quoted) {
-  if (quoted.size() > kShortKey || stack_.empty() || (chunk_ != 0 && size_ >= chunk_) ||
-      capacity_ - size_ < quoted.size() + line_ + 3 + kLinePadding) [[unlikely]] {
+  if (quoted.size() > kShortKey || !NextAtHand(quoted.size() + 2)) [[unlikely]] {
     return QuotedKeySlowly(quoted);
   }
   return PutQuotedKey(PutSeparator(out_.get() + size_), quoted);

@@ -142,6 +142,7 @@ class JsonWriter {
   char* Next(std::size_t n);
   char* BeforeValue(std::size_t n);
   char* BeforeValueAtHand(std::size_t n);
+  bool NextAtHand(std::size_t n) const;
   // The comma before every member or item but the first of the innermost level, and the line
   // start, at `o` (which has capacity for them and kLinePadding bytes more); returns their end.
   char* PutSeparator(char* o);
