@@ -125,6 +125,13 @@ const std::vector<UnusableTokenReply>& UnusableTokenReplies() {
        control},
       {R"({"access_token":"new-access","refresh_token":"new-refresh","token_type":"\u001b[31mBearer"})",
        control},
+      {R"({"access_token":"A\u009bB","refresh_token":"new-refresh","token_type":"Bearer"})",
+       control},
+      {R"({"access_token":"new-access","refresh_token":"new\u0085refresh","token_type":"Bearer"})",
+       control},
+      {R"({"access_token":"new-access","refresh_token":"new-refresh","token_type":"Bearer\u0080"})",
+       control},
+      {R"({"access_token":"new\tX","refresh_token":"new-refresh","token_type":"Bearer"})", control},
   };
   return replies;
 }

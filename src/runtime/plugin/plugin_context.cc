@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/configuration/config_helpers/config_helpers.h"
+#include "runtime/terminal/control_characters.h"
 
 namespace runtime::plugin {
 namespace {
@@ -38,26 +39,19 @@ std::string TokenText(const RefreshedToken& token) {
   return token.TokenType + " " + token.AccessToken;
 }
 
-// Whether `token` holds a control character (C0 or DEL). A real token or token type never does,
-// and requests refuse header values with CR, LF or NUL, so such a token could never be sent.
-bool HoldsControlCharacter(std::string_view token) {
-  return std::any_of(token.begin(), token.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c < 0x20 || c == 0x7F;
-  });
-}
-
 // A reply that brought no access token (`null`, `{}`, an empty or blank one), or an access token,
-// refresh token or token type that holds a control character, is a failed refresh: storing it
-// would erase the login, or keep a token that every later request refuses to send until the user
-// logs in again (the stored form is "<type> <token>").
+// refresh token or token type that holds a control character (C0, DEL or C1), is a failed
+// refresh: storing it would erase the login, or keep a token that every later request refuses to
+// send until the user logs in again (the stored form is "<type> <token>"). A real token or token
+// type never holds one.
 base::Result<RefreshedToken> WithAccessToken(base::Result<RefreshedToken> token) {
   if (!token.ok()) return token;
   if (token->AccessToken.find_first_not_of(" \t\r\n") == std::string::npos) {
     return base::Error::New("the token reply holds no access token");
   }
-  if (HoldsControlCharacter(token->AccessToken) || HoldsControlCharacter(token->RefreshToken) ||
-      HoldsControlCharacter(token->TokenType)) {
+  using terminal::HasAnyControlCharacter;
+  if (HasAnyControlCharacter(token->AccessToken) || HasAnyControlCharacter(token->RefreshToken) ||
+      HasAnyControlCharacter(token->TokenType)) {
     return base::Error::New("the token reply holds a token with a control character");
   }
   return token;

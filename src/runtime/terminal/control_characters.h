@@ -13,6 +13,10 @@ namespace runtime::terminal {
 // Whether `text` holds a control character other than tab and line feed.
 bool HasControlCharacters(std::string_view text);
 
+// Whether `text` holds any control character of the same set, tab and line feed included: for a
+// value that must stay one word on one line, such as a token.
+bool HasAnyControlCharacter(std::string_view text);
+
 // `text` with every control character other than tab and line feed replaced by U+FFFD; bytes
 // that are not valid UTF-8 stay as they are.
 std::string ReplaceControlCharacters(std::string_view text);

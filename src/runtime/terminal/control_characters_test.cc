@@ -30,6 +30,8 @@ TEST(ReplaceControlCharacters, ShowsEachControlCharacterAsAReplacementCharacter)
   for (const auto& c : cases) {
     EXPECT_EQ(ReplaceControlCharacters(c.text), c.shown) << c.shown;
     EXPECT_EQ(HasControlCharacters(c.text), c.text != c.shown) << c.shown;
+    const bool tab_or_lf = c.text.find_first_of("\t\n") != std::string::npos;
+    EXPECT_EQ(HasAnyControlCharacter(c.text), c.text != c.shown || tab_or_lf) << c.shown;
   }
 }
 
@@ -40,6 +42,7 @@ TEST(ReplaceControlCharacters, EveryAsciiControlCharacterAndNoOtherIsReplaced) {
     const std::string shown = control ? "ab\xEF\xBF\xBD]d" : text;
     EXPECT_EQ(ReplaceControlCharacters(text), shown) << "character " << c;
     EXPECT_EQ(HasControlCharacters(text), control) << "character " << c;
+    EXPECT_EQ(HasAnyControlCharacter(text), control || c == '\t' || c == '\n') << "character " << c;
   }
 }
 
