@@ -35,13 +35,13 @@ void CommandNotFound(runtime::terminal::UI* ui, const std::string& name) {
 }  // namespace
 
 cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* context,
-                orbitra::API* api, orbitra::WorkspacePageSource* pageSource) {
+                orbitra::API* api) {
   cli::SetHelpTemplates(config::MakeHelpTemplates());
   cli::App app;
   app.Name = "voreradadozo " + std::string(config::PluginName);
   app.Usage = i18n::T("plugin_usage");
   app.Version = std::string(config::PluginVersion);
-  app.Commands = LoadGlobalCommands(ui, context, api, pageSource);
+  app.Commands = LoadGlobalCommands(ui, context, api);
   if (ui != nullptr) {
     app.Writer = &ui->Writer();
     app.ErrWriter = &ui->Writer();
@@ -54,12 +54,11 @@ cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* conte
 
 namespace {
 
-std::vector<cli::Command> LoadCommands(const CommandFamily& refs,
-                                       orbitra::WorkspacePageSource* pageSource) {
+std::vector<cli::Command> LoadCommands(const CommandFamily& refs) {
   // Moved into place: a list built from braces would copy every record with its whole subtree.
   std::vector<cli::Command> records;
   records.reserve(15);
-  records.push_back(WorkspaceCommands{refs, pageSource}.GetMetadata());
+  records.push_back(WorkspaceCommands{refs}.GetMetadata());
   records.push_back(OrbitraActionCommands{refs}.GetMetadata());
   records.push_back(OrbitraJobCommands{refs}.GetMetadata());
   records.push_back(ActionCommand{refs, "plan"}.GetMetadata());
@@ -81,9 +80,8 @@ std::vector<cli::Command> LoadCommands(const CommandFamily& refs,
 
 std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
                                              runtime::plugin::PluginContext* context,
-                                             orbitra::API* api,
-                                             orbitra::WorkspacePageSource* pageSource) {
-  return LoadCommands(CommandFamily{ui, context, api}, pageSource);
+                                             orbitra::API* api) {
+  return LoadCommands(CommandFamily{ui, context, api});
 }
 
 }  // namespace commands

@@ -6,18 +6,13 @@
 #include "cli/command.h"
 #include "commands/command_family.h"
 
-namespace orbitra {
-class WorkspacePageSource;
-}
-
 namespace commands {
 
 // The application, ready to run: the plug-in's help templates installed (process-wide), its name
 // "voreradadozo orbitra", usage, version, the command tree, both writers on the UI's writer and
-// the command-not-found hook. Calls no operation of the references but `Writer`. `pageSource` is
-// where `workspace list` reads every page (the service client, beside its `API`).
+// the command-not-found hook. Calls no operation of the references but `Writer`.
 cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* context,
-                orbitra::API* api, orbitra::WorkspacePageSource* pageSource);
+                orbitra::API* api);
 
 // The fifteen top-level records, always in this order, and the files that hold them:
 //
@@ -41,11 +36,9 @@ cli::App GetApp(runtime::terminal::UI* ui, runtime::plugin::PluginContext* conte
 // Each top-level record is made from its entry of `kTopLevelCommands` (top_level.h), which is
 // all the host is told of the tree. The steps the families share are in command_family.h and, for
 // the four automation families (action, job, inventory, resource-query), automation.h. Works with
-// every reference absent: building the records touches none of them. `pageSource` is held by the
-// workspace family alone (GetApp).
+// every reference absent: building the records touches none of them.
 std::vector<cli::Command> LoadGlobalCommands(runtime::terminal::UI* ui,
                                              runtime::plugin::PluginContext* context,
-                                             orbitra::API* api,
-                                             orbitra::WorkspacePageSource* pageSource = nullptr);
+                                             orbitra::API* api);
 
 }  // namespace commands

@@ -35,19 +35,17 @@ inline void InitCommandTreeForTests() { runtime::terminal::SetColorSwitch(false)
 // the tree was built with, for building further families.
 using AdjustApp = std::function<void(cli::App& app, const CommandFamily& refs)>;
 
-// Runs `args` (the words after the plug-in's name) with `input` as standard input; `pages` is
-// where `workspace list` reads every page.
+// Runs `args` (the words after the plug-in's name) with `input` as standard input.
 inline CommandLineRun RunCommandLine(const std::vector<std::string>& args,
                                      orbitra::API* api = nullptr, const std::string& input = "",
-                                     const AdjustApp& adjust = {},
-                                     orbitra::WorkspacePageSource* pages = nullptr) {
+                                     const AdjustApp& adjust = {}) {
   InitCommandTreeForTests();
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
   std::unique_ptr<runtime::terminal::UI> ui = runtime::terminal::NewUI(in, out, err);
   CommandLineRun run;
-  cli::App app = GetApp(ui.get(), nullptr, api, pages);
+  cli::App app = GetApp(ui.get(), nullptr, api);
   app.Stderr = &err;
   app.Exit = [&run](int code) { run.exits.push_back(code); };
   if (adjust) adjust(app, CommandFamily{ui.get(), nullptr, api});

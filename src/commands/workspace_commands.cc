@@ -8,6 +8,7 @@
 #include "cli/exit_error.h"
 #include "i18n/i18n.h"
 #include "orbitra/api.h"
+#include "orbitra/workspace_page_source.h"
 #include "runtime/terminal/ui.h"
 #include "utils/flags.h"
 #include "utils/readers.h"
@@ -130,9 +131,14 @@ base::Error WorkspaceCommands::List(cli::Context& context) const {
     utils::SayNextPage(limit, offset, page->Count, *ui);
     return {};
   }
+  // The service client reads each page in place into the stream's records; any other `API` is
+  // read through its ListAllWorkspaces.
+  orbitra::ListedWorkspacePages listed(*api);
+  auto* const reads_pages = dynamic_cast<orbitra::WorkspacePageSource*>(api);
+  orbitra::WorkspacePageSource& source = reads_pages != nullptr ? *reads_pages : listed;
   using Form = utils::WorkspacePageStream::Form;
   utils::WorkspacePageStream pages(JSONRequested(context) ? Form::kJSON : Form::kTable);
-  if (base::Error err = pages.Read(*pageSource, offset, region)) {
+  if (base::Error err = pages.Read(source, offset, region)) {
     return Fail("failed_getting_all_workspaces", err);
   }
   const auto print = [&] { return pages.Print(*ui); };

@@ -6,17 +6,9 @@
 #include "cli/context.h"
 #include "commands/command_family.h"
 
-namespace orbitra {
-class WorkspacePageSource;
-}
-
 namespace commands {
 
 struct WorkspaceCommands : CommandFamily {
-  // Where `workspace list` without a limit reads its pages: the service client in a run; absent
-  // while the tree is only described.
-  orbitra::WorkspacePageSource* pageSource = nullptr;
-
   cli::Command GetMetadata() const;
 
   base::Error Create(cli::Context& context) const;

@@ -1,7 +1,8 @@
 #pragma once
 // The one implementation of `API`: every operation is one request to the Orbitra service (the logs
 // operations two) through the runtime's REST client. It is also the listing's page source, whose
-// pages are the requests of `ListAllWorkspaces`.
+// pages are the requests of `ListAllWorkspaces`; `workspace list` finds that side of it through
+// the `API` it is handed.
 #include <chrono>
 #include <functional>
 #include <memory>

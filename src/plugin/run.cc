@@ -118,7 +118,7 @@ void Plugin::Run(runtime::plugin::PluginContext& context, const std::vector<std:
         orbitra::NewClient(server_url, utils::TrimBearer(context.IAMToken()),
                            context.IAMRefreshToken(), orbitra::ClientSettingsOf(env));
 
-    cli::App app = commands::GetApp(ui.get(), &context, client.get(), client.get());
+    cli::App app = commands::GetApp(ui.get(), &context, client.get());
 
     std::vector<std::string> line{std::string(config::PluginName)};
     line.insert(line.end(), args.begin(), args.end());
