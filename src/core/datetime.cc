@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/json/json_writer.h"
+#include "base/strings/bounded_quote.h"
 
 namespace core {
 namespace {
@@ -212,9 +213,9 @@ base::Result<base::Time> ParseDateTime(std::string_view text) {
     why = Read(text, kLayouts[accepted[i]], time);
     if (why.empty()) return time;
   }
-  return base::Error::New("cannot read \"" + std::string(text) + "\" as a date-time: " + why +
-                          " (layout " + std::string(kLayouts[accepted[acceptedCount - 1]].name) +
-                          ")");
+  return base::Error::New("cannot read " + base::QuoteBounded(text, "\"", "\"") +
+                          " as a date-time: " + why + " (layout " +
+                          std::string(kLayouts[accepted[acceptedCount - 1]].name) + ")");
 }
 
 std::string FormatDateTime(const base::Time& time) {

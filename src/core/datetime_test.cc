@@ -50,6 +50,24 @@ TEST(DateTime, TextsThatFitNoLayoutFail) {
             "YYYY-MM-DD hh:mm:ss)");
 }
 
+TEST(DateTime, AFailureQuotesAtMostSixtyFourBytesOfTheText) {
+  const std::string a64(64, 'a');
+  struct Case {
+    std::string text, quoted;
+  } cases[] = {
+      {a64, "\"" + a64 + "\""},
+      {a64 + "a", "\"" + a64 + "\"..."},
+      // "é" takes bytes 63 and 64: it is left out whole.
+      {std::string(63, 'a') + "\u00e9" + std::string(100000, 'b'),
+       "\"" + std::string(63, 'a') + "\"..."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        ParseDateTime(c.text).error().Message(),
+        "cannot read " + c.quoted + " as a date-time: does not fit (layout YYYY-MM-DD hh:mm:ss)");
+  }
+}
+
 TEST(DateTime, IsAJsonTextOfTheRecordFacility) {
   DateTime value;
   ASSERT_FALSE(base::DecodeJson("\"2021-03-04T05:06+0100\"", value));

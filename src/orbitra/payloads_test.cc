@@ -200,6 +200,13 @@ TEST(PayloadsTest, DecodeFailuresNameTheMember) {
       {"EmptyTime", [] { return RoundTrip<InventoryResourceRecord>(R"({"created_at":""})"); },
        "error: cannot read the string \"\" into InventoryResourceRecord.created_at, a time in "
        "RFC 3339 form"},
+      {"CountOfAHundredThousandDigits",
+       [] {
+         return RoundTrip<WorkspaceResponseList>(R"({"count":)" + std::string(100000, '1') + "}");
+       },
+       "error: cannot read the number " + std::string(64, '1') +
+           "... into WorkspaceResponseList.count, an integer from -9223372036854775808 to "
+           "9223372036854775807"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

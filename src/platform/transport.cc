@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "base/memory/no_destructor.h"
+#include "base/strings/bounded_quote.h"
 #include "platform/curl_library.h"
 
 namespace platform {
@@ -913,7 +914,8 @@ base::Result<std::unique_ptr<Hop>> Follow(ExchangeRequest& hop, const ExchangeSe
         Curl().url_set(to.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK ||
         Curl().url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
       return TransportFailure(FailureKind::kOther, hop.url,
-                              "failed to parse Location header \"" + RedactedURL(location) + "\"");
+                              "failed to parse Location header " +
+                                  base::QuoteBounded(RedactedURL(location), "\"", "\""));
     }
     const Origin a = OriginOf(from.get());
     const Origin b = OriginOf(to.get());

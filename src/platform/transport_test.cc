@@ -377,6 +377,13 @@ TEST(Exchange, TransportTextsSayWhatHappened) {
        {},
        "",
        FailureKind::kOther},
+      {"a Location that does not parse, quoted up to 64 bytes",
+       "HTTP/1.1 302 Found\r\nLocation: http://[" + std::string(80, 'z') +
+           "]/\r\nContent-Length: 0\r\n\r\n",
+       "GET",
+       {},
+       "failed to parse Location header \"http://[" + std::string(56, 'z') + "\"...",
+       FailureKind::kOther},
       {"an unsupported scheme",
        "",
        "GET",

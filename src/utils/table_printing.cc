@@ -124,26 +124,7 @@ std::string CutDescription(std::string_view description) {
 
 std::string_view CutDescription(std::string_view description, CutBuffer& buffer) {
   if (description.size() <= kDescriptionLimit) return description;
-  std::size_t end = 0;
-  while (end < kDescriptionLimit) {
-    // ASCII is one byte a character, looked at eight bytes at a time where they fit.
-    if (std::uint64_t word = 0; end + sizeof word <= kDescriptionLimit) {
-      std::memcpy(&word, description.data() + end, sizeof word);
-      if ((word & 0x8080808080808080) == 0) {
-        end += sizeof word;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(description[end]) < 0x80) {
-      ++end;
-      continue;
-    }
-    std::uint32_t cp = 0;
-    std::size_t n = base::DecodeUtf8(description.substr(end), cp);
-    if (n == 0) n = 1;  // an invalid byte stands for itself
-    if (end + n > kDescriptionLimit) break;
-    end += n;
-  }
+  const std::size_t end = base::Utf8PrefixSize(description, kDescriptionLimit);
   std::memcpy(buffer.data(), description.data(), end);
   std::memcpy(buffer.data() + end, kEllipsis.data(), kEllipsis.size());
   return {buffer.data(), end + kEllipsis.size()};

@@ -984,6 +984,13 @@ TEST_F(WorkspaceCommandsTest, RepliesThatDoNotDecodeNameTheMemberAndTheKinds) {
        "/v1/workspaces",
        R"({"count":"5","workspaces":[]})",
        kListFailed + "cannot read a string into WorkspaceResponseList.count, an integer\n"},
+      // A value the reply sent is quoted up to 64 bytes: one line, however long the value.
+      {{"workspace", "list"},
+       "/v1/workspaces",
+       R"({"count":)" + std::string(100000, '1') + R"(,"workspaces":[]})",
+       kListFailed + "cannot read the number " + std::string(64, '1') +
+           "... into WorkspaceResponseList.count, an integer from -9223372036854775808 to "
+           "9223372036854775807\n"},
       {{"workspace", "list"},
        "/v1/workspaces",
        R"({"count":1,"workspaces":[{"id":"a"},{"id":"b","workspace_status":{"frozen":"no"}}]})",
@@ -996,7 +1003,7 @@ TEST_F(WorkspaceCommandsTest, RepliesThatDoNotDecodeNameTheMemberAndTheKinds) {
                     "(WorkspaceResponse.template_data[0].variablestore[1].name), a string\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
+    SCOPED_TRACE(c.body.substr(0, 80));
     service_.Route("GET", c.path, JsonReply(200, c.body));
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.out, "");

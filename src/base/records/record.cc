@@ -16,6 +16,7 @@
 #include "base/json/json_writer.h"
 #include "base/records/internal/record_walk.h"
 #include "base/strings/ascii.h"
+#include "base/strings/bounded_quote.h"
 
 namespace base {
 
@@ -63,31 +64,34 @@ void Decoder::Report(std::string found, std::string_view kind) {
 
 namespace {
 
+// "the number <literal>", bounded: a literal beyond 64 bits and the range of a double is shown
+// as the reply wrote it, which may run to any length.
+std::string TheNumber(std::string_view literal) { return "the number " + QuoteBounded(literal); }
+
 // "the number <literal>" of a number value, the literal as nearly as the value keeps it.
 std::string NumberLiteral(const Json& value) {
-  if (value.is_number_unsigned()) return "the number " + std::to_string(value.get<std::uint64_t>());
-  if (value.is_number_integer()) return "the number " + std::to_string(value.get<std::int64_t>());
+  if (value.is_number_unsigned()) return TheNumber(std::to_string(value.get<std::uint64_t>()));
+  if (value.is_number_integer()) return TheNumber(std::to_string(value.get<std::int64_t>()));
   if (value.is_number_float()) {
     double d = value.get<double>();
-    return "the number " + (std::isfinite(d) ? JsonDoubleText(d) : std::string("NaN"));
+    return TheNumber(std::isfinite(d) ? JsonDoubleText(d) : std::string("NaN"));
   }
-  if (IsRawNumber(value)) return "the number " + RawNumberText(value);
+  if (IsRawNumber(value)) return TheNumber(RawNumberText(value));
   return std::string(JsonKindName(value));
 }
 
 std::string NumberLiteral(const JsonNumber& value) {
   switch (value.kind) {
     case JsonNumber::Kind::kInt:
-      return "the number " + std::to_string(value.i);
+      return TheNumber(std::to_string(value.i));
     case JsonNumber::Kind::kUint:
-      return "the number " + std::to_string(value.u);
+      return TheNumber(std::to_string(value.u));
     case JsonNumber::Kind::kDouble:
-      return "the number " +
-             (std::isfinite(value.d) ? JsonDoubleText(value.d) : std::string("NaN"));
+      return TheNumber(std::isfinite(value.d) ? JsonDoubleText(value.d) : std::string("NaN"));
     case JsonNumber::Kind::kRaw:
       break;
   }
-  return "the number " + std::string(value.literal);
+  return TheNumber(value.literal);
 }
 
 }  // namespace

@@ -137,6 +137,22 @@ inline const ErrorCase kWrongKinds[] = {
      "cannot read the number 1e400 into Sample.score, a number in the range of a double"},
     {R"({"ratio":1e39})",
      "cannot read the number 1e+39 into Sample.ratio, a number in the range of a float"},
+    // A value the reply sent is quoted up to 64 bytes, cut on a character boundary.
+    {R"({"created_at":")" + std::string(64, 'a') + R"("})",
+     R"(cannot read the string ")" + std::string(64, 'a') +
+         R"(" into Sample.created_at, a time in RFC 3339 form)"},
+    {R"({"created_at":")" + std::string(65, 'a') + R"("})",
+     R"(cannot read the string ")" + std::string(64, 'a') +
+         R"("... into Sample.created_at, a time in RFC 3339 form)"},
+    {R"({"created_at":")" + std::string(63, 'a') + "\u00e9" + std::string(100, 'b') + R"("})",
+     R"(cannot read the string ")" + std::string(63, 'a') +
+         R"("... into Sample.created_at, a time in RFC 3339 form)"},
+    {R"({"score":1)" + std::string(59, '0') + "e400}",
+     "cannot read the number 1" + std::string(59, '0') +
+         "e400 into Sample.score, a number in the range of a double"},
+    {R"({"score":1)" + std::string(60, '0') + "e400}",
+     "cannot read the number 1" + std::string(60, '0') +
+         "e40... into Sample.score, a number in the range of a double"},
 };
 
 // Numbers that an integer member does not take.
@@ -162,6 +178,9 @@ inline const ErrorCase kIntegerFaults[] = {
      "cannot read the number 18446744073709551616 into Sample.size, an integer from 0 to "
      "18446744073709551615"},
     {R"({"count":"5"})", "cannot read a string into Sample.count, an integer"},
+    {R"({"count":)" + std::string(100000, '7') + "}",
+     "cannot read the number " + std::string(64, '7') +
+         "... into Sample.count, an integer from -9223372036854775808 to 9223372036854775807"},
     {R"({"interval":0.5})",
      "cannot read the number 0.5 into Sample.interval, a duration in nanoseconds without a "
      "fraction or exponent"},

@@ -1,5 +1,7 @@
 #include "base/strings/utf8.h"
 
+#include <cstring>
+
 namespace base {
 
 std::size_t DecodeUtf8(std::string_view text, std::uint32_t& cp) {
@@ -67,6 +69,31 @@ std::size_t CountUtf8(std::string_view text) {
     ++count;
   }
   return count;
+}
+
+std::size_t Utf8PrefixSize(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t end = 0;
+  while (end < limit) {
+    // ASCII is one byte a character, looked at eight bytes at a time where they fit.
+    if (std::uint64_t word = 0; end + sizeof word <= limit) {
+      std::memcpy(&word, text.data() + end, sizeof word);
+      if ((word & 0x8080808080808080) == 0) {
+        end += sizeof word;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[end]) < 0x80) {
+      ++end;
+      continue;
+    }
+    std::uint32_t cp = 0;
+    std::size_t n = DecodeUtf8(text.substr(end), cp);
+    if (n == 0) n = 1;  // an invalid byte stands for itself
+    if (end + n > limit) break;
+    end += n;
+  }
+  return end;
 }
 
 }  // namespace base

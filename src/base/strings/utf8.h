@@ -20,4 +20,9 @@ void AppendUtf8(std::string& out, std::uint32_t cp);
 // The number of characters, each invalid byte counting as one.
 std::size_t CountUtf8(std::string_view text);
 
+// The size of the longest start of `text` that holds at most `limit` bytes and does not split a
+// character: a character that straddles byte `limit` is left out whole (an invalid byte is a
+// character of its own). `text.size()` when the whole text fits.
+std::size_t Utf8PrefixSize(std::string_view text, std::size_t limit);
+
 }  // namespace base

@@ -12,6 +12,7 @@
 #include "base/json/json_list_writer.h"
 #include "base/json/json_reader.h"
 #include "base/records/record.h"
+#include "base/strings/bounded_quote.h"
 #include "base/time/times.h"
 
 namespace base::detail {
@@ -107,7 +108,9 @@ struct TimeKind {
     if (!in.ReadString(text, scratch)) return;
     if (ParseServiceTime(text, value)) return;
     Result<Time> parsed = ParseRFC3339(text);
-    if (!parsed.ok()) return d.WrongValue("the string " + QuoteText(text), Kind().one);
+    if (!parsed.ok()) {
+      return d.WrongValue("the string " + QuoteBounded(text, &QuoteText), Kind().one);
+    }
     value = std::move(*parsed);
   }
   // A time in the service's form replaces every part of `value`; anything else starts from the

@@ -4,6 +4,7 @@
 
 #include "base/format/format.h"
 #include "base/http/reason_phrases.h"
+#include "base/strings/bounded_quote.h"
 #include "objectstorage/private/protocol/xml/xmlutil/unmarshal.h"
 
 namespace objectstorage::s3 {
@@ -46,7 +47,9 @@ arvexerr::Err errorFromReply(request::Request& r, sdkio::Reader* body) {
         base::Sprintf("incorrect region, the bucket is not in '%s' region at endpoint '%s'",
                       arvex::StringValue(r.Config.Region), arvex::StringValue(r.Config.Endpoint));
     std::string region = r.HTTPResponse->Header.Get("x-amz-bucket-region");
-    if (!region.empty()) message += base::Sprintf(", bucket is in '%s' region", region);
+    if (!region.empty()) {
+      message += ", bucket is in " + base::QuoteBounded(region, "'", "'") + " region";
+    }
     return Failure(r, "BucketRegionError", message, nullptr);
   }
   xmlErrorResponse doc;

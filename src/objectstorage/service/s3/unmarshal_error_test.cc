@@ -78,6 +78,11 @@ TEST(S3UnmarshalErrorTest, ErrorRepliesBecomeRequestFailures) {
        {.status = 301, .header = {{"X-Amz-Bucket-Region", {"eu-west-1"}}}, .region = "us-west-2"},
        "BucketRegionError: incorrect region, the bucket is not in 'us-west-2' region at endpoint "
        "'', bucket is in 'eu-west-1' region"},
+      {"301 with a region header of 65 bytes",
+       {.status = 301, .header = {{"X-Amz-Bucket-Region", {std::string(65, 'r')}}}},
+       "BucketRegionError: incorrect region, the bucket is not in '' region at endpoint '', "
+       "bucket is in '" +
+           std::string(64, 'r') + "'... region"},
       {"301 without it",
        {.status = 301, .region = "us-west-2", .endpoint = "https://e.example"},
        "BucketRegionError: incorrect region, the bucket is not in 'us-west-2' region at endpoint "

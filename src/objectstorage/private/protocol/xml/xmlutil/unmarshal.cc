@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "base/format/format.h"
+#include "base/strings/bounded_quote.h"
 
 namespace objectstorage::xmlutil {
 
@@ -69,8 +70,8 @@ arvexerr::Err UnmarshalXMLError(const XMLRecord& v, sdkio::Reader& stream) {
   pugi::xml_node root = doc.document_element();
   std::string_view name = LocalName(root.name());
   if (!v.root.empty() && name != v.root) {
-    return fail(arvexerr::NewPlain(base::Sprintf("the root element is <%s>, not <%s>",
-                                                 std::string(name), std::string(v.root))));
+    return fail(arvexerr::NewPlain("the root element is " + base::QuoteBounded(name, "<", ">") +
+                                   ", not <" + std::string(v.root) + ">"));
   }
   for (pugi::xml_node child : root.children()) {
     if (child.type() != pugi::node_element) continue;

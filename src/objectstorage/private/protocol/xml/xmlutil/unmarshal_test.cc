@@ -75,6 +75,8 @@ TEST(UnmarshalXMLErrorTest, AMalformedBodyFailsWithTheBytesRead) {
       {"mismatched end", "<Error><Code>C</Message></Error>",
        "XML syntax error at byte 16: Start-end tags mismatch"},
       {"another root", "<Other><Code>C</Code></Other>", "the root element is <Other>, not <Error>"},
+      {"a root name of 65 bytes", "<" + std::string(65, 'R') + "/>",
+       "the root element is <" + std::string(64, 'R') + ">..., not <Error>"},
   };
   for (const Case& c : cases) {
     Outcome out = Read(c.body);
