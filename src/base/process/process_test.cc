@@ -76,6 +76,41 @@ TEST(ExitTest, OutputThatCannotBeWrittenFailsTheProcess) {
   EXPECT_EQ(FinishOutput(256), 1);
 }
 
+// A standard stream closed at start keeps its number from every file opened later and fails as
+// output that cannot be written; standard input reads as its end.
+TEST(StartProcessTest, AClosedStandardStreamKeepsItsNumberAndFailsAsUnwritableOutput) {
+  struct Row {
+    const char* name;
+    int closed;
+    void (*use)();
+    int status;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"standard output", STDOUT_FILENO, [] { StandardOutput() << "a table"; }, 1,
+       "^orbitra: cannot write standard output: Bad file descriptor\n$"},
+      {"standard error", STDERR_FILENO, [] { StandardError() << "FAILED"; }, 1, "^$"},
+      {"standard input", STDIN_FILENO,
+       [] {
+         char byte;
+         if (::read(STDIN_FILENO, &byte, 1) != 0) std::_Exit(98);  // end of input
+       },
+       0, "^$"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EXIT(
+        {
+          ::close(row.closed);
+          StartProcess();
+          if (::open("/dev/null", O_RDONLY) <= STDERR_FILENO) std::_Exit(99);
+          row.use();
+          Exit(0);
+        },
+        ::testing::ExitedWithCode(row.status), row.err);
+  }
+}
+
 struct Ended {
   int status;
 };
