@@ -1,7 +1,7 @@
 // Output that cannot be written, as a script meets it: standard output or standard error on a full
-// device or closed at start (`>&-`) fails the run with one line naming the failure, a reader that
-// closes its pipe early ends the run quietly, and the handshake's answer is written as it always
-// was.
+// device, closed at start (`>&-`) or past the file-size limit (`ulimit -f`) fails the run with one
+// line naming the failure, a reader that closes its pipe early ends the run quietly, and the
+// handshake's answer is written as it always was.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -35,7 +35,7 @@ class UnwritableOutputTest : public ::testing::Test {
   }
   // An expired login, renewed by the identity service with a fresh token pair; every renewal
   // brings the same pair.
-  void ServeRefresh() {
+  void ServeRefresh(const std::string& refresh_token = "new-refresh") {
     WriteExpiredLogin();
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -44,7 +44,7 @@ class UnwritableOutputTest : public ::testing::Test {
     claims.exp = now + 3600;
     identity_.Route("POST", "/identity/token",
                     JsonReply(200, nlohmann::ordered_json{{"access_token", MakeJwt(claims)},
-                                                          {"refresh_token", "new-refresh"},
+                                                          {"refresh_token", refresh_token},
                                                           {"token_type", "Bearer"},
                                                           {"expiration", now + 3600}}
                                        .dump()));
@@ -202,6 +202,45 @@ TEST_F(UnwritableOutputTest, ARefreshWithStandardOutputClosedSavesTheRefreshedCo
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(ReadFile(ConfigPath()), refreshed);
   EXPECT_EQ(identity_.Requests().size(), 2u);
+}
+
+// Past the file-size limit a write fails with EFBIG instead of the process being killed by
+// SIGXFSZ: the file holds the output up to the limit and the run names the failure.
+TEST_F(UnwritableOutputTest, OutputPastTheFileSizeLimitFailsTheRunWithOneLine) {
+  constexpr size_t kLimit = 16 << 10;
+  ServeSampleData(service_, 400);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"workspace", "list"}, {"workspace", "list", "--output", "json"}}) {
+    SCOPED_TRACE(args.back());
+    RunOptions options = options_;
+    options.args = args;
+    const RunResult whole = RunProcess(options);
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    ASSERT_GT(whole.out.size(), 2 * kLimit);
+
+    TempDir files;
+    options.stdout_path = files.Join("listing");
+    WriteFile(options.stdout_path, "");
+    options.file_size_limit = kLimit;
+    const RunResult r = RunProcess(options);
+    EXPECT_EQ(ReadFile(options.stdout_path), whole.out.substr(0, kLimit));
+    EXPECT_EQ(r.err, "orbitra: cannot write standard output: File too large\n");
+    EXPECT_EQ(r.exit_code, 1);
+  }
+}
+
+// A refreshed configuration larger than the file-size limit is a failed save: the old file stays
+// and the run says so, as for any save that fails.
+TEST_F(UnwritableOutputTest, ARefreshWhoseSavePassesTheFileSizeLimitKeepsTheOldConfiguration) {
+  ServeRefresh(std::string(8 << 10, 'r'));  // a document far above the limit
+  const std::string before = ReadFile(ConfigPath());
+  options_.args = {"-v"};
+  options_.file_size_limit = 4 << 10;
+  const RunResult r = RunProcess(options_);
+  EXPECT_EQ(r.out, "configuration error: write " + ConfigPath() + ": File too large\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(ReadFile(ConfigPath()), before);
 }
 
 }  // namespace

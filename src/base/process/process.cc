@@ -1,6 +1,7 @@
 #include "base/process/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,6 +39,7 @@ void StartProcess() {
     // this one. Not close-on-exec: a standard stream is what a child would inherit.
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) (void)::open("/dev/null", O_RDONLY);
   }
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int ExitStatus(long long code) {

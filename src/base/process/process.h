@@ -11,7 +11,8 @@ namespace base {
 // started without (`>&-`) is opened on /dev/null for reading, so no file or socket opened later
 // takes its number and receives what is meant for the stream: a write to a closed standard output
 // or standard error fails with EBADF, which `FinishOutput` names as for any output that cannot be
-// written, and a closed standard input reads as its end.
+// written, and a closed standard input reads as its end. SIGXFSZ is ignored, so a write past the
+// file-size limit (`ulimit -f`) fails with EFBIG the same way instead of killing the process.
 void StartProcess();
 
 // Flushes standard output and standard error and ends the process with the code's low 8 bits; a

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "base/process/standard_streams.h"
@@ -109,6 +111,23 @@ TEST(StartProcessTest, AClosedStandardStreamKeepsItsNumberAndFailsAsUnwritableOu
         },
         ::testing::ExitedWithCode(row.status), row.err);
   }
+}
+
+// Past the file-size limit a write fails with EFBIG and is named; SIGXFSZ does not end the process.
+TEST(StartProcessTest, AWritePastTheFileSizeLimitFailsAsUnwritableOutput) {
+  EXPECT_EXIT(
+      {
+        ::dup2(::fileno(std::tmpfile()), STDOUT_FILENO);
+        // The framework captures the child's standard error in a file: room for its line.
+        rlimit limit{};
+        limit.rlim_cur = 4096;
+        limit.rlim_max = RLIM_INFINITY;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        StartProcess();
+        StandardOutput() << std::string(8192, 'x');
+        Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "^orbitra: cannot write standard output: File too large\n$");
 }
 
 struct Ended {
