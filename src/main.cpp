@@ -9,6 +9,9 @@
 #include "runtime/plugin/plugin_shim.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a descriptor: nothing the run opens may take a closed standard stream's
+  // number.
+  base::StartProcess();
   base::TuneProcess();
   // The one read of the process environment: every setting of the run comes from this snapshot.
   const platform::EnvSnapshot& env = platform::ProcessEnv();

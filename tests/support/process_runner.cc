@@ -82,6 +82,7 @@ RunResult RunProcess(const RunOptions& options) {
     redirect(options.stdout_path, out[1], 1);
     redirect(options.stderr_path, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    for (int fd : options.closed_descriptors) close(fd);
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0)
       _exit(126);
     struct sigaction pipe_action {};
@@ -95,6 +96,7 @@ RunResult RunProcess(const RunOptions& options) {
     };
     limit(RLIMIT_AS, options.address_space_limit);
     limit(RLIMIT_STACK, options.stack_limit);
+    limit(RLIMIT_FSIZE, options.file_size_limit);
     // The user first, under no limit yet: a limit the user is already at when it is taken on
     // would make exec itself fail.
     if (options.user &&

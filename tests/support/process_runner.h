@@ -29,17 +29,21 @@ struct RunOptions {
   // the pipes ("/dev/full"); nothing is captured from them. Empty: the pipes.
   std::string stdout_path;
   std::string stderr_path;
+  // Standard descriptors (0, 1, 2) the child starts without, as `>&-` leaves them; nothing is
+  // captured from a closed one.
+  std::vector<int> closed_descriptors;
   // Standard output is read up to this many bytes and its pipe then closed, as a reader such as
   // `head -c N` does; `out` holds those bytes. No value: read to the end.
   std::optional<size_t> stdout_read_limit;
   // The child starts with SIGPIPE ignored, as some parents start their children; otherwise with
   // its default action, as a shell starts it.
   bool ignore_sigpipe = false;
-  // Limits set in the child before exec (setrlimit, soft and hard): the address space (RLIMIT_AS)
-  // and the stack (RLIMIT_STACK, which is also the default stack size of new threads), in bytes.
-  // No value: inherited.
+  // Limits set in the child before exec (setrlimit, soft and hard): the address space (RLIMIT_AS),
+  // the stack (RLIMIT_STACK, which is also the default stack size of new threads) and the size of
+  // a file the child writes (RLIMIT_FSIZE, as `ulimit -f` sets it), in bytes. No value: inherited.
   std::optional<unsigned long> address_space_limit;
   std::optional<unsigned long> stack_limit;
+  std::optional<unsigned long> file_size_limit;
   // The child runs as this user and group (no supplementary groups; a test run as root), with at
   // most this many processes and threads of the user at once (RLIMIT_NPROC, set after the user is
   // taken on; it binds only a user who is not root). No value: the test's own.

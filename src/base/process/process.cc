@@ -1,5 +1,7 @@
 #include "base/process/process.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,6 +32,15 @@ void WriteError(std::string_view line) {
 }
 
 }  // namespace
+
+void StartProcess() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    // Every lower standard descriptor is open by now, so the lowest free number open() takes is
+    // this one. Not close-on-exec: a standard stream is what a child would inherit.
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) (void)::open("/dev/null", O_RDONLY);
+  }
+  ::signal(SIGXFSZ, SIG_IGN);
+}
 
 int ExitStatus(long long code) {
   const int status = static_cast<int>(static_cast<unsigned long long>(code) & 0xffu);

@@ -1,11 +1,19 @@
-// How the process ends: one place flushes the output, narrows the exit code to the 8 bits a parent
-// sees and ends without running static destructors, so every command, fatal start-up failure and
-// the plug-in handshake end the same way.
+// How the process starts and ends: one place flushes the output, narrows the exit code to the 8
+// bits a parent sees and ends without running static destructors, so every command, fatal start-up
+// failure and the plug-in handshake end the same way.
 #pragma once
 
 #include <string_view>
 
 namespace base {
+
+// Called first in main, before anything opens a descriptor. A standard descriptor the process was
+// started without (`>&-`) is opened on /dev/null for reading, so no file or socket opened later
+// takes its number and receives what is meant for the stream: a write to a closed standard output
+// or standard error fails with EBADF, which `FinishOutput` names as for any output that cannot be
+// written, and a closed standard input reads as its end. SIGXFSZ is ignored, so a write past the
+// file-size limit (`ulimit -f`) fails with EFBIG the same way instead of killing the process.
+void StartProcess();
 
 // Flushes standard output and standard error and ends the process with the code's low 8 bits; a
 // non-zero code whose low 8 bits are zero (256, -256) ends with 1, so a failure never reads as

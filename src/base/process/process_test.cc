@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "base/process/standard_streams.h"
@@ -74,6 +76,58 @@ TEST(ExitTest, OutputThatCannotBeWrittenFailsTheProcess) {
   }
   EXPECT_EQ(FinishOutput(0), 0);
   EXPECT_EQ(FinishOutput(256), 1);
+}
+
+// A standard stream closed at start keeps its number from every file opened later and fails as
+// output that cannot be written; standard input reads as its end.
+TEST(StartProcessTest, AClosedStandardStreamKeepsItsNumberAndFailsAsUnwritableOutput) {
+  struct Row {
+    const char* name;
+    int closed;
+    void (*use)();
+    int status;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"standard output", STDOUT_FILENO, [] { StandardOutput() << "a table"; }, 1,
+       "^orbitra: cannot write standard output: Bad file descriptor\n$"},
+      {"standard error", STDERR_FILENO, [] { StandardError() << "FAILED"; }, 1, "^$"},
+      {"standard input", STDIN_FILENO,
+       [] {
+         char byte;
+         if (::read(STDIN_FILENO, &byte, 1) != 0) std::_Exit(98);  // end of input
+       },
+       0, "^$"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EXIT(
+        {
+          ::close(row.closed);
+          StartProcess();
+          if (::open("/dev/null", O_RDONLY) <= STDERR_FILENO) std::_Exit(99);
+          row.use();
+          Exit(0);
+        },
+        ::testing::ExitedWithCode(row.status), row.err);
+  }
+}
+
+// Past the file-size limit a write fails with EFBIG and is named; SIGXFSZ does not end the process.
+TEST(StartProcessTest, AWritePastTheFileSizeLimitFailsAsUnwritableOutput) {
+  EXPECT_EXIT(
+      {
+        ::dup2(::fileno(std::tmpfile()), STDOUT_FILENO);
+        // The framework captures the child's standard error in a file: room for its line.
+        rlimit limit{};
+        limit.rlim_cur = 4096;
+        limit.rlim_max = RLIM_INFINITY;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        StartProcess();
+        StandardOutput() << std::string(8192, 'x');
+        Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "^orbitra: cannot write standard output: File too large\n$");
 }
 
 struct Ended {
