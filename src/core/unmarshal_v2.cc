@@ -130,6 +130,11 @@ base::Error ReadBytes(const base::Json& value, std::optional<std::string>& out) 
   if (value.is_array()) {
     std::string bytes;
     for (const base::Json& element : value) {
+      // -0 is kept as its literal (a raw number) for its sign; as a byte it is 0.
+      if (base::RawNumberText(element) == "-0") {
+        bytes += '\0';
+        continue;
+      }
       if (!element.is_number_integer() || element.get<std::int64_t>() < 0 ||
           element.get<std::int64_t>() > 255) {
         return base::Error::New("cannot read " + std::string(base::JsonKindName(element)) +

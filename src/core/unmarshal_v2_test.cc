@@ -81,8 +81,8 @@ TEST(UnmarshalModel, MapsOfModelsAndOfLists) {
 }
 
 TEST(UnmarshalPrimitive, ReadsPlainValues) {
-  RawMap m = Raw(
-      R"({"s":5,"b64":"aGk=","list":[104,105],"bad":[300],"t":"2021-03-04 05:06:07","n":null})");
+  RawMap m = Raw(R"({"s":5,"b64":"aGk=","list":[104,105],"zeros":[0,-0],"bad":[300],)"
+                 R"("t":"2021-03-04 05:06:07","n":null})");
   std::optional<std::string> s;
   EXPECT_EQ(UnmarshalPrimitive(m, "", &s).Message(), "the 'propertyName' parameter is required");
   const std::string wrong = UnmarshalPrimitive(m, "s", &s).Message();
@@ -92,6 +92,8 @@ TEST(UnmarshalPrimitive, ReadsPlainValues) {
   EXPECT_EQ(bytes, "hi");
   EXPECT_FALSE(UnmarshalBytes(m, "list", &bytes));
   EXPECT_EQ(bytes, "hi");
+  EXPECT_FALSE(UnmarshalBytes(m, "zeros", &bytes));
+  EXPECT_EQ(bytes, std::string(2, '\0'));
   EXPECT_TRUE(UnmarshalBytes(m, "bad", &bytes));
   std::optional<DateTime> time;
   EXPECT_FALSE(UnmarshalPrimitive(m, "t", &time));

@@ -81,7 +81,7 @@ class RunCommandsTest : public ::testing::Test {
                    JsonReply(200, R"([{"id":"tpl-1","resources":[{"resource_name":"r1"},7]}])"));
     service_.Route("GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/state_store",
                    JsonReply(200, R"({"version":4,"serial":12345678901234567890,"lineage":"l",)"
-                                  R"("outputs":{}})"));
+                                  R"("outputs":{"zero":-0}})"));
     service_.Route("GET", "/v1/version",
                    JsonReply(200, R"({"commitsha":"abc","builddate":"2026-01-01","buildno":"7",)"
                                   R"("terraform_version":"1.5","terraform_provider_version":"2",)"
@@ -243,8 +243,8 @@ TEST_F(RunCommandsTest, CommandPathsPrintAndSendExactly) {
        {{"GET", "/v1/workspaces/ws-esc/resources", ""}}},
       {{"state", "pull", "--id", "ws-1", "--template", "tpl-1"},
        {},
-       "{\n  \"lineage\": \"l\",\n  \"outputs\": {},\n  \"serial\": 12345678901234567890,\n"
-       "  \"version\": 4\n}\n",
+       "{\n  \"lineage\": \"l\",\n  \"outputs\": {\n    \"zero\": -0\n  },\n"
+       "  \"serial\": 12345678901234567890,\n  \"version\": 4\n}\n",
        "",
        0,
        {{"GET", "/v1/workspaces/ws-1/runtime_data/tpl-1/state_store", ""}}},

@@ -18,7 +18,7 @@ namespace base {
 
 // A free JSON value: objects keep the order of the input (the writer sorts them, see
 // JsonStyle::sort_keys), numbers are int64 / uint64 when the literal is an integer in range,
-// double otherwise.
+// double otherwise, raw numbers where neither keeps the literal (see ParseJson).
 using Json = nlohmann::ordered_json;
 
 // ---------------------------------------------------------------------------------------------
@@ -46,7 +46,8 @@ class JsonSyntaxError : public ErrorValue {
 // Reading rules:
 // - integer literals become int64, or uint64 above the int64 range; a literal with a fraction
 //   or an exponent becomes a double; an integer beyond 64 bits, or a number beyond the double
-//   range, is kept as its literal text (a raw number, below);
+//   range, is kept as its literal text (a raw number, below), and so is -0, whose sign no int64
+//   holds (-0.0 and -0e0 are the double -0.0);
 // - a key that occurs twice: the later value wins, and the entry moves to the later position;
 // - invalid UTF-8 inside strings, and \u escapes of lone surrogates, read as U+FFFD.
 Result<Json> ParseJson(std::string_view text);
@@ -55,10 +56,10 @@ Result<Json> ParseJson(std::string_view text);
 // `*consumed`, when given, receives the number of bytes used, trailing blanks not included.
 Result<Json> ParseFirstJson(std::string_view text, std::size_t* consumed = nullptr);
 
-// Raw numbers: a number literal that fits neither 64-bit integers nor doubles is kept as its
-// exact text so that writing the value back repeats it digit for digit. nlohmann has no such
-// kind, so it is stored as a binary value with the subtype kRawNumberSubtype; use these helpers
-// rather than is_number() when such literals can occur.
+// Raw numbers: a number literal that fits neither 64-bit integers nor doubles, and the integer
+// -0, is kept as its exact text so that writing the value back repeats it digit for digit.
+// nlohmann has no such kind, so it is stored as a binary value with the subtype
+// kRawNumberSubtype; use these helpers rather than is_number() when such literals can occur.
 inline constexpr std::uint8_t kRawNumberSubtype = 0x4e;
 Json MakeRawNumber(std::string_view literal);
 bool IsRawNumber(const Json& value);

@@ -144,6 +144,8 @@ double JsonNumber::Value() const {
 Json JsonNumber::ToJson() const {
   switch (kind) {
     case Kind::kInt:
+      if (NegativeZero()) [[unlikely]]
+        break;
       return Json(i);
     case Kind::kUint:
       return Json(u);

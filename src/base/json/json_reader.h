@@ -76,10 +76,13 @@ struct JsonNumber {
 
   // The value as a double (raw literals converted, possibly to an infinity).
   double Value() const;
-  // The value as a free JSON value (raw literals as raw numbers).
+  // The value as a free JSON value (raw literals as raw numbers, and -0, below).
   Json ToJson() const;
   // True when written without a fraction or an exponent.
   bool Integral() const;
+  // The integer literal -0: 0 to an integer member, but a free value keeps it as its literal (a
+  // raw number), since no int64 holds its sign. The only kInt with 0 and a two-byte literal.
+  bool NegativeZero() const { return kind == Kind::kInt && i == 0 && literal.size() == 2; }
 };
 
 class JsonReader {

@@ -223,7 +223,8 @@ TEST(JsonWriter, KeysAreEscapedLikeTexts) {
 
 TEST(JsonParse, IntegersStayExact) {
   Json v = *ParseJson(R"([9007199254740993, -9223372036854775808, 18446744073709551615,
-                          123456789012345678901234567890, -99999999999999999999, 1.0, 1e2, 2.5])");
+                          123456789012345678901234567890, -99999999999999999999, 1.0, 1e2, 2.5,
+                          -0, -0.0, -0e0])");
   EXPECT_TRUE(v[0].is_number_integer());
   EXPECT_EQ(v[0].get<std::int64_t>(), 9007199254740993);
   EXPECT_EQ(v[1].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
@@ -237,10 +238,17 @@ TEST(JsonParse, IntegersStayExact) {
   EXPECT_TRUE(v[5].is_number_float());
   EXPECT_TRUE(v[6].is_number_float());
   EXPECT_EQ(JsonKindName(v[3]), "a number");
+  // The integer -0 keeps its literal; -0.0 and -0e0 are the double -0.0.
+  EXPECT_EQ(RawNumberText(v[8]), "-0");
+  EXPECT_TRUE(std::signbit(JsonNumberValue(v[8])));
+  for (const Json& negative_zero : {v[9], v[10]}) {
+    EXPECT_TRUE(negative_zero.is_number_float());
+    EXPECT_TRUE(std::signbit(negative_zero.get<double>()));
+  }
   // Written back digit for digit; doubles in their shortest form.
   EXPECT_EQ(Compact(v),
             "[9007199254740993,-9223372036854775808,18446744073709551615,"
-            "123456789012345678901234567890,-99999999999999999999,1,100,2.5]");
+            "123456789012345678901234567890,-99999999999999999999,1,100,2.5,-0,-0,-0]");
 }
 
 TEST(JsonNumbers, TruncatedTowardZeroAsStdTruncDoes) {
@@ -369,6 +377,7 @@ TEST(JsonRoundTrip, ParsedValuesWriteBackUnchangedInCompactForm) {
   const std::string cases[] = {
       R"({"a":[1,-2,3.5,true,false,null,"s"],"b":{}})",
       R"([12345678901234567890123,1e+21,1e-07,0.000001])",
+      R"({"a":[-0,0,-1],"z":-0})",
       R"({"x":"\u003c\u2028"})",
   };
   for (const auto& c : cases) EXPECT_EQ(Compact(*ParseJson(c)), c);
@@ -392,7 +401,7 @@ TEST(JsonWriter, AValueWrittenFromItsTextIsTheParsedValueWritten) {
       R"({"k\"ey":"q\"uote\\ \/ \b\f\n\r\t \u0001 \u00e9 \ud83d\ude00 <&> \u2028"})",
       "{\"bad\":\"\xff\xfe \xc3\x28 \xed\xa0\x80\",\"\xff\":1}",  // invalid UTF-8 in texts and keys
       R"(["\ud800", "\udc00x", "\ud800\u0041"])",                 // lone surrogates
-      R"([0,-0,1.0,-1.5e2,1e21,1e-7,9223372036854775807,-9223372036854775808])",
+      R"([0,-0,-0.0,-0e0,1.0,-1.5e2,1e21,1e-7,9223372036854775807,-9223372036854775808])",
       R"([18446744073709551615,123456789012345678901234567890,1e400,-1e400,1e-400])",
       R"("just a text")",
       "true",

@@ -90,6 +90,10 @@ Error JsonWriter::ReadTextNodes(std::string_view text) {
         node.text = number.literal;
         switch (number.kind) {
           case JsonNumber::Kind::kInt:
+            if (number.NegativeZero()) [[unlikely]] {
+              node.kind = 'r';  // as ParseJson keeps it
+              break;
+            }
             node.kind = 'i';
             node.bits = static_cast<std::uint64_t>(number.i);
             break;

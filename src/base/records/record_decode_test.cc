@@ -154,12 +154,14 @@ TEST_F(RecordDecoding, UnixTimeReadsNullAndZeroAsTheEpoch) {
 TEST_F(RecordDecoding, MapsAddToTheirEntriesAndFreeJsonKeepsExactNumbers) {
   Sample s;
   s.Counts = {{"old", 1}};
-  ASSERT_TRUE(
-      DecodeJson(R"({"counts":{"new":2},"any":{"n":12345678901234567890123,"i":9007199254740993}})",
-                 s)
-          .ok());
+  s.Position = 11;
+  ASSERT_TRUE(DecodeJson(R"({"counts":{"new":2},"position":-0,)"
+                         R"("any":{"n":12345678901234567890123,"i":9007199254740993,"z":-0}})",
+                         s)
+                  .ok());
   EXPECT_EQ(s.Counts.size(), 2u);
-  EXPECT_EQ(*WriteJson(s.Any), R"({"i":9007199254740993,"n":12345678901234567890123})");
+  EXPECT_EQ(s.Position, 0);  // an integer member reads -0 as 0; a free value keeps its sign
+  EXPECT_EQ(*WriteJson(s.Any), R"({"i":9007199254740993,"n":12345678901234567890123,"z":-0})");
 }
 
 // Free values read as their text: the same record, the same failures and the same JSON as free

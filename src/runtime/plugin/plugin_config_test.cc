@@ -56,7 +56,9 @@ TEST_F(PluginSettings, ScalarConversions) {
       {"0.30000000000000004", "0.30000000000000004", "0", "!float64"},
       {"1.5e300", plain_1_5e300, "9223372036854775807", "!float64"},
       {"5e-324", plain_5e_324, "0", "!float64"},
+      {"-0", "-0", "0", "!float64"},
       {"-0.0", "-0", "0", "!float64"},
+      {"-0e0", "-0", "0", "!float64"},
       {"1e400", "+Inf", "9223372036854775807", "!float64"},
       {"-1e400", "-Inf", "-9223372036854775808", "!float64"},
       {"true", "true", "!bool", "true"},
@@ -149,6 +151,20 @@ TEST_F(PluginSettings, FirstAccessCreatesTheFileAndChangesRewriteItSorted) {
   ASSERT_TRUE(Store().Erase("missing").ok());
   EXPECT_EQ(support::ReadFile(Path()),
             "{\n  \"a\": {\n    \"y\": \"\\u003c\",\n    \"z\": 1\n  }\n}");
+}
+
+TEST_F(PluginSettings, ANumberSetReadsTheSameAfterAReload) {
+  const std::pair<Value, std::string> cases[] = {
+      {Value(-0.0), "-0"},
+      {Value(2.5), "2.5"},
+      {Value(std::int64_t{9007199254740993}), "9007199254740993"},
+  };
+  for (const auto& [value, text] : cases) {
+    ASSERT_TRUE(Store().Set("k", value).ok()) << text;
+    EXPECT_EQ(*Store().GetString("k"), text);
+    store_.reset();
+    EXPECT_EQ(*Store().GetString("k"), text) << "after a reload";
+  }
 }
 
 TEST_F(PluginSettings, AnUnencodableValueFailsEverySaveUntilErased) {

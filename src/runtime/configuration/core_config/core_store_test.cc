@@ -31,15 +31,18 @@ class CoreStore : public ::testing::Test {
 
 TEST_F(CoreStore, SaveRawKeepsUnknownKeysAndTheHostsVersionSortedAtEveryLevel) {
   WriteFile(
-      R"({"SDKVersion":"0.1.0","Zeta":{"b":1,"a":[{"y":2,"x":12345678901234567890}]},"IAMToken":"old","Big":1.5e300})");
+      R"({"SDKVersion":"0.1.0","Zeta":{"b":1,"a":[{"y":2,"x":12345678901234567890,"w":-0e0}]},)"
+      R"("IAMToken":"old","Big":1.5e300,"Z":-0})");
   Store().SetIAMToken("Bearer new");
   EXPECT_EQ(File(), R"({
   "Big": 1.5e+300,
   "IAMToken": "Bearer new",
   "SDKVersion": "0.1.0",
+  "Z": -0,
   "Zeta": {
     "a": [
       {
+        "w": -0,
         "x": 12345678901234567890,
         "y": 2
       }
