@@ -1,5 +1,8 @@
 // Which table each kind of value has (record_internal.h), decided at compile time from the types
-// alone.
+// alone. The test records_compile_with_sanitizers (tests/CMakeLists.txt) checks this file once more
+// by itself with the sanitizers' options, where GCC does not fold an address compared with null in
+// a constant expression: the lists of records below, and Sample's members, are where a test of a
+// table's presence by its address stops it.
 #include <cstdint>
 #include <map>
 #include <optional>
