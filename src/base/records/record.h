@@ -291,9 +291,19 @@ concept DescribedRecord = requires {
 
 namespace detail {
 struct Codec;
-// The constant table of T's kind (null for a type without one), in base/record_internal.h.
+// Which constant table T's kind has: none, a built-in kind's, a composite's (an optional, list or
+// map of a kind that has one), a described record's or a JsonCodec's. Decided from the types
+// alone, never by testing a table's address: GCC does not fold an address compared with null in a
+// constant expression under -fsanitize=undefined.
+enum class CodecKind { kNone, kScalar, kComposite, kRecord, kCustom };
+template <class T>
+constexpr CodecKind KindOf();
+// The constant table of T's kind (null for a type without one).
 template <class T>
 constexpr const Codec* CodecOf();
+// Whether T has a table (KindOf). All three in record_internal.h.
+template <class T>
+constexpr bool Encodable();
 // Where a member lies in its record, in bytes from the record's start (a pointer to a data
 // member holds exactly that on the platforms this is built for).
 template <class R, class T>
@@ -313,8 +323,7 @@ struct MemberDecl {
 }  // namespace detail
 
 template <class T>
-concept JsonEncodable = detail::CodecOf<T>()
-!= nullptr;
+concept JsonEncodable = detail::Encodable<T>();
 
 // One declared member of R: made by Always(), WhenSet() or Declare().
 template <class R>

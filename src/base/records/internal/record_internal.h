@@ -217,9 +217,25 @@ constexpr Storage Nested() {
   s.record = []() -> const RecordTable& { return T::Describe(); };
   return s;
 }
-// The kind table of each composite kind: its functions, the table of what it holds, its storage.
+// The composite kinds: what one holds (an optional's value, a list's item, a map's value) and the
+// functions the walk reaches into it by. Any other type has no Item.
+template <class T, const CodecFunctions& kFunctions>
+struct Holding {
+  using Item = T;
+  static constexpr const CodecFunctions& functions = kFunctions;
+};
+template <class V>
+struct Composition {};
 template <class T>
-inline constexpr Codec kCodec = {};  // none
+struct Composition<std::optional<T>> : Holding<T, kOptionalFunctions> {};
+template <class T>
+struct Composition<List<T>> : Holding<T, kListFunctions> {};
+template <class T>
+struct Composition<std::vector<T>> : Holding<T, kListFunctions> {};
+template <class T>
+struct Composition<StringMap<T>> : Holding<T, kMapFunctions> {};
+template <class T>
+struct Composition<std::map<std::string, T>> : Holding<T, kMapFunctions> {};
 template <class V, class T>
 inline constexpr Storage kStorage = {};
 template <class T>
@@ -235,26 +251,69 @@ inline constexpr Storage kStorage<StringMap<T>, T> =
         Entries<T>(Storage{}));
 template <class T>
 inline constexpr Storage kStorage<std::map<std::string, T>, T> = Entries<T>(Storage{});
-template <class V, class T>
-constexpr Codec Composite(const CodecFunctions& functions) {
-  if constexpr (CodecOf<T>() == nullptr) {
-    return {};
+
+// The built-in kind of T (kScalarKinds: none).
+template <class T>
+constexpr std::size_t ScalarOf() {
+  if constexpr (std::is_same_v<T, std::string> || std::derived_from<T, TextTypeTag>) {
+    static_assert(sizeof(T) == sizeof(std::string) && std::is_standard_layout_v<T>,
+                  "a text type holds its text only");
+    return kText;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return kBool;
+  } else if constexpr (std::is_integral_v<T>) {
+    return (std::is_signed_v<T> ? kInt8 : kUint8) + std::countr_zero(sizeof(T));
+  } else if constexpr (std::is_same_v<T, float>) {
+    return kFloat;
+  } else if constexpr (std::is_same_v<T, double>) {
+    return kDouble;
+  } else if constexpr (std::is_same_v<T, std::chrono::nanoseconds>) {
+    return kNanoseconds;
+  } else if constexpr (std::is_same_v<T, Json>) {
+    return kFreeJson;
+  } else if constexpr (std::is_same_v<T, Time>) {
+    return kTime;
+  } else if constexpr (std::is_same_v<T, UnixTime>) {
+    return kUnixTime;
   } else {
-    return {&functions, CodecOf<T>(), &kStorage<V, T>, sizeof(V), &Assign<V>, &Fresh<V>};
+    return kScalarKinds;
   }
 }
+
+// Whether V is a composite kind that holds values with a table (a list of records; not a list of
+// a type without one).
+template <class V>
+constexpr bool HoldsEncodable() {
+  if constexpr (requires { typename Composition<V>::Item; }) {
+    return KindOf<typename Composition<V>::Item>() != CodecKind::kNone;
+  } else {
+    return false;
+  }
+}
+
+// Which table T has, decided from its type alone (see CodecKind).
 template <class T>
-inline constexpr Codec kCodec<std::optional<T>> =
-    Composite<std::optional<T>, T>(kOptionalFunctions);
-template <class T>
-inline constexpr Codec kCodec<List<T>> = Composite<List<T>, T>(kListFunctions);
-template <class T>
-inline constexpr Codec kCodec<std::vector<T>> = Composite<std::vector<T>, T>(kListFunctions);
-template <class T>
-inline constexpr Codec kCodec<StringMap<T>> = Composite<StringMap<T>, T>(kMapFunctions);
-template <class T>
-inline constexpr Codec kCodec<std::map<std::string, T>> =
-    Composite<std::map<std::string, T>, T>(kMapFunctions);
+constexpr CodecKind KindOf() {
+  if constexpr (ScalarOf<T>() != kScalarKinds) {
+    return CodecKind::kScalar;
+  } else if constexpr (HoldsEncodable<T>()) {
+    return CodecKind::kComposite;
+  } else if constexpr (DescribedRecord<T>) {
+    return CodecKind::kRecord;
+  } else if constexpr (requires(JsonWriter & out, const T& v) { JsonCodec<T>::Write(out, v); }) {
+    return CodecKind::kCustom;
+  } else {
+    return CodecKind::kNone;
+  }
+}
+
+template <class V, class T = typename Composition<V>::Item>
+constexpr Codec Composite() {
+  constexpr const Codec* item = CodecOf<T>();  // made first (see Encodable)
+  return {&Composition<V>::functions, item, &kStorage<V, T>, sizeof(V), &Assign<V>, &Fresh<V>};
+}
+template <class V>
+inline constexpr Codec kCodec = Composite<V>();
 template <class T>
 inline constexpr Storage kNested = Nested<T>();
 template <class T>
@@ -266,35 +325,28 @@ inline constexpr Codec kCustomCodec = {
 
 template <class T>
 constexpr const Codec* CodecOf() {
-  if constexpr (std::is_same_v<T, std::string> || std::derived_from<T, TextTypeTag>) {
-    static_assert(sizeof(T) == sizeof(std::string) && std::is_standard_layout_v<T>,
-                  "a text type holds its text only");
-    return &kScalars[kText];
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return &kScalars[kBool];
-  } else if constexpr (std::is_integral_v<T>) {
-    return &kScalars[(std::is_signed_v<T> ? kInt8 : kUint8) + std::countr_zero(sizeof(T))];
-  } else if constexpr (std::is_same_v<T, float>) {
-    return &kScalars[kFloat];
-  } else if constexpr (std::is_same_v<T, double>) {
-    return &kScalars[kDouble];
-  } else if constexpr (std::is_same_v<T, std::chrono::nanoseconds>) {
-    return &kScalars[kNanoseconds];
-  } else if constexpr (std::is_same_v<T, Json>) {
-    return &kScalars[kFreeJson];
-  } else if constexpr (std::is_same_v<T, Time>) {
-    return &kScalars[kTime];
-  } else if constexpr (std::is_same_v<T, UnixTime>) {
-    return &kScalars[kUnixTime];
-  } else if constexpr (kCodec<T>.functions != nullptr) {
+  constexpr CodecKind kind = KindOf<T>();
+  if constexpr (kind == CodecKind::kScalar) {
+    return &kScalars[ScalarOf<T>()];
+  } else if constexpr (kind == CodecKind::kComposite) {
     return &kCodec<T>;
-  } else if constexpr (DescribedRecord<T>) {
+  } else if constexpr (kind == CodecKind::kRecord) {
     return &kRecordCodec<T>;
-  } else if constexpr (requires(JsonWriter & out, const T& v) { JsonCodec<T>::Write(out, v); }) {
+  } else if constexpr (kind == CodecKind::kCustom) {
     return &kCustomCodec<T>;
   } else {
     return nullptr;
   }
+}
+
+// Whether T has a table, made here too (evaluated, its address never compared), where a unit
+// first names the kind: GCC's inlining follows the order in which the functions the tables name
+// are made, and made later, with the entry points' bodies at the unit's end, they change the code
+// it compiles for the records' copies and moves.
+template <class T>
+constexpr bool Encodable() {
+  [[maybe_unused]] constexpr const Codec* table = CodecOf<T>();
+  return KindOf<T>() != CodecKind::kNone;
 }
 }  // namespace detail
 
